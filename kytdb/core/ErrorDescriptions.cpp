@@ -1,0 +1,87 @@
+#include "kytdb/core/ErrorDescriptions.h"
+
+#include <array>
+
+namespace kytdb::ErrorDescriptions {
+namespace {
+
+enum class DetailUse { DetailOnly, FixedOnly, FixedThenDetail, IndexBounds };
+
+struct Row {
+    KytErrorCode code;
+    DetailUse use;
+    const char* text;
+};
+
+constexpr std::array<Row, 18> kTable{{
+    {KytErrorCode::General, DetailUse::DetailOnly, ""},
+    {KytErrorCode::IndexOutOfBounds, DetailUse::IndexBounds, "Index: "},
+    {KytErrorCode::InvalidName, DetailUse::FixedThenDetail, "Invalid Name: "},
+    {KytErrorCode::InvalidDataType, DetailUse::FixedOnly, "Invalid data type, expected Integer or String"},
+    {KytErrorCode::PilotNotFound, DetailUse::FixedThenDetail, "Pilot not found: "},
+    {KytErrorCode::ObjectNotSaved, DetailUse::FixedOnly, "Object not saved"},
+    {KytErrorCode::InvalidIndex, DetailUse::FixedThenDetail, "Invalid index: "},
+    {KytErrorCode::Locked, DetailUse::FixedOnly, "The Method/Property is locked"},
+    {KytErrorCode::ObjectIsNothing, DetailUse::FixedOnly, "Object is Nothing"},
+    {KytErrorCode::AircraftExists, DetailUse::FixedThenDetail, "Aircraft already exists: "},
+    {KytErrorCode::PilotExists, DetailUse::FixedThenDetail, "Pilot already exists: "},
+    {KytErrorCode::AircraftTypeExists, DetailUse::FixedThenDetail, "Aircraft Type already exists: "},
+    {KytErrorCode::InvalidArgument, DetailUse::FixedThenDetail, "Invalid argument "},
+    {KytErrorCode::ObjectDoesNotExist, DetailUse::FixedThenDetail, "Object does not exist "},
+    {KytErrorCode::Undeletable, DetailUse::FixedOnly, "Object is undeletable"},
+    {KytErrorCode::ObjectExists, DetailUse::FixedThenDetail, "Object already exists: "},
+    {KytErrorCode::NotSupported, DetailUse::FixedThenDetail,
+     "Method or property is not supported or deprecated: "},
+    {KytErrorCode::Deprecated, DetailUse::FixedThenDetail, "Method or property has been deprecated: "},
+}};
+
+const Row* FindRow(KytErrorCode code) {
+    for (const Row& row : kTable) {
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
+
+QString Build(const Row& row, const QString& detail) {
+    const QString fixed = QString::fromLatin1(row.text);
+    switch (row.use) {
+        case DetailUse::DetailOnly: return detail;
+        case DetailUse::FixedOnly: return fixed;
+        case DetailUse::FixedThenDetail: return fixed + detail;
+        case DetailUse::IndexBounds: return fixed + detail + QStringLiteral(" out of bounds");
+    }
+    return fixed;
+}
+
+}  // namespace
+
+QString Describe(KytErrorCode code, const QString& detail) {
+    const Row* row = FindRow(code);
+    return row ? Build(*row, detail) : detail;
+}
+
+void RaiseError(int32_t number, const QString& detail) {
+    const int64_t offset = static_cast<int64_t>(number) - static_cast<int64_t>(ErrorNumber(KytErrorCode::General));
+    if (offset < 0 || offset > 18) return;
+    const Row* row = FindRow(static_cast<KytErrorCode>(offset + 1));
+    if (!row) return;
+    throw KytError(number, Build(*row, detail));
+}
+
+void RaiseError(KytErrorCode code, const QString& detail) {
+    throw KytError(ErrorNumber(code), Describe(code, detail));
+}
+
+void RaiseInvalidCall(const QString& text) {
+    throw KytError(kytRtInvalidCall, text.isEmpty() ? QStringLiteral("Invalid procedure call or argument") : text);
+}
+
+void RaiseOverflow() { throw KytError(kytRtOverflow, QStringLiteral("Overflow")); }
+
+void RaiseSubscriptOutOfRange() { throw KytError(kytRtSubscriptOutOfRange, QStringLiteral("Subscript out of range")); }
+
+void RaiseValueError(const QString& text) { throw KytError(1, text); }
+
+void RaiseFileError(int32_t number, const QString& text) { throw KytError(number, text); }
+
+}  // namespace kytdb::ErrorDescriptions

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "kytdb/core/KytError.h"
+
+// The table of the library's numbered errors and the calls through which library code raises them.
+namespace kytdb::ErrorDescriptions {
+
+// The description the table gives for a code and the caller's detail.
+QString Describe(KytErrorCode code, const QString& detail);
+
+// Raises the error of a full number (base plus code) as the table says; returns quietly for a number that is
+// not in the table. Meant for callers outside the library.
+void RaiseError(int32_t number, const QString& detail);
+
+// What library code calls: always throws, so a wrong number can never become a silent success.
+[[noreturn]] void RaiseError(KytErrorCode code, const QString& detail = QString());
+
+// Run-time errors that keep their own numbers.
+[[noreturn]] void RaiseInvalidCall(const QString& text = QString());  // 5
+[[noreturn]] void RaiseOverflow();                                    // 6 "Overflow"
+[[noreturn]] void RaiseSubscriptOutOfRange();                         // 9 "Subscript out of range"
+
+// A value class's own failure: number 1 with a text of its own.
+[[noreturn]] void RaiseValueError(const QString& text);
+
+// A file error with its run-time number and a text that names the path.
+[[noreturn]] void RaiseFileError(int32_t number, const QString& text);
+
+}  // namespace kytdb::ErrorDescriptions

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "kytdb/core/KytError.h"
+
+namespace kyttest {
+
+// Runs the call and checks that it raises a KytError with this number and exactly this description.
+template <typename F>
+void ExpectKytError(F&& call, int32_t number, const QString& description) {
+    try {
+        call();
+        ADD_FAILURE() << "expected KytError " << number << " \"" << description.toStdString() << "\"";
+    } catch (const kytdb::KytError& error) {
+        EXPECT_EQ(error.Number(), number);
+        EXPECT_EQ(error.Description(), description);
+    }
+}
+
+// Path of a file under tests/fixtures.
+QString FixturePath(const QString& relative);
+
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+
+}  // namespace kyttest
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
