@@ -1,0 +1,26 @@
+#include "kytdb/core/PathLookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kytdb::PathLookup {
+namespace {
+
+QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+QString StoredName(const QString& folder, const QString& fileName) {
+    if (QFileInfo::exists(Join(folder, fileName))) return fileName;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return entry;
+    }
+    return fileName;
+}
+
+QString Resolve(const QString& folder, const QString& fileName) { return Join(folder, StoredName(folder, fileName)); }
+
+}  // namespace kytdb::PathLookup

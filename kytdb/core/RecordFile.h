@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace kytdb {
+
+// Random access to a file of fixed-length records without a header: record n (from 1) lies at
+// (n - 1) * length, and the count is the file length divided by the record length, rounded down, so a trailing
+// partial record is never read. Each call opens, uses and closes the file.
+class RecordFile {
+public:
+    // `what` names the file's kind in the write-failure text ("day", "remarks", ...).
+    RecordFile(QString path, int recordLength, QString what);
+
+    const QString& Path() const { return m_path; }
+    int RecordLength() const { return m_length; }
+
+    bool Exists() const;
+    // Creates an empty file when there is none; raises the write error when it cannot.
+    void EnsureExists() const;
+    // 0 for a missing file.
+    int32_t Count() const;
+
+    // Raises a file error naming the path when the file cannot be opened or the record is not there.
+    QByteArray Read(int32_t recordNumber) const;
+    std::vector<QByteArray> ReadAll() const;
+
+    // Writes record n (1 to Count + 1); raises the write error when the bytes did not all reach the file.
+    void Write(int32_t recordNumber, const QByteArray& record) const;
+    // Appends at Count + 1 and gives that number.
+    int32_t Append(const QByteArray& record) const;
+    // Replaces the whole file through a safe rewrite.
+    void RewriteAll(const std::vector<QByteArray>& records) const;
+
+    // "An error occurred when writing the <what> data. Check the permissions for file <path>".
+    [[noreturn]] void RaiseWriteError() const;
+
+private:
+    void CheckLength(const QByteArray& record) const;
+
+    QString m_path;
+    int m_length;
+    QString m_what;
+};
+
+}  // namespace kytdb

@@ -1,0 +1,204 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "kytdb/core/FixedText.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/core/Rounding.h"
+#include "kytdb/core/SafeFile.h"
+#include "kytdb/core/Windows1252.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+TEST(Windows1252, EveryByteRoundTrips) {
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+    const QString text = Windows1252::Decode(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(Windows1252::Encode(text), all);
+    EXPECT_TRUE(Windows1252::CanEncode(text));
+}
+
+TEST(Windows1252, KnownMappings) {
+    struct Case {
+        uint8_t byte;
+        char16_t ch;
+    };
+    const std::vector<Case> cases = {{0x41, u'A'},    {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'},
+                                     {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x92, u'\u2019'},
+                                     {0x9F, u'\u0178'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'}, {0x00, u'\0'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byte);
+        EXPECT_EQ(Windows1252::ToUnicode(c.byte), c.ch);
+        EXPECT_EQ(Windows1252::FromUnicode(c.ch), c.byte);
+    }
+}
+
+TEST(Windows1252, CharactersOutsideBecomeQuestionMarks) {
+    const QString text = QStringLiteral("a\u2708b\u65E5");
+    EXPECT_FALSE(Windows1252::CanEncode(text));
+    EXPECT_EQ(Windows1252::Encode(text), QByteArray("a?b?"));
+    EXPECT_FALSE(Windows1252::FromUnicode(u'\u0100').has_value());
+}
+
+TEST(FixedText, PadsCutsAndTrims) {
+    FixedText never(6);
+    EXPECT_EQ(never.Raw(), QByteArray(6, '\0'));
+    EXPECT_EQ(never.Text(), QString());
+
+    FixedText t(6);
+    t.SetText(QStringLiteral("Caf\u00E9"));
+    EXPECT_EQ(t.Raw(), QByteArray("Caf\xE9  "));
+    EXPECT_EQ(t.Text(), QStringLiteral("Caf\u00E9"));
+    t.SetText(QStringLiteral("Too long a name"));
+    EXPECT_EQ(t.Raw(), QByteArray("Too lo"));
+    t.SetText(QString());
+    EXPECT_EQ(t.Raw(), QByteArray(6, ' '));
+
+    FixedText mixed;
+    mixed.SetRaw(QByteArray(" ab\0 \0", 6));
+    EXPECT_EQ(mixed.Text(), QStringLiteral(" ab"));  // leading blanks stay
+}
+
+namespace {
+
+struct Sample {
+    int16_t small = 0;
+    int32_t large = 0;
+    uint8_t byte = 0;
+    float single = 0;
+    double date = 0;
+    FixedText name{5};
+    QByteArray reserved{2, '\0'};
+};
+
+template <class Io>
+void WalkFields(Io& io, Sample& s) {
+    io.Int16(0, s.small);
+    io.Int32(2, s.large);
+    io.UInt8(6, s.byte);
+    io.Float(7, s.single);
+    io.Double(11, s.date);
+    io.Text(19, 5, s.name);
+    io.Bytes(24, 2, s.reserved);
+}
+
+}  // namespace
+
+TEST(RecordCodec, WritesLittleEndianAndReadsBack) {
+    Sample s;
+    s.small = -2;
+    s.large = 0x01020304;
+    s.byte = 200;
+    s.single = 1.5f;
+    s.date = 36526.25;
+    s.name.SetText(QStringLiteral("AB"));
+    s.reserved = QByteArray("\x7F\x80", 2);
+
+    QByteArray bytes(26, '\0');
+    RecordWriter writer(bytes);
+    WalkFields(writer, s);
+    EXPECT_EQ(bytes.left(7), QByteArray("\xFE\xFF\x04\x03\x02\x01\xC8", 7));
+    EXPECT_EQ(bytes.mid(7, 4), QByteArray("\x00\x00\xC0\x3F", 4));
+    EXPECT_EQ(bytes.mid(19, 7), QByteArray("AB   \x7F\x80", 7));
+
+    Sample back;
+    RecordReader reader(bytes);
+    WalkFields(reader, back);
+    EXPECT_EQ(reader.MissingFields(), 0);
+    EXPECT_EQ(back.small, -2);
+    EXPECT_EQ(back.large, 0x01020304);
+    EXPECT_EQ(back.byte, 200);
+    EXPECT_EQ(back.single, 1.5f);
+    EXPECT_EQ(back.date, 36526.25);
+    EXPECT_EQ(back.name, s.name);
+    EXPECT_EQ(back.reserved, s.reserved);
+
+    RecordLayoutRecorder layout;
+    WalkFields(layout, back);
+    EXPECT_EQ(layout.FirstOverlap(), QString());
+    EXPECT_EQ(layout.UncoveredBytes(26), 0);
+}
+
+TEST(RecordCodec, ShortRecordKeepsDefaultsForMissingFields) {
+    Sample s;
+    s.date = 5.0;
+    QByteArray bytes(11, '\x01');
+    RecordReader reader(bytes);
+    WalkFields(reader, s);
+    EXPECT_EQ(s.small, 0x0101);
+    EXPECT_EQ(s.date, 5.0);
+    EXPECT_EQ(reader.MissingFields(), 3);
+}
+
+TEST(Rounding, HalfToEven) {
+    const std::vector<std::pair<double, double>> cases = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+                                                          {2.4999, 2}, {2.5001, 3}, {7.0, 7}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(Rounding::HalfEven(in), out) << in;
+    EXPECT_EQ(Rounding::HoursToTenths(2.25f), 22);
+    EXPECT_EQ(Rounding::HoursToTenths(2.35f), 24);  // 2.35f is a hair above 2.35
+    EXPECT_EQ(Rounding::ToByte(255.4), 255);
+    kyttest::ExpectKytError([] { Rounding::ToByte(255.6); }, 6, QStringLiteral("Overflow"));
+    kyttest::ExpectKytError([] { Rounding::ToInt16(32767.5); }, 6, QStringLiteral("Overflow"));
+    EXPECT_EQ(Rounding::ToInt16(-32768.4), -32768);
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString PathOf(const QString& name) { return dir.path() + QLatin1Char('/') + name; }
+};
+
+TEST_F(RecordFileTest, CountIgnoresTrailingPartialRecord) {
+    kyttest::WriteAll(PathOf("x.dat"), QByteArray("aaaabbbbcc"));
+    RecordFile file(PathOf("x.dat"), 4, QStringLiteral("test"));
+    EXPECT_EQ(file.Count(), 2);
+    EXPECT_EQ(file.Read(2), QByteArray("bbbb"));
+    EXPECT_EQ(file.ReadAll().size(), 2u);
+    EXPECT_THROW(file.Read(3), KytError);
+    EXPECT_THROW(file.Read(0), KytError);
+}
+
+TEST_F(RecordFileTest, WriteAppendAndRewrite) {
+    RecordFile file(PathOf("y.dat"), 3, QStringLiteral("test"));
+    EXPECT_FALSE(file.Exists());
+    EXPECT_EQ(file.Count(), 0);
+    EXPECT_TRUE(file.ReadAll().empty());
+    EXPECT_EQ(file.Append("abc"), 1);
+    EXPECT_EQ(file.Append("def"), 2);
+    file.Write(1, "xyz");
+    EXPECT_EQ(kyttest::ReadAll(file.Path()), QByteArray("xyzdef"));
+    EXPECT_THROW(file.Write(4, "ghi"), KytError);
+    EXPECT_THROW(file.Append("toolong"), KytError);
+    file.RewriteAll({"111"});
+    EXPECT_EQ(kyttest::ReadAll(file.Path()), QByteArray("111"));
+}
+
+TEST_F(RecordFileTest, WriteFailureNamesThePath) {
+    // A folder where the file should be fails every write, also for a user whom permissions do not stop.
+    QDir().mkpath(PathOf("blocked.dat"));
+    RecordFile file(PathOf("blocked.dat"), 3, QStringLiteral("day"));
+    const QString text = "An error occurred when writing the day data. Check the permissions for file " + file.Path();
+    kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u), text);
+    kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u), text);
+    EXPECT_TRUE(QFileInfo(file.Path()).isDir());
+}
+
+TEST_F(RecordFileTest, SafeWriteReplacesWholeFile) {
+    kyttest::WriteAll(PathOf("s.dat"), QByteArray("old content"));
+    ASSERT_TRUE(SafeFile::Write(PathOf("s.dat"), "new"));
+    EXPECT_EQ(kyttest::ReadAll(PathOf("s.dat")), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(RecordFileTest, PathLookupIgnoresLetterCase) {
+    kyttest::WriteAll(PathOf("Smith.60D"), "x");
+    EXPECT_EQ(PathLookup::Resolve(dir.path(), "SMITH.60d"), PathOf("Smith.60D"));
+    EXPECT_EQ(PathLookup::Resolve(dir.path() + "/", "Smith.60D"), PathOf("Smith.60D"));
+    EXPECT_EQ(PathLookup::Resolve(dir.path(), "Jones.60D"), PathOf("Jones.60D"));
+}
