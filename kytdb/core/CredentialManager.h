@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "kytdb/core/Credential.h"
+
+namespace kyt::platform {
+class CredentialStore;
+}
+
+namespace kytdb {
+
+// One named credential in the system's credential store; the library keeps the mail account's login there.
+class CredentialManager {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    explicit CredentialManager(Key) {}
+
+    void Initialize(const QString& strTargetName);
+
+    // Nothing when there is no credential of the target or the store cannot be reached.
+    std::shared_ptr<Credential> TryReadCredential() const;
+    // Creates or replaces the credential of the target; raises an error when the store refuses it.
+    void WriteCredential(const Credential& objCredential) const;
+    // True when a credential of the target existed and was deleted.
+    bool TryDelete() const;
+
+    // Replaces the store of the whole process (tests use an in-memory one); nullptr goes back to the system's.
+    static void SetStoreForTesting(std::shared_ptr<kyt::platform::CredentialStore> store);
+
+private:
+    friend std::shared_ptr<CredentialManager> NewCredentialManager();
+
+    QString m_targetName;
+};
+
+// The target under which the mail account's login is kept.
+inline constexpr const char* kMailCredentialTarget = "KYT Email";
+
+// For the library's own use: a manager of the mail account's credential.
+std::shared_ptr<CredentialManager> NewCredentialManager();
+
+}  // namespace kytdb
