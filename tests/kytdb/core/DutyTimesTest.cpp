@@ -6,23 +6,15 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeTestSupport.h"
 
 using namespace kytdb;
 
 namespace {
 
-using Hmd = std::tuple<int, int, int>;  // hours, minutes, day
-
-Hmd Of(const std::shared_ptr<KytTime>& time) {
-    return {time->Hours(), time->Minutes(), time->Day()};
-}
-
-TimeOnOff Pair(int16_t on, int16_t off) {
-    TimeOnOff pair;
-    pair.setTimeOn(on);
-    pair.setTimeOff(off);
-    return pair;
-}
+using kyttest::Hmd;
+using kyttest::Of;
+using kyttest::Pair;
 
 std::shared_ptr<DutyTimes> Duties(int16_t on1, int16_t off1, int16_t on2 = 0, int16_t off2 = 0) {
     auto duties = std::make_shared<DutyTimes>();

@@ -6,23 +6,15 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeTestSupport.h"
 
 using namespace kytdb;
 
 namespace {
 
-using Hmd = std::tuple<int, int, int>;  // hours, minutes, day
-
-Hmd Of(const std::shared_ptr<KytTime>& time) {
-    return {time->Hours(), time->Minutes(), time->Day()};
-}
-
-TimeOnOff Pair(int16_t on, int16_t off) {
-    TimeOnOff pair;
-    pair.setTimeOn(on);
-    pair.setTimeOff(off);
-    return pair;
-}
+using kyttest::Hmd;
+using kyttest::Of;
+using kyttest::Pair;
 
 // A range of explicit times, as the rule sets build their windows.
 std::shared_ptr<KytTimeOnOff> Range(int16_t on, int16_t onDay, int16_t off, int16_t offDay) {
