@@ -1,0 +1,676 @@
+#include "kytdb/settings/SetupOptionsAll.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+#include "kytdb/core/Checked.h"
+#include "kytdb/core/Encrypt.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/Rounding.h"
+#include "kytdb/core/SafeFile.h"
+#include "platform/passwordhash/PasswordHash.h"
+
+namespace kytdb {
+namespace {
+
+std::atomic<int> g_passwordHashCost{kyt::platform::PasswordHash::kProductCost};
+
+// The four checks every crew member has; they are the only ones marked required when a file is upgraded.
+const std::array<QString, 4> kBuiltInChecks = {QStringLiteral("Command Rating"), QStringLiteral("Medical Expiry"),
+                                               QStringLiteral("Dangerous Goods"),
+                                               QStringLiteral("Emergency Procedures")};
+
+enum DetailField { kFullName, kSeniority, kLicenseNumber, kCommencedEmployment, kAddress, kParent, kPhone, kFax };
+
+template <typename T, size_t N>
+T& Element(std::array<T, N>& values, int index) {
+    if (index < 1 || index > static_cast<int>(N)) ErrorDescriptions::RaiseSubscriptOutOfRange();
+    return values[static_cast<size_t>(index - 1)];
+}
+
+template <typename T, size_t N>
+const T& Element(const std::array<T, N>& values, int index) {
+    if (index < 1 || index > static_cast<int>(N)) ErrorDescriptions::RaiseSubscriptOutOfRange();
+    return values[static_cast<size_t>(index - 1)];
+}
+
+int16_t Flag(bool value) {
+    return value ? -1 : 0;
+}
+
+bool IsBlankChar(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+// Leading and trailing spaces removed, NULs kept (how the older files' names and dates were trimmed).
+QString TrimSpaces(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QLatin1Char(' ')) ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
+    return text.mid(start, end - start);
+}
+
+void AppendDigits(const QString& text, qsizetype& i, QString& out) {
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) out += text[i++];
+}
+
+// The number a text starts with, blanks skipped and "." as the decimal point; 0 when it starts with none.
+double LeadingNumber(const QString& raw) {
+    QString text;
+    for (QChar c : raw) {
+        if (!IsBlankChar(c)) text += c;
+    }
+    QString number;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) number += text[i++];
+    const qsizetype signEnd = number.size();
+    AppendDigits(text, i, number);
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        number += text[i++];
+        AppendDigits(text, i, number);
+    }
+    bool hasDigit = false;
+    for (qsizetype k = signEnd; k < number.size(); ++k) hasDigit = hasDigit || number[k].isDigit();
+    if (!hasDigit) return 0;
+    if (i + 1 < text.size() && QStringLiteral("eEdD").contains(text[i])) {
+        QString exponent = QStringLiteral("e");
+        qsizetype j = i + 1;
+        if (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')) exponent += text[j++];
+        const qsizetype before = exponent.size();
+        AppendDigits(text, j, exponent);
+        if (exponent.size() > before) number += exponent;
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+// The platform's write failure text, naming the file.
+[[noreturn]] void RaiseWriteError(const QString& path) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                  QStringLiteral("An error occurred when writing the configuration data. Check the "
+                                                 "permissions for file ") +
+                                      path);
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+    return bytes;
+}
+
+// A name that would lead out of the data folder never becomes a path.
+void CheckName(const QString& name) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, name);
+    }
+}
+
+}  // namespace
+
+// ---- indexed numbers and texts ----
+
+int16_t SetupOptionsAll::FlightTotalEnabled(int index) const {
+    return Element(m_record.FlightTotalEnabled, index);
+}
+void SetupOptionsAll::setFlightTotalEnabled(int index, int16_t value) {
+    Element(m_record.FlightTotalEnabled, index) = value;
+}
+QString SetupOptionsAll::FlightTotalInfo(int index) const {
+    return Element(m_record.FlightTotalInfo, index).Text();
+}
+void SetupOptionsAll::setFlightTotalInfo(int index, const QString& value) {
+    Element(m_record.FlightTotalInfo, index).SetText(value);
+}
+int32_t SetupOptionsAll::FlightTotalIsUserEditableFlags(int index) const {
+    return Element(m_record.FlightTotalIsUserEditableFlags, index);
+}
+void SetupOptionsAll::setFlightTotalIsUserEditableFlags(int index, int32_t value) {
+    Element(m_record.FlightTotalIsUserEditableFlags, index) = value;
+}
+int16_t SetupOptionsAll::SectorDays(int index) const {
+    return Element(m_record.SectorDays, index);
+}
+void SetupOptionsAll::setSectorDays(int index, int16_t value) {
+    Element(m_record.SectorDays, index) = value;
+}
+int16_t SetupOptionsAll::DutyTotalDays(int index) const {
+    return Element(m_record.DutyTotalDays, index);
+}
+void SetupOptionsAll::setDutyTotalDays(int index, int16_t value) {
+    Element(m_record.DutyTotalDays, index) = value;
+}
+int16_t SetupOptionsAll::FlightTotalDays(int index) const {
+    return Element(m_record.FlightTotalDays, index);
+}
+void SetupOptionsAll::setFlightTotalDays(int index, int16_t value) {
+    Element(m_record.FlightTotalDays, index) = value;
+}
+int16_t SetupOptionsAll::AircraftTypeTotalDays(int index) const {
+    return Element(m_record.AircraftTypeTotalDays, index);
+}
+void SetupOptionsAll::setAircraftTypeTotalDays(int index, int16_t value) {
+    Element(m_record.AircraftTypeTotalDays, index) = value;
+}
+QString SetupOptionsAll::DutyUnitNames(int index) const {
+    return Element(m_record.DutyUnitNames, index).Untrimmed();
+}
+void SetupOptionsAll::setDutyUnitNames(int index, const QString& value) {
+    Element(m_record.DutyUnitNames, index).SetText(value);
+}
+int16_t SetupOptionsAll::ApproachDays(int index) const {
+    return Element(m_record.ApproachDays, index);
+}
+void SetupOptionsAll::setApproachDays(int index, int16_t value) {
+    Element(m_record.ApproachDays, index) = value;
+}
+QString SetupOptionsAll::ApproachNames(int index) const {
+    return Element(m_record.ApproachNames, index).Untrimmed();
+}
+void SetupOptionsAll::setApproachNames(int index, const QString& value) {
+    Element(m_record.ApproachNames, index).SetText(value);
+}
+int16_t SetupOptionsAll::ApproachEnabled(int index) const {
+    return Element(m_record.ApproachEnabled, index);
+}
+void SetupOptionsAll::setApproachEnabled(int index, int16_t value) {
+    Element(m_record.ApproachEnabled, index) = value;
+}
+int16_t SetupOptionsAll::NightFlightTotalDays(int index) const {
+    return Element(m_record.NightFlightTotalDays, index);
+}
+void SetupOptionsAll::setNightFlightTotalDays(int index, int16_t value) {
+    Element(m_record.NightFlightTotalDays, index) = value;
+}
+int16_t SetupOptionsAll::FlightTotalDaysResetOnConsecutiveDaysRest(int index) const {
+    return Element(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index);
+}
+void SetupOptionsAll::setFlightTotalDaysResetOnConsecutiveDaysRest(int index, int16_t value) {
+    Element(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index) = value;
+}
+int16_t SetupOptionsAll::FlightTakeoffAndLandingsDays(int index) const {
+    return Element(m_record.FlightTakeoffAndLandingsDays, index);
+}
+void SetupOptionsAll::setFlightTakeoffAndLandingsDays(int index, int16_t value) {
+    Element(m_record.FlightTakeoffAndLandingsDays, index) = value;
+}
+int16_t SetupOptionsAll::NightFlightTakeoffAndLandingsDays(int index) const {
+    return Element(m_record.NightFlightTakeoffAndLandingsDays, index);
+}
+void SetupOptionsAll::setNightFlightTakeoffAndLandingsDays(int index, int16_t value) {
+    Element(m_record.NightFlightTakeoffAndLandingsDays, index) = value;
+}
+int16_t SetupOptionsAll::NightFlightTakeoffAndLandingsRequired(int index) const {
+    return Element(m_record.NightFlightTakeoffAndLandingsRequired, index);
+}
+void SetupOptionsAll::setNightFlightTakeoffAndLandingsRequired(int index, int16_t value) {
+    Element(m_record.NightFlightTakeoffAndLandingsRequired, index) = value;
+}
+int16_t SetupOptionsAll::FlightTakeoffAndLandingsRequired(int index) const {
+    return Element(m_record.FlightTakeoffAndLandingsRequired, index);
+}
+void SetupOptionsAll::setFlightTakeoffAndLandingsRequired(int index, int16_t value) {
+    Element(m_record.FlightTakeoffAndLandingsRequired, index) = value;
+}
+int16_t SetupOptionsAll::InstrumentFlightTimeDays(int index) const {
+    return Element(m_record.InstrumentFlightTimeDays, index);
+}
+void SetupOptionsAll::setInstrumentFlightTimeDays(int index, int16_t value) {
+    Element(m_record.InstrumentFlightTimeDays, index) = value;
+}
+int16_t SetupOptionsAll::InstrumentGroundDays(int index) const {
+    return Element(m_record.InstrumentGroundDays, index);
+}
+void SetupOptionsAll::setInstrumentGroundDays(int index, int16_t value) {
+    Element(m_record.InstrumentGroundDays, index) = value;
+}
+int16_t SetupOptionsAll::InstrumentTimeDays(int index) const {
+    return Element(m_record.InstrumentTimeDays, index);
+}
+void SetupOptionsAll::setInstrumentTimeDays(int index, int16_t value) {
+    Element(m_record.InstrumentTimeDays, index) = value;
+}
+int16_t SetupOptionsAll::InstrumentFlightCheckDueDays(int index) const {
+    return Element(m_record.InstrumentFlightCheckDueDays, index);
+}
+void SetupOptionsAll::setInstrumentFlightCheckDueDays(int index, int16_t value) {
+    Element(m_record.InstrumentFlightCheckDueDays, index) = value;
+}
+
+// ---- checked scalars ----
+
+int16_t SetupOptionsAll::InstrumentApproachesCurrentMinRequired() const {
+    return m_record.InstrumentApproachesCurrentMinRequired;
+}
+
+void SetupOptionsAll::setInstrumentApproachesCurrentMinRequired(int16_t value) {
+    if (value <= 0) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument,
+                                      QStringLiteral("InstrumentApproachesCurrentMinRequired must be >= 1"));
+    }
+    m_record.InstrumentApproachesCurrentMinRequired = value;
+}
+
+int16_t SetupOptionsAll::InstrumentApproachesCurrentMinRequiredInDays() const {
+    return m_record.InstrumentApproachesCurrentMinRequiredInDays;
+}
+
+void SetupOptionsAll::setInstrumentApproachesCurrentMinRequiredInDays(int16_t value) {
+    if (value <= 0) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument,
+                                      QStringLiteral("InstrumentApproachesCurrentMinRequiredInDays must be >= 1"));
+    }
+    m_record.InstrumentApproachesCurrentMinRequiredInDays = value;
+}
+
+void SetupOptionsAll::setMigratedSettingsFromGlobalOptions(int16_t value) {
+    if (value == 0 && m_record.MigratedSettingsFromGlobalOptions != 0) {
+        ErrorDescriptions::RaiseError(KytErrorCode::NotSupported,
+                                      QStringLiteral("Cannot reverse the migration process"));
+    }
+    m_record.MigratedSettingsFromGlobalOptions = value;
+}
+
+void SetupOptionsAll::setCAOSetup(int32_t value) {
+    m_record.CAOSetup = Checked::Int16(value);
+}
+
+double SetupOptionsAll::LastEntryDate() {
+    if (Rounding::HalfEven(m_record.LastEntryDate) == 0) m_record.LastEntryDate = OleDate::Today();
+    return m_record.LastEntryDate;
+}
+
+// ---- texts ----
+
+QString SetupOptionsAll::FullName() const {
+    return m_record.Details[kFullName].Text();
+}
+void SetupOptionsAll::setFullName(const QString& value) {
+    m_record.Details[kFullName].SetText(value);
+}
+QString SetupOptionsAll::Seniority() const {
+    return m_record.Details[kSeniority].Text();
+}
+void SetupOptionsAll::setSeniority(const QString& value) {
+    m_record.Details[kSeniority].SetText(value);
+}
+QString SetupOptionsAll::LicenseNumber() const {
+    return m_record.Details[kLicenseNumber].Text();
+}
+void SetupOptionsAll::setLicenseNumber(const QString& value) {
+    m_record.Details[kLicenseNumber].SetText(value);
+}
+QString SetupOptionsAll::CommencedEmployment() const {
+    return m_record.Details[kCommencedEmployment].Text();
+}
+void SetupOptionsAll::setCommencedEmployment(const QString& value) {
+    m_record.Details[kCommencedEmployment].SetText(value);
+}
+QString SetupOptionsAll::Address() const {
+    return m_record.Details[kAddress].Text();
+}
+void SetupOptionsAll::setAddress(const QString& value) {
+    m_record.Details[kAddress].SetText(value);
+}
+QString SetupOptionsAll::ParentOrGuardian() const {
+    return m_record.Details[kParent].Text();
+}
+void SetupOptionsAll::setParentOrGuardian(const QString& value) {
+    m_record.Details[kParent].SetText(value);
+}
+QString SetupOptionsAll::Phone() const {
+    return m_record.Details[kPhone].Text();
+}
+void SetupOptionsAll::setPhone(const QString& value) {
+    m_record.Details[kPhone].SetText(value);
+}
+QString SetupOptionsAll::Fax() const {
+    return m_record.Details[kFax].Text();
+}
+void SetupOptionsAll::setFax(const QString& value) {
+    m_record.Details[kFax].SetText(value);
+}
+QString SetupOptionsAll::Comments() const {
+    return m_record.Comments.Text();
+}
+void SetupOptionsAll::setComments(const QString& value) {
+    m_record.Comments.SetText(value);
+}
+QString SetupOptionsAll::BaseLocation() const {
+    return m_record.BaseLocation.Text();
+}
+void SetupOptionsAll::setBaseLocation(const QString& value) {
+    m_record.BaseLocation.SetText(value);
+}
+QString SetupOptionsAll::EmailAddress() const {
+    return m_record.EmailAddress.Text();
+}
+void SetupOptionsAll::setEmailAddress(const QString& value) {
+    m_record.EmailAddress.SetText(value);
+}
+QString SetupOptionsAll::InstructorTitle(int index) const {
+    return Element(m_record.InstructorTitles, index).Text();
+}
+void SetupOptionsAll::setInstructorTitle(int index, const QString& value) {
+    Element(m_record.InstructorTitles, index).SetText(value);
+}
+
+// ---- carriers ----
+
+std::shared_ptr<SetupOptionsCurrencyCheck> SetupOptionsAll::CurrencyCheck(int index) const {
+    auto check = std::make_shared<SetupOptionsCurrencyCheck>();
+    check->Name = Element(m_record.CheckNames, index).Text();
+    check->ExpiryDate = Element(m_record.CheckExpiry, index).Text();
+    // Only a digit 1 to 9 in the first place means required; a blank, NUL or "0" does not.
+    const QString flagAndCompleted = Element(m_record.CheckFlagAndCompleted, index).Untrimmed();
+    const QChar flag = flagAndCompleted.isEmpty() ? QChar() : flagAndCompleted[0];
+    check->IsRequired = flag >= QLatin1Char('1') && flag <= QLatin1Char('9');
+    check->CompletedDate = Misc::TrimNulls(flagAndCompleted.mid(1));
+    check->Comments = Element(m_record.CheckComments, index).Text();
+    return check;
+}
+
+void SetupOptionsAll::setCurrencyCheck(int index, const SetupOptionsCurrencyCheck& check) {
+    Element(m_record.CheckNames, index).SetText(check.Name);
+    Element(m_record.CheckExpiry, index).SetText(check.ExpiryDate);
+    Element(m_record.CheckFlagAndCompleted, index)
+        .SetText((check.IsRequired ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate);
+    Element(m_record.CheckComments, index).SetText(check.Comments);
+}
+
+std::shared_ptr<SetupOptionsAircraftType> SetupOptionsAll::AircraftType(int index) const {
+    if (index < 0 || index >= SetupOptionsRecord::kAircraftSlotCount) ErrorDescriptions::RaiseSubscriptOutOfRange();
+    const SetupOptionsRecord::AircraftSlot& slot = m_record.AircraftSlots[static_cast<size_t>(index)];
+    auto type = std::make_shared<SetupOptionsAircraftType>();
+    type->Name = slot.Name.Text();
+    type->Turbine = slot.Turbine != 0;
+    type->Multi = slot.Multi != 0;
+    type->StartHours = slot.StartHours;
+    type->HoursReferenceDate = slot.HoursReferenceDate;
+    return type;
+}
+
+void SetupOptionsAll::setAircraftType(int index, const SetupOptionsAircraftType& type) {
+    if (index < 0 || index >= SetupOptionsRecord::kAircraftSlotCount) ErrorDescriptions::RaiseSubscriptOutOfRange();
+    SetupOptionsRecord::AircraftSlot& slot = m_record.AircraftSlots[static_cast<size_t>(index)];
+    slot.Name.SetText(type.Name);
+    slot.Turbine = Flag(type.Turbine);
+    slot.Multi = Flag(type.Multi);
+    slot.StartHours = type.StartHours;
+    slot.HoursReferenceDate = type.HoursReferenceDate;
+}
+
+namespace {
+
+// The sixteen day and night figures of the block, in stored order.
+template <class Hours>
+auto HourFields(Hours& h) {
+    return std::array<decltype(&h.SingleEngineICUSDay), 16>{
+        &h.SingleEngineICUSDay,    &h.SingleEngineICUSNight,    &h.SingleEngineDualDay,   &h.SingleEngineDualNight,
+        &h.SingleEngineCommandDay, &h.SingleEngineCommandNight, &h.MultiEngineICUSDay,    &h.MultiEngineICUSNight,
+        &h.MultiEngineDualDay,     &h.MultiEngineDualNight,     &h.MultiEngineCommandDay, &h.MultiEngineCommandNight,
+        &h.MultiEngineCoPilotDay,  &h.MultiEngineCoPilotNight,  &h.InstrumentFlight,      &h.InstrumentGround};
+}
+
+}  // namespace
+
+std::shared_ptr<SetupOptionsAircraftTypeHours> SetupOptionsAll::AircraftTypesBroughtForwardHours() const {
+    const SetupOptionsRecord::BroughtForwardBlock& block = m_record.BroughtForward;
+    auto hours = std::make_shared<SetupOptionsAircraftTypeHours>();
+    hours->AircraftType = block.AircraftType.Text();
+    hours->Remarks = block.Remarks.Text();
+    const auto fields = HourFields(*hours);
+    for (size_t i = 0; i < fields.size(); ++i) *fields[i] = block.Hours[i];
+    hours->SingleEngineCoPilotDay = block.SingleEngineCoPilotDay;
+    hours->SingleEngineCoPilotNight = block.SingleEngineCoPilotNight;
+    for (int i = 1; i <= 3; ++i) hours->setInstructor(i, block.Instructor13[static_cast<size_t>(i - 1)]);
+    hours->setInstructor(4, block.Instructor4);
+    hours->setInstructor(5, block.Instructor5);
+    return hours;
+}
+
+void SetupOptionsAll::setAircraftTypesBroughtForwardHours(const SetupOptionsAircraftTypeHours& hours) {
+    SetupOptionsRecord::BroughtForwardBlock& block = m_record.BroughtForward;
+    block.AircraftType.SetText(hours.AircraftType);
+    block.Remarks.SetText(hours.Remarks);
+    const auto fields = HourFields(hours);
+    for (size_t i = 0; i < fields.size(); ++i) block.Hours[i] = *fields[i];
+    block.SingleEngineCoPilotDay = hours.SingleEngineCoPilotDay;
+    block.SingleEngineCoPilotNight = hours.SingleEngineCoPilotNight;
+    for (int i = 1; i <= 3; ++i) block.Instructor13[static_cast<size_t>(i - 1)] = hours.Instructor(i);
+    block.Instructor4 = hours.Instructor(4);
+    block.Instructor5 = hours.Instructor(5);
+}
+
+// ---- password ----
+
+void SetupOptionsAll::SetPasswordHashCost(int cost) {
+    g_passwordHashCost = cost;
+}
+int SetupOptionsAll::PasswordHashCost() {
+    return g_passwordHashCost;
+}
+
+void SetupOptionsAll::SetPassword(const QString& enteredPassword) {
+    const QString hash = kyt::platform::PasswordHash::Hash(enteredPassword, g_passwordHashCost);
+    if (hash.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument, QStringLiteral("Hashed password is not set"));
+    }
+    m_record.PasswordHash.SetText(hash);
+}
+
+int32_t SetupOptionsAll::PasswordMatches(const QString& enteredPassword) const {
+    return kyt::platform::PasswordHash::Verify(enteredPassword, m_record.PasswordHash.Text()) ? 1 : 0;
+}
+
+// ---- defaults ----
+
+void SetupOptionsAll::SetupDefaults() {
+    SetupOptionsRecord& r = m_record;
+    r.FlightMaxHours[0] = 0;
+    r.FlightMaxHours[1] = 0;
+    r.FlightMaxHours[2] = 90;
+    r.FlightMaxHours[3] = 1000;
+    r.DutyMaxHours[0] = 0;
+    r.DutyMaxHours[1] = 100;
+    r.Reserved22 = 28;
+    r.Reserved27 = 1;
+    r.Reserved28.SetText(QStringLiteral("RNAV"));
+    r.Reserved38.SetText(QString());
+    r.DutyTotalDays[0] = 7;
+    r.DutyTotalDays[1] = 14;
+    r.FlightTotalDays[0] = 7;
+    r.FlightTotalDays[1] = 14;
+    r.FlightTotalDays[2] = 28;
+    r.FlightTotalDays[3] = 365;
+    r.AircraftTypeTotalDays[0] = 35;
+    r.AircraftTypeTotalDays[1] = 70;
+    const std::array<const char*, 6> approaches = {"ILS", "VOR", "NDB", "DGA", "GPS 1", "GPS 2"};
+    const std::array<int16_t, 6> approachDays = {35, 90, 90, 90, 90, 90};
+    for (size_t i = 0; i < approaches.size(); ++i) {
+        r.ApproachNames[i].SetText(QString::fromLatin1(approaches[i]));
+        r.ApproachDays[i] = approachDays[i];
+        r.ApproachEnabled[i] = -1;
+    }
+    r.NightFlightTotalDays[0] = 90;
+    r.InstrumentApproachesCurrentMinRequired = 3;
+    r.InstrumentApproachesCurrentMinRequiredInDays = 90;
+    r.SectorDays[0] = 90;
+    r.FlightTakeoffAndLandingsDays[0] = 90;
+    r.FlightTakeoffAndLandingsRequired[0] = 3;
+    r.NightFlightTakeoffAndLandingsDays[0] = 90;
+    r.NightFlightTakeoffAndLandingsRequired[0] = 3;
+    r.InstrumentFlightTimeDays[0] = 90;
+    r.InstrumentGroundDays[0] = 90;
+    r.InstrumentTimeDays[0] = 90;
+    r.InstrumentFlightCheckDueDays[0] = 90;
+}
+
+// ---- reading ----
+
+QString SetupOptionsAll::FilePath() const {
+    return PathLookup::Resolve(m_folder, m_name + ConfigExtension());
+}
+
+void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName) {
+    CheckName(pilotName);
+    m_folder = workingDirectory;
+    m_name = pilotName;
+    m_hasRead = true;
+    const QString path = FilePath();
+    if (QFileInfo(path).isFile()) {
+        QByteArray bytes = ReadFileBytes(path);
+        // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
+        if (bytes.size() < SetupOptionsRecord::kFileLength)
+            bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
+        m_record = SetupOptionsRecord();
+        RecordReader reader(bytes);
+        WalkFields(reader, m_record);
+        if (m_record.SectorDays[0] == 0) m_record.SectorDays[0] = 365;
+    } else {
+        SetupDefaults();
+    }
+    RepairAfterRead();
+}
+
+void SetupOptionsAll::RepairAfterRead() {
+    SetupOptionsRecord& r = m_record;
+    if (r.AircraftTypeDefaultIndex <= 0) r.AircraftTypeDefaultIndex = 1;
+    if (Rounding::HalfEven(r.DateStamp) == 0) r.DateStamp = OleDate::Today();
+    ConvertLegacyFlightHours();
+    if (r.IntermediateCheckCount == 0) ConvertOldestChecks();
+    ConvertIntermediateChecks();
+    if (r.CurrencyCheckPriorDaysNotice <= 0) r.CurrencyCheckPriorDaysNotice = DefaultCurrencyCheckDaysNotice();
+    bool mustWrite = SetRequiredFlags();
+    if (r.CAOSetup < 5) r.CAOSetup = 10;  // the generic rule set
+    mustWrite = ConvertLegacyPassword() || mustWrite;
+    if (r.AircraftTypeTotalDays[0] == 0) {
+        SetupDefaults();
+        mustWrite = true;
+    }
+    // One safe rewrite carries every conversion that has to reach the file.
+    if (mustWrite) WriteOptions();
+}
+
+// The oldest files kept the hours brought forward as text. They are taken over once and the text is cleared, so
+// hours that the crew member later sets to 0 stay 0 and keep their reference date.
+void SetupOptionsAll::ConvertLegacyFlightHours() {
+    SetupOptionsRecord& r = m_record;
+    if (r.LegacyFlightHours.Text().isEmpty()) return;
+    if (r.TotalFlightHours == 0) {
+        r.TotalFlightHours = LeadingNumber(r.LegacyFlightHours.Untrimmed());
+        r.TotalFlightReferenceDate = r.CurrencyChecksLastUpdated;
+    }
+    r.LegacyFlightHours.SetText(QString());
+}
+
+void SetupOptionsAll::ConvertOldestChecks() {
+    SetupOptionsRecord& r = m_record;
+    int filled = 0;
+    for (const QString& name : kBuiltInChecks) {
+        r.IntermediateCheckNames[filled].SetText(name);
+        r.IntermediateCheckExpiry[filled].SetRaw(r.LegacyCheckExpiry[filled].Raw());
+        r.IntermediateCheckFlags[filled].SetText(QStringLiteral("1"));
+        ++filled;
+    }
+    for (int j = 0; j < SetupOptionsRecord::kLegacyCheckCount; ++j) {
+        const QString name = TrimSpaces(r.LegacyCheckNames[j].Untrimmed());
+        if (Misc::IsBlank(name) || name == QLatin1String("_")) continue;
+        r.IntermediateCheckNames[filled].SetText(name.left(20));
+        r.IntermediateCheckExpiry[filled].SetText(TrimSpaces(r.LegacyCheckExpiry[4 + j].Untrimmed()));
+        r.IntermediateCheckFlags[filled].SetText(QStringLiteral("0"));
+        ++filled;
+    }
+    r.IntermediateCheckCount = static_cast<int16_t>(filled);
+}
+
+void SetupOptionsAll::ConvertIntermediateChecks() {
+    SetupOptionsRecord& r = m_record;
+    const auto copySlot = [&r](size_t i) {
+        r.CheckNames[i].SetRaw(r.IntermediateCheckNames[i].Raw());
+        r.CheckExpiry[i].SetRaw(r.IntermediateCheckExpiry[i].Raw());
+        r.CheckFlagAndCompleted[i].SetRaw(r.IntermediateCheckFlags[i].Raw());
+    };
+    if (r.CurrentCheckCount == 0) {
+        // A count beyond the intermediate slots can only come from a damaged file.
+        if (r.IntermediateCheckCount > SetupOptionsRecord::kIntermediateCheckCount) {
+            ErrorDescriptions::RaiseSubscriptOutOfRange();
+        }
+        for (int i = 0; i < r.IntermediateCheckCount; ++i) copySlot(static_cast<size_t>(i));
+        r.CurrentCheckCount = r.IntermediateCheckCount;
+    }
+    if (r.CheckRepairFlag != 0) return;
+    r.CheckRepairFlag = -1;
+    for (size_t i = 0; i < SetupOptionsRecord::kIntermediateCheckCount; ++i) {
+        if (r.CheckNames[i].Text().isEmpty() && !r.IntermediateCheckNames[i].Text().isEmpty()) {
+            copySlot(i);
+            r.CurrentCheckCount = Checked::Int16(r.CurrentCheckCount + 1);
+        }
+    }
+}
+
+bool SetupOptionsAll::SetRequiredFlags() {
+    if (m_record.RequiredFlagsFlag != 0) return false;
+    for (int i = 1; i <= CurrencyCheckSlotCount(); ++i) {
+        const auto check = CurrencyCheck(i);
+        check->IsRequired =
+            std::find(kBuiltInChecks.begin(), kBuiltInChecks.end(), check->Name) != kBuiltInChecks.end();
+        setCurrencyCheck(i, *check);
+    }
+    m_record.RequiredFlagsFlag = -1;
+    return true;
+}
+
+// The oldest files kept the password enciphered; it becomes a hash and the enciphered text is cleared. A file
+// that never had a password gets the hash of the empty password.
+bool SetupOptionsAll::ConvertLegacyPassword() {
+    if (!m_record.PasswordHash.Text().isEmpty()) return false;
+    Encrypt cipher;
+    cipher.setEncrypting(false);
+    cipher.setKey(QString::fromLatin1(Encrypt::kLegacyKey));
+    SetPassword(cipher.EncryptText(m_record.LegacyPassword.Text()));
+    m_record.LegacyPassword.SetText(QString());
+    return true;
+}
+
+// ---- writing ----
+
+QByteArray SetupOptionsAll::ToBytes() {
+    QByteArray bytes(SetupOptionsRecord::kFileLength, '\0');
+    RecordWriter writer(bytes);
+    WalkFields(writer, m_record);
+    return bytes;
+}
+
+void SetupOptionsAll::WriteOptions() {
+    if (!m_hasRead) {
+        ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
+    }
+    const QString path = FilePath();
+    QByteArray bytes = ToBytes();
+    // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
+    QFile existing(path);
+    if (existing.size() > SetupOptionsRecord::kFileLength) {
+        if (!existing.open(QIODevice::ReadOnly) || !existing.seek(SetupOptionsRecord::kFileLength)) {
+            RaiseWriteError(path);
+        }
+        bytes.append(existing.readAll());
+    }
+    if (!SafeFile::Write(path, bytes)) RaiseWriteError(path);
+}
+
+}  // namespace kytdb

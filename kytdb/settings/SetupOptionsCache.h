@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "kytdb/settings/SetupOptionsAll.h"
+
+// The settings objects of the open data folder, one shared object per name, read from its file on first use and
+// kept until the database is loaded again. The storage module's `Data.GetSetupOptions` and `Data.NewSetupOptions`
+// forward here; its load sets the folder and clears the cache. The state exists once per thread.
+namespace kytdb::SetupOptionsCache {
+
+// The reserved name of the installation-wide settings ("Admin.60C").
+inline const QString kAdminName = QStringLiteral("Admin");
+
+// The data folder that names are read from; set by the database load.
+void SetDataFolder(const QString& folder);
+QString DataFolder();
+
+// Forgets every cached object (the database load calls this).
+void Clear();
+
+// The one settings object of a name (names compare without regard to letter case), read on first use with every
+// repair and conversion. When reading fails nothing is cached and the error reaches the caller. Raises error 5
+// while no data folder is set.
+std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name);
+
+// A new object that has read no file: only its fixed lengths and constants are meant to be used, and it cannot be
+// written. Never cached.
+std::shared_ptr<SetupOptionsAll> NewSetupOptions();
+
+}  // namespace kytdb::SetupOptionsCache
