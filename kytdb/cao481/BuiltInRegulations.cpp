@@ -1,0 +1,29 @@
+// The regulation layer's table of rule sets, filled here because the rule sets sit above that layer. A new rule
+// set gets one line; a setting left out makes the factory report it as not implemented.
+
+#include <array>
+
+#include "kytdb/cao481/CAO481Appendix4A.h"
+#include "kytdb/regulation/GenericRegulation.h"
+#include "kytdb/regulation/RegulationFactory.h"
+
+namespace kytdb::RegulationFactory {
+namespace {
+
+template <class Regulation>
+std::shared_ptr<ICAORegulation> Make() {
+    return std::make_shared<Regulation>();
+}
+
+constexpr std::array kTable{
+    Entry{dbCAO481Appendix4A, &Make<CAO481Appendix4A>},
+    Entry{dbGenericRegulation, &Make<GenericRegulation>},
+};
+
+}  // namespace
+
+std::span<const Entry> BuiltInRegulations() {
+    return kTable;
+}
+
+}  // namespace kytdb::RegulationFactory

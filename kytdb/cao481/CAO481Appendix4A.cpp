@@ -1,0 +1,45 @@
+#include "kytdb/cao481/CAO481Appendix4A.h"
+
+namespace kytdb {
+
+float CAO481Appendix4A::GetMaxDutyHoursAll(const std::shared_ptr<DutyTimes>& /*objTodaysDuties*/,
+                                           const std::shared_ptr<InfoAggregator>& /*objInfoAggregator*/) {
+    return 0.0f;
+}
+
+float CAO481Appendix4A::GetDutyHoursAdjustment(const DutyTimes& /*objTodaysDuties*/,
+                                               DutyRestLocationType /*eRestLocation*/) {
+    return 0.0f;
+}
+
+std::vector<DutyRestLocationType> CAO481Appendix4A::ApplicableRestTypes(const DutyTimes& /*objDutyTimes*/) {
+    return {dbDutyRestNoAccomodation};
+}
+
+// PENDING: pass the calculator's TodaysDuties once the duty-day calculator is in the library. The result does not
+// depend on it, and no text is added, so the caller's aggregator is not needed.
+float CAO481Appendix4A::GetMaxDutyHoursAll(DutyDayMaxHoursCalculator& /*objDutyDayMaxHoursCalculator*/,
+                                           InfoAggregator& /*objInfoAggregator*/,
+                                           InfoAggregator& /*objExceedReferenceInfo*/) {
+    return GetMaxDutyHoursAll(nullptr, nullptr);
+}
+
+float CAO481Appendix4A::GetMaxFlightHoursAll(FlightDayMaxHoursCalculator& /*objFlightDayMaxHoursCalculator*/,
+                                             InfoAggregator& /*objInfoAggregator*/) {
+    return 0.0f;
+}
+
+Collection<EarliestSignOnResult> CAO481Appendix4A::GetEarliestSignOns(const EarliestSignOnInput& /*objInput*/) {
+    return {};
+}
+
+Collection<LatestSignOffResult> CAO481Appendix4A::GetLatestSignOffs(const LatestSignOffInput& /*objInput*/) {
+    return {};
+}
+
+Collection<PilotDayWarning> CAO481Appendix4A::GetAllWarningsForDay(const QString& /*strPilotName*/,
+                                                                   double /*dtWorkDate*/) {
+    return {};
+}
+
+}  // namespace kytdb
