@@ -1,0 +1,53 @@
+#include "kytdb/core/KytDatabase.h"
+
+#include "kytdb/core/Administrator.h"
+#include "kytdb/core/FileTypes.h"
+#include "kytdb/core/Pilots.h"
+#include "kytdb/settings/Constants.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/UserLicenceAgreement.h"
+#include "kytdb/storage/Data.h"
+
+namespace kytdb {
+
+std::shared_ptr<Administrator> KytDatabase::Administrator() const {
+    return std::make_shared<kytdb::Administrator>();
+}
+
+std::shared_ptr<Constants> KytDatabase::Constants() const {
+    return std::make_shared<kytdb::Constants>();
+}
+
+std::shared_ptr<Pilots> KytDatabase::Pilots() const {
+    return Data::NewPilots();
+}
+
+std::shared_ptr<GlobalOptions> KytDatabase::Options() const {
+    return Data::GetGlobalOptions();
+}
+
+std::shared_ptr<FileTypes> KytDatabase::FileTypes() const {
+    return Data::NewFileTypes();
+}
+
+QStringList KytDatabase::GetPilotNamesInDirectory(const QString& strDirectory) const {
+    return Data::GetPilotNamesInFolder(strDirectory, Data::kMaxListedPilots);
+}
+
+std::shared_ptr<UserLicenceAgreement> KytDatabase::UserLicenceAgreement() const {
+    return std::make_shared<kytdb::UserLicenceAgreement>();
+}
+
+void KytDatabase::OpenDatabase(const QString& strDataDirectory) {
+    Data::OpenDatabase(strDataDirectory);
+}
+
+void KytDatabase::CloseDatabase() {
+    Data::CloseDatabase();
+}
+
+void KytDatabase::Refresh() {
+    Data::RefreshDatabase();
+}
+
+}  // namespace kytdb

@@ -1,0 +1,99 @@
+#include "kytdb/core/Pilots.h"
+
+#include "kytdb/core/Checked.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/storage/Data.h"
+
+namespace kytdb {
+namespace {
+
+// A change of letter case alone keeps the crew member's own name, which is of course taken already.
+bool SameCrewMember(const QString& oldName, const QString& newName) {
+    return oldName.compare(newName, Qt::CaseInsensitive) == 0;
+}
+
+void CheckNewName(const QString& oldName, const QString& newName) {
+    if (!SameCrewMember(oldName, newName) && Data::PilotExists(newName)) {
+        ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, newName);
+    }
+    QString problem = Data::ValidateNewPilotName(newName);
+    if (SameCrewMember(oldName, newName) && problem == QStringLiteral("The pilot already exists.")) problem.clear();
+    if (!problem.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+}
+
+}  // namespace
+
+QString Pilots::NewNameIsValid(const QString& strNewName) const {
+    return Data::ValidateNewPilotName(strNewName);
+}
+
+std::shared_ptr<Collection<Pilot>> Pilots::All() const {
+    auto all = std::make_shared<Collection<Pilot>>();
+    for (int32_t i = 1; i <= Count(); ++i) all->Add(Item(i));
+    return all;
+}
+
+std::shared_ptr<Pilot> Pilots::Add(const QString& strPilotName) {
+    if (Data::PilotExists(strPilotName)) ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, strPilotName);
+    const QString problem = Data::ValidateNewPilotName(strPilotName);
+    if (!problem.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+    auto pilot = NewPilot(strPilotName);
+    pilot->setMayCreateFiles(true);
+    return pilot;
+}
+
+std::shared_ptr<Pilot> Pilots::Item(int32_t index) const {
+    return Data::GetPilot(Data::GetPilotNameAt(Checked::Int16(index)));
+}
+
+std::shared_ptr<Pilot> Pilots::Item(const QString& name) const {
+    return Data::GetPilot(name);
+}
+
+bool Pilots::Exists(const QString& strPilotName) const {
+    return Data::PilotExists(strPilotName);
+}
+
+int32_t Pilots::Count() const {
+    return Data::GetPilotCount();
+}
+
+bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
+    if (!objPilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
+    Data::DeletePilot(objPilot->Name());
+    return true;
+}
+
+void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
+    const QString oldName = Data::StoredPilotName(strOldName);
+    CheckNewName(oldName, strNewName);
+    if (!Data::RenamePilotFiles(oldName, strNewName)) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
+                                                                 QStringLiteral("' to '") + strNewName +
+                                                                 QStringLiteral("' in '") + Data::GetDataDirectory() +
+                                                                 QStringLiteral("'"));
+    }
+    try {
+        Data::RenamePilotInCrewRecords(Data::CrewNotificationsPath(), oldName, strNewName);
+    } catch (...) {
+        Data::UndoRenamePilotFiles(oldName, strNewName);
+        throw;
+    }
+    Data::RefreshDatabase();
+}
+
+Collection<Pilot>::const_iterator Pilots::begin() {
+    m_enumerated = All();
+    return m_enumerated->begin();
+}
+
+Collection<Pilot>::const_iterator Pilots::end() {
+    if (!m_enumerated) m_enumerated = All();
+    return m_enumerated->end();
+}
+
+std::shared_ptr<Pilots> NewPilots() {
+    return std::make_shared<Pilots>(Pilots::Key{});
+}
+
+}  // namespace kytdb

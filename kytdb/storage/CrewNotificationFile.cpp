@@ -1,0 +1,77 @@
+#include "kytdb/storage/CrewNotificationFile.h"
+
+#include <QFile>
+#include <functional>
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/core/SafeFile.h"
+
+namespace kytdb::CrewNotificationFile {
+namespace {
+
+constexpr int kLength = NotificationCrewRecord::kLength;
+
+RecordFile File(const QString& path) {
+    return RecordFile(path, kLength, QStringLiteral("crew notification"));
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+    return bytes;
+}
+
+bool NameIs(const NotificationCrewRecord& record, const QString& name) {
+    return record.PilotName.Text().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Lets `change` rewrite each whole record; the file is replaced in one piece when any record changed, so a
+// failure part-way never leaves some records changed and others not.
+void ChangeRecords(const QString& path, const std::function<bool(NotificationCrewRecord&)>& change) {
+    const RecordFile file = File(path);
+    file.EnsureExists();
+    QByteArray bytes = ReadBytes(path);
+    bool changed = false;
+    for (qsizetype offset = 0; offset + kLength <= bytes.size(); offset += kLength) {
+        NotificationCrewRecord record = NotificationCrewRecord::FromBytes(bytes.mid(offset, kLength));
+        if (!change(record)) continue;
+        bytes.replace(offset, kLength, record.ToBytes());
+        changed = true;
+    }
+    if (changed && !SafeFile::Write(path, bytes)) file.RaiseWriteError();
+}
+
+}  // namespace
+
+void RenamePilot(const QString& path, const QString& oldName, const QString& newName) {
+    ChangeRecords(path, [&](NotificationCrewRecord& record) {
+        if (!NameIs(record, oldName)) return false;
+        record.PilotName.SetText(newName);
+        return true;
+    });
+}
+
+void RemovePilot(const QString& path, const QString& name) {
+    ChangeRecords(path, [&](NotificationCrewRecord& record) {
+        if (!NameIs(record, name) || record.AcceptedDate != 0) return false;
+        record = NotificationCrewRecord{};
+        return true;
+    });
+}
+
+std::vector<NotificationCrewRecord> ReadAll(const QString& path) {
+    const RecordFile file = File(path);
+    file.EnsureExists();
+    std::vector<NotificationCrewRecord> records;
+    for (const QByteArray& bytes : file.ReadAll()) records.push_back(NotificationCrewRecord::FromBytes(bytes));
+    return records;
+}
+
+}  // namespace kytdb::CrewNotificationFile

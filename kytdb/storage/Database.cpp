@@ -1,0 +1,282 @@
+#include "kytdb/storage/Database.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+#include "kytdb/core/Checked.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/core/Rounding.h"
+
+namespace kytdb::Database {
+namespace {
+
+const QString kWhat = QStringLiteral("pilot");
+
+// The day version whose layout this code writes.
+constexpr int16_t kCurrentDayFileVersion = 8;
+
+RecordFile DayFile(const DayStore& store) {
+    return RecordFile(store.DayFilePath(), DayRecord::kLength, kWhat);
+}
+
+[[noreturn]] void RaiseReadError(const QString& path) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when reading the ") + kWhat +
+                                                             QStringLiteral(" data. Check the permissions for file ") +
+                                                             path);
+}
+
+// The day a date names, halves to even; a date beyond the 32-bit day range raises "Overflow".
+int64_t WholeDay(double date) {
+    return Rounding::ToInt32(date);
+}
+
+// Empty when both files exist or could be created, else the path of the first that could not.
+QString FileThatCannotBeOpened(const DayStore& store) {
+    for (const QString& path : {store.DayFilePath(), store.RemarksFilePath()}) {
+        try {
+            RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
+        } catch (const KytError&) {
+            return path;
+        }
+    }
+    return QString();
+}
+
+void WriteAt(const DayStore& store, int16_t position, const DayRecord& record) {
+    try {
+        DayFile(store).Write(position, record.ToBytes());
+    } catch (const KytError&) {
+        RaiseWriteError(kWhat, store.DayFilePath());
+    }
+}
+
+DayFieldValue SumDays(const DayRecordSet& records, int32_t selector, int64_t fromDay, int64_t toDay) {
+    DayFields::Check(selector);
+    size_t count = 0;
+    const int64_t raw = records.RawSum(selector, fromDay, toDay, &count);
+    return DayFields::SumValue(selector, raw, count);
+}
+
+// The rounded magnitude of a raw sum, as the lapse test compares it.
+int16_t Magnitude(int32_t selector, int64_t rawSum) {
+    const double value =
+        DayFields::IsHours(selector) ? static_cast<double>(rawSum) / 10.0 : static_cast<double>(rawSum);
+    return Rounding::ToInt16(std::fabs(value));
+}
+
+}  // namespace
+
+bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version) {
+    store.setPathStem(pathStem);
+    CloseDayFiles(store);
+    const QString unopened = FileThatCannotBeOpened(store);
+    if (!unopened.isEmpty()) {
+        if (QFileInfo::exists(store.DayFilePath())) RaiseReadError(unopened);
+        return false;
+    }
+    store.setFilesOpen(true);
+    if (!ReadAllDays(store) || !CheckDayDates(store)) return false;
+    if (version.read) {
+        const QString name = Misc::GetFileName(pathStem);
+        const int16_t current = version.read(name);
+        const int16_t upgraded = UpgradeDayFile(store, current);
+        if (upgraded != current && version.write) version.write(name, upgraded);
+    }
+    return true;
+}
+
+bool OpenDayFiles(DayStore& store) {
+    CloseDayFiles(store);
+    if (!FileThatCannotBeOpened(store).isEmpty()) return false;
+    store.setFilesOpen(true);
+    return true;
+}
+
+bool CloseDayFiles(DayStore& store) {
+    store.setFilesOpen(false);
+    return true;
+}
+
+bool ReadAllDays(DayStore& store) {
+    const RecordFile file = DayFile(store);
+    std::vector<QByteArray> bytes;
+    try {
+        bytes = file.ReadAll();
+    } catch (const KytError&) {
+        RaiseReadError(file.Path());
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) ErrorDescriptions::RaiseOverflow();
+    std::vector<DayRecord> records;
+    records.reserve(bytes.size());
+    for (const QByteArray& record : bytes) records.push_back(DayRecord::FromBytes(record));
+    store.AssignRecords(std::move(records));
+    if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
+    return true;
+}
+
+bool CheckDayDates(const DayRecordSet& records) {
+    for (const DayRecord& record : records.Records()) {
+        if (!OleDate::IsValid(record.DayNumber)) return false;
+    }
+    return true;
+}
+
+int16_t FindDayRecord(const DayRecordSet& records, double date) {
+    return static_cast<int16_t>(records.FindDay(static_cast<int32_t>(WholeDay(date))));
+}
+
+DayRecord GetDayRecord(const DayRecordSet& records, double date, bool& notFound) {
+    const int16_t position = FindDayRecord(records, date);
+    notFound = position == 0;
+    if (!notFound) return records.Record(position);
+    DayRecord blank;
+    blank.DayNumber = static_cast<int32_t>(WholeDay(date));
+    return blank;
+}
+
+void PutDayRecord(const DayRecord& record, DayStore& store) {
+    const int16_t position = FindDayRecord(store, record.DayNumber);
+    if (position == 0) {
+        AppendDayRecord(record, store);
+    } else {
+        RewriteDayRecord(store, position, record);
+    }
+}
+
+int16_t AppendDayRecord(const DayRecord& record, DayStore& store) {
+    const int16_t position = Checked::Int16(static_cast<int64_t>(store.Count()) + 1);
+    WriteAt(store, position, record);
+    store.AppendRecord(record);
+    return position;
+}
+
+void RewriteDayRecord(DayStore& store, int16_t position, const DayRecord& record) {
+    store.Record(position);  // a position the store does not hold is refused before the file is touched
+    WriteAt(store, position, record);
+    store.ReplaceRecord(position, record);
+}
+
+void AddBlankDay(DayStore& store, double date) {
+    DayRecord blank;
+    blank.DayNumber = static_cast<int32_t>(WholeDay(date));
+    PutDayRecord(blank, store);
+}
+
+DayRecordList GetDayRecordsInRange(const DayRecordSet& records, double endDate, int32_t days, bool onePerDay) {
+    DayRecordList list;
+    const int64_t end = WholeDay(endDate);
+    if (days <= 0) return list;
+    const int64_t start = end - days;  // the range is start < date <= end
+    std::vector<DayRecord> found;
+    if (onePerDay) {
+        Checked::Int16(days);
+        found.resize(static_cast<size_t>(days));
+        for (int32_t i = 0; i < days; ++i) found[static_cast<size_t>(i)].DayNumber = Checked::Int32(start + 1 + i);
+    }
+    for (const DayRecordIndex::Entry& entry : records.EntriesInRange(start + 1, end)) {
+        const DayRecord& record = records.Record(entry.position);
+        if (onePerDay) {
+            found[static_cast<size_t>(entry.day - start - 1)] = record;  // the later record of a date wins
+        } else {
+            found.push_back(record);
+        }
+    }
+    list.AssignRecords(std::move(found));
+    return list;
+}
+
+void SortDayRecordsByDate(DayRecordList& list) {
+    list.SortByDate();
+}
+
+int32_t SumDayRecordElement(const DayRecordSet& records, int32_t field, double fromDate, double toDate) {
+    DayFields::Check(field);
+    return Checked::Int32(records.RawSum(field, WholeDay(fromDate), WholeDay(toDate)));
+}
+
+DayFieldValue GetDayFieldValue(const DayRecord& record, int32_t selector) {
+    return DayFields::Value(record, selector);
+}
+
+DayFieldValue SumFieldInRange(const DayRecordSet& records, int32_t selector, double fromDate, double toDate) {
+    return SumDays(records, selector, WholeDay(fromDate), WholeDay(toDate));
+}
+
+DayFieldValue SumFieldOverDays(const DayRecordSet& records, int32_t selector, double date, int32_t days) {
+    const int64_t end = WholeDay(date);
+    return SumDays(records, selector, end - days + 1, end);
+}
+
+int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector, double date, int32_t days,
+                                  int32_t threshold) {
+    DayFields::Check(selector);
+    if (threshold < 1) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument,
+                                      QStringLiteral("Threshold must be at least 1: ") + QString::number(threshold));
+    }
+    const int64_t end = WholeDay(date);
+    if (days <= 0) return 0;
+
+    // The window of day k is (end + k - days, end + k]. Its sum changes only where a record enters (its day is
+    // end + k) or leaves (its day is end + k - days), so only those k need testing: between two of them the
+    // total stays as it was.
+    const auto byDate = records.EntriesByDate();
+    const size_t n = byDate.size();
+    size_t entering = static_cast<size_t>(records.EntriesInRange(std::numeric_limits<int64_t>::min(), end).size());
+    size_t leaving =
+        static_cast<size_t>(records.EntriesInRange(std::numeric_limits<int64_t>::min(), end - days).size());
+    int64_t sum = records.RawSum(selector, end - days + 1, end);
+    auto raw = [&](size_t i) { return DayFields::Raw(records.Record(byDate[i].position), selector); };
+
+    int64_t k = 0;
+    while (Magnitude(selector, sum) >= threshold) {
+        constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+        const int64_t nextEnter = entering < n ? byDate[entering].day - end : kNever;
+        const int64_t nextLeave = leaving < n ? byDate[leaving].day - end + days : kNever;
+        k = std::min(nextEnter, nextLeave);
+        for (; entering < n && byDate[entering].day - end == k; ++entering) sum += raw(entering);
+        for (; leaving < n && byDate[leaving].day - end + days == k; ++leaving) sum -= raw(leaving);
+    }
+    return Checked::Int16(k);
+}
+
+DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, double date, int32_t days,
+                                 int32_t required) {
+    DayFields::Check(selector);
+    const int64_t end = WholeDay(date);
+    const auto window = records.EntriesInRange(end - days + 1, end);
+    int32_t sum = 0;
+    for (auto it = window.rbegin(); it != window.rend(); ++it) {
+        const double value = DayFields::ToDouble(GetDayFieldValue(records.Record(it->position), selector));
+        sum = Rounding::ToInt32(static_cast<double>(sum) + value);
+        if (sum >= required) {
+            return {Checked::Int16(static_cast<int64_t>(days) - (end - it->day)),
+                    Rounding::ToInt16(static_cast<double>(required) - (static_cast<double>(sum) - value))};
+        }
+    }
+    return {0, Checked::Int16(static_cast<int64_t>(required) - sum)};
+}
+
+int16_t UpgradeDayFile(DayStore& store, int16_t version) {
+    const bool clearInstrumentGround = version >= 1 && version <= 5;
+    const bool stampUnstamped = version <= 6;
+    for (int32_t position = 1; position <= store.Count(); ++position) {
+        DayRecord record = store.Record(position);
+        if (clearInstrumentGround) record.InstrumentGround = 0;
+        if (stampUnstamped && record.ModifiedDateTimeUTC == 0.0) record.ModifiedDateTimeUTC = record.DayNumber;
+        if (!(record == store.Record(position))) RewriteDayRecord(store, static_cast<int16_t>(position), record);
+    }
+    return version < kCurrentDayFileVersion ? kCurrentDayFileVersion : version;
+}
+
+void RaiseWriteError(const QString& what, const QString& path) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when writing the ") + what +
+                                                             QStringLiteral(" data. Check the permissions for file ") +
+                                                             path);
+}
+
+}  // namespace kytdb::Database

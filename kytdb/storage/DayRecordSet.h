@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kytdb/storage/DayRecord.h"
+#include "kytdb/storage/DayRecordIndex.h"
+
+namespace kytdb {
+
+// Day records in a fixed order (record n at position n, from 1) with the date index beside them: what a crew
+// member's day store and a working list of days have in common, so every day operation accepts either. At most
+// 32767 records, as positions are 16-bit; one more raises "Overflow".
+class DayRecordSet {
+public:
+    int16_t Count() const { return static_cast<int16_t>(m_records.size()); }
+
+    // Position 1 to Count; any other raises "Subscript out of range".
+    const DayRecord& Record(int32_t position) const;
+    const std::vector<DayRecord>& Records() const { return m_records; }
+
+    // The position of the day's record (the later one of a date held twice), 0 when there is none.
+    int32_t FindDay(int32_t dayNumber) const;
+
+    // Positions of the records dated fromDay to toDay, by date, equal dates in record order.
+    std::span<const DayRecordIndex::Entry> EntriesInRange(int64_t fromDay, int64_t toDay) const;
+    // Every record by date, equal dates in record order.
+    std::span<const DayRecordIndex::Entry> EntriesByDate() const { return Index().Entries(); }
+
+    // The raw sum of a field selector (tenths for hours) over the records dated fromDay to toDay, and how many
+    // records that was.
+    int64_t RawSum(int32_t selector, int64_t fromDay, int64_t toDay, size_t* records = nullptr) const;
+
+    // Library-internal changes of the records in memory; the file behind a store is the caller's concern.
+    void AssignRecords(std::vector<DayRecord> records);
+    void AppendRecord(const DayRecord& record);
+    void ReplaceRecord(int32_t position, const DayRecord& record);
+    void ClearRecords();
+
+protected:
+    // Stable: records of equal dates keep their order.
+    void SortRecordsByDate();
+
+private:
+    const DayRecordIndex& Index() const;
+    void CheckPosition(int32_t position) const;
+
+    std::vector<DayRecord> m_records;
+    mutable DayRecordIndex m_index;
+};
+
+}  // namespace kytdb

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kytdb/settings/SummaryItemTypeEnum.h"
+#include "kytdb/storage/GlobalOptionsRecord.h"
+
+// The crew-summary column table inside the global options record: which (type, index) columns exist, their order
+// and which are shown. Positions are 1 to 50; entries in use are packed from position 1.
+namespace kytdb::SummaryItemTable {
+
+// One summary item type that can become a column, with its number of totals (indexes 1 to Totals).
+struct CatalogueEntry {
+    SummaryItemTypeEnum Type;
+    int16_t Totals;
+};
+
+// Every type that can become a column, in catalogue order (41 (type, index) pairs in all).
+const std::vector<CatalogueEntry>& Catalogue();
+
+// The default columns: duty remaining 1 and 2, then flight remaining 1 to 4, in positions 1 to 6.
+void SetDefaultSummaryItems(GlobalOptionsRecord& record);
+
+// The entries in use: counted from position 1 while the display position is not 0.
+int CountSummaryItemEntries(const GlobalOptionsRecord& record);
+
+// The position of the entry holding that type and index, 0 when none does.
+int FindSummaryItemEntry(const GlobalOptionsRecord& record, int16_t type, int16_t typeIndex);
+
+// The defaults when the table is empty, then a hidden entry for every catalogue pair that has none. Raises
+// "Subscript out of range" when a pair finds no free entry.
+void Complete(GlobalOptionsRecord& record);
+
+// Converts the column codes that older versions used and that no longer exist: -15 columns become instrument
+// approach columns 5 and 6, and the first -16 column is removed with the positions after it closing up.
+void ConvertRetiredTypes(GlobalOptionsRecord& record);
+
+// Empties the entries from position `first` to 50.
+void ClearEntriesFrom(GlobalOptionsRecord& record, int first);
+
+}  // namespace kytdb::SummaryItemTable

@@ -1,0 +1,82 @@
+#include "kytdb/core/KytDatabase.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "kytdb/core/CreateObject.h"
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/FileTypes.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/Pilots.h"
+#include "kytdb/settings/SetupOptionsAll.h"
+#include "kytdb/storage/Data.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+class KytDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
+        ASSERT_TRUE(first.isValid() && second.isValid());
+    }
+
+    QTemporaryDir first;
+    QTemporaryDir second;
+};
+
+TEST_F(KytDatabaseTest, CreateObjectGivesTheRootByItsIdentifierOnly) {
+    EXPECT_NE(CreateObject("KytDB.KytDatabase"), nullptr);
+    EXPECT_NE(CreateObject("kytdb.kytdatabase"), nullptr);
+    kyttest::ExpectKytError([] { CreateObject("KytDB.Pilot"); }, 429, "Cannot create object: KytDB.Pilot");
+}
+
+TEST_F(KytDatabaseTest, FileTypesListTheFiveExtensionsInOrder) {
+    const auto types = KytDatabase().FileTypes();
+    ASSERT_EQ(types->Count(), 5);
+    const QStringList expected{".60D", ".60R", ".60C", ".60L", ".60A"};
+    for (int16_t i = 1; i <= 5; ++i) EXPECT_EQ(types->Item(i), expected[i - 1]);
+    for (int16_t bad : {0, 6}) kyttest::ExpectKytError([&] { types->Item(bad); }, 9, "Subscript out of range");
+}
+
+TEST_F(KytDatabaseTest, RootsShareOneOpenDatabase) {
+    const auto a = CreateObject("KytDB.KytDatabase");
+    const auto b = CreateObject("KytDB.KytDatabase");
+    a->OpenDatabase(first.path());
+    a->Pilots()->Add("Alice")->Save();
+    EXPECT_TRUE(b->Pilots()->Exists("Alice"));
+    EXPECT_NE(a->Pilots(), a->Pilots());
+
+    b->OpenDatabase(second.path());
+    EXPECT_EQ(a->Pilots()->Count(), 0);
+    a->Refresh();
+    EXPECT_EQ(b->Pilots()->Count(), 0);
+    a->CloseDatabase();
+    EXPECT_EQ(Data::GetDataDirectory(), second.path() + "/");
+}
+
+TEST_F(KytDatabaseTest, NamesInAnyFolderComeWithoutTheirExtension) {
+    KytDatabase root;
+    root.OpenDatabase(first.path());
+    const QString o = second.path() + "/";
+    kyttest::WriteAll(o + "Alpha.60D", {});
+    kyttest::WriteAll(o + "beta.60d", {});
+    kyttest::WriteAll(o + "Gamma.60C", {});
+    EXPECT_EQ(root.GetPilotNamesInDirectory(second.path()), (QStringList{"Alpha", "beta"}));
+    EXPECT_EQ(root.Pilots()->Count(), 0);
+    EXPECT_EQ(Data::GetDataDirectory(), first.path() + "/");
+}
+
+TEST_F(KytDatabaseTest, OpeningAMissingFolderFailsWithTheOptionsFileText) {
+    const QString missing = first.path() + "/none";
+    kyttest::ExpectKytError([&] { KytDatabase().OpenDatabase(missing); }, static_cast<int32_t>(0x80040001),
+                            "An error occurred when writing the global settings data. Check the permissions for "
+                            "file " +
+                                missing + "/GlobalOptions.dat");
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "kytdb/settings/GlobalOptions.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/DateTimeExtensions.h"
+#include "kytdb/core/KytDatabase.h"
+#include "kytdb/settings/SetupOptionsAll.h"
+#include "kytdb/storage/Data.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+// A store that can pretend to be unreachable, and counts what reaches it.
+class CountingStore : public kyt::platform::InMemoryCredentialStore {
+public:
+    std::optional<kyt::platform::StoredCredential> Read(const QString& target) override {
+        if (unreadable) return std::nullopt;
+        return InMemoryCredentialStore::Read(target);
+    }
+    bool Write(const QString& target, const kyt::platform::StoredCredential& credential,
+               kyt::platform::CredentialStoreError* error) override {
+        ++writes;
+        return InMemoryCredentialStore::Write(target, credential, error);
+    }
+
+    bool unreadable = false;
+    int writes = 0;
+};
+
+class GlobalOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        CredentialManager::SetStoreForTesting(store);
+        ASSERT_TRUE(dir.isValid());
+        root.OpenDatabase(dir.path());
+    }
+
+    std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
+    QTemporaryDir dir;
+    KytDatabase root;
+};
+
+TEST_F(GlobalOptionsTest, ANewInstallationHasItsDefaults) {
+    const auto options = root.Options();
+    EXPECT_EQ(options->SMTPServerPort(), 25);
+    EXPECT_EQ(options->SMTPUseSSLPort(), 587);
+    EXPECT_EQ(options->SSLPortDefault(), 587);
+    EXPECT_EQ(options->SMTPServerPortDefault(), 25);
+    EXPECT_TRUE(options->RunAutomaticBackup());
+    EXPECT_TRUE(options->AllowCrewToModifySetupOptions());
+    EXPECT_EQ(options->SMTPAuthenticationUserName(), QString());
+    EXPECT_EQ(options->ModifiedDateTimeUTC(), 0);
+    EXPECT_EQ(options->DatabaseVersion(), 6);
+}
+
+TEST_F(GlobalOptionsTest, TheServerPortStaysInItsRange) {
+    const auto options = root.Options();
+    options->setSMTPServerPort(65535);
+    EXPECT_EQ(options->SMTPServerPort(), 65535);
+    for (int32_t bad : {65536, -1}) {
+        kyttest::ExpectKytError([&] { options->setSMTPServerPort(bad); }, 1,
+                                "Invalid SMTPServerPort: " + QString::number(bad));
+        EXPECT_EQ(options->SMTPServerPort(), 65535);
+    }
+    options->setSMTPUseSSLPort(-70000);
+    EXPECT_EQ(options->SMTPUseSSLPort(), -70000);
+}
+
+TEST_F(GlobalOptionsTest, SavedValuesAndTheMailAccountComeBack) {
+    const auto options = root.Options();
+    options->setRunAutomaticBackup(false);
+    options->setAutomaticBackupFolder("/backups/kyt");
+    options->setSMTPServer("smtp.example.com");
+    options->setSMTPServerPort(2525);
+    options->setSMTPAuthentication(eSMTPAuthenticationCRAM_MD5);
+    options->setSMTPUseSSL(true);
+    options->setSMTPUseSSLPort(465);
+    options->setAllowCrewToModifySetupOptions(false);
+    options->setSMTPAuthenticationUserName(QString::fromUtf8("mailuser пилот"));
+    options->setSMTPAuthenticationPassword(QString::fromUtf8("✈ pässwörd 日本"));
+    const double before = DateTimeExtensions::NowUtc();
+    options->Save();
+
+    root.Refresh();
+    const auto read = root.Options();
+    EXPECT_FALSE(read->RunAutomaticBackup());
+    EXPECT_EQ(read->AutomaticBackupFolder(), "/backups/kyt");
+    EXPECT_EQ(read->SMTPServer(), "smtp.example.com");
+    EXPECT_EQ(read->SMTPServerPort(), 2525);
+    EXPECT_EQ(read->SMTPAuthentication(), eSMTPAuthenticationCRAM_MD5);
+    EXPECT_TRUE(read->SMTPUseSSL());
+    EXPECT_EQ(read->SMTPUseSSLPort(), 465);
+    EXPECT_FALSE(read->AllowCrewToModifySetupOptions());
+    EXPECT_EQ(read->SMTPAuthenticationUserName(), QString::fromUtf8("mailuser пилот"));
+    EXPECT_EQ(read->SMTPAuthenticationPassword(), QString::fromUtf8("✈ pässwörd 日本"));
+    EXPECT_EQ(read->ModifiedDateTimeUTC(), options->ModifiedDateTimeUTC());
+    EXPECT_GE(read->ModifiedDateTimeUTC(), before);
+    // The account never reaches the data folder.
+    EXPECT_FALSE(kyttest::ReadAll(dir.path() + "/GlobalOptions.dat").contains("mailuser"));
+}
+
+TEST_F(GlobalOptionsTest, SavingWritesTheAccountOnlyWhenItChanged) {
+    store->Write("KYT Email", {"user", "pw"}, nullptr);
+    store->writes = 0;
+    const auto options = root.Options();
+    options->setSMTPServer("mail");
+    options->Save();
+    options->Save();
+    EXPECT_EQ(store->writes, 0);
+
+    options->setSMTPAuthenticationPassword("");
+    options->Save();
+    EXPECT_EQ(store->writes, 1);
+    EXPECT_EQ(store->Read("KYT Email")->password, QString());
+}
+
+TEST_F(GlobalOptionsTest, AStoreThatCouldNotBeReadIsNeverWiped) {
+    store->Write("KYT Email", {"user", "pw"}, nullptr);
+    store->unreadable = true;
+    store->writes = 0;
+    const auto options = root.Options();
+    EXPECT_EQ(options->SMTPAuthenticationUserName(), QString());
+    options->setSMTPServer("mail");
+    options->Save();
+    EXPECT_EQ(store->writes, 0);
+    store->unreadable = false;
+    EXPECT_EQ(store->Read("KYT Email")->userName, "user");
+}
+
+TEST_F(GlobalOptionsTest, AStoreThatRefusesTheAccountFailsTheSaveAndLeavesTheFile) {
+    const QByteArray before = kyttest::ReadAll(dir.path() + "/GlobalOptions.dat");
+    store->FailWritesWith(1312);
+    const auto options = root.Options();
+    options->setSMTPAuthenticationUserName("user");
+    kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
+                            "Could not save credentials to credential manager. 1312");
+    EXPECT_EQ(kyttest::ReadAll(dir.path() + "/GlobalOptions.dat"), before);
+}
+
+TEST_F(GlobalOptionsTest, AStoredPortOfZeroReadsAsTheDefault) {
+    GlobalOptionsRecord& record = Data::GetGlobalOptionsRecord();
+    record.SMTPServerPort = 0;
+    EXPECT_EQ(root.Options()->SMTPServerPort(), 25);
+    record.SMTPServerPort = 70000;
+    kyttest::ExpectKytError([&] { root.Options(); }, 1, "Invalid SMTPServerPort: 70000");
+}
+
+}  // namespace
