@@ -82,6 +82,11 @@ void RaiseSubscriptOutOfRange() { throw KytError(kytRtSubscriptOutOfRange, QStri
 
 void RaiseValueError(const QString& text) { throw KytError(1, text); }
 
+void RaiseWriteError(const QString& what, const QString& path) {
+    RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when writing the ") + what +
+                                          QStringLiteral(" data. Check the permissions for file ") + path);
+}
+
 void RaiseFileError(int32_t number, const QString& text) { throw KytError(number, text); }
 
 }  // namespace kytdb::ErrorDescriptions

@@ -26,6 +26,10 @@ void RaiseError(int32_t number, const QString& detail);
 // A value class's own failure: number 1 with a text of its own.
 [[noreturn]] void RaiseValueError(const QString& text);
 
+// "An error occurred when writing the <what> data. Check the permissions for file <path>" (error 1), the text
+// every data file uses when it cannot be written.
+[[noreturn]] void RaiseWriteError(const QString& what, const QString& path);
+
 // A file error with its run-time number and a text that names the path.
 [[noreturn]] void RaiseFileError(int32_t number, const QString& text);
 

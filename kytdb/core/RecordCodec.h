@@ -161,4 +161,23 @@ private:
     std::vector<Span>* m_spans;
 };
 
+// A whole record read from its bytes through its layout function (found by argument-dependent lookup).
+template <class Record>
+Record DecodeRecord(const QByteArray& bytes) {
+    Record record;
+    RecordReader reader(bytes);
+    WalkFields(reader, record);
+    return record;
+}
+
+// A whole record written into `length` bytes that start as zeros.
+template <class Record>
+QByteArray EncodeRecord(const Record& record, int length) {
+    QByteArray bytes(length, '\0');
+    Record copy = record;
+    RecordWriter writer(bytes);
+    WalkFields(writer, copy);
+    return bytes;
+}
+
 }  // namespace kytdb

@@ -86,9 +86,7 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
 }
 
 void RecordFile::RaiseWriteError() const {
-    ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when writing the ") + m_what +
-                                                              QStringLiteral(" data. Check the permissions for file ") +
-                                                              m_path);
+    ErrorDescriptions::RaiseWriteError(m_what, m_path);
 }
 
 void RecordFile::CheckLength(const QByteArray& record) const {

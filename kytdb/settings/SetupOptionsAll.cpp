@@ -95,10 +95,7 @@ double LeadingNumber(const QString& raw) {
 
 // The platform's write failure text, naming the file.
 [[noreturn]] void RaiseWriteError(const QString& path) {
-    ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                  QStringLiteral("An error occurred when writing the configuration data. Check the "
-                                                 "permissions for file ") +
-                                      path);
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("configuration"), path);
 }
 
 QByteArray ReadFileBytes(const QString& path) {

@@ -58,10 +58,7 @@ QString GlobalOptionsPath() {
 }
 
 [[noreturn]] void RaiseGlobalOptionsError(const QString& path) {
-    ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                  QStringLiteral("An error occurred when writing the global settings data. Check "
-                                                 "the permissions for file ") +
-                                      path);
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("global settings"), path);
 }
 
 QString Trimmed(const FixedText& text) {

@@ -274,9 +274,7 @@ int16_t UpgradeDayFile(DayStore& store, int16_t version) {
 }
 
 void RaiseWriteError(const QString& what, const QString& path) {
-    ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when writing the ") + what +
-                                                             QStringLiteral(" data. Check the permissions for file ") +
-                                                             path);
+    ErrorDescriptions::RaiseWriteError(what, path);
 }
 
 }  // namespace kytdb::Database

@@ -71,19 +71,9 @@ auto& ApproachField(Record& r, int16_t kind) {
 
 }  // namespace
 
-DayRecord DayRecord::FromBytes(const QByteArray& bytes) {
-    DayRecord record;
-    RecordReader reader(bytes);
-    WalkFields(reader, record);
-    return record;
-}
+DayRecord DayRecord::FromBytes(const QByteArray& bytes) { return DecodeRecord<DayRecord>(bytes); }
 
-QByteArray DayRecord::ToBytes() const {
-    QByteArray bytes(kLength, '\0');
-    RecordWriter writer(bytes);
-    WalkFields(writer, *this);
-    return bytes;
-}
+QByteArray DayRecord::ToBytes() const { return EncodeRecord(*this, kLength); }
 
 int32_t DayRecord::Approach(int16_t kind) const {
     return ApproachField(*this, kind);

@@ -4,19 +4,8 @@
 
 namespace kytdb {
 
-NotificationCrewRecord NotificationCrewRecord::FromBytes(const QByteArray& bytes) {
-    NotificationCrewRecord record;
-    RecordReader reader(bytes);
-    WalkFields(reader, record);
-    return record;
-}
+NotificationCrewRecord NotificationCrewRecord::FromBytes(const QByteArray& bytes) { return DecodeRecord<NotificationCrewRecord>(bytes); }
 
-QByteArray NotificationCrewRecord::ToBytes() const {
-    QByteArray bytes(kLength, '\0');
-    NotificationCrewRecord copy = *this;
-    RecordWriter writer(bytes);
-    WalkFields(writer, copy);
-    return bytes;
-}
+QByteArray NotificationCrewRecord::ToBytes() const { return EncodeRecord(*this, kLength); }
 
 }  // namespace kytdb
