@@ -1,5 +1,7 @@
 #include "kytdb/cao481/CAO481Appendix4A.h"
 
+#include "kytdb/regulation/DutyDayMaxHoursCalculator.h"
+
 namespace kytdb {
 
 float CAO481Appendix4A::GetMaxDutyHoursAll(const std::shared_ptr<DutyTimes>& /*objTodaysDuties*/,
@@ -16,12 +18,11 @@ std::vector<DutyRestLocationType> CAO481Appendix4A::ApplicableRestTypes(const Du
     return {dbDutyRestNoAccomodation};
 }
 
-// PENDING: pass the calculator's TodaysDuties once the duty-day calculator is in the library. The result does not
-// depend on it, and no text is added, so the caller's aggregator is not needed.
-float CAO481Appendix4A::GetMaxDutyHoursAll(DutyDayMaxHoursCalculator& /*objDutyDayMaxHoursCalculator*/,
+// No text is added, so the caller's aggregator is not needed.
+float CAO481Appendix4A::GetMaxDutyHoursAll(DutyDayMaxHoursCalculator& objDutyDayMaxHoursCalculator,
                                            InfoAggregator& /*objInfoAggregator*/,
                                            InfoAggregator& /*objExceedReferenceInfo*/) {
-    return GetMaxDutyHoursAll(nullptr, nullptr);
+    return GetMaxDutyHoursAll(objDutyDayMaxHoursCalculator.TodaysDuties(), nullptr);
 }
 
 float CAO481Appendix4A::GetMaxFlightHoursAll(FlightDayMaxHoursCalculator& /*objFlightDayMaxHoursCalculator*/,

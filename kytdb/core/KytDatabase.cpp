@@ -4,7 +4,12 @@
 #include "kytdb/core/FileTypes.h"
 #include "kytdb/core/Pilots.h"
 #include "kytdb/settings/Constants.h"
+#include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+#include "kytdb/settings/PilotsSummaryItems.h"
+#include "kytdb/settings/SummaryItemSetups.h"
+#include "kytdb/settings/SummaryItemTitles.h"
 #include "kytdb/settings/UserLicenceAgreement.h"
 #include "kytdb/storage/Data.h"
 
@@ -17,6 +22,8 @@ std::shared_ptr<Administrator> KytDatabase::Administrator() const {
 std::shared_ptr<Constants> KytDatabase::Constants() const {
     return std::make_shared<kytdb::Constants>();
 }
+
+std::shared_ptr<CrewGroups> KytDatabase::CrewGroups() const { return Data::NewCrewGroups(); }
 
 std::shared_ptr<Pilots> KytDatabase::Pilots() const {
     return Data::NewPilots();
@@ -36,6 +43,19 @@ QStringList KytDatabase::GetPilotNamesInDirectory(const QString& strDirectory) c
 
 std::shared_ptr<UserLicenceAgreement> KytDatabase::UserLicenceAgreement() const {
     return std::make_shared<kytdb::UserLicenceAgreement>();
+}
+
+std::shared_ptr<SummaryItemSetups> KytDatabase::SummaryItemSetups() const {
+    return std::make_shared<kytdb::SummaryItemSetups>();
+}
+
+std::shared_ptr<PilotsSummaryItems> KytDatabase::PilotsSummaryItems(
+    std::shared_ptr<Collection<Pilot>> objPilots) const {
+    return NewPilotsSummaryItems(std::move(objPilots), SummaryItemSetups());
+}
+
+std::shared_ptr<SummaryItemTitles> KytDatabase::SummaryItemTitles(std::shared_ptr<Collection<Pilot>> colPilots) const {
+    return NewSummaryItemTitles(std::move(colPilots), SummaryItemSetups());
 }
 
 void KytDatabase::OpenDatabase(const QString& strDataDirectory) {

@@ -4,13 +4,20 @@
 #include <QStringList>
 #include <memory>
 
+#include "kytdb/core/Collection.h"
+
 namespace kytdb {
 
 class Administrator;
 class Constants;
+class CrewGroups;
 class FileTypes;
 class GlobalOptions;
+class Pilot;
 class Pilots;
+class PilotsSummaryItems;
+class SummaryItemSetups;
+class SummaryItemTitles;
 class UserLicenceAgreement;
 
 // The library's root object, the one a program creates itself. It holds no state: every root object of a thread
@@ -28,6 +35,14 @@ public:
     // The crew-member names of any folder (the stems of its ".60D" files); nothing is opened or loaded.
     QStringList GetPilotNamesInDirectory(const QString& strDirectory) const;
     std::shared_ptr<kytdb::UserLicenceAgreement> UserLicenceAgreement() const;
+    // The crew summary's column setups, in display order.
+    std::shared_ptr<kytdb::SummaryItemSetups> SummaryItemSetups() const;
+    // The columns to show, and their headings, for those crew members over the current column setups.
+    std::shared_ptr<kytdb::PilotsSummaryItems> PilotsSummaryItems(std::shared_ptr<Collection<Pilot>> objPilots) const;
+    std::shared_ptr<kytdb::SummaryItemTitles> SummaryItemTitles(std::shared_ptr<Collection<Pilot>> colPilots) const;
+
+    // The four fixed crew groups, made on demand.
+    std::shared_ptr<kytdb::CrewGroups> CrewGroups() const;
 
     // Opens the database on the folder; when that fails, the database opened before stays as it was.
     void OpenDatabase(const QString& strDataDirectory);

@@ -1,7 +1,15 @@
 #include "kytdb/core/Pilot.h"
 
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/PilotDays.h"
+#include "kytdb/settings/PilotAircraftTypeSetKYT.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/SetupOptionsAll.h"
+#include "kytdb/settings/SummaryItemSetups.h"
+#include "kytdb/settings/SummaryItemTitles.h"
 #include "kytdb/storage/Data.h"
+#include "kytdb/storage/DayHoursStore.h"
 
 namespace kytdb {
 
@@ -37,6 +45,42 @@ bool Pilot::Equals(const Pilot* objOtherPilot) const {
 
 bool Pilot::IsSaved() const {
     return Data::PilotExists(m_name);
+}
+
+void Pilot::RequireSaved() const {
+    if (!IsSaved()) ErrorDescriptions::RaiseError(KytErrorCode::ObjectNotSaved);
+}
+
+std::shared_ptr<PilotDays> Pilot::Days() const {
+    RequireSaved();
+    return NewPilotDays(m_name);
+}
+
+std::shared_ptr<PilotSettings> Pilot::Settings() const {
+    RequireSaved();
+    return Data::GetPilotSettings(m_name);
+}
+
+std::shared_ptr<PilotAircraftTypeSetKYT> Pilot::AircraftTypesKYT() const { return NewPilotAircraftTypeSetKYT(m_name); }
+
+float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
+    return Data::GetHoursCompleted(m_name, -1, dtStartDate, dtEndDate);
+}
+
+float Pilot::FlightHoursCompleted(double dtStartDate, double dtEndDate) const {
+    return Data::GetHoursCompleted(m_name, -3, dtStartDate, dtEndDate);
+}
+
+int16_t Pilot::DutiesExceededMaxHour(double dtStartDate, double dtEndDate, float sngMaxHours) const {
+    return Data::CountDutiesExceedingMaxHours(m_name, dtStartDate, dtEndDate, sngMaxHours);
+}
+
+void Pilot::UpgradePart61Data() { Data::UpgradePart61Data(m_name); }
+
+std::shared_ptr<SummaryItemTitles> Pilot::SummaryItemTitles() const {
+    auto crew = std::make_shared<Collection<Pilot>>();
+    crew->Add(NewPilot(m_name));
+    return NewSummaryItemTitles(std::move(crew), std::make_shared<SummaryItemSetups>());
 }
 
 void Pilot::SetPassword(const QString& strPassword) {

@@ -7,6 +7,11 @@
 
 namespace kytdb {
 
+class PilotAircraftTypeSetKYT;
+class PilotDays;
+class PilotSettings;
+class SummaryItemTitles;
+
 // One crew member: a name (in the caller's letter case) through which every member finds the crew member's data
 // again, so the object stays valid across reloads while the name exists.
 class Pilot : public IPrincipal {
@@ -28,6 +33,21 @@ public:
     bool Equals(const std::shared_ptr<Pilot>& objOtherPilot) const;
     bool Equals(const Pilot* objOtherPilot) const;
     bool IsSaved() const;
+    // A new view of the crew member's days; error 6 when the crew member is not saved.
+    std::shared_ptr<PilotDays> Days() const;
+    // The crew member's settings as stored now; error 6 when not saved.
+    std::shared_ptr<PilotSettings> Settings() const;
+    // The crew member's duty-time aircraft type slots.
+    std::shared_ptr<PilotAircraftTypeSetKYT> AircraftTypesKYT() const;
+    // Duty and flight hours of the days in the period.
+    float DutyHoursCompleted(double dtStartDate, double dtEndDate) const;
+    float FlightHoursCompleted(double dtStartDate, double dtEndDate) const;
+    // The days in the period whose duty hours exceed the maximum.
+    int16_t DutiesExceededMaxHour(double dtStartDate, double dtEndDate, float sngMaxHours) const;
+    // The one-time conversion of the day file's instrument-approach fields.
+    void UpgradePart61Data();
+    // The crew summary headings for this crew member alone, over the current column setups.
+    std::shared_ptr<kytdb::SummaryItemTitles> SummaryItemTitles() const;
 
     bool IsAdministrator() const override { return false; }
     // Takes the password and saves.
@@ -42,6 +62,8 @@ public:
     void setMayCreateFiles(bool value) { m_mayCreateFiles = value; }
 
 private:
+    void RequireSaved() const;
+
     friend std::shared_ptr<Pilot> NewPilot(const QString& name);
 
     QString m_name;

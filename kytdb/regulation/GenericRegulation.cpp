@@ -1,6 +1,7 @@
 #include "kytdb/regulation/GenericRegulation.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/settings/PilotSettings.h"
 
 namespace kytdb {
 namespace {
@@ -44,8 +45,6 @@ Collection<PilotDayWarning> GenericRegulation::GetAllWarningsForDay(const QStrin
 
 // PENDING: the crew member's settings class is not in the library yet. Once it is, this body becomes
 // SetupTotals(objSettings) with "kytdb/settings/PilotSettings.h" included; SetupTotals is already tested.
-void GenericRegulation::SetupForRegulation(PilotSettings& /*objSettings*/) {
-    ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("SetupForRegulation"));
-}
+void GenericRegulation::SetupForRegulation(PilotSettings& objSettings) { SetupTotals(objSettings); }
 
 }  // namespace kytdb

@@ -18,9 +18,13 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/IRegulationFactory.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/SetupOptionsCache.h"
 #include "kytdb/storage/CrewNotificationFile.h"
 #include "kytdb/storage/Database.h"
+#include "kytdb/storage/RemarksFile.h"
 #include "kytdb/storage/SummaryItemTable.h"
 
 namespace kytdb::Data {
@@ -178,11 +182,29 @@ void ClearDayExtensionFields(PilotTableEntry& entry) {
 
 // Brings the totals settings up to what the rule set expects. The generic rule set needs only its settings;
 // the others need the crew member's rule set, which is applied by the settings part of the library.
-bool ApplyRegulationToTotals(SetupOptionsAll& settings) {
-    if (settings.CAOSetup() != dbGenericRegulation) return false;
-    for (int i = 1; i <= 4; ++i) settings.setFlightTotalIsUserEditableFlags(i, 0x7FFFFFFF);
-    for (int i = 1; i <= 4; ++i) settings.setFlightTotalEnabled(i, settings.FlightTotalDays(i) > 0 ? kTrue : 0);
-    settings.WriteOptions();
+// Whether the library holds the rule set of a setting; a crew member under one it does not hold keeps its
+// totals until it does.
+bool RegulationIsHeld(int32_t setup) {
+    try {
+        GetRegulationFactory().CreateRegulation(setup);
+        return true;
+    } catch (const KytError& error) {
+        if (error.Number() == ErrorNumber(KytErrorCode::NotSupported)) return false;
+        throw;
+    }
+}
+
+bool ApplyRegulationToTotals(const QString& name, SetupOptionsAll& settings) {
+    if (settings.CAOSetup() == dbGenericRegulation) {
+        for (int i = 1; i <= 4; ++i) settings.setFlightTotalIsUserEditableFlags(i, 0x7FFFFFFF);
+        for (int i = 1; i <= 4; ++i) settings.setFlightTotalEnabled(i, settings.FlightTotalDays(i) > 0 ? kTrue : 0);
+        settings.WriteOptions();
+        return true;
+    }
+    if (!RegulationIsHeld(settings.CAOSetup())) return false;
+    const auto pilotSettings = GetPilotSettings(name);
+    pilotSettings->SetupForRegulation(pilotSettings->CAOSetup());
+    pilotSettings->Save();
     return true;
 }
 
@@ -389,7 +411,7 @@ void UpgradePilotData(PilotTableEntry& entry) {
         version = 3;
     }
     if (version <= 3) {
-        if (!ApplyRegulationToTotals(*settings)) return record();
+        if (!ApplyRegulationToTotals(entry.Name, *settings)) return record();
         version = 4;
     }
     record();
@@ -681,14 +703,18 @@ void ReadLogbookFile(const QString& storedName, PilotTableEntry&) {
     EnsureCrewFile(storedName, QStringLiteral(".60L"), 314, QStringLiteral("logbook"));
 }
 
-void ReadRemarksFile(const QString& storedName, PilotTableEntry&) {
-    EnsureCrewFile(storedName, QStringLiteral(".60R"), 168, QStringLiteral("remarks"));
+void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry) {
+    ReadRemarksFile(StemOf(storedName), entry.Remarks);
 }
 
 void ReadAircraftTypeFile(const QString& storedName, PilotTableEntry&) {
     EnsureCrewFile(storedName, QStringLiteral(".60A"), 736, QStringLiteral("aircraft type"));
 }
 
-void SetupNewPilotRegulation(const QString&) {}
+void SetupNewPilotRegulation(const QString& storedName) {
+    const auto settings = GetPilotSettings(storedName);
+    settings->SetupForRegulation(dbGenericRegulation);
+    settings->Save();
+}
 
 }  // namespace kytdb::Data

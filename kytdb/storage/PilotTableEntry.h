@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "kytdb/storage/DayStore.h"
+#include "kytdb/storage/RemarksSet.h"
 
 namespace kytdb {
 
@@ -12,6 +13,7 @@ struct PilotTableEntry {
     // The file stem as listed, or as given when the crew member was added.
     QString Name;
     kytdb::DayStore DayStore;
+    kytdb::RemarksSet Remarks;
 };
 
 }  // namespace kytdb

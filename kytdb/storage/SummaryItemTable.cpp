@@ -31,36 +31,60 @@ void Take(SummaryItemSetupRecord& entry, int16_t type, int16_t typeIndex) {
 
 const std::vector<CatalogueEntry>& Catalogue() {
     static const std::vector<CatalogueEntry> catalogue{
-        {dbSummaryItemDutyCompletedTime, 2},
-        {dbSummaryItemDutyRemainingTime, 2},
-        {dbSummaryItemFlightCompletedTime, 4},
-        {dbSummaryItemFlightRemainingTime, 4},
-        {dbSummaryItemInstrumentApproach, 6},
-        {dbSummaryItemInstrumentFlightCheck, 1},
-        {dbSummaryItemInstrumentFlightTime, 1},
-        {dbSummaryItemNightFlightTime, 1},
-        {dbSummaryItemNightLandings, 1},
-        {dbSummaryItemNightLandingsDue, 1},
-        {dbSummaryItemNightLandingsRequired, 1},
-        {dbSummaryItemNightTakeOffs, 1},
-        {dbSummaryItemNightTakeOffsDue, 1},
-        {dbSummaryItemNightTakeOffsRequired, 1},
-        {dbSummaryItemEarliestSignOn, 1},
-        {dbSummaryItemLastEntry, 1},
-        {dbSummaryItemInstrumentTime, 1},
-        {dbSummaryItemSectors, 1},
-        {dbSummaryItemInstrumentGround, 1},
-        {dbSummaryItemFlightTakeoffs, 1},
-        {dbSummaryItemFlightTakeOffsDue, 1},
-        {dbSummaryItemFlightTakeOffsRequired, 1},
-        {dbSummaryItemFlightLandings, 1},
-        {dbSummaryItemFlightLandingsDue, 1},
-        {dbSummaryItemFlightLandingsRequired, 1},
-        {dbSummaryItemInstrumentApproachesDue, 1},
-        {dbSummaryItemInstrumentApproachesRequired, 1},
-        {dbSummaryItemRegulation, 1},
+        {dbSummaryItemDutyCompletedTime, 2, "Duty", kDataTypeSingle, dbSummaryItemDutyCompletedTime},
+        {dbSummaryItemDutyRemainingTime, 2, "Duty Remaining", kDataTypeSingle, dbSummaryItemDutyRemainingTime},
+        {dbSummaryItemFlightCompletedTime, 4, "Flight", kDataTypeSingle, dbSummaryItemFlightCompletedTime},
+        {dbSummaryItemFlightRemainingTime, 4, "Flight Remaining", kDataTypeSingle, dbSummaryItemFlightRemainingTime},
+        {dbSummaryItemInstrumentApproach, 6, "Instrument Approach", kDataTypeInteger, dbSummaryItemInstrumentApproach},
+        {dbSummaryItemInstrumentFlightCheck, 1, "Instrument Flight Check", kDataTypeNone,
+         dbSummaryItemInstrumentFlightTime},
+        {dbSummaryItemInstrumentFlightTime, 1, "Instrument Flight", kDataTypeSingle, dbSummaryItemInstrumentFlightTime},
+        {dbSummaryItemNightFlightTime, 1, "Night Flight", kDataTypeSingle, dbSummaryItemNightFlightTime},
+        {dbSummaryItemNightLandings, 1, "Night Landings", kDataTypeInteger, dbSummaryItemNightLandings},
+        {dbSummaryItemNightLandingsDue, 1, "Night Landings Due", kDataTypeInteger, dbSummaryItemNightLandings},
+        {dbSummaryItemNightLandingsRequired, 1, "Night Landings Required", kDataTypeInteger,
+         dbSummaryItemNightLandings},
+        {dbSummaryItemNightTakeOffs, 1, "Night Takeoffs", kDataTypeInteger, dbSummaryItemNightTakeOffs},
+        {dbSummaryItemNightTakeOffsDue, 1, "Night Takeoffs Due", kDataTypeInteger, dbSummaryItemNightTakeOffs},
+        {dbSummaryItemNightTakeOffsRequired, 1, "Night Takeoffs Required", kDataTypeInteger,
+         dbSummaryItemNightTakeOffs},
+        {dbSummaryItemEarliestSignOn, 1, "Earliest Sign on", kDataTypeString, dbSummaryItemEarliestSignOn},
+        {dbSummaryItemLastEntry, 1, "Last Entry", kDataTypeDate, dbSummaryItemLastEntry},
+        {dbSummaryItemInstrumentTime, 1, "Instrument Time", kDataTypeSingle, dbSummaryItemInstrumentTime},
+        {dbSummaryItemSectors, 1, "Plan. Sectors", kDataTypeNone, dbSummaryItemSectors},
+        {dbSummaryItemInstrumentGround, 1, "Instrument Ground", kDataTypeSingle, dbSummaryItemInstrumentFlightTime},
+        {dbSummaryItemFlightTakeoffs, 1, "Flight Takeoffs", kDataTypeInteger, dbSummaryItemFlightTakeoffs},
+        {dbSummaryItemFlightTakeOffsDue, 1, "Flight Takeoffs Due", kDataTypeInteger, dbSummaryItemFlightTakeoffs},
+        {dbSummaryItemFlightTakeOffsRequired, 1, "Flight Takeoffs Required", kDataTypeInteger,
+         dbSummaryItemFlightTakeoffs},
+        {dbSummaryItemFlightLandings, 1, "Flight Landings", kDataTypeInteger, dbSummaryItemFlightLandings},
+        {dbSummaryItemFlightLandingsDue, 1, "Flight Landings Due", kDataTypeInteger, dbSummaryItemFlightLandings},
+        {dbSummaryItemFlightLandingsRequired, 1, "Flight Landings Required", kDataTypeInteger,
+         dbSummaryItemFlightLandings},
+        {dbSummaryItemInstrumentApproachesDue, 1, "Instrument Approaches Due", kDataTypeInteger,
+         dbSummaryItemInstrumentApproach},
+        {dbSummaryItemInstrumentApproachesRequired, 1, "Instrument Approaches Required", kDataTypeInteger,
+         dbSummaryItemInstrumentApproach},
+        {dbSummaryItemRegulation, 1, "Regulation", kDataTypeString, dbSummaryItemRegulation},
     };
     return catalogue;
+}
+
+const CatalogueEntry* FindCatalogueEntry(int16_t type) {
+    for (const CatalogueEntry& entry : Catalogue()) {
+        if (entry.Type == type) return &entry;
+    }
+    return nullptr;
+}
+
+int16_t IndexCount(int16_t type) {
+    if (const CatalogueEntry* entry = FindCatalogueEntry(type)) return entry->Totals;
+    return type == dbSummaryItemAircraftTypeTotal ? 2 : 1;
+}
+
+int16_t DataType(int16_t type) {
+    if (const CatalogueEntry* entry = FindCatalogueEntry(type)) return entry->DataType;
+    return type == dbSummaryItemAircraftTypeTotal ? kDataTypeSingle : kDataTypeNone;
 }
 
 void SetDefaultSummaryItems(GlobalOptionsRecord& record) {

@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "kytdb/core/Collection.h"
+#include "kytdb/core/KytDatabase.h"
+#include "kytdb/core/Pilot.h"
+#include "kytdb/core/Pilots.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/regulation/KYTDBDatabase.h"
+#include "kytdb/settings/IRegulationFactory.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+#include "kytdb/settings/PilotTotals.h"
+#include "kytdb/settings/PilotsSummaryItems.h"
+#include "kytdb/settings/SetupOptionsAll.h"
+#include "kytdb/settings/SummaryItemSetup.h"
+#include "kytdb/settings/SummaryItemSetups.h"
+#include "kytdb/settings/SummaryItemValues.h"
+#include "kytdb/settings/TotalsBuilder.h"
+#include "kytdb/storage/Data.h"
+#include "kytdb/storage/DayRecord.h"
+#include "kytdb/storage/DayStore.h"
+#include "kytdb/storage/FlightTakeoffsLandingsMiscBits.h"
+
+using namespace kytdb;
+
+namespace {
+
+constexpr int32_t kFirstDay = 36526;  // 1 January 2000
+
+// The library's own rule sets, as the program installs them.
+class BuiltInFactory final : public IRegulationFactory {
+public:
+    std::shared_ptr<ICAORegulation> CreateRegulation(int32_t eSetup) override {
+        return KYTDBDatabase::CreateRegulation(eSetup);
+    }
+    std::shared_ptr<ITotalItemLimit> CreateDutyLimit(int32_t, int16_t) override { return nullptr; }
+};
+
+DayRecord GeneratedDay(int32_t day, int crewMember) {
+    const int32_t n = day + crewMember * 13;
+    DayRecord r;
+    r.DayNumber = day;
+    const bool rest = n % 9 == 0 || n % 9 == 1;  // two days of rest every nine
+    r.FlightTime = rest || n % 3 == 0 ? 0 : 10 + n % 70;
+    r.DutyDay = rest ? 0 : r.FlightTime + 20;
+    r.InstrumentFlightTime = r.FlightTime / 4;
+    r.InstrumentGround = n % 17 == 0 ? 10 : 0;
+    r.NightFlightTime = r.FlightTime / 3;
+    r.NightTakeOffs = n % 5 == 0 ? 1 : 0;
+    r.NightLandings = n % 7 == 0 ? 1 : 0;
+    r.InstrumentFlightCheck = n % 97 == 0 ? -1 : 0;
+    for (int16_t kind = 1; kind <= 6; ++kind) r.setApproach(kind, n % (11 + 5 * kind) == 0 ? -1 : 0);
+    r.Sectors = rest ? 0 : static_cast<int32_t>(n % 4);
+    FlightTakeoffsLandingsMiscBits bits;
+    bits.setTakeoffs(static_cast<int16_t>(r.Sectors));
+    bits.setLandings(static_cast<int16_t>(r.Sectors));
+    r.FlightTakeoffsLandingsMiscBits = bits.Value();
+    r.ModifiedDateTimeUTC = day;
+    return r;
+}
+
+// Every running total switched on: four flight totals with a maximum, two of them starting afresh after days of
+// rest, and every approach tracked.
+void SwitchOnEveryTotal(const QString& name) {
+    auto s = Data::GetPilotSettings(name);
+    const std::array<int16_t, 4> resets{0, 2, 0, 3};
+    for (int16_t i = 1; i <= 4; ++i) {
+        s->FlightTotal(i)->setEnabled(true);
+        s->FlightTotal(i)->setDaysResetOnConsecutiveDaysRest(resets[static_cast<size_t>(i - 1)]);
+    }
+    for (int16_t i = 1; i <= 6; ++i) s->InstrumentApproach(i)->setEnabled(true);
+    s->Save();
+}
+
+// A data folder of `crew` crew members, each of whom recorded every day of the given number of years.
+class GeneratedFolder {
+public:
+    GeneratedFolder(int crew, int years) {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        m_previousFactory = SetRegulationFactory(std::make_shared<BuiltInFactory>());
+        m_days = years * 365;
+        for (int c = 0; c < crew; ++c) {
+            std::vector<QByteArray> file;
+            file.reserve(static_cast<size_t>(m_days));
+            for (int32_t i = 0; i < m_days; ++i) file.push_back(GeneratedDay(kFirstDay + i, c).ToBytes());
+            RecordFile(
+                m_dir.path() + QStringLiteral("/Crew%1").arg(c, 3, 10, QLatin1Char('0')) + DayStore::kDayFileExtension,
+                DayRecord::kLength, QStringLiteral("pilot"))
+                .RewriteAll(file);
+        }
+        Data::OpenDatabase(m_dir.path());
+        for (int16_t i = 1; i <= Data::GetPilotCount(); ++i) SwitchOnEveryTotal(Data::GetPilotNameAt(i));
+        // Every column of the crew summary shown.
+        const auto setups = SummaryItemSetups().All();
+        for (const auto& setup : *setups) {
+            setup->setVisible(true);
+            setup->Save();
+        }
+    }
+
+    ~GeneratedFolder() {
+        Data::CloseDatabase();
+        SetRegulationFactory(m_previousFactory);
+    }
+
+    // A day of the history, walking through its last nine tenths so that every total has a full window.
+    double DayAt(int64_t step) const {
+        const int32_t span = m_days - m_days / 10;
+        return kFirstDay + m_days / 10 + static_cast<int32_t>((step * 7919) % span);
+    }
+    double LastDay() const { return kFirstDay + m_days - 1; }
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<IRegulationFactory> m_previousFactory;
+    int32_t m_days = 0;
+};
+
+void BM_AllTotalsOfOneDay(benchmark::State& state) {
+    GeneratedFolder folder(1, static_cast<int>(state.range(0)));
+    const QString name = Data::GetPilotNameAt(1);
+    int64_t step = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(Data::GetPilotTotals(name, folder.DayAt(++step)));
+}
+BENCHMARK(BM_AllTotalsOfOneDay)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// What the crew summary window does for one date: the columns for all crew members, then every column's value
+// of every crew member's day.
+void BM_AllSummaryItemsOfTheCrew(benchmark::State& state) {
+    const int crew = static_cast<int>(state.range(0));
+    GeneratedFolder folder(crew, static_cast<int>(state.range(1)));
+    const double date = folder.LastDay();
+    for (auto _ : state) {
+        const auto items = KytDatabase().PilotsSummaryItems(KytDatabase().Pilots()->All());
+        for (int16_t i = 1; i <= Data::GetPilotCount(); ++i) {
+            const QString name = Data::GetPilotNameAt(i);
+            const auto totals = Data::GetPilotTotals(name, date);
+            for (const auto& item : *items) {
+                const SummaryItemSetup& setup = *item->SummaryItem();
+                benchmark::DoNotOptimize(
+                    SummaryItemValues::Summary(name, date, *totals, setup.TheType(), setup.TypeIndex()));
+            }
+        }
+    }
+    state.counters["per crew member"] = benchmark::Counter(
+        static_cast<double>(crew), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AllSummaryItemsOfTheCrew)
+    ->Args({200, 1})
+    ->Args({200, 10})
+    ->Args({200, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+}  // namespace

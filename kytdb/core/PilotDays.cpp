@@ -1,0 +1,22 @@
+#include "kytdb/core/PilotDays.h"
+
+#include "kytdb/core/PilotDay.h"
+#include "kytdb/storage/DayHoursStore.h"
+
+namespace kytdb {
+
+std::shared_ptr<PilotDay> PilotDays::Item(double dtDate) const {
+    return NewPilotDay(m_pilotName, dtDate);
+}
+
+std::vector<double> PilotDays::ModifiedSince(double dtSinceDateTimeUTC) const {
+    return Data::GetDaysModifiedSince(m_pilotName, dtSinceDateTimeUTC);
+}
+
+std::shared_ptr<PilotDays> NewPilotDays(const QString& pilotName) {
+    auto days = std::make_shared<PilotDays>(PilotDays::Key());
+    days->setPilotName(pilotName);
+    return days;
+}
+
+}  // namespace kytdb

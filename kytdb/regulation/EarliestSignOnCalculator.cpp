@@ -1,0 +1,20 @@
+#include "kytdb/regulation/EarliestSignOnCalculator.h"
+
+#include "kytdb/regulation/EarliestSignOnInput.h"
+#include "kytdb/regulation/EarliestSignOnResult.h"
+#include "kytdb/regulation/ICAORegulation.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+
+namespace kytdb {
+
+std::shared_ptr<EarliestSignOnResult> EarliestSignOnCalculator::Calculate(const EarliestSignOnInput& objInput) const {
+    const auto regulation = Data::GetPilotSettings(objInput.PilotName())->CAOSetupRegulation();
+    std::shared_ptr<EarliestSignOnResult> best = NewEarliestSignOnResult();
+    for (const auto& candidate : regulation->GetEarliestSignOns(objInput)) {
+        if (candidate->TheDate > best->TheDate) best = candidate;
+    }
+    return best;
+}
+
+}  // namespace kytdb

@@ -1,0 +1,39 @@
+#include "kytdb/settings/PilotCurrencyCheck.h"
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/settings/CurrencyCheckDate.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+#include "kytdb/settings/SetupOptionsAll.h"
+
+namespace kytdb {
+namespace {
+
+constexpr double kFarAheadDays = 32000.0;
+
+}  // namespace
+
+PilotCurrencyCheck::PilotCurrencyCheck(Key, std::shared_ptr<SetupOptionsAll> record,
+                                       std::shared_ptr<SetupOptionsCurrencyCheck> check)
+    : m_record(std::move(record)), m_check(std::move(check)) {}
+
+PilotCurrencyCheckAlertLevelEnum PilotCurrencyCheck::AlertLevel(double dtWorkDate) const {
+    const auto days = CurrencyCheckDate::DaysUntil(m_check->ExpiryDate, dtWorkDate);
+    // So far ahead that it cannot be told in days: not due for a lifetime, not expired.
+    if (!days || *days >= kFarAheadDays) return dbPilotCurrencyCheckAlertNone;
+    const int16_t due = DaysDue(dtWorkDate);
+    if (due < 0) return dbPilotCurrencyCheckAlertHigh;
+    if (due <= m_record->CurrencyCheckPriorDaysNotice()) return dbPilotCurrencyCheckAlertLow;
+    return dbPilotCurrencyCheckAlertNone;
+}
+
+int16_t PilotCurrencyCheck::DaysDue(double dtWorkDate) const {
+    if (!CurrencyCheckDate::Parse(m_check->ExpiryDate)) ErrorDescriptions::RaiseError(KytErrorCode::Locked);
+    return Data::GetCurrencyCheckDaysDue(*m_check, dtWorkDate);
+}
+
+std::shared_ptr<PilotCurrencyCheck> NewPilotCurrencyCheck(std::shared_ptr<SetupOptionsAll> record,
+                                                          std::shared_ptr<SetupOptionsCurrencyCheck> check) {
+    return std::make_shared<PilotCurrencyCheck>(PilotCurrencyCheck::Key{}, std::move(record), std::move(check));
+}
+
+}  // namespace kytdb

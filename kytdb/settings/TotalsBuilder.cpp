@@ -1,0 +1,234 @@
+#include "kytdb/settings/TotalsBuilder.h"
+
+#include <algorithm>
+
+#include "kytdb/core/Checked.h"
+#include "kytdb/core/PilotHours.h"
+#include "kytdb/core/Rounding.h"
+#include "kytdb/regulation/ITotalItemLimit.h"
+#include "kytdb/regulation/InfoAggregator.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+#include "kytdb/settings/PilotTotals.h"
+#include "kytdb/settings/SetupOptionsAll.h"
+#include "kytdb/storage/Data.h"
+#include "kytdb/storage/Database.h"
+#include "kytdb/storage/DayHoursStore.h"
+
+namespace kytdb {
+namespace {
+
+int64_t WholeDay(double date) {
+    return Rounding::ToInt32(date);
+}
+
+// Calls `visit(day, hasDuty)` for each calendar day that has a record among fromDay to toDay, latest first, with
+// the later record of a day held twice deciding, as one entry per day would have it; stops when visit says so.
+template <class Visit>
+void WalkDutyDaysBackwards(const DayRecordSet& records, int64_t fromDay, int64_t toDay, Visit visit) {
+    const auto entries = records.EntriesInRange(fromDay, toDay);
+    int64_t previousDay = toDay + 1;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->day == previousDay) continue;
+        previousDay = it->day;
+        if (!visit(it->day, records.Record(it->position).DutyDay > 0)) return;
+    }
+}
+
+float Hours(const DayRecordSet& records, int32_t selector, double date, int32_t days) {
+    return static_cast<float>(DayFields::ToDouble(Database::SumFieldOverDays(records, selector, date, days)));
+}
+
+int16_t Count(const DayRecordSet& records, int32_t selector, double date, int32_t days) {
+    return Rounding::ToInt16(DayFields::ToDouble(Database::SumFieldOverDays(records, selector, date, days)));
+}
+
+}  // namespace
+
+// Fills a new PilotTotals total by total; an error of a read or of a limit leaves nothing half-built behind.
+class TotalsBuilder {
+public:
+    TotalsBuilder(const QString& pilotName, const DayRecordSet& records, double date)
+        : m_name(pilotName), m_records(records), m_date(date) {}
+
+    std::shared_ptr<PilotTotals> Build() {
+        m_hours = Data::GetPilotHours(m_name, m_date);
+        m_settings = Data::GetPilotSettings(m_name);
+        m_totals = std::make_shared<PilotTotals>(PilotTotalsKey());
+        DutyTotals();
+        FlightTotals();
+        TakeoffsAndLandings();
+        InstrumentAndNightTotals();
+        Approaches();
+        m_totals->m_sectors = Completed(dbDayFieldSectors, m_settings->SectorTotal(1)->Days());
+        return m_totals;
+    }
+
+private:
+    void DutyTotals() {
+        for (int16_t i = 1; i <= 2; ++i) {
+            const PilotSettingsDutyTotal& total = *m_settings->DutyTotal(i);
+            if (!total.CompletedVisible()) continue;
+            const float completed = Hours(m_records, dbDayFieldDutyDay, m_date, total.Days());
+            Slot(m_totals->m_dutyCompleted, i) = HoursCompleted(completed);
+            if (!total.RemainingVisible()) continue;
+            auto info = std::make_shared<InfoAggregator>();
+            const int16_t limit = total.MaxHours()->Value(m_hours, info);
+            Slot(m_totals->m_dutyRemaining, i) = HoursRemaining(limit, completed, info);
+        }
+    }
+
+    void FlightTotals() {
+        for (int16_t i = 1; i <= 4; ++i) {
+            const PilotSettingsFlightTotal& total = *m_settings->FlightTotal(i);
+            if (!total.CompletedVisible()) continue;
+            const int16_t reset = total.DaysResetOnConsecutiveDaysRest();
+            const int16_t days = KYTDBDatabase::GetFlightTotalDynamicDays(m_records, m_date, total.Days(), reset);
+            const float completed = Hours(m_records, dbDayFieldFlightTime, m_date, days);
+            const int16_t resetIn = KYTDBDatabase::GetFlightTotalResetInDays(m_records, m_date, reset);
+            Slot(m_totals->m_flightCompleted, i) =
+                std::make_shared<PilotTotalFlightCompleted>(PilotTotalsKey(), completed, days, resetIn);
+            if (!total.RemainingVisible()) continue;
+            const int16_t limit = total.MaxHours()->Value(m_hours, nullptr);
+            Slot(m_totals->m_flightRemaining, i) = HoursRemaining(limit, completed, nullptr);
+        }
+    }
+
+    void TakeoffsAndLandings() {
+        const PilotSettingsFlightTLTotal& flight = *m_settings->FlightTakeoffAndLandingsTotal(1);
+        m_totals->m_flightTakeoffs = Completed(dbDayFieldFlightTakeoffs, flight.Days());
+        m_totals->m_flightTakeoffsDue = DueAndRequired(dbDayFieldFlightTakeoffs, flight.Days(), flight.Required());
+        m_totals->m_flightLandings = Completed(dbDayFieldFlightLandings, flight.Days());
+        m_totals->m_flightLandingsDue = DueAndRequired(dbDayFieldFlightLandings, flight.Days(), flight.Required());
+        const PilotSettingsNightTLTotal& night = *m_settings->NightTakeoffAndLandingsTotal(1);
+        m_totals->m_nightTakeoffs = Completed(dbDayFieldNightTakeOffs, night.Days());
+        m_totals->m_nightTakeoffsDue = DueAndRequired(dbDayFieldNightTakeOffs, night.Days(), night.Required());
+        m_totals->m_nightLandings = Completed(dbDayFieldNightLandings, night.Days());
+        m_totals->m_nightLandingsDue = DueAndRequired(dbDayFieldNightLandings, night.Days(), night.Required());
+    }
+
+    void InstrumentAndNightTotals() {
+        const PilotSettings& s = *m_settings;
+        m_totals->m_instrumentFlight =
+            HoursOver(dbDayFieldInstrumentFlightTime, s.InstrumentFlightTimeTotal(1)->Days());
+        m_totals->m_instrumentGround = HoursOver(dbDayFieldInstrumentGround, s.InstrumentGroundTotal(1)->Days());
+        m_totals->m_instrumentTime = HoursOver(dbDayFieldInstrumentTime, s.InstrumentTimeTotal(1)->Days());
+        m_totals->m_instrumentFlightCheck =
+            DaysRemaining(dbDayFieldInstrumentFlightCheck, s.InstrumentFlightCheckDue(1)->Days());
+        m_totals->m_nightFlight = HoursOver(dbDayFieldNightFlightTime, s.NightFlightTotal(1)->Days());
+    }
+
+    void Approaches() {
+        for (int16_t i = 1; i <= 6; ++i) {
+            const PilotSettingsApproachTotal& approach = *m_settings->InstrumentApproach(i);
+            if (!approach.Enabled()) continue;
+            Slot(m_totals->m_approaches, i) = DaysRemaining(dbDayFieldApproach1 + i - 1, approach.Days());
+        }
+        m_totals->m_approachesDue =
+            DueAndRequired(dbDayFieldApproachKindsFlown, m_settings->InstrumentApproachesCurrentMinRequiredInDays(),
+                           m_settings->InstrumentApproachesCurrentMinRequired());
+    }
+
+    template <class T, size_t N>
+    static std::shared_ptr<T>& Slot(std::array<std::shared_ptr<T>, N>& held, int16_t index) {
+        return held[static_cast<size_t>(index - 1)];
+    }
+
+    static std::shared_ptr<PilotTotalHoursCompleted> HoursCompleted(float hours) {
+        return std::make_shared<PilotTotalHoursCompleted>(PilotTotalsKey(), hours);
+    }
+
+    static std::shared_ptr<PilotTotalHoursRemaining> HoursRemaining(int16_t limit, float completed,
+                                                                    std::shared_ptr<InfoAggregator> info) {
+        return std::make_shared<PilotTotalHoursRemaining>(PilotTotalsKey(), static_cast<float>(limit) - completed,
+                                                          std::move(info));
+    }
+
+    std::shared_ptr<PilotTotalHoursCompleted> HoursOver(int32_t selector, int32_t days) const {
+        return HoursCompleted(Hours(m_records, selector, m_date, days));
+    }
+
+    std::shared_ptr<PilotTotalCompleted> Completed(int32_t selector, int32_t days) const {
+        return std::make_shared<PilotTotalCompleted>(PilotTotalsKey(), Count(m_records, selector, m_date, days));
+    }
+
+    std::shared_ptr<PilotTotalDueAndRequired> DueAndRequired(int32_t selector, int32_t days, int32_t required) const {
+        const kytdb::DueAndRequired due = Database::GetDueAndRequired(m_records, selector, m_date, days, required);
+        return std::make_shared<PilotTotalDueAndRequired>(PilotTotalsKey(), due.DueDays, due.Required);
+    }
+
+    std::shared_ptr<PilotTotalApproach> DaysRemaining(int32_t selector, int32_t days) const {
+        return std::make_shared<PilotTotalApproach>(
+            PilotTotalsKey(), Database::DaysUntilFieldTotalLapses(m_records, selector, m_date, days, 1));
+    }
+
+    QString m_name;
+    const DayRecordSet& m_records;
+    double m_date;
+    std::shared_ptr<PilotHours> m_hours;
+    std::shared_ptr<PilotSettings> m_settings;
+    std::shared_ptr<PilotTotals> m_totals;
+};
+
+}  // namespace kytdb
+
+namespace kytdb::KYTDBDatabase {
+
+std::shared_ptr<PilotTotals> BuildPilotTotals(const QString& pilotName, const DayRecordSet& records, double date) {
+    return TotalsBuilder(pilotName, records, date).Build();
+}
+
+int16_t GetFlightTotalDynamicDays(const DayRecordSet& records, double date, int16_t days, int16_t reset) {
+    if (reset <= 0) return days;
+    const int64_t end = WholeDay(date);
+    // One entry per day from `first` to the day before the date. Walking back from the latest duty day seen (the
+    // date to begin with), the rest run is found at the first day without duty hours that lies `reset` days
+    // before it: that day is A - reset, found when no duty day lies between it and A and it is inside the walk.
+    const int64_t first = end - days - reset;
+    int64_t a = end;
+    bool found = false;
+    WalkDutyDaysBackwards(records, first, end - 1, [&](int64_t day, bool hasDuty) {
+        if (!hasDuty) return true;
+        if (a - reset > day) {
+            found = true;
+            return false;
+        }
+        a = day;
+        return true;
+    });
+    if (found || a - reset >= first) return Checked::Int16(end - a + 1);
+    return days;
+}
+
+int16_t GetFlightTotalResetInDays(const DayRecordSet& records, double date, int16_t reset) {
+    if (reset <= 0) return 0;
+    const int64_t end = WholeDay(date);
+    int16_t result = -1;
+    WalkDutyDaysBackwards(records, end - reset, end, [&](int64_t day, bool hasDuty) {
+        if (!hasDuty) return true;
+        result = Checked::Int16(reset - (end - day));
+        return false;
+    });
+    return result;
+}
+
+}  // namespace kytdb::KYTDBDatabase
+
+namespace kytdb::Data {
+
+std::shared_ptr<PilotTotals> GetPilotTotals(const QString& pilotName, double date) {
+    const DayStore& store = DayStoreOf(pilotName);
+    const int32_t span = GetTotalsSpanDays(pilotName, *GetSetupOptions(pilotName));
+    const DayRecordList list = Database::GetDayRecordsInRange(store, date, span, false);
+    return KYTDBDatabase::BuildPilotTotals(pilotName, list, date);
+}
+
+int32_t GetTotalsSpanDays(const QString& pilotName, const SetupOptionsAll& s) {
+    const int32_t recency =
+        std::max<int32_t>({s.FlightTakeoffAndLandingsDays(1), s.NightFlightTakeoffAndLandingsDays(1),
+                           s.InstrumentFlightTimeDays(1), s.InstrumentGroundDays(1), s.InstrumentTimeDays(1),
+                           s.InstrumentFlightCheckDueDays(1), s.InstrumentApproachesCurrentMinRequiredInDays()});
+    return std::max<int32_t>(GetTotalsLookBackDays(pilotName, s), recency);
+}
+
+}  // namespace kytdb::Data

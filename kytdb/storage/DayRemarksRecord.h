@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "kytdb/core/FixedText.h"
+
+namespace kytdb {
+
+// One record of a crew member's remarks file: a day and its free-text remark, 168 bytes.
+struct DayRemarksRecord {
+    static constexpr int kLength = 168;
+    static constexpr int kTextWidth = 80;
+
+    double TheDate = 0.0;  // the day as it was given, compared exactly
+    FixedText Remarks{kTextWidth};
+    // Never filled by this library; records it writes hold zero bytes here.
+    FixedText SecondText{kTextWidth};
+
+    static DayRemarksRecord FromBytes(const QByteArray& bytes);
+    QByteArray ToBytes() const;
+
+    bool operator==(const DayRemarksRecord& other) const = default;
+};
+
+template <class Io, class Record>
+void WalkDayRemarksFields(Io& io, Record& r) {
+    io.Double(0, r.TheDate);
+    io.Text(8, DayRemarksRecord::kTextWidth, r.Remarks);
+    io.Text(88, DayRemarksRecord::kTextWidth, r.SecondText);
+}
+
+template <class Io>
+void WalkFields(Io& io, DayRemarksRecord& r) {
+    WalkDayRemarksFields(io, r);
+}
+
+template <class Io>
+void WalkFields(Io& io, const DayRemarksRecord& r) {
+    WalkDayRemarksFields(io, r);
+}
+
+}  // namespace kytdb

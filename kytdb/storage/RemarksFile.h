@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/storage/DayRemarksRecord.h"
+#include "kytdb/storage/RemarksSet.h"
+
+namespace kytdb {
+struct PilotTableEntry;
+}
+
+// A crew member's remarks file (".60R"): one free-text remark per day, read whole into the crew member's
+// RemarksSet when the crew member is loaded and written through one record at a time. The name-based
+// procedures take a crew member of the table (any letter case); another name raises "Subscript out of range".
+namespace kytdb::Data {
+
+inline const QString kRemarksFileExtension = QStringLiteral(".60R");
+
+// Fills the set from the stem's ".60R" file, creating an empty file when there is none. Whole records only.
+void ReadRemarksFile(const QString& pathStem, RemarksSet& remarks);
+
+// The remarks set held for a crew member of the table.
+RemarksSet& PilotRemarks(PilotTableEntry& entry);
+
+// The day's remark without surrounding blanks; the empty text when the day has none.
+QString GetDayRemarks(const QString& pilotName, double date);
+// Stores the remark (cut to 80 characters) and reads the set again. A blank remark for a day without one writes
+// nothing; for a day with one it blanks that record.
+void SaveDayRemarks(const QString& pilotName, double date, const QString& text);
+// The first position of the date in the crew member's set, 0 when none.
+int16_t FindDayRemarks(const QString& pilotName, double date);
+// Re-reads the day's remark from the file; the whole file when the day is not where the set expects it.
+void RefreshDayRemarks(const QString& pilotName, double date);
+
+}  // namespace kytdb::Data
+
+namespace kytdb::Database {
+
+// The last record of the file whose date equals the date exactly, 0 when none.
+int32_t FindRemarksRecord(const RecordFile& file, double date);
+
+// Writes the record over the last record of its date, or appends it when the date has none and the record is not
+// blank. A failed write raises "An error occurred when writing the remark data. Check the permissions for file
+// <path>" (0x80040001).
+void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const QString& path);
+
+}  // namespace kytdb::Database

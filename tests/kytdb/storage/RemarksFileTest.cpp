@@ -1,0 +1,136 @@
+#include "kytdb/storage/RemarksFile.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include "kytdb/core/PilotDay.h"
+#include "kytdb/core/PilotDays.h"
+#include "tests/kytdb/storage/CrewDayFolder.h"
+
+using namespace kytdb;
+using kyttest::DoubleAt;
+using kyttest::ExpectKytError;
+
+namespace {
+
+// A remarks record written byte by byte at the documented offsets.
+QByteArray RawRemark(double date, const QByteArray& text) {
+    QByteArray bytes(168, '\0');
+    LittleEndian::PutDouble(bytes.data(), date);
+    bytes.replace(8, 80, text.leftJustified(80, ' ', true));
+    return bytes;
+}
+
+class RemarksFileTest : public kyttest::CrewDayTest {
+protected:
+    QString RemarksPath() const { return folder + kPilot + QStringLiteral(".60R"); }
+    QByteArray RemarksFile() const { return kyttest::ReadAll(RemarksPath()); }
+    std::shared_ptr<PilotDay> TheDay(double date) const { return NewPilotDays(kPilot)->Item(date); }
+    void WriteRemarksAndReload(const QByteArray& bytes) {
+        kyttest::WriteAll(RemarksPath(), bytes);
+        Data::RefreshDatabase();
+    }
+};
+
+TEST_F(RemarksFileTest, ANewCrewMemberHasAnEmptyFileAndNoRemarks) {
+    EXPECT_TRUE(QFile::exists(RemarksPath()));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QString());
+    EXPECT_EQ(Data::FindDayRemarks(kPilot, kDay), 0);
+}
+
+TEST_F(RemarksFileTest, ARemarkIsWrittenByteForByteAndCutToEightyCharacters) {
+    const QString hundred = QString(60, QLatin1Char('a')) + QString(40, QLatin1Char('b'));
+    TheDay(kDay + 0.25)->setRemarks(hundred);
+
+    const QByteArray file = RemarksFile();
+    ASSERT_EQ(file.size(), 168);
+    EXPECT_EQ(DoubleAt(file, 0), kDay + 0.25);
+    EXPECT_EQ(file.mid(8, 80), hundred.left(80).toLatin1());
+    EXPECT_EQ(file.mid(88, 80), QByteArray(80, '\0'));
+    EXPECT_EQ(TheDay(kDay + 0.25)->Remarks(), hundred.left(80));
+    // The date is compared exactly.
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QString());
+}
+
+TEST_F(RemarksFileTest, BlanksAroundARemarkAreDropped) {
+    TheDay(kDay)->setRemarks(QStringLiteral("   short  "));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("short"));
+    EXPECT_EQ(RemarksFile().mid(8, 10), QByteArray("   short  "));
+}
+
+TEST_F(RemarksFileTest, ABlankRemarkWritesNothingNewButBlanksAnExistingOne) {
+    TheDay(kDay)->setRemarks(QStringLiteral("   "));
+    EXPECT_TRUE(RemarksFile().isEmpty());
+
+    TheDay(kDay)->setRemarks(QStringLiteral("first"));
+    TheDay(kDay + 1)->setRemarks(QStringLiteral("second"));
+    TheDay(kDay)->setRemarks(QString());
+    const QByteArray file = RemarksFile();
+    ASSERT_EQ(file.size(), 2 * 168);
+    EXPECT_EQ(file.mid(8, 80), QByteArray(80, ' '));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QString());
+    EXPECT_EQ(Data::FindDayRemarks(kPilot, kDay), 1);
+    EXPECT_EQ(TheDay(kDay + 1)->Remarks(), QStringLiteral("second"));
+}
+
+TEST_F(RemarksFileTest, OfTwoRecordsOfADateTheFirstIsReadAndTheLastIsWritten) {
+    WriteRemarksAndReload(RawRemark(kDay, "older") + RawRemark(kDay + 1, "other") + RawRemark(kDay, "newer"));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("older"));
+    TheDay(kDay)->setRemarks(QStringLiteral("changed"));
+    const QByteArray file = RemarksFile();
+    EXPECT_EQ(file.mid(8, 5), QByteArray("older"));
+    EXPECT_EQ(file.mid(2 * 168 + 8, 7), QByteArray("changed"));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("older"));
+}
+
+TEST_F(RemarksFileTest, ATrailingPartRecordIsNotARecord) {
+    // More than half a record: still not counted, and the next remark goes after the whole records.
+    WriteRemarksAndReload(RawRemark(kDay, "whole") + RawRemark(kDay + 1, "part").left(120));
+    EXPECT_EQ(TheDay(kDay + 1)->Remarks(), QString());
+    TheDay(kDay + 2)->setRemarks(QStringLiteral("new"));
+    const QByteArray file = RemarksFile();
+    ASSERT_EQ(file.size(), 2 * 168);
+    EXPECT_EQ(DoubleAt(file, 168), kDay + 2);
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("whole"));
+}
+
+TEST_F(RemarksFileTest, RefreshTakesAChangeMadeByAnotherProgram) {
+    TheDay(kDay)->setRemarks(QStringLiteral("mine"));
+    kyttest::WriteAll(RemarksPath(), RawRemark(kDay, "theirs") + RawRemark(kDay + 1, "added"));
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("mine"));
+    TheDay(kDay)->Refresh();
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("theirs"));
+    // A day beyond the set reads the whole file again.
+    TheDay(kDay + 1)->Refresh();
+    EXPECT_EQ(TheDay(kDay + 1)->Remarks(), QStringLiteral("added"));
+}
+
+TEST_F(RemarksFileTest, AFailedWriteNamesTheFileAndKeepsTheRemarks) {
+    TheDay(kDay)->setRemarks(QStringLiteral("kept"));
+    const QByteArray before = RemarksFile();
+    // A folder in the file's place cannot be written, whoever runs the test.
+    ASSERT_TRUE(QFile::remove(RemarksPath()));
+    ASSERT_TRUE(QDir().mkdir(RemarksPath()));
+    ExpectKytError([&] { TheDay(kDay + 1)->setRemarks(QStringLiteral("lost")); }, static_cast<int32_t>(0x80040001),
+                   QStringLiteral("An error occurred when writing the remark data. Check the permissions for file ") +
+                       RemarksPath());
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().rmdir(RemarksPath()));
+    kyttest::WriteAll(RemarksPath(), before);
+}
+
+TEST_F(RemarksFileTest, AnUnknownCrewMemberIsOutOfRange) {
+    ExpectKytError([] { Data::GetDayRemarks(QStringLiteral("Nobody"), 45000.0); }, 9,
+                   QStringLiteral("Subscript out of range"));
+}
+
+TEST(DayRemarksRecordTest, LayoutCoversTheRecordWithoutOverlap) {
+    RecordLayoutRecorder layout;
+    DayRemarksRecord record;
+    WalkFields(layout, record);
+    EXPECT_EQ(layout.FirstOverlap(), QString());
+    EXPECT_EQ(layout.UncoveredBytes(DayRemarksRecord::kLength), 0);
+}
+
+}  // namespace
