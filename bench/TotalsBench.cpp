@@ -8,8 +8,6 @@
 #include "kytdb/core/Pilot.h"
 #include "kytdb/core/Pilots.h"
 #include "kytdb/core/RecordFile.h"
-#include "kytdb/regulation/KYTDBDatabase.h"
-#include "kytdb/settings/IRegulationFactory.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/PilotTotals.h"
@@ -29,15 +27,6 @@ using namespace kytdb;
 namespace {
 
 constexpr int32_t kFirstDay = 36526;  // 1 January 2000
-
-// The library's own rule sets, as the program installs them.
-class BuiltInFactory final : public IRegulationFactory {
-public:
-    std::shared_ptr<ICAORegulation> CreateRegulation(int32_t eSetup) override {
-        return KYTDBDatabase::CreateRegulation(eSetup);
-    }
-    std::shared_ptr<ITotalItemLimit> CreateDutyLimit(int32_t, int16_t) override { return nullptr; }
-};
 
 DayRecord GeneratedDay(int32_t day, int crewMember) {
     const int32_t n = day + crewMember * 13;
@@ -80,7 +69,6 @@ class GeneratedFolder {
 public:
     GeneratedFolder(int crew, int years) {
         SetupOptionsAll::SetPasswordHashCost(4);
-        m_previousFactory = SetRegulationFactory(std::make_shared<BuiltInFactory>());
         m_days = years * 365;
         for (int c = 0; c < crew; ++c) {
             std::vector<QByteArray> file;
@@ -101,10 +89,9 @@ public:
         }
     }
 
-    ~GeneratedFolder() {
-        Data::CloseDatabase();
-        SetRegulationFactory(m_previousFactory);
-    }
+    ~GeneratedFolder() { Data::CloseDatabase(); }
+
+    QString Path() const { return m_dir.path(); }
 
     // A day of the history, walking through its last nine tenths so that every total has a full window.
     double DayAt(int64_t step) const {
@@ -115,7 +102,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::shared_ptr<IRegulationFactory> m_previousFactory;
     int32_t m_days = 0;
 };
 
@@ -154,5 +140,12 @@ BENCHMARK(BM_AllSummaryItemsOfTheCrew)
     ->Args({200, 20})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// Opening a data folder reads every crew member's files into memory: the start of both programs.
+void BM_OpenDatabase(benchmark::State& state) {
+    GeneratedFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) Data::OpenDatabase(folder.Path());
+}
+BENCHMARK(BM_OpenDatabase)->Args({200, 1})->Args({200, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
