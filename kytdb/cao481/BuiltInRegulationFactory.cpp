@@ -19,6 +19,8 @@ public:
 
 }  // namespace
 
-std::shared_ptr<IRegulationFactory> BuiltInRegulationFactory() { return std::make_shared<BuiltInFactory>(); }
+std::shared_ptr<IRegulationFactory> BuiltInRegulationFactory() {
+    return std::make_shared<BuiltInFactory>();
+}
 
 }  // namespace kytdb

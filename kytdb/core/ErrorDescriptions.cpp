@@ -30,8 +30,7 @@ constexpr std::array<Row, 18> kTable{{
     {KytErrorCode::ObjectDoesNotExist, DetailUse::FixedThenDetail, "Object does not exist "},
     {KytErrorCode::Undeletable, DetailUse::FixedOnly, "Object is undeletable"},
     {KytErrorCode::ObjectExists, DetailUse::FixedThenDetail, "Object already exists: "},
-    {KytErrorCode::NotSupported, DetailUse::FixedThenDetail,
-     "Method or property is not supported or deprecated: "},
+    {KytErrorCode::NotSupported, DetailUse::FixedThenDetail, "Method or property is not supported or deprecated: "},
     {KytErrorCode::Deprecated, DetailUse::FixedThenDetail, "Method or property has been deprecated: "},
 }};
 
@@ -45,10 +44,14 @@ const Row* FindRow(KytErrorCode code) {
 QString Build(const Row& row, const QString& detail) {
     const QString fixed = QString::fromLatin1(row.text);
     switch (row.use) {
-        case DetailUse::DetailOnly: return detail;
-        case DetailUse::FixedOnly: return fixed;
-        case DetailUse::FixedThenDetail: return fixed + detail;
-        case DetailUse::IndexBounds: return fixed + detail + QStringLiteral(" out of bounds");
+        case DetailUse::DetailOnly:
+            return detail;
+        case DetailUse::FixedOnly:
+            return fixed;
+        case DetailUse::FixedThenDetail:
+            return fixed + detail;
+        case DetailUse::IndexBounds:
+            return fixed + detail + QStringLiteral(" out of bounds");
     }
     return fixed;
 }
@@ -76,17 +79,25 @@ void RaiseInvalidCall(const QString& text) {
     throw KytError(kytRtInvalidCall, text.isEmpty() ? QStringLiteral("Invalid procedure call or argument") : text);
 }
 
-void RaiseOverflow() { throw KytError(kytRtOverflow, QStringLiteral("Overflow")); }
+void RaiseOverflow() {
+    throw KytError(kytRtOverflow, QStringLiteral("Overflow"));
+}
 
-void RaiseSubscriptOutOfRange() { throw KytError(kytRtSubscriptOutOfRange, QStringLiteral("Subscript out of range")); }
+void RaiseSubscriptOutOfRange() {
+    throw KytError(kytRtSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
 
-void RaiseValueError(const QString& text) { throw KytError(1, text); }
+void RaiseValueError(const QString& text) {
+    throw KytError(1, text);
+}
 
 void RaiseWriteError(const QString& what, const QString& path) {
     RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when writing the ") + what +
                                           QStringLiteral(" data. Check the permissions for file ") + path);
 }
 
-void RaiseFileError(int32_t number, const QString& text) { throw KytError(number, text); }
+void RaiseFileError(int32_t number, const QString& text) {
+    throw KytError(number, text);
+}
 
 }  // namespace kytdb::ErrorDescriptions

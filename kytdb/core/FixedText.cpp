@@ -10,7 +10,9 @@ QString FixedText::Text() const {
     return Windows1252::Decode(m_raw.left(end));
 }
 
-QString FixedText::Untrimmed() const { return Windows1252::Decode(m_raw); }
+QString FixedText::Untrimmed() const {
+    return Windows1252::Decode(m_raw);
+}
 
 void FixedText::SetText(const QString& text) {
     QByteArray bytes = Windows1252::Encode(text.left(Width()));

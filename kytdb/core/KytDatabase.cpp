@@ -23,7 +23,9 @@ std::shared_ptr<Constants> KytDatabase::Constants() const {
     return std::make_shared<kytdb::Constants>();
 }
 
-std::shared_ptr<CrewGroups> KytDatabase::CrewGroups() const { return Data::NewCrewGroups(); }
+std::shared_ptr<CrewGroups> KytDatabase::CrewGroups() const {
+    return Data::NewCrewGroups();
+}
 
 std::shared_ptr<Pilots> KytDatabase::Pilots() const {
     return Data::NewPilots();

@@ -44,7 +44,9 @@ enum class KytErrorCode : int32_t {
     Deprecated = 19,
 };
 
-constexpr int32_t ErrorNumber(KytErrorCode code) { return kKytErrorBase + static_cast<int32_t>(code); }
+constexpr int32_t ErrorNumber(KytErrorCode code) {
+    return kKytErrorBase + static_cast<int32_t>(code);
+}
 
 // Numbers of the run-time errors that reach callers beside the library's own table.
 enum RuntimeErrorNumber : int32_t {

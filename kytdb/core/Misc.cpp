@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "kytdb/core/Checked.h"
@@ -48,6 +49,24 @@ bool Accepts(const QFileInfo& info, int32_t attributes) {
     return (info.exists() || info.isSymLink()) && (attributes & kytAttrSystem);
 }
 
+// Only "*" and "?" are wildcards, matched without regard to case. Qt's own name filters would also read "[...]"
+// as a set, so "Smith [1].*" would match another crew member's "Smith 1.60D".
+QRegularExpression WildcardPattern(const QString& name) {
+    QString expression;
+    for (QChar c : name) {
+        if (c == QLatin1Char('*')) {
+            expression += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            expression += QLatin1Char('.');
+        } else {
+            expression += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(expression),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
 QFileInfoList Matches(const QString& pathOrPattern, int32_t attributes) {
     if (pathOrPattern.isEmpty()) return {};
     const QFileInfo info(pathOrPattern);
@@ -55,7 +74,12 @@ QFileInfoList Matches(const QString& pathOrPattern, int32_t attributes) {
         if (Accepts(info, attributes)) return {info};
         return {};
     }
-    return info.dir().entryInfoList({info.fileName()}, FiltersFor(attributes));
+    const QRegularExpression pattern = WildcardPattern(info.fileName());
+    QFileInfoList matches;
+    for (const QFileInfo& entry : info.dir().entryInfoList(FiltersFor(attributes))) {
+        if (pattern.match(entry.fileName()).hasMatch()) matches.append(entry);
+    }
+    return matches;
 }
 
 bool IsForbiddenInFileName(QChar c) {

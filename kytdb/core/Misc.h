@@ -35,8 +35,8 @@ QString TrimTrailingChar(const QString& text, const QString& trimChar, Qt::CaseS
 QString TrimLeadingChar(const QString& text, const QString& trimChar, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // True when at least one entry matches the path (which may hold "*" and "?" in its last part) with the given
-// attributes; any failure counts as no match. Letter case is matched as the file system does: callers that
-// look up data-folder files resolve the stored spelling first.
+// attributes; any failure counts as no match. Wildcard patterns ignore letter case; an exact name is matched as
+// the file system does, so callers that look up data-folder files resolve the stored spelling first.
 bool FileExists(const QString& pathOrPattern, int32_t attributes = kytAttrNormal);
 
 // Deletes every normal file that matches; true when something matched and every delete succeeded.

@@ -21,6 +21,8 @@ QString StoredName(const QString& folder, const QString& fileName) {
     return fileName;
 }
 
-QString Resolve(const QString& folder, const QString& fileName) { return Join(folder, StoredName(folder, fileName)); }
+QString Resolve(const QString& folder, const QString& fileName) {
+    return Join(folder, StoredName(folder, fileName));
+}
 
 }  // namespace kytdb::PathLookup

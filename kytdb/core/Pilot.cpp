@@ -61,7 +61,9 @@ std::shared_ptr<PilotSettings> Pilot::Settings() const {
     return Data::GetPilotSettings(m_name);
 }
 
-std::shared_ptr<PilotAircraftTypeSetKYT> Pilot::AircraftTypesKYT() const { return NewPilotAircraftTypeSetKYT(m_name); }
+std::shared_ptr<PilotAircraftTypeSetKYT> Pilot::AircraftTypesKYT() const {
+    return NewPilotAircraftTypeSetKYT(m_name);
+}
 
 float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
     return Data::GetHoursCompleted(m_name, -1, dtStartDate, dtEndDate);
@@ -75,7 +77,9 @@ int16_t Pilot::DutiesExceededMaxHour(double dtStartDate, double dtEndDate, float
     return Data::CountDutiesExceedingMaxHours(m_name, dtStartDate, dtEndDate, sngMaxHours);
 }
 
-void Pilot::UpgradePart61Data() { Data::UpgradePart61Data(m_name); }
+void Pilot::UpgradePart61Data() {
+    Data::UpgradePart61Data(m_name);
+}
 
 std::shared_ptr<SummaryItemTitles> Pilot::SummaryItemTitles() const {
     auto crew = std::make_shared<Collection<Pilot>>();

@@ -144,8 +144,10 @@ float PilotHours::InstrumentTime() const {
 }
 
 void PilotHours::setInstrumentGround(float hours) {
-    if (!(hours >= 0.0f && hours <= 24.0f))
-        RaiseInvalidArgument(QStringLiteral("Instrument Ground ") + QString::number(hours));
+    if (!(hours >= 0.0f && hours <= 24.0f)) {
+        // Seven significant digits: all a Single holds, so the text shows the value as it was given.
+        RaiseInvalidArgument(QStringLiteral("Instrument Ground ") + QString::number(hours, 'g', 7));
+    }
     m_instrumentGround = hours;
 }
 

@@ -35,9 +35,13 @@ char* RecordWriter::Place(int offset, int width) {
     return m_bytes.data() + start;
 }
 
-void RecordWriter::Float(int offset, const float& value) { LittleEndian::PutFloat(Place(offset, 4), value); }
+void RecordWriter::Float(int offset, const float& value) {
+    LittleEndian::PutFloat(Place(offset, 4), value);
+}
 
-void RecordWriter::Double(int offset, const double& value) { LittleEndian::PutDouble(Place(offset, 8), value); }
+void RecordWriter::Double(int offset, const double& value) {
+    LittleEndian::PutDouble(Place(offset, 8), value);
+}
 
 void RecordWriter::Text(int offset, int width, const FixedText& text) {
     char* out = Place(offset, width);

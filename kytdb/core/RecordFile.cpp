@@ -18,7 +18,9 @@ namespace {
 RecordFile::RecordFile(QString path, int recordLength, QString what)
     : m_path(std::move(path)), m_length(recordLength), m_what(std::move(what)) {}
 
-bool RecordFile::Exists() const { return QFileInfo(m_path).isFile(); }
+bool RecordFile::Exists() const {
+    return QFileInfo(m_path).isFile();
+}
 
 void RecordFile::EnsureExists() const {
     if (Exists()) return;

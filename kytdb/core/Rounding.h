@@ -9,7 +9,9 @@
 namespace kytdb::Rounding {
 
 // std::nearbyint in the default rounding mode rounds half to even.
-inline double HalfEven(double value) { return std::nearbyint(value); }
+inline double HalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 // Whole number, half to even, raising "Overflow" outside the 16-bit range.
 inline int16_t ToInt16(double value) {
@@ -31,7 +33,11 @@ inline uint8_t ToByte(double value) {
 }
 
 // Hours held as whole tenths, computed in single precision like the hours themselves.
-inline int16_t HoursToTenths(float hours) { return ToInt16(static_cast<double>(hours * 10.0f)); }
-inline float TenthsToHours(int32_t tenths) { return static_cast<float>(tenths) / 10.0f; }
+inline int16_t HoursToTenths(float hours) {
+    return ToInt16(static_cast<double>(hours * 10.0f));
+}
+inline float TenthsToHours(int32_t tenths) {
+    return static_cast<float>(tenths) / 10.0f;
+}
 
 }  // namespace kytdb::Rounding

@@ -43,8 +43,8 @@ Collection<PilotDayWarning> GenericRegulation::GetAllWarningsForDay(const QStrin
     return {};
 }
 
-// PENDING: the crew member's settings class is not in the library yet. Once it is, this body becomes
-// SetupTotals(objSettings) with "kytdb/settings/PilotSettings.h" included; SetupTotals is already tested.
-void GenericRegulation::SetupForRegulation(PilotSettings& objSettings) { SetupTotals(objSettings); }
+void GenericRegulation::SetupForRegulation(PilotSettings& objSettings) {
+    SetupTotals(objSettings);
+}
 
 }  // namespace kytdb

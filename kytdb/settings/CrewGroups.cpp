@@ -34,6 +34,10 @@ const std::shared_ptr<CrewGroup>& CrewGroups::Item(int32_t eType) const {
     return At(IndexOfType(eType));
 }
 
+void CrewGroups::RefuseDataType() {
+    ErrorDescriptions::RaiseError(KytErrorCode::InvalidDataType);
+}
+
 bool CrewGroups::Exists(const QString& strName) const {
     return IndexOfName(strName) != 0;
 }

@@ -1,6 +1,5 @@
 #include "kytdb/settings/IRegulationFactory.h"
 
-
 namespace kytdb {
 namespace {
 

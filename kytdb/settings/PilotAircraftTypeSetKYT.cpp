@@ -55,6 +55,10 @@ std::shared_ptr<PilotAircraftTypeKYT> PilotAircraftTypeSetKYT::ForSlot(int16_t s
     return NewPilotAircraftTypeKYT(m_pilotName, m_settings, slot, DefaultIndex() == slot);
 }
 
+void PilotAircraftTypeSetKYT::RaiseInvalidIndexType() {
+    ErrorDescriptions::RaiseError(KytErrorCode::InvalidDataType);
+}
+
 const SetupOptionsAll& PilotAircraftTypeSetKYT::Settings() const {
     if (!m_settings) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     return *m_settings;

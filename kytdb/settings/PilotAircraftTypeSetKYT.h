@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,12 @@ public:
     // "Object does not exist Aircraft Type: <name>".
     std::shared_ptr<PilotAircraftTypeKYT> Item(const QString& vIndex) const;
     std::shared_ptr<PilotAircraftTypeKYT> Item(const char* vIndex) const { return Item(QString::fromUtf8(vIndex)); }
+    // A slot is chosen by a whole number or a name only: a date or any other fraction raises "Invalid data type,
+    // expected Integer or String" rather than being cut to a whole number.
+    template <std::floating_point T>
+    std::shared_ptr<PilotAircraftTypeKYT> Item(T) const {
+        RaiseInvalidIndexType();
+    }
 
     // The stored default slot, 1 when none was chosen. Setting stores it without a range check and writes the
     // settings file.
@@ -46,6 +53,7 @@ private:
     friend std::shared_ptr<PilotAircraftTypeSetKYT> NewPilotAircraftTypeSetKYT(const QString& pilotName);
 
     std::shared_ptr<PilotAircraftTypeKYT> ForSlot(int16_t slot) const;
+    [[noreturn]] static void RaiseInvalidIndexType();
     const SetupOptionsAll& Settings() const;
 
     QString m_pilotName;

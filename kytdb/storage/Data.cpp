@@ -230,7 +230,8 @@ std::shared_ptr<Credential> PrepareGlobalOptions(bool readStore) {
     const auto manager = MailCredentials();
     auto credential = manager->TryReadCredential();
     if (credential || legacyUserName.isEmpty()) return credential;
-    credential = NewCredential(legacyUserName, DecipherLegacyPassword(Trimmed(record.LegacyMailPassword)));
+    // Only the padding after the enciphered text goes: a leading blank is an enciphered character.
+    credential = NewCredential(legacyUserName, DecipherLegacyPassword(record.LegacyMailPassword.Text()));
     manager->WriteCredential(*credential);
     record.LegacyMailUserName.SetText(QString());
     record.LegacyMailPassword.SetText(QString());

@@ -4,8 +4,12 @@
 
 namespace kytdb {
 
-NotificationCrewRecord NotificationCrewRecord::FromBytes(const QByteArray& bytes) { return DecodeRecord<NotificationCrewRecord>(bytes); }
+NotificationCrewRecord NotificationCrewRecord::FromBytes(const QByteArray& bytes) {
+    return DecodeRecord<NotificationCrewRecord>(bytes);
+}
 
-QByteArray NotificationCrewRecord::ToBytes() const { return EncodeRecord(*this, kLength); }
+QByteArray NotificationCrewRecord::ToBytes() const {
+    return EncodeRecord(*this, kLength);
+}
 
 }  // namespace kytdb

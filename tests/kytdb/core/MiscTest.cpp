@@ -241,3 +241,15 @@ TEST_F(MiscFiles, DeleteFileRemovesOnlyMatchingNormalFiles) {
     EXPECT_TRUE(Misc::DeleteFile(Path("Smith.*")));
     EXPECT_FALSE(Misc::FileExists(Path("Smith.*")));
 }
+
+TEST_F(MiscFiles, WildcardsAreOnlyStarAndQuestionMark) {
+    kyttest::WriteAll(Path("Smith 1.60D"), "x");
+    kyttest::WriteAll(Path("Smith [1].60D"), "x");
+    EXPECT_TRUE(Misc::FileExists(Path("smith.6?d")));
+    EXPECT_FALSE(Misc::FileExists(Path("Smith [2].*")));
+
+    // Brackets are plain characters: deleting one crew member's files leaves the other's.
+    EXPECT_TRUE(Misc::DeleteFile(Path("Smith [1].*")));
+    EXPECT_FALSE(QFile::exists(Path("Smith [1].60D")));
+    EXPECT_TRUE(QFile::exists(Path("Smith 1.60D")));
+}

@@ -1,8 +1,8 @@
 // A crew member's days through the objects the programs use, over the rule sets the library holds.
 #include "kytdb/core/PilotDay.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "kytdb/core/KytDatabase.h"
 #include "kytdb/core/Pilot.h"
@@ -17,6 +17,7 @@
 #include "kytdb/settings/PilotSettingsFlightTotal.h"
 #include "kytdb/settings/PilotTotals.h"
 #include "kytdb/settings/SetupOptionsAll.h"
+#include "tests/kytdb/regulation/ScriptedRegulation.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -87,6 +88,23 @@ TEST_F(PilotDayTest, GenericRuleSetSetsNoSignOnBoundsAndNoRuleWarnings) {
     EXPECT_EQ(day->CalculateEarliestSignOn()->TheDate, 0.0);
     EXPECT_EQ(day->CalculateLatestSignOff()->TheDate, 0.0);
     EXPECT_EQ(day->Warnings()->Count(), 0);
+}
+
+TEST(PilotDaySignOnBounds, AskTheRuleSetAsOfTheDayBefore) {
+    kyttest::ScriptedCrewFolder folder;
+    kyttest::RegulationScript& script = *folder.regulations.script;
+    const auto day = NewPilotDay(folder.kPilot, kDay);
+
+    EXPECT_EQ(day->CalculateEarliestSignOn()->TheDate, 0.0);  // no rule restricts the day
+    EXPECT_EQ(script.askedDate, kDay - 1);
+
+    script.askedDate = 0;
+    script.latestSignOffs = {{kDay + 0.75, "late"}};
+    const auto latest = day->CalculateLatestSignOff();
+    EXPECT_EQ(script.askedPilotName, folder.kPilot);
+    EXPECT_EQ(script.askedDate, kDay - 1);
+    EXPECT_EQ(latest->TheDate, kDay + 0.75);
+    EXPECT_EQ(latest->Description, "late");
 }
 
 TEST_F(PilotDayTest, RemarksSurviveAReload) {

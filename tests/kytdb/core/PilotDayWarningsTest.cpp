@@ -23,6 +23,10 @@ TEST_F(PilotDayWarningsTest, ADayThatBreaksNothingCountsNone) {
     EXPECT_EQ(Warnings()->Count(), 0);
 }
 
+TEST(PilotDayWarning, AWarningWhoseTextWasNeverSetIsEmpty) {
+    EXPECT_TRUE(PilotDayWarning().Description().isEmpty());
+}
+
 TEST_F(PilotDayWarningsTest, GathersOnceOnFirstReadAndKeepsWhatItFound) {
     script.warnings = {"first", "second"};
     const auto warnings = Warnings();

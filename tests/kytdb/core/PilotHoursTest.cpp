@@ -59,6 +59,8 @@ TEST(PilotHoursTest, CheckedSettersRefuseAndKeepTheOldValue) {
          "Invalid argument Instrument Ground 24.1"},
         {"ground -0.5", [](PilotHours& h) { h.setInstrumentGround(-0.5f); }, kInvalidArgument,
          "Invalid argument Instrument Ground -0.5"},
+        {"ground 1234.567", [](PilotHours& h) { h.setInstrumentGround(1234.567f); }, kInvalidArgument,
+         "Invalid argument Instrument Ground 1234.567"},
         {"sectors -1", [](PilotHours& h) { h.setSectors(-1); }, kInvalidArgument, "Invalid argument -1"},
         {"duty 3", [](PilotHours& h) { h.Duty(3); }, kIndexOutOfBounds, "Index: 3 out of bounds"},
         {"set duty 0", [](PilotHours& h) { h.setDuty(0, Duty(800, 900)); }, kIndexOutOfBounds,

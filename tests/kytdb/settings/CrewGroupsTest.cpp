@@ -28,6 +28,18 @@ TEST(CrewGroupsTest, FourGroupsInTheirFixedOrder) {
     kyttest::ExpectKytError([&] { groups.Item(7); }, 9, "Subscript out of range");
 }
 
+// A fraction or a truth value is no group's type, even where cutting it would give one.
+TEST(CrewGroupsTest, ItemRefusesAValueThatIsNeitherANameNorAWholeNumber) {
+    const CrewGroups groups;
+    const int32_t invalidDataType = ErrorNumber(KytErrorCode::InvalidDataType);
+    const QString text = "Invalid data type, expected Integer or String";
+    kyttest::ExpectKytError([&] { groups.Item(1.0); }, invalidDataType, text);
+    kyttest::ExpectKytError([&] { groups.Item(0.5f); }, invalidDataType, text);
+    kyttest::ExpectKytError([&] { groups.Item(true); }, invalidDataType, text);
+    EXPECT_EQ(groups.Item(int16_t{1})->Name(), "Crew");
+    EXPECT_EQ(groups.Item(uint8_t{2})->Name(), "Engineers");
+}
+
 TEST(CrewGroupsTest, NamesOfEachGroup) {
     struct Case {
         CrewGroupType type;

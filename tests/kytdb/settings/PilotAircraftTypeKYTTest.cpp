@@ -77,6 +77,12 @@ TEST_F(PilotAircraftTypeKYTTest, UnknownItemsAreRefused) {
          QStringLiteral("Object does not exist Aircraft Type: Aircraft2")},
     };
     for (const auto& c : cases) ExpectKytError(c.call, kDoesNotExist, c.text);
+
+    // Neither a number of a slot nor a name: a fraction or a date is not cut to a slot number.
+    const QString invalidType = QStringLiteral("Invalid data type, expected Integer or String");
+    ExpectKytError([&] { types->Item(2.0); }, static_cast<int32_t>(0x80040004), invalidType);
+    ExpectKytError([&] { types->Item(1.5f); }, static_cast<int32_t>(0x80040004), invalidType);
+    EXPECT_EQ(types->Item(int16_t{4})->Slot(), 0);
 }
 
 TEST_F(PilotAircraftTypeKYTTest, DefaultIndexIsOneUntilChosenAndIsWrittenAtOnce) {

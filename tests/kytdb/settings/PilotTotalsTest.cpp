@@ -290,6 +290,23 @@ TEST_F(PilotTotalsTest, TakeoffAndLandingCountsAndTheirDueDates) {
     EXPECT_EQ(t->NightLandingsDueAndRequired()->DueDays(), 20);
 }
 
+TEST_F(PilotTotalsTest, ApproachCurrencyCountsTheKindsFlownEachDay) {
+    Change([](PilotSettings& s) {
+        s.setInstrumentApproachesCurrentMinRequired(3);
+        s.setInstrumentApproachesCurrentMinRequiredInDays(90);
+    });
+    // Two kinds today, two kinds 30 days ago (the third and fourth approach), one 100 days ago outside the window.
+    const std::vector<std::pair<int32_t, std::vector<int16_t>>> flown{{0, {1, 2}}, {-30, {3, 4}}, {-100, {5}}};
+    for (const auto& [day, kinds] : flown) {
+        DayRecord record = Day(kDay + day);
+        for (int16_t kind : kinds) record.setApproach(kind, -1);
+        Put(record);
+    }
+    const auto due = Totals()->InstrumentApproachesDueAndRequired();
+    EXPECT_EQ(due->DueDays(), 60);
+    EXPECT_EQ(due->Required(), 1);
+}
+
 TEST_F(PilotTotalsTest, HourAndSectorTotalsOverTheirOwnDays) {
     Change([](PilotSettings& s) {
         s.InstrumentFlightTimeTotal(1)->setDays(10);

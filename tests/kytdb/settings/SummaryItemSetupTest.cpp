@@ -1,5 +1,6 @@
 #include "kytdb/settings/SummaryItemSetup.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,8 @@ TEST_F(SummaryItemSetupTest, IndexesBeyondTheTypesTotalsAreErrors) {
                             ErrorNumber(KytErrorCode::IndexOutOfBounds), "Index: 3 out of bounds");
     kyttest::ExpectKytError([] { NewSummaryItemSetup()->Init(dbSummaryItemNightFlightTime, 2); },
                             ErrorNumber(KytErrorCode::InvalidIndex), "Invalid index: 2");
+    kyttest::ExpectKytError([] { NewSummaryItemSetup()->Init(dbSummaryItemDutyCompletedTime, 0); },
+                            ErrorNumber(KytErrorCode::InvalidIndex), "Invalid index: 0");
     // A pair that the table lost.
     Data::GetGlobalOptionsRecord().SummaryItem(41) = SummaryItemSetupRecord{};
     kyttest::ExpectKytError([] { Data::GetSummaryItemSetup(dbSummaryItemRegulation, 1); }, kSubscriptOutOfRange,
@@ -159,6 +162,18 @@ TEST_F(SummaryItemSetupTest, AFullTableRefusesANewPairAndKeepsWhatItHolds) {
     kyttest::ExpectKytError([&] { regulation->Save(); }, kSubscriptOutOfRange, "Subscript out of range");
     EXPECT_EQ(Data::GetGlobalOptionsRecord(), held);
     EXPECT_EQ(kyttest::ReadAll(folder() + QStringLiteral("GlobalOptions.dat")), file);
+}
+
+TEST_F(SummaryItemSetupTest, SetupsPlacedOutsideTheFiftyPositionsAreLeftOut) {
+    for (const auto& [type, position] : {std::pair{dbSummaryItemRegulation, 0}, {dbSummaryItemLastEntry, 51}}) {
+        const auto setup = Data::GetSummaryItemSetup(type, 1);
+        setup->setVisibleIndex(static_cast<int16_t>(position));
+        setup->Save();
+    }
+    const std::vector<Pair> pairs = PairsOf(*SummaryItemSetups().All());
+    EXPECT_EQ(pairs.size(), 39u);
+    EXPECT_EQ(std::count(pairs.begin(), pairs.end(), Pair(-32, 1)), 0);
+    EXPECT_EQ(std::count(pairs.begin(), pairs.end(), Pair(-18, 1)), 0);
 }
 
 TEST_F(SummaryItemSetupTest, TheEnumerationIsASnapshotAndAllReadsTheTable) {

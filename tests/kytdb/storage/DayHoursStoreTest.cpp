@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/KytTime.h"
 #include "kytdb/core/PilotDay.h"
@@ -171,6 +173,48 @@ TEST_F(DayHoursStoreTest, SaveWritesTheWholeRecordByteForByte) {
     EXPECT_EQ(back->ModifiedDateTimeUTC(), 45001.25);
 }
 
+TEST_F(DayHoursStoreTest, ADaySavedAgainAsReadGivesTheSameRecord) {
+    // Every mapped field set, so a field that reads back differently from how it was written shows.
+    QByteArray stored = RawDay(kDay)
+                            .Long(4, 52)
+                            .Long(8, 730)
+                            .Long(12, 1815)
+                            .Long(16, 1900)
+                            .Long(20, 2100)
+                            .Long(24, 135)
+                            .Long(28, -1)
+                            .Long(44, -1)
+                            .Long(52, 8)
+                            .Long(56, 15)
+                            .Long(60, 3)
+                            .Long(64, 250)
+                            .Long(68, 10)
+                            .Long(72, 20)
+                            .Long(76, 5)
+                            .Long(80, 17)
+                            .Long(84, -1)
+                            .Byte(88, 0x80 | 35)
+                            .Byte(89, 0x07)
+                            .Long(104, 7)
+                            .Text(108, "Caf\xE9 ABCDE")
+                            .Long(118, 20)
+                            .Long(126, 4)
+                            .Byte(134, 10)
+                            .Byte(141, 77)
+                            .Byte(149, 255)
+                            .Short(158, static_cast<int16_t>(0xF843))
+                            .Double(160, 45001.25)
+                            .Bytes();
+    AppendAndReload({stored});
+    Day(kDay)->Save(0.0);
+    const QByteArray first = DayBytesOf(kDay);
+    Day(kDay)->Save(0.0);
+    EXPECT_EQ(DayBytesOf(kDay).toHex(' '), first.toHex(' '));
+    // Only the recomputed duty hours may differ from what was stored.
+    LittleEndian::Put<int32_t>(stored.data() + 24, Int32At(first, 24));
+    EXPECT_EQ(first.toHex(' '), stored.toHex(' '));
+}
+
 TEST_F(DayHoursStoreTest, SavingKeepsTheReservedBytesOfTheStoredRecord) {
     QByteArray stored = RawDay(kDay).Long(4, 30).Bytes();
     for (int offset : {90, 91, 92, 103, 122, 125, 130, 133, 150, 157}) stored[offset] = static_cast<char>(offset);
@@ -270,6 +314,27 @@ TEST_F(DayHoursStoreTest, OtherShareIsTheFlightTimeTheNamedTypesLeave) {
     Data::SavePilotHours(*hours, true);
     EXPECT_EQ(Int32At(DayBytesOf(kDay), 80), 10);
     EXPECT_EQ(Int32At(DayBytesOf(kDay), 4), 10);
+}
+
+TEST_F(DayHoursStoreTest, ValuesThatDoNotFitTheirFieldsFailTheSaveBeforeAnythingIsWritten) {
+    const std::vector<std::pair<const char*, std::function<void(PilotHours&)>>> cases{
+        {"duty unit of 25.6 hours", [](PilotHours& h) { h.DutyUnit(5)->setTotalHours(25.6f); }},
+        {"named types above 32767 tenths",
+         [](PilotHours& h) {
+             h.setFlightTime(4000.0f);
+             for (int16_t slot = 1; slot <= 3; ++slot) h.setAircraftFlightHoursByIndex(slot, 1100.0f);
+         }},
+    };
+    for (const auto& [label, set] : cases) {
+        SCOPED_TRACE(label);
+        const QByteArray before = DayFile();
+        auto hours = Day(kDay);
+        hours->setFlightTime(1.0f);
+        set(*hours);
+        ExpectKytError([&] { hours->Save(0.0); }, 6, QStringLiteral("Overflow"));
+        EXPECT_EQ(DayFile(), before);
+        EXPECT_EQ(Data::DayStoreOf(kPilot).Count(), DayCount());
+    }
 }
 
 TEST_F(DayHoursStoreTest, AnErrorOfTheRuleSetWritesNothing) {

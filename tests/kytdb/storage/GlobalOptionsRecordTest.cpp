@@ -163,14 +163,56 @@ TEST_F(GlobalOptionsFileTest, ALostDutyDayRerunsEveryLevelAtVersionSix) {
     EXPECT_EQ(AdminVersion(), 6);
 }
 
-TEST_F(GlobalOptionsFileTest, ALegacyMailAccountMovesToTheCredentialStoreOnce) {
-    const QString plain = QString::fromUtf8("pässword");
+TEST_F(GlobalOptionsFileTest, AVersionFourTableLosesItsRetiredColumnsOnLoad) {
+    Data::OpenDatabase(dir.path());
+    GlobalOptionsRecord record = FileRecord();
+    record.SummaryItem(3).TheType = -16;
+    record.SummaryItem(7).TheType = -15;
+    record.SummaryItem(7).TypeIndex = 1;
+    const SummaryItemSetupRecord fourth = record.SummaryItem(4);
+    kyttest::WriteAll(Path("GlobalOptions.dat"), record.ToBytes());
+    const auto admin = Data::GetSetupOptions("Admin");
+    admin->setDatabaseVersion(4);
+    admin->WriteOptions();
+
+    Data::OpenDatabase(dir.path());
+    const GlobalOptionsRecord read = FileRecord();
+    SummaryItemSetupRecord moved = fourth;
+    moved.VisibleIndex = 3;
+    EXPECT_EQ(read.SummaryItem(3), moved);
+    EXPECT_EQ(read.SummaryItem(6).TheType, -14);
+    EXPECT_EQ(read.SummaryItem(6).TypeIndex, 5);
+    EXPECT_EQ(read.SummaryItem(6).VisibleIndex, 6);
+    for (int n = 1; n <= 50; ++n) {
+        EXPECT_NE(read.SummaryItem(n).TheType, -15) << n;
+        EXPECT_NE(read.SummaryItem(n).TheType, -16) << n;
+    }
+    // The removed column's pair comes back hidden after the others.
+    const int restored = [&] {
+        for (int n = 1; n <= 50; ++n) {
+            if (read.SummaryItem(n).TheType == -4 && read.SummaryItem(n).TypeIndex == 1) return n;
+        }
+        return 0;
+    }();
+    EXPECT_GE(restored, 33);
+    EXPECT_EQ(read.SummaryItem(restored).Visible, 0);
+    EXPECT_EQ(AdminVersion(), 6);
+}
+
+// What the older program stored for a mail password: each character shifted up by the key's.
+QByteArray EncipherLegacy(const QString& plain) {
     const QString key = QString::fromLatin1(Encrypt::kLegacyKey);
     QByteArray enciphered;
     const QByteArray plainBytes = Windows1252::Encode(plain);
     for (int i = 0; i < plainBytes.size(); ++i) {
         enciphered += static_cast<char>((static_cast<uint8_t>(plainBytes[i]) + key[i % key.size()].unicode()) % 256);
     }
+    return enciphered;
+}
+
+TEST_F(GlobalOptionsFileTest, ALegacyMailAccountMovesToTheCredentialStoreOnce) {
+    const QString plain = QString::fromUtf8("pässword");
+    const QByteArray enciphered = EncipherLegacy(plain);
     GlobalOptionsRecord old;
     old.Initialised = -1;
     old.LegacyMailUserName.SetText("olduser");
@@ -185,6 +227,21 @@ TEST_F(GlobalOptionsFileTest, ALegacyMailAccountMovesToTheCredentialStoreOnce) {
     EXPECT_EQ(FileRecord().LegacyMailUserName.Raw(), QByteArray(30, ' '));
     EXPECT_EQ(FileRecord().LegacyMailPassword.Raw(), QByteArray(30, ' '));
     EXPECT_EQ(Data::GetGlobalOptions()->SMTPAuthenticationPassword(), plain);
+}
+
+TEST_F(GlobalOptionsFileTest, ALegacyPasswordWhoseCipherStartsWithABlankKeepsItsFirstCharacter) {
+    // The first character enciphers to a blank under the key's first character.
+    const QChar first(static_cast<char16_t>(0x20 - static_cast<int>(Encrypt::kLegacyKey[0]) + 256));
+    const QString plain = QString(first) + QStringLiteral("k9");
+    const QByteArray enciphered = EncipherLegacy(plain);
+    ASSERT_EQ(enciphered[0], ' ');
+    GlobalOptionsRecord old;
+    old.Initialised = -1;
+    old.LegacyMailUserName.SetText("olduser");
+    old.LegacyMailPassword.SetRaw(enciphered.leftJustified(30, ' '));
+    kyttest::WriteAll(Path("GlobalOptions.dat"), old.ToBytes());
+    Data::OpenDatabase(dir.path());
+    EXPECT_EQ(store->Read("KYT Email")->password, plain);
 }
 
 TEST_F(GlobalOptionsFileTest, ACredentialInTheStoreWinsOverLegacyFields) {
