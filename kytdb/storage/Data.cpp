@@ -687,9 +687,11 @@ void UpgradeGlobalOptions() {
 }
 
 void EnsureSummaryItemTable() {
-    GlobalOptionsRecord& record = TheState().options;
+    // Completed on a copy so that a failed write leaves memory matching the file.
+    GlobalOptionsRecord record = TheState().options;
     SummaryItemTable::Complete(record);
     WriteGlobalOptionsFile(record);
+    TheState().options = record;
 }
 
 // ---- files of later parts of the load ----
