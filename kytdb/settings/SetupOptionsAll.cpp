@@ -15,6 +15,7 @@
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/settings/DefaultTotals.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {
@@ -488,19 +489,12 @@ void SetupOptionsAll::SetupDefaults() {
     r.Reserved27 = 1;
     r.Reserved28.SetText(QStringLiteral("RNAV"));
     r.Reserved38.SetText(QString());
-    r.DutyTotalDays[0] = 7;
-    r.DutyTotalDays[1] = 14;
-    r.FlightTotalDays[0] = 7;
-    r.FlightTotalDays[1] = 14;
-    r.FlightTotalDays[2] = 28;
-    r.FlightTotalDays[3] = 365;
-    r.AircraftTypeTotalDays[0] = 35;
-    r.AircraftTypeTotalDays[1] = 70;
-    const std::array<const char*, 6> approaches = {"ILS", "VOR", "NDB", "DGA", "GPS 1", "GPS 2"};
-    const std::array<int16_t, 6> approachDays = {35, 90, 90, 90, 90, 90};
-    for (size_t i = 0; i < approaches.size(); ++i) {
-        r.ApproachNames[i].SetText(QString::fromLatin1(approaches[i]));
-        r.ApproachDays[i] = approachDays[i];
+    DefaultTotals::Fill(r.DutyTotalDays, DefaultTotals::kDutyTotalDays);
+    DefaultTotals::Fill(r.FlightTotalDays, DefaultTotals::kFlightTotalDays);
+    DefaultTotals::Fill(r.AircraftTypeTotalDays, DefaultTotals::kAircraftTypeTotalDays);
+    DefaultTotals::Fill(r.ApproachDays, DefaultTotals::kApproachDays);
+    for (size_t i = 0; i < DefaultTotals::kApproachNames.size(); ++i) {
+        r.ApproachNames[i].SetText(QString::fromLatin1(DefaultTotals::kApproachNames[i]));
         r.ApproachEnabled[i] = -1;
     }
     r.NightFlightTotalDays[0] = 90;

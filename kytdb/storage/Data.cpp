@@ -17,6 +17,7 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
+#include "kytdb/settings/DefaultTotals.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/IRegulationFactory.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -252,34 +253,28 @@ void SetDatabaseVersion(int16_t version) {
 void ApplyVersionLevels(GlobalOptionsRecord& r) {
     const auto version = [] { return AdminSettings()->DatabaseVersion(); };
     if (r.DutyTotalDays[0] == 0 || version() < 2) {
-        r.DutyTotalDays[0] = 7;
-        r.DutyTotalDays[1] = 14;
-        r.FlightTotalDays[0] = 7;
-        r.FlightTotalDays[1] = 14;
-        r.FlightTotalDays[2] = 28;
-        r.FlightTotalDays[3] = 365;
+        DefaultTotals::Fill(r.DutyTotalDays, DefaultTotals::kDutyTotalDays);
+        DefaultTotals::Fill(r.FlightTotalDays, DefaultTotals::kFlightTotalDays);
         WriteGlobalOptionsFile(r);
         SetDatabaseVersion(2);
     }
     if (r.AircraftTypeTotalDays[0] == 0 || version() < 3) {
-        r.AircraftTypeTotalDays[0] = 35;
-        r.AircraftTypeTotalDays[1] = 70;
+        DefaultTotals::Fill(r.AircraftTypeTotalDays, DefaultTotals::kAircraftTypeTotalDays);
         WriteGlobalOptionsFile(r);
         SetDatabaseVersion(3);
     }
     if (r.ApproachDays[0] == 0 || version() < 4) {
-        r.ApproachDays[0] = 35;
-        for (size_t i = 1; i < 4; ++i) r.ApproachDays[i] = 90;
+        // Only the first four kinds existed at this level.
+        std::copy_n(DefaultTotals::kApproachDays.begin(), 4, r.ApproachDays.begin());
         SetDatabaseVersion(4);
     }
     if (Trimmed(r.ApproachNames[0]).isEmpty() || version() < 5) {
-        const QStringList names{"ILS", "VOR", "NDB", "DGA", "GPS 1", "GPS 2"};
-        for (size_t i = 0; i < 6; ++i) {
-            r.ApproachNames[i].SetText(names[static_cast<qsizetype>(i)]);
+        for (size_t i = 0; i < DefaultTotals::kApproachNames.size(); ++i) {
+            r.ApproachNames[i].SetText(QString::fromLatin1(DefaultTotals::kApproachNames[i]));
             r.ApproachEnabled[i] = kTrue;
         }
-        r.ApproachDays[4] = 90;
-        r.ApproachDays[5] = 90;
+        r.ApproachDays[4] = DefaultTotals::kApproachDays[4];
+        r.ApproachDays[5] = DefaultTotals::kApproachDays[5];
         SummaryItemTable::ConvertRetiredTypes(r);
         SetDatabaseVersion(5);
     }
