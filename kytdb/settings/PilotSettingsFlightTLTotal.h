@@ -1,26 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
-#include "kytdb/settings/PilotSettingsTotalDays.h"
+#include "kytdb/settings/PilotSettingsRequiredTotal.h"
 
 namespace kytdb {
 
-// The recency of take-offs and landings: Required of them are needed within Days days to stay current.
-class PilotSettingsFlightTLTotal : public PilotSettingsTotalDays<1> {
-public:
-    int16_t Required() const { return m_required; }
-    // Below 1: library error 14 with the value as detail; the old value stays.
-    void setRequired(int16_t value) {
-        CheckTotalSettingValue(value, 1);
-        m_required = value;
-    }
-
+// The recency of take-offs and landings.
+class PilotSettingsFlightTLTotal : public PilotSettingsRequiredTotal {
 private:
     friend class PilotSettings;
     PilotSettingsFlightTLTotal() = default;
-
-    int16_t m_required = 0;
 };
 
 }  // namespace kytdb
