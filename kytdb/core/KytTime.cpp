@@ -21,13 +21,22 @@ int16_t MinutesOfFraction(float hours, float wholeHours) {
     return static_cast<int16_t>(Rounding::HalfEven(static_cast<double>((hours - wholeHours) * 60.0f)));
 }
 
+KytTime ClockTime(int16_t hours, int16_t minutes) {
+    KytTime time;
+    time.setHours(hours);
+    time.setMinutes(minutes);
+    return time;
+}
+
 const KytTime& Noon() {
-    static const KytTime noon = [] {
-        KytTime time;
-        time.setHours(12);
-        return time;
-    }();
+    static const KytTime noon = ClockTime(12, 0);
     return noon;
+}
+
+// Range tests run for every duty of every day a rule set looks at, so the bound is made once.
+const KytTime& LastMinuteOfDay() {
+    static const KytTime lastMinute = ClockTime(23, 59);
+    return lastMinute;
 }
 
 }  // namespace
@@ -156,8 +165,7 @@ bool KytTime::Intersects(const KytTimeOnOff& range) const {
 bool KytTime::InRange(const KytTime& start, const KytTime& end) const {
     if (start.GreaterThan(end)) {
         const KytTime midnight;
-        const auto lastMinute = midnight.Copy(24, -1, 0);
-        return (GreaterThanEqual(start) && LessThanEqual(*lastMinute)) ||
+        return (GreaterThanEqual(start) && LessThanEqual(LastMinuteOfDay())) ||
                (GreaterThanEqual(midnight) && LessThanEqual(end));
     }
     return GreaterThanEqual(start) && LessThanEqual(end);

@@ -34,27 +34,23 @@ void Month::setIndex(int16_t index) {
 }
 
 std::shared_ptr<Month> Month::PreviousMonth() const {
-    auto month = std::make_shared<Month>();
-    month->setIndex(m_index);
-    month->setYear(m_year);
-    if (m_index == 1) {
-        month->setIndex(12);
-        month->setYear(Checked::Int16(int64_t{m_year} - 1));
-    } else {
-        month->setIndex(Checked::Int16(int64_t{m_index} - 1));
-    }
-    return month;
+    return Neighbour(-1);
 }
 
 std::shared_ptr<Month> Month::NextMonth() const {
+    return Neighbour(1);
+}
+
+std::shared_ptr<Month> Month::Neighbour(int16_t step) const {
     auto month = std::make_shared<Month>();
     month->setIndex(m_index);
     month->setYear(m_year);
-    if (m_index == 12) {
-        month->setIndex(1);
-        month->setYear(Checked::Int16(int64_t{m_year} + 1));
+    const int64_t index = int64_t{m_index} + step;
+    if (index >= 1 && index <= 12) {
+        month->setIndex(static_cast<int16_t>(index));
     } else {
-        month->setIndex(Checked::Int16(int64_t{m_index} + 1));
+        month->setIndex(step < 0 ? 12 : 1);
+        month->setYear(Checked::Int16(int64_t{m_year} + step));
     }
     return month;
 }

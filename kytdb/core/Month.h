@@ -44,6 +44,8 @@ public:
     QString toString() const;
 
 private:
+    // The month `step` (1 or -1) away.
+    std::shared_ptr<Month> Neighbour(int16_t step) const;
     // Contains, the dates and Days all need a known year and a month.
     void CheckKnown() const;
     double DateOfDay(int day) const;

@@ -25,4 +25,10 @@ QString Resolve(const QString& folder, const QString& fileName) {
     return Join(folder, StoredName(folder, fileName));
 }
 
+QString ResolvePath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return path;
+    return Resolve(path.left(slash + 1), path.mid(slash + 1));
+}
+
 }  // namespace kytdb::PathLookup

@@ -12,4 +12,7 @@ QString Resolve(const QString& folder, const QString& fileName);
 // The stored spelling of the name, or the name as given when no such file exists.
 QString StoredName(const QString& folder, const QString& fileName);
 
+// Resolve for a whole path: its last part takes the stored spelling. A path without a folder is kept as given.
+QString ResolvePath(const QString& path);
+
 }  // namespace kytdb::PathLookup

@@ -8,16 +8,11 @@ namespace kytdb {
 namespace {
 
 // A change of letter case alone keeps the crew member's own name, which is of course taken already.
-bool SameCrewMember(const QString& oldName, const QString& newName) {
-    return oldName.compare(newName, Qt::CaseInsensitive) == 0;
-}
-
 void CheckNewName(const QString& oldName, const QString& newName) {
-    if (!SameCrewMember(oldName, newName) && Data::PilotExists(newName)) {
+    if (oldName.compare(newName, Qt::CaseInsensitive) != 0 && Data::PilotExists(newName)) {
         ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, newName);
     }
-    QString problem = Data::ValidateNewPilotName(newName);
-    if (SameCrewMember(oldName, newName) && problem == QStringLiteral("The pilot already exists.")) problem.clear();
+    const QString problem = Data::ValidatePilotRename(oldName, newName);
     if (!problem.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
 }
 

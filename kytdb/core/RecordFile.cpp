@@ -50,14 +50,19 @@ QByteArray RecordFile::Read(int32_t recordNumber) const {
 std::vector<QByteArray> RecordFile::ReadAll() const {
     std::vector<QByteArray> records;
     if (!Exists()) return records;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseReadError(m_path);
-    const QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
+    const QByteArray all = ReadBytes();
     const qsizetype count = all.size() / m_length;
     records.reserve(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i) records.push_back(all.mid(i * m_length, m_length));
     return records;
+}
+
+QByteArray RecordFile::ReadBytes() const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) RaiseReadError(m_path);
+    QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
+    return all;
 }
 
 void RecordFile::Write(int32_t recordNumber, const QByteArray& record) const {

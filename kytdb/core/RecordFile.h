@@ -27,6 +27,9 @@ public:
     // Raises a file error naming the path when the file cannot be opened or the record is not there.
     QByteArray Read(int32_t recordNumber) const;
     std::vector<QByteArray> ReadAll() const;
+    // The whole file as stored, a trailing partial record included; raises a file error naming the path when the
+    // file cannot be opened or read.
+    QByteArray ReadBytes() const;
 
     // Writes record n (1 to Count + 1); raises the write error when the bytes did not all reach the file.
     void Write(int32_t recordNumber, const QByteArray& record) const;

@@ -1,6 +1,5 @@
 #include "kytdb/regulation/GenericRegulation.h"
 
-#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/settings/PilotSettings.h"
 
 namespace kytdb {

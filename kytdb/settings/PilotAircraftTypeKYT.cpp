@@ -19,9 +19,9 @@ QString TypeName(const SetupOptionsAircraftType& stored, int16_t slot) {
 
 PilotAircraftTypeKYT::PilotAircraftTypeKYT(Key, const QString& pilotName, std::shared_ptr<SetupOptionsAll> settings,
                                            int16_t slot, bool isDefault)
-    : m_pilotName(pilotName), m_settings(std::move(settings)), m_slot(slot), m_isDefault(isDefault) {
-    if (!m_settings) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
-    const auto stored = m_settings->AircraftType(slot);
+    : m_pilotName(pilotName), m_slot(slot), m_isDefault(isDefault) {
+    if (!settings) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
+    const auto stored = settings->AircraftType(slot);
     m_theType = TypeName(*stored, slot);
     m_engineConfiguration = stored->Multi ? kytMultiEngine : kytSingleEngine;
     m_engineType = stored->Turbine ? kytTurbineEngine : kytPistonEngine;

@@ -62,7 +62,6 @@ private:
                                                                          int16_t slot, bool isDefault);
 
     QString m_pilotName;
-    std::shared_ptr<SetupOptionsAll> m_settings;
     int16_t m_slot;
     bool m_isDefault;
     QString m_theType;

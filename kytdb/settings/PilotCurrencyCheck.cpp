@@ -6,11 +6,6 @@
 #include "kytdb/settings/SetupOptionsAll.h"
 
 namespace kytdb {
-namespace {
-
-constexpr double kFarAheadDays = 32000.0;
-
-}  // namespace
 
 PilotCurrencyCheck::PilotCurrencyCheck(Key, std::shared_ptr<SetupOptionsAll> record,
                                        std::shared_ptr<SetupOptionsCurrencyCheck> check)
@@ -19,16 +14,17 @@ PilotCurrencyCheck::PilotCurrencyCheck(Key, std::shared_ptr<SetupOptionsAll> rec
 PilotCurrencyCheckAlertLevelEnum PilotCurrencyCheck::AlertLevel(double dtWorkDate) const {
     const auto days = CurrencyCheckDate::DaysUntil(m_check->ExpiryDate, dtWorkDate);
     // So far ahead that it cannot be told in days: not due for a lifetime, not expired.
-    if (!days || *days >= kFarAheadDays) return dbPilotCurrencyCheckAlertNone;
-    const int16_t due = DaysDue(dtWorkDate);
+    if (!days || *days >= Data::kCurrencyCheckFarApartDays) return dbPilotCurrencyCheckAlertNone;
+    const int16_t due = Data::GetCurrencyCheckDaysDue(days);
     if (due < 0) return dbPilotCurrencyCheckAlertHigh;
     if (due <= m_record->CurrencyCheckPriorDaysNotice()) return dbPilotCurrencyCheckAlertLow;
     return dbPilotCurrencyCheckAlertNone;
 }
 
 int16_t PilotCurrencyCheck::DaysDue(double dtWorkDate) const {
-    if (!CurrencyCheckDate::Parse(m_check->ExpiryDate)) ErrorDescriptions::RaiseError(KytErrorCode::Locked);
-    return Data::GetCurrencyCheckDaysDue(*m_check, dtWorkDate);
+    const auto days = CurrencyCheckDate::DaysUntil(m_check->ExpiryDate, dtWorkDate);
+    if (!days) ErrorDescriptions::RaiseError(KytErrorCode::Locked);
+    return Data::GetCurrencyCheckDaysDue(days);
 }
 
 std::shared_ptr<PilotCurrencyCheck> NewPilotCurrencyCheck(std::shared_ptr<SetupOptionsAll> record,

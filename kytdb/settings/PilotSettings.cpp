@@ -5,6 +5,7 @@
 #include "kytdb/regulation/ICAORegulation.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/IRegulationFactory.h"
+#include "kytdb/settings/OneBased.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/SetupOptionsAll.h"
 #include "kytdb/storage/DayHoursStore.h"
@@ -75,35 +76,27 @@ void PilotSettings::setCrewGroup(std::shared_ptr<kytdb::CrewGroup> value) {
 }
 
 QString PilotSettings::InstructorTitle(int16_t intIndex) const {
-    if (intIndex < 1 || intIndex > 3) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return m_instructorTitles[static_cast<size_t>(intIndex - 1)];
+    return OneBased::At(m_instructorTitles, intIndex);
 }
 
 void PilotSettings::setInstructorTitle(int16_t intIndex, const QString& value) {
-    if (intIndex < 1 || intIndex > 3) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    m_instructorTitles[static_cast<size_t>(intIndex - 1)] = value;
-}
-
-template <class T, size_t N>
-const std::shared_ptr<T>& PilotSettings::At(const std::array<std::shared_ptr<T>, N>& totals, int16_t index) {
-    if (index < 1 || static_cast<size_t>(index) > N) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return totals[static_cast<size_t>(index - 1)];
+    OneBased::At(m_instructorTitles, intIndex) = value;
 }
 
 const std::shared_ptr<PilotSettingsApproachTotal>& PilotSettings::InstrumentApproach(int16_t intIndex) const {
-    return At(m_approaches, intIndex);
+    return OneBased::At(m_approaches, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsDutyUnitTotal>& PilotSettings::DutyUnitTotal(int16_t intIndex) const {
-    return At(m_dutyUnitTotals, intIndex);
+    return OneBased::At(m_dutyUnitTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsDutyTotal>& PilotSettings::DutyTotal(int16_t intIndex) const {
-    return At(m_dutyTotals, intIndex);
+    return OneBased::At(m_dutyTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsNightFlightTotal>& PilotSettings::NightFlightTotal(int16_t intIndex) const {
-    return At(m_nightFlightTotals, intIndex);
+    return OneBased::At(m_nightFlightTotals, intIndex);
 }
 
 void PilotSettings::FlightTotalsDaysResetOnConsecutiveDayDisable() {
@@ -111,7 +104,7 @@ void PilotSettings::FlightTotalsDaysResetOnConsecutiveDayDisable() {
 }
 
 const std::shared_ptr<PilotSettingsFlightTotal>& PilotSettings::FlightTotal(int16_t intIndex) const {
-    return At(m_flightTotals, intIndex);
+    return OneBased::At(m_flightTotals, intIndex);
 }
 
 void PilotSettings::FlightTotalsUserEditable(bool bEditable) {
@@ -123,7 +116,7 @@ void PilotSettings::FlightTotalsInformationClear() {
 }
 
 const std::shared_ptr<PilotSettingsAircraftTypeTotal>& PilotSettings::AircraftTypeTotal(int16_t intIndex) const {
-    return At(m_aircraftTypeTotals, intIndex);
+    return OneBased::At(m_aircraftTypeTotals, intIndex);
 }
 
 void PilotSettings::setInstrumentApproachesCurrentMinRequired(int16_t value) {
@@ -145,31 +138,31 @@ void PilotSettings::LoadInstrumentApproachesCurrency(int16_t required, int16_t r
 
 const std::shared_ptr<PilotSettingsFlightTLTotal>& PilotSettings::FlightTakeoffAndLandingsTotal(
     int16_t intIndex) const {
-    return At(m_flightTLTotals, intIndex);
+    return OneBased::At(m_flightTLTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsNightTLTotal>& PilotSettings::NightTakeoffAndLandingsTotal(int16_t intIndex) const {
-    return At(m_nightTLTotals, intIndex);
+    return OneBased::At(m_nightTLTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsInstrFlightTotal>& PilotSettings::InstrumentFlightTimeTotal(int16_t intIndex) const {
-    return At(m_instrFlightTotals, intIndex);
+    return OneBased::At(m_instrFlightTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsInstrGroundTotal>& PilotSettings::InstrumentGroundTotal(int16_t intIndex) const {
-    return At(m_instrGroundTotals, intIndex);
+    return OneBased::At(m_instrGroundTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsInstrTimeTotal>& PilotSettings::InstrumentTimeTotal(int16_t intIndex) const {
-    return At(m_instrTimeTotals, intIndex);
+    return OneBased::At(m_instrTimeTotals, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsInstrCheckDue>& PilotSettings::InstrumentFlightCheckDue(int16_t intIndex) const {
-    return At(m_instrCheckDue, intIndex);
+    return OneBased::At(m_instrCheckDue, intIndex);
 }
 
 const std::shared_ptr<PilotSettingsSectorTotal>& PilotSettings::SectorTotal(int16_t intIndex) const {
-    return At(m_sectorTotals, intIndex);
+    return OneBased::At(m_sectorTotals, intIndex);
 }
 
 void PilotSettings::SetupForRegulation(CAOSetupEnum eSetup) {

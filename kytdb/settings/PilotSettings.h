@@ -140,8 +140,6 @@ private:
 
     template <class T, size_t N>
     static void Fill(std::array<std::shared_ptr<T>, N>& totals);
-    template <class T, size_t N>
-    static const std::shared_ptr<T>& At(const std::array<std::shared_ptr<T>, N>& totals, int16_t index);
 
     CAOSetupEnum m_caoSetup = dbGenericRegulation;
     double m_lastEntryDate = 0.0;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
-constexpr double kFarApartDays = 32000.0;
 
 int16_t StoredFlag(bool value) {
     return value ? kTrue : kFalse;
@@ -51,10 +50,8 @@ void LoadLimits(const SetupOptionsAll& record, PilotSettings& settings) {
     const int16_t flightMaxHours[] = {record.FlightMaxHours1(), record.FlightMaxHours2(), record.FlightMaxHours3(),
                                       record.FlightMaxHours4()};
     for (int16_t i = 1; i <= 4; ++i) {
-        settings.FlightTotal(i)->setMaxHours(KytCommon::NewTotalItemLimit(flightMaxHours[i - 1]));
-    }
-    for (int16_t i = 1; i <= 4; ++i) {
         const auto& total = settings.FlightTotal(i);
+        total->setMaxHours(KytCommon::NewTotalItemLimit(flightMaxHours[i - 1]));
         total->setEnabled(record.FlightTotalEnabled(i) != 0);
         total->setUserEditableFlags(record.FlightTotalIsUserEditableFlags(i));
         total->setInformation(record.FlightTotalInfo(i));
@@ -311,8 +308,11 @@ bool CurrencyCheckNameExists(const SetupOptionsAll& record, const QString& strNa
 }
 
 int16_t GetCurrencyCheckDaysDue(const SetupOptionsCurrencyCheck& check, double dtWorkDate) {
-    const auto days = CurrencyCheckDate::DaysUntil(check.ExpiryDate, dtWorkDate);
-    if (!days || *days >= kFarApartDays || *days <= -kFarApartDays) return -2;
+    return GetCurrencyCheckDaysDue(CurrencyCheckDate::DaysUntil(check.ExpiryDate, dtWorkDate));
+}
+
+int16_t GetCurrencyCheckDaysDue(std::optional<double> days) {
+    if (!days || *days >= kCurrencyCheckFarApartDays || *days <= -kCurrencyCheckFarApartDays) return -2;
     const double whole = std::nearbyint(*days);
     return whole < 0 ? int16_t{-1} : static_cast<int16_t>(whole);
 }

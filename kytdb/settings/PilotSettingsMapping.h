@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The storage module's procedures that turn a crew member's cached settings record into PilotSettings (with its
 // details and currency checks) and back, the one-time take-over of the old installation-wide totals settings,
@@ -54,9 +55,14 @@ std::shared_ptr<SetupOptionsCurrencyCheck> NewStoredCurrencyCheck(const PilotCur
 int16_t CountCurrencyChecks(const SetupOptionsAll& record);
 // A slot among the first 50 whose name equals the given one, blanks around it ignored, without regard to case.
 bool CurrencyCheckNameExists(const SetupOptionsAll& record, const QString& strName);
+// Days apart, either way, from which an expiry is too far off to be told in days.
+inline constexpr double kCurrencyCheckFarApartDays = 32000.0;
 // Whole days from the work date to the expiry (halves to even), -1 once expired, -2 for an expiry that is no date
-// or lies 32000 days or more away.
+// or lies kCurrencyCheckFarApartDays or more away.
 int16_t GetCurrencyCheckDaysDue(const SetupOptionsCurrencyCheck& check, double dtWorkDate);
+// The same from the real days to the expiry already worked out (CurrencyCheckDate::DaysUntil), so that a caller
+// that needs the days itself parses the expiry once.
+int16_t GetCurrencyCheckDaysDue(std::optional<double> daysUntilExpiry);
 
 // Copies the old installation-wide totals settings into the record. An approach currency below 1, which the
 // record cannot hold, is not taken over.

@@ -1,15 +1,10 @@
 #include "kytdb/settings/PilotTotals.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/settings/OneBased.h"
 
 namespace kytdb {
 namespace {
-
-template <class T, size_t N>
-const std::shared_ptr<T>& At(const std::array<std::shared_ptr<T>, N>& held, int16_t index) {
-    if (index < 1 || static_cast<size_t>(index) > N) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return held[static_cast<size_t>(index - 1)];
-}
 
 // A total kept once answers to index 1 alone.
 template <class T>
@@ -21,19 +16,19 @@ const std::shared_ptr<T>& Only(const std::shared_ptr<T>& slot, int16_t index) {
 }  // namespace
 
 std::shared_ptr<PilotTotalHoursCompleted> PilotTotals::DutyCompleted(int16_t intIndex) const {
-    return At(m_dutyCompleted, intIndex);
+    return OneBased::At(m_dutyCompleted, intIndex);
 }
 
 std::shared_ptr<PilotTotalHoursRemaining> PilotTotals::DutyRemaining(int16_t intIndex) const {
-    return At(m_dutyRemaining, intIndex);
+    return OneBased::At(m_dutyRemaining, intIndex);
 }
 
 std::shared_ptr<PilotTotalFlightCompleted> PilotTotals::FlightCompleted(int16_t intIndex) const {
-    return At(m_flightCompleted, intIndex);
+    return OneBased::At(m_flightCompleted, intIndex);
 }
 
 std::shared_ptr<PilotTotalHoursRemaining> PilotTotals::FlightRemaining(int16_t intIndex) const {
-    return At(m_flightRemaining, intIndex);
+    return OneBased::At(m_flightRemaining, intIndex);
 }
 
 std::shared_ptr<PilotTotalCompleted> PilotTotals::FlightTakeoffsTotal(int16_t intIndex) const {
@@ -73,7 +68,7 @@ std::shared_ptr<PilotTotalHoursCompleted> PilotTotals::NightFlightTotal(int16_t 
 }
 
 std::shared_ptr<PilotTotalApproach> PilotTotals::InstrumentApproach(int16_t intIndex) const {
-    return At(m_approaches, intIndex);
+    return OneBased::At(m_approaches, intIndex);
 }
 
 std::shared_ptr<PilotTotalCompleted> PilotTotals::SectorTotal(int16_t intIndex) const {

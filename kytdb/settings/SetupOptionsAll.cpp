@@ -16,6 +16,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/settings/DefaultTotals.h"
+#include "kytdb/settings/OneBased.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {
@@ -30,33 +31,12 @@ const std::array<QString, 4> kBuiltInChecks = {QStringLiteral("Command Rating"),
 
 enum DetailField { kFullName, kSeniority, kLicenseNumber, kCommencedEmployment, kAddress, kParent, kPhone, kFax };
 
-template <typename T, size_t N>
-T& Element(std::array<T, N>& values, int index) {
-    if (index < 1 || index > static_cast<int>(N)) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return values[static_cast<size_t>(index - 1)];
-}
-
-template <typename T, size_t N>
-const T& Element(const std::array<T, N>& values, int index) {
-    if (index < 1 || index > static_cast<int>(N)) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return values[static_cast<size_t>(index - 1)];
-}
-
 int16_t Flag(bool value) {
     return value ? -1 : 0;
 }
 
 bool IsBlankChar(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
-
-// Leading and trailing spaces removed, NULs kept (how the older files' names and dates were trimmed).
-QString TrimSpaces(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' ')) ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-    return text.mid(start, end - start);
 }
 
 void AppendDigits(const QString& text, qsizetype& i, QString& out) {
@@ -123,130 +103,130 @@ void CheckName(const QString& name) {
 // ---- indexed numbers and texts ----
 
 int16_t SetupOptionsAll::FlightTotalEnabled(int index) const {
-    return Element(m_record.FlightTotalEnabled, index);
+    return OneBased::At(m_record.FlightTotalEnabled, index);
 }
 void SetupOptionsAll::setFlightTotalEnabled(int index, int16_t value) {
-    Element(m_record.FlightTotalEnabled, index) = value;
+    OneBased::At(m_record.FlightTotalEnabled, index) = value;
 }
 QString SetupOptionsAll::FlightTotalInfo(int index) const {
-    return Element(m_record.FlightTotalInfo, index).Text();
+    return OneBased::At(m_record.FlightTotalInfo, index).Text();
 }
 void SetupOptionsAll::setFlightTotalInfo(int index, const QString& value) {
-    Element(m_record.FlightTotalInfo, index).SetText(value);
+    OneBased::At(m_record.FlightTotalInfo, index).SetText(value);
 }
 int32_t SetupOptionsAll::FlightTotalIsUserEditableFlags(int index) const {
-    return Element(m_record.FlightTotalIsUserEditableFlags, index);
+    return OneBased::At(m_record.FlightTotalIsUserEditableFlags, index);
 }
 void SetupOptionsAll::setFlightTotalIsUserEditableFlags(int index, int32_t value) {
-    Element(m_record.FlightTotalIsUserEditableFlags, index) = value;
+    OneBased::At(m_record.FlightTotalIsUserEditableFlags, index) = value;
 }
 int16_t SetupOptionsAll::SectorDays(int index) const {
-    return Element(m_record.SectorDays, index);
+    return OneBased::At(m_record.SectorDays, index);
 }
 void SetupOptionsAll::setSectorDays(int index, int16_t value) {
-    Element(m_record.SectorDays, index) = value;
+    OneBased::At(m_record.SectorDays, index) = value;
 }
 int16_t SetupOptionsAll::DutyTotalDays(int index) const {
-    return Element(m_record.DutyTotalDays, index);
+    return OneBased::At(m_record.DutyTotalDays, index);
 }
 void SetupOptionsAll::setDutyTotalDays(int index, int16_t value) {
-    Element(m_record.DutyTotalDays, index) = value;
+    OneBased::At(m_record.DutyTotalDays, index) = value;
 }
 int16_t SetupOptionsAll::FlightTotalDays(int index) const {
-    return Element(m_record.FlightTotalDays, index);
+    return OneBased::At(m_record.FlightTotalDays, index);
 }
 void SetupOptionsAll::setFlightTotalDays(int index, int16_t value) {
-    Element(m_record.FlightTotalDays, index) = value;
+    OneBased::At(m_record.FlightTotalDays, index) = value;
 }
 int16_t SetupOptionsAll::AircraftTypeTotalDays(int index) const {
-    return Element(m_record.AircraftTypeTotalDays, index);
+    return OneBased::At(m_record.AircraftTypeTotalDays, index);
 }
 void SetupOptionsAll::setAircraftTypeTotalDays(int index, int16_t value) {
-    Element(m_record.AircraftTypeTotalDays, index) = value;
+    OneBased::At(m_record.AircraftTypeTotalDays, index) = value;
 }
 QString SetupOptionsAll::DutyUnitNames(int index) const {
-    return Element(m_record.DutyUnitNames, index).Untrimmed();
+    return OneBased::At(m_record.DutyUnitNames, index).Untrimmed();
 }
 void SetupOptionsAll::setDutyUnitNames(int index, const QString& value) {
-    Element(m_record.DutyUnitNames, index).SetText(value);
+    OneBased::At(m_record.DutyUnitNames, index).SetText(value);
 }
 int16_t SetupOptionsAll::ApproachDays(int index) const {
-    return Element(m_record.ApproachDays, index);
+    return OneBased::At(m_record.ApproachDays, index);
 }
 void SetupOptionsAll::setApproachDays(int index, int16_t value) {
-    Element(m_record.ApproachDays, index) = value;
+    OneBased::At(m_record.ApproachDays, index) = value;
 }
 QString SetupOptionsAll::ApproachNames(int index) const {
-    return Element(m_record.ApproachNames, index).Untrimmed();
+    return OneBased::At(m_record.ApproachNames, index).Untrimmed();
 }
 void SetupOptionsAll::setApproachNames(int index, const QString& value) {
-    Element(m_record.ApproachNames, index).SetText(value);
+    OneBased::At(m_record.ApproachNames, index).SetText(value);
 }
 int16_t SetupOptionsAll::ApproachEnabled(int index) const {
-    return Element(m_record.ApproachEnabled, index);
+    return OneBased::At(m_record.ApproachEnabled, index);
 }
 void SetupOptionsAll::setApproachEnabled(int index, int16_t value) {
-    Element(m_record.ApproachEnabled, index) = value;
+    OneBased::At(m_record.ApproachEnabled, index) = value;
 }
 int16_t SetupOptionsAll::NightFlightTotalDays(int index) const {
-    return Element(m_record.NightFlightTotalDays, index);
+    return OneBased::At(m_record.NightFlightTotalDays, index);
 }
 void SetupOptionsAll::setNightFlightTotalDays(int index, int16_t value) {
-    Element(m_record.NightFlightTotalDays, index) = value;
+    OneBased::At(m_record.NightFlightTotalDays, index) = value;
 }
 int16_t SetupOptionsAll::FlightTotalDaysResetOnConsecutiveDaysRest(int index) const {
-    return Element(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index);
+    return OneBased::At(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index);
 }
 void SetupOptionsAll::setFlightTotalDaysResetOnConsecutiveDaysRest(int index, int16_t value) {
-    Element(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index) = value;
+    OneBased::At(m_record.FlightTotalDaysResetOnConsecutiveDaysRest, index) = value;
 }
 int16_t SetupOptionsAll::FlightTakeoffAndLandingsDays(int index) const {
-    return Element(m_record.FlightTakeoffAndLandingsDays, index);
+    return OneBased::At(m_record.FlightTakeoffAndLandingsDays, index);
 }
 void SetupOptionsAll::setFlightTakeoffAndLandingsDays(int index, int16_t value) {
-    Element(m_record.FlightTakeoffAndLandingsDays, index) = value;
+    OneBased::At(m_record.FlightTakeoffAndLandingsDays, index) = value;
 }
 int16_t SetupOptionsAll::NightFlightTakeoffAndLandingsDays(int index) const {
-    return Element(m_record.NightFlightTakeoffAndLandingsDays, index);
+    return OneBased::At(m_record.NightFlightTakeoffAndLandingsDays, index);
 }
 void SetupOptionsAll::setNightFlightTakeoffAndLandingsDays(int index, int16_t value) {
-    Element(m_record.NightFlightTakeoffAndLandingsDays, index) = value;
+    OneBased::At(m_record.NightFlightTakeoffAndLandingsDays, index) = value;
 }
 int16_t SetupOptionsAll::NightFlightTakeoffAndLandingsRequired(int index) const {
-    return Element(m_record.NightFlightTakeoffAndLandingsRequired, index);
+    return OneBased::At(m_record.NightFlightTakeoffAndLandingsRequired, index);
 }
 void SetupOptionsAll::setNightFlightTakeoffAndLandingsRequired(int index, int16_t value) {
-    Element(m_record.NightFlightTakeoffAndLandingsRequired, index) = value;
+    OneBased::At(m_record.NightFlightTakeoffAndLandingsRequired, index) = value;
 }
 int16_t SetupOptionsAll::FlightTakeoffAndLandingsRequired(int index) const {
-    return Element(m_record.FlightTakeoffAndLandingsRequired, index);
+    return OneBased::At(m_record.FlightTakeoffAndLandingsRequired, index);
 }
 void SetupOptionsAll::setFlightTakeoffAndLandingsRequired(int index, int16_t value) {
-    Element(m_record.FlightTakeoffAndLandingsRequired, index) = value;
+    OneBased::At(m_record.FlightTakeoffAndLandingsRequired, index) = value;
 }
 int16_t SetupOptionsAll::InstrumentFlightTimeDays(int index) const {
-    return Element(m_record.InstrumentFlightTimeDays, index);
+    return OneBased::At(m_record.InstrumentFlightTimeDays, index);
 }
 void SetupOptionsAll::setInstrumentFlightTimeDays(int index, int16_t value) {
-    Element(m_record.InstrumentFlightTimeDays, index) = value;
+    OneBased::At(m_record.InstrumentFlightTimeDays, index) = value;
 }
 int16_t SetupOptionsAll::InstrumentGroundDays(int index) const {
-    return Element(m_record.InstrumentGroundDays, index);
+    return OneBased::At(m_record.InstrumentGroundDays, index);
 }
 void SetupOptionsAll::setInstrumentGroundDays(int index, int16_t value) {
-    Element(m_record.InstrumentGroundDays, index) = value;
+    OneBased::At(m_record.InstrumentGroundDays, index) = value;
 }
 int16_t SetupOptionsAll::InstrumentTimeDays(int index) const {
-    return Element(m_record.InstrumentTimeDays, index);
+    return OneBased::At(m_record.InstrumentTimeDays, index);
 }
 void SetupOptionsAll::setInstrumentTimeDays(int index, int16_t value) {
-    Element(m_record.InstrumentTimeDays, index) = value;
+    OneBased::At(m_record.InstrumentTimeDays, index) = value;
 }
 int16_t SetupOptionsAll::InstrumentFlightCheckDueDays(int index) const {
-    return Element(m_record.InstrumentFlightCheckDueDays, index);
+    return OneBased::At(m_record.InstrumentFlightCheckDueDays, index);
 }
 void SetupOptionsAll::setInstrumentFlightCheckDueDays(int index, int16_t value) {
-    Element(m_record.InstrumentFlightCheckDueDays, index) = value;
+    OneBased::At(m_record.InstrumentFlightCheckDueDays, index) = value;
 }
 
 // ---- checked scalars ----
@@ -361,33 +341,33 @@ void SetupOptionsAll::setEmailAddress(const QString& value) {
     m_record.EmailAddress.SetText(value);
 }
 QString SetupOptionsAll::InstructorTitle(int index) const {
-    return Element(m_record.InstructorTitles, index).Text();
+    return OneBased::At(m_record.InstructorTitles, index).Text();
 }
 void SetupOptionsAll::setInstructorTitle(int index, const QString& value) {
-    Element(m_record.InstructorTitles, index).SetText(value);
+    OneBased::At(m_record.InstructorTitles, index).SetText(value);
 }
 
 // ---- carriers ----
 
 std::shared_ptr<SetupOptionsCurrencyCheck> SetupOptionsAll::CurrencyCheck(int index) const {
     auto check = std::make_shared<SetupOptionsCurrencyCheck>();
-    check->Name = Element(m_record.CheckNames, index).Text();
-    check->ExpiryDate = Element(m_record.CheckExpiry, index).Text();
+    check->Name = OneBased::At(m_record.CheckNames, index).Text();
+    check->ExpiryDate = OneBased::At(m_record.CheckExpiry, index).Text();
     // Only a digit 1 to 9 in the first place means required; a blank, NUL or "0" does not.
-    const QString flagAndCompleted = Element(m_record.CheckFlagAndCompleted, index).Untrimmed();
+    const QString flagAndCompleted = OneBased::At(m_record.CheckFlagAndCompleted, index).Untrimmed();
     const QChar flag = flagAndCompleted.isEmpty() ? QChar() : flagAndCompleted[0];
     check->IsRequired = flag >= QLatin1Char('1') && flag <= QLatin1Char('9');
     check->CompletedDate = Misc::TrimNulls(flagAndCompleted.mid(1));
-    check->Comments = Element(m_record.CheckComments, index).Text();
+    check->Comments = OneBased::At(m_record.CheckComments, index).Text();
     return check;
 }
 
 void SetupOptionsAll::setCurrencyCheck(int index, const SetupOptionsCurrencyCheck& check) {
-    Element(m_record.CheckNames, index).SetText(check.Name);
-    Element(m_record.CheckExpiry, index).SetText(check.ExpiryDate);
-    Element(m_record.CheckFlagAndCompleted, index)
+    OneBased::At(m_record.CheckNames, index).SetText(check.Name);
+    OneBased::At(m_record.CheckExpiry, index).SetText(check.ExpiryDate);
+    OneBased::At(m_record.CheckFlagAndCompleted, index)
         .SetText((check.IsRequired ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate);
-    Element(m_record.CheckComments, index).SetText(check.Comments);
+    OneBased::At(m_record.CheckComments, index).SetText(check.Comments);
 }
 
 std::shared_ptr<SetupOptionsAircraftType> SetupOptionsAll::AircraftType(int index) const {
@@ -528,9 +508,7 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
         if (bytes.size() < SetupOptionsRecord::kFileLength)
             bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
-        m_record = SetupOptionsRecord();
-        RecordReader reader(bytes);
-        WalkFields(reader, m_record);
+        m_record = DecodeRecord<SetupOptionsRecord>(bytes);
         if (m_record.SectorDays[0] == 0) m_record.SectorDays[0] = 365;
     } else {
         SetupDefaults();
@@ -578,11 +556,13 @@ void SetupOptionsAll::ConvertOldestChecks() {
         r.IntermediateCheckFlags[filled].SetText(QStringLiteral("1"));
         ++filled;
     }
+    // The older files' names and dates lose their surrounding spaces but keep any NULs.
+    const QString space = QStringLiteral(" ");
     for (int j = 0; j < SetupOptionsRecord::kLegacyCheckCount; ++j) {
-        const QString name = TrimSpaces(r.LegacyCheckNames[j].Untrimmed());
+        const QString name = Misc::TrimChar(r.LegacyCheckNames[j].Untrimmed(), space);
         if (Misc::IsBlank(name) || name == QLatin1String("_")) continue;
         r.IntermediateCheckNames[filled].SetText(name.left(20));
-        r.IntermediateCheckExpiry[filled].SetText(TrimSpaces(r.LegacyCheckExpiry[4 + j].Untrimmed()));
+        r.IntermediateCheckExpiry[filled].SetText(Misc::TrimChar(r.LegacyCheckExpiry[4 + j].Untrimmed(), space));
         r.IntermediateCheckFlags[filled].SetText(QStringLiteral("0"));
         ++filled;
     }
@@ -640,19 +620,12 @@ bool SetupOptionsAll::ConvertLegacyPassword() {
 
 // ---- writing ----
 
-QByteArray SetupOptionsAll::ToBytes() {
-    QByteArray bytes(SetupOptionsRecord::kFileLength, '\0');
-    RecordWriter writer(bytes);
-    WalkFields(writer, m_record);
-    return bytes;
-}
-
 void SetupOptionsAll::WriteOptions() {
     if (!m_hasRead) {
         ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
     }
     const QString path = FilePath();
-    QByteArray bytes = ToBytes();
+    QByteArray bytes = EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
     // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
     QFile existing(path);
     if (existing.size() > SetupOptionsRecord::kFileLength) {

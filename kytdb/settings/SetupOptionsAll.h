@@ -221,7 +221,6 @@ private:
     bool SetRequiredFlags();
     bool ConvertLegacyPassword();
     QString FilePath() const;
-    QByteArray ToBytes();
 
     SetupOptionsRecord m_record;
     QString m_folder;

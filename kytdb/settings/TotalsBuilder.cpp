@@ -7,6 +7,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/regulation/ITotalItemLimit.h"
 #include "kytdb/regulation/InfoAggregator.h"
+#include "kytdb/settings/OneBased.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/PilotTotals.h"
@@ -70,11 +71,11 @@ private:
             const PilotSettingsDutyTotal& total = *m_settings->DutyTotal(i);
             if (!total.CompletedVisible()) continue;
             const float completed = Hours(m_records, dbDayFieldDutyDay, m_date, total.Days());
-            Slot(m_totals->m_dutyCompleted, i) = HoursCompleted(completed);
+            OneBased::At(m_totals->m_dutyCompleted, i) = HoursCompleted(completed);
             if (!total.RemainingVisible()) continue;
             auto info = std::make_shared<InfoAggregator>();
             const int16_t limit = total.MaxHours()->Value(m_hours, info);
-            Slot(m_totals->m_dutyRemaining, i) = HoursRemaining(limit, completed, info);
+            OneBased::At(m_totals->m_dutyRemaining, i) = HoursRemaining(limit, completed, info);
         }
     }
 
@@ -86,11 +87,11 @@ private:
             const int16_t days = KYTDBDatabase::GetFlightTotalDynamicDays(m_records, m_date, total.Days(), reset);
             const float completed = Hours(m_records, dbDayFieldFlightTime, m_date, days);
             const int16_t resetIn = KYTDBDatabase::GetFlightTotalResetInDays(m_records, m_date, reset);
-            Slot(m_totals->m_flightCompleted, i) =
+            OneBased::At(m_totals->m_flightCompleted, i) =
                 std::make_shared<PilotTotalFlightCompleted>(PilotTotalsKey(), completed, days, resetIn);
             if (!total.RemainingVisible()) continue;
             const int16_t limit = total.MaxHours()->Value(m_hours, nullptr);
-            Slot(m_totals->m_flightRemaining, i) = HoursRemaining(limit, completed, nullptr);
+            OneBased::At(m_totals->m_flightRemaining, i) = HoursRemaining(limit, completed, nullptr);
         }
     }
 
@@ -122,16 +123,11 @@ private:
         for (int16_t i = 1; i <= 6; ++i) {
             const PilotSettingsApproachTotal& approach = *m_settings->InstrumentApproach(i);
             if (!approach.Enabled()) continue;
-            Slot(m_totals->m_approaches, i) = DaysRemaining(dbDayFieldApproach1 + i - 1, approach.Days());
+            OneBased::At(m_totals->m_approaches, i) = DaysRemaining(dbDayFieldApproach1 + i - 1, approach.Days());
         }
         m_totals->m_approachesDue =
             DueAndRequired(dbDayFieldApproachKindsFlown, m_settings->InstrumentApproachesCurrentMinRequiredInDays(),
                            m_settings->InstrumentApproachesCurrentMinRequired());
-    }
-
-    template <class T, size_t N>
-    static std::shared_ptr<T>& Slot(std::array<std::shared_ptr<T>, N>& held, int16_t index) {
-        return held[static_cast<size_t>(index - 1)];
     }
 
     static std::shared_ptr<PilotTotalHoursCompleted> HoursCompleted(float hours) {

@@ -1,9 +1,7 @@
 #include "kytdb/storage/CrewNotificationFile.h"
 
-#include <QFile>
 #include <functional>
 
-#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 
@@ -16,18 +14,6 @@ RecordFile File(const QString& path) {
     return RecordFile(path, kLength, QStringLiteral("crew notification"));
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
-    }
-    return bytes;
-}
-
 bool NameIs(const NotificationCrewRecord& record, const QString& name) {
     return record.PilotName.Text().compare(name, Qt::CaseInsensitive) == 0;
 }
@@ -37,7 +23,7 @@ bool NameIs(const NotificationCrewRecord& record, const QString& name) {
 void ChangeRecords(const QString& path, const std::function<bool(NotificationCrewRecord&)>& change) {
     const RecordFile file = File(path);
     file.EnsureExists();
-    QByteArray bytes = ReadBytes(path);
+    QByteArray bytes = file.ReadBytes();
     bool changed = false;
     for (qsizetype offset = 0; offset + kLength <= bytes.size(); offset += kLength) {
         NotificationCrewRecord record = NotificationCrewRecord::FromBytes(bytes.mid(offset, kLength));

@@ -95,16 +95,27 @@ QString StorabilityProblem(const QString& name) {
     return {};
 }
 
+// With `ownName` the name is the crew member's own, so finding it in the table is no objection.
+QString NameProblem(const QString& name, bool ownName) {
+    if (name.size() > kMaxPilotNameLength) return TooLongMessage();
+    if (Misc::TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name cannot be blank.");
+    if (!Misc::IsValidFileName(name, false)) return SpecialCharactersMessage();
+    if (const QString problem = StorabilityProblem(name); !problem.isEmpty()) return problem;
+    if (PilotExists(name)) return ownName ? QString() : QStringLiteral("The pilot already exists.");
+    if (name.compare(kAdminName, Qt::CaseInsensitive) == 0)
+        return kAdminName + QStringLiteral(" is a reserved pilot name.");
+    return {};
+}
+
 // ---- crew files ----
 
 QString StemOf(const QString& storedName) {
     return TheState().dataFolder + storedName;
 }
 
-// Makes sure that one of a crew member's record files exists; the records themselves are read by the parts
-// that own the file.
-void EnsureCrewFile(const QString& storedName, const QString& extension, int recordLength, const QString& what) {
-    RecordFile(PilotFilePath(storedName, extension), recordLength, what).EnsureExists();
+// The crew member's aircraft-type file; its records are read by the part that owns the file.
+RecordFile AircraftTypeFile(const QString& storedName) {
+    return RecordFile(PilotFilePath(storedName, QStringLiteral(".60A")), 736, QStringLiteral("aircraft type"));
 }
 
 DayFileVersionAccess DayFileVersion() {
@@ -167,8 +178,7 @@ void MoveBack(const std::vector<PlannedMove>& moves, size_t done) {
 // Moves a "Brought Fwd" aircraft type into the brought-forward hours. Until the aircraft-type records are read
 // with the table, only a crew member without aircraft types is known to have nothing to move.
 bool MoveBroughtForwardType(const PilotTableEntry& entry) {
-    const RecordFile types(PilotFilePath(entry.Name, QStringLiteral(".60A")), 736, QStringLiteral("aircraft type"));
-    return types.Count() == 0;
+    return AircraftTypeFile(entry.Name).Count() == 0;
 }
 
 void ClearDayExtensionFields(PilotTableEntry& entry) {
@@ -181,8 +191,6 @@ void ClearDayExtensionFields(PilotTableEntry& entry) {
     }
 }
 
-// Brings the totals settings up to what the rule set expects. The generic rule set needs only its settings;
-// the others need the crew member's rule set, which is applied by the settings part of the library.
 // Whether the library holds the rule set of a setting; a crew member under one it does not hold keeps its
 // totals until it does.
 bool RegulationIsHeld(int32_t setup) {
@@ -195,6 +203,8 @@ bool RegulationIsHeld(int32_t setup) {
     }
 }
 
+// Brings the totals settings up to what the rule set expects. The generic rule set needs only its settings;
+// the others need the crew member's rule set, which is applied by the settings part of the library.
 bool ApplyRegulationToTotals(const QString& name, SetupOptionsAll& settings) {
     if (settings.CAOSetup() == dbGenericRegulation) {
         for (int i = 1; i <= 4; ++i) settings.setFlightTotalIsUserEditableFlags(i, 0x7FFFFFFF);
@@ -486,14 +496,11 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount) {
 }
 
 QString ValidateNewPilotName(const QString& name) {
-    if (name.size() > kMaxPilotNameLength) return TooLongMessage();
-    if (Misc::TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name cannot be blank.");
-    if (!Misc::IsValidFileName(name, false)) return SpecialCharactersMessage();
-    if (const QString problem = StorabilityProblem(name); !problem.isEmpty()) return problem;
-    if (PilotExists(name)) return QStringLiteral("The pilot already exists.");
-    if (name.compare(kAdminName, Qt::CaseInsensitive) == 0)
-        return kAdminName + QStringLiteral(" is a reserved pilot name.");
-    return {};
+    return NameProblem(name, false);
+}
+
+QString ValidatePilotRename(const QString& oldName, const QString& newName) {
+    return NameProblem(newName, oldName.compare(newName, Qt::CaseInsensitive) == 0);
 }
 
 void SavePilot(Pilot& pilot) {
@@ -698,7 +705,7 @@ void ReadAircraftFile() {
 void RebuildAircraftTypeList() {}
 
 void ReadLogbookFile(const QString& storedName, PilotTableEntry&) {
-    EnsureCrewFile(storedName, QStringLiteral(".60L"), 314, QStringLiteral("logbook"));
+    RecordFile(PilotFilePath(storedName, QStringLiteral(".60L")), 314, QStringLiteral("logbook")).EnsureExists();
 }
 
 void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry) {
@@ -706,7 +713,7 @@ void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry) {
 }
 
 void ReadAircraftTypeFile(const QString& storedName, PilotTableEntry&) {
-    EnsureCrewFile(storedName, QStringLiteral(".60A"), 736, QStringLiteral("aircraft type"));
+    AircraftTypeFile(storedName).EnsureExists();
 }
 
 void SetupNewPilotRegulation(const QString& storedName) {

@@ -78,6 +78,9 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount);
 
 // The empty text when the name is acceptable for a new crew member, else the reason.
 QString ValidateNewPilotName(const QString& name);
+// The same checks for a crew member's new name; a change of letter case alone keeps the crew member's own name,
+// which is of course taken already.
+QString ValidatePilotRename(const QString& oldName, const QString& newName);
 
 // Adds a crew member that is not in the table (creating its files) and writes its settings with a password given
 // since the object was made. A name outside the table is only taken from a crew member made by Pilots.Add.

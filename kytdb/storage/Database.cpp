@@ -1,6 +1,7 @@
 #include "kytdb/storage/Database.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,10 +19,6 @@ const QString kWhat = QStringLiteral("pilot");
 
 // The day version whose layout this code writes.
 constexpr int16_t kCurrentDayFileVersion = 8;
-
-RecordFile DayFile(const DayStore& store) {
-    return RecordFile(store.DayFilePath(), DayRecord::kLength, kWhat);
-}
 
 [[noreturn]] void RaiseReadError(const QString& path) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("An error occurred when reading the ") + kWhat +
@@ -89,6 +86,10 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
     return true;
 }
 
+RecordFile DayFile(const DayStore& store) {
+    return RecordFile(store.DayFilePath(), DayRecord::kLength, kWhat);
+}
+
 bool OpenDayFiles(DayStore& store) {
     CloseDayFiles(store);
     if (!FileThatCannotBeOpened(store).isEmpty()) return false;
@@ -109,7 +110,6 @@ bool ReadAllDays(DayStore& store) {
     } catch (const KytError&) {
         RaiseReadError(file.Path());
     }
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) ErrorDescriptions::RaiseOverflow();
     std::vector<DayRecord> records;
     records.reserve(bytes.size());
     for (const QByteArray& record : bytes) records.push_back(DayRecord::FromBytes(record));
@@ -264,13 +264,15 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
 int16_t UpgradeDayFile(DayStore& store, int16_t version) {
     const bool clearInstrumentGround = version >= 1 && version <= 5;
     const bool stampUnstamped = version <= 6;
+    // A file already at version 7 or later has nothing to change, and this runs at every load.
+    if (!clearInstrumentGround && !stampUnstamped) return std::max(version, kCurrentDayFileVersion);
     for (int32_t position = 1; position <= store.Count(); ++position) {
         DayRecord record = store.Record(position);
         if (clearInstrumentGround) record.InstrumentGround = 0;
         if (stampUnstamped && record.ModifiedDateTimeUTC == 0.0) record.ModifiedDateTimeUTC = record.DayNumber;
         if (!(record == store.Record(position))) RewriteDayRecord(store, static_cast<int16_t>(position), record);
     }
-    return version < kCurrentDayFileVersion ? kCurrentDayFileVersion : version;
+    return std::max(version, kCurrentDayFileVersion);
 }
 
 void RaiseWriteError(const QString& what, const QString& path) {

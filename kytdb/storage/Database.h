@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "kytdb/core/RecordFile.h"
 #include "kytdb/storage/DayFields.h"
 #include "kytdb/storage/DayRecord.h"
 #include "kytdb/storage/DayRecordList.h"
@@ -38,6 +39,9 @@ namespace kytdb::Database {
 // (skipped when `version.read` is empty). A day file that exists but cannot be opened or read raises a read
 // error instead of leaving an empty store that a later save would write over.
 bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version);
+
+// The store's day file, whose write failures name the "pilot" data.
+RecordFile DayFile(const DayStore& store);
 
 // Creates the day and remarks files when missing; false when that failed (no error raised).
 bool OpenDayFiles(DayStore& store);

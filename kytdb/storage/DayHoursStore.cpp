@@ -157,10 +157,6 @@ float AdjustedDutyHours(const QString& pilotName, const PilotHours& today, const
                                                *yesterday.DutyTimes());
 }
 
-RecordFile DayFile(const DayStore& store) {
-    return RecordFile(store.DayFilePath(), DayRecord::kLength, QStringLiteral("pilot"));
-}
-
 }  // namespace
 
 DayStore& DayStoreOf(const QString& pilotName) {
@@ -240,7 +236,7 @@ void SavePilotHours(PilotHours& hours, bool keepOther) {
 
 void RefreshDay(const QString& pilotName, double date) {
     DayStore& store = DayStoreOf(pilotName);
-    const RecordFile file = DayFile(store);
+    const RecordFile file = Database::DayFile(store);
     const int16_t position = Database::FindDayRecord(store, date);
     if (position > 0) {
         store.ReplaceRecord(position, DayRecord::FromBytes(file.Read(position)));
@@ -249,10 +245,11 @@ void RefreshDay(const QString& pilotName, double date) {
     const std::vector<QByteArray> records = file.ReadAll();
     const int32_t day = WholeDay(date);
     for (size_t n = records.size(); n > 0; --n) {
-        if (DayRecord::FromBytes(records[n - 1]).DayNumber != day) continue;
+        const DayRecord found = DayRecord::FromBytes(records[n - 1]);
+        if (found.DayNumber != day) continue;
         // The file already holds what it found; the store takes it at the same position.
         if (n <= static_cast<size_t>(store.Count())) {
-            store.ReplaceRecord(static_cast<int32_t>(n), DayRecord::FromBytes(records[n - 1]));
+            store.ReplaceRecord(static_cast<int32_t>(n), found);
             return;
         }
         for (size_t m = static_cast<size_t>(store.Count()) + 1; m <= n; ++m) {

@@ -81,8 +81,9 @@ struct DayRecord {
     bool operator==(const DayRecord& other) const = default;
 };
 
-template <class Io, class Record>
-void WalkDayRecordFields(Io& io, Record& r) {
+// The layout of the day record, walked by the reader, the writer and the layout tests alike.
+template <class Io>
+void WalkFields(Io& io, DayRecord& r) {
     io.Int32(0, r.DayNumber);
     io.Int32(4, r.FlightTime);
     io.Int32(8, r.Duty1On);
@@ -120,17 +121,6 @@ void WalkDayRecordFields(Io& io, Record& r) {
     for (int i = 0; i < 2; ++i) io.Int32(150 + 4 * i, r.Reserved150[i]);
     io.Int16(158, r.FlightTakeoffsLandingsMiscBits);
     io.Double(160, r.ModifiedDateTimeUTC);
-}
-
-// The layout of the day record, walked by the reader, the writer and the layout tests alike.
-template <class Io>
-void WalkFields(Io& io, DayRecord& r) {
-    WalkDayRecordFields(io, r);
-}
-
-template <class Io>
-void WalkFields(Io& io, const DayRecord& r) {
-    WalkDayRecordFields(io, r);
 }
 
 }  // namespace kytdb

@@ -25,20 +25,22 @@ int32_t DayRecordSet::FindDay(int32_t dayNumber) const {
     return Index().FindLast(dayNumber);
 }
 
-std::span<const DayRecordIndex::Entry> DayRecordSet::EntriesInRange(int64_t fromDay, int64_t toDay) const {
+std::pair<size_t, size_t> DayRecordSet::Bounds(int64_t fromDay, int64_t toDay) const {
     const DayRecordIndex& index = Index();
     const size_t first = index.LowerBound(fromDay);
-    const size_t last = std::max(first, index.UpperBound(toDay));
-    return index.Entries().subspan(first, last - first);
+    return {first, std::max(first, index.UpperBound(toDay))};
+}
+
+std::span<const DayRecordIndex::Entry> DayRecordSet::EntriesInRange(int64_t fromDay, int64_t toDay) const {
+    const auto [first, last] = Bounds(fromDay, toDay);
+    return Index().Entries().subspan(first, last - first);
 }
 
 int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, size_t* records) const {
-    const DayRecordIndex& index = Index();
-    const size_t first = index.LowerBound(fromDay);
-    const size_t last = std::max(first, index.UpperBound(toDay));
+    const auto [first, last] = Bounds(fromDay, toDay);
     if (records) *records = last - first;
     if (last == first) return 0;
-    return index.SumOfFirst(m_records, selector, last) - index.SumOfFirst(m_records, selector, first);
+    return Index().SumOfFirst(m_records, selector, last) - Index().SumOfFirst(m_records, selector, first);
 }
 
 void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {
@@ -59,11 +61,6 @@ void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
     const DayRecord previous = held;
     held = record;
     m_index.Replaced(m_records, position, previous);
-}
-
-void DayRecordSet::ClearRecords() {
-    m_records.clear();
-    m_index.Invalidate();
 }
 
 void DayRecordSet::SortRecordsByDate() {

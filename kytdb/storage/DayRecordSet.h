@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "kytdb/storage/DayRecord.h"
@@ -36,7 +37,6 @@ public:
     void AssignRecords(std::vector<DayRecord> records);
     void AppendRecord(const DayRecord& record);
     void ReplaceRecord(int32_t position, const DayRecord& record);
-    void ClearRecords();
 
 protected:
     // Stable: records of equal dates keep their order.
@@ -44,6 +44,8 @@ protected:
 
 private:
     const DayRecordIndex& Index() const;
+    // Where the entries dated fromDay to toDay begin and end in the index.
+    std::pair<size_t, size_t> Bounds(int64_t fromDay, int64_t toDay) const;
     void CheckPosition(int32_t position) const;
 
     std::vector<DayRecord> m_records;

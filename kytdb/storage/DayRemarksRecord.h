@@ -22,21 +22,11 @@ struct DayRemarksRecord {
     bool operator==(const DayRemarksRecord& other) const = default;
 };
 
-template <class Io, class Record>
-void WalkDayRemarksFields(Io& io, Record& r) {
+template <class Io>
+void WalkFields(Io& io, DayRemarksRecord& r) {
     io.Double(0, r.TheDate);
     io.Text(8, DayRemarksRecord::kTextWidth, r.Remarks);
     io.Text(88, DayRemarksRecord::kTextWidth, r.SecondText);
-}
-
-template <class Io>
-void WalkFields(Io& io, DayRemarksRecord& r) {
-    WalkDayRemarksFields(io, r);
-}
-
-template <class Io>
-void WalkFields(Io& io, const DayRemarksRecord& r) {
-    WalkDayRemarksFields(io, r);
 }
 
 }  // namespace kytdb

@@ -5,18 +5,11 @@
 namespace kytdb {
 
 GlobalOptionsRecord GlobalOptionsRecord::FromBytes(const QByteArray& bytes) {
-    GlobalOptionsRecord record;
-    RecordReader reader(bytes);
-    WalkFields(reader, record);
-    return record;
+    return DecodeRecord<GlobalOptionsRecord>(bytes);
 }
 
 QByteArray GlobalOptionsRecord::ToBytes() const {
-    QByteArray bytes(kLength, '\0');
-    GlobalOptionsRecord copy = *this;
-    RecordWriter writer(bytes);
-    WalkFields(writer, copy);
-    return bytes;
+    return EncodeRecord(*this, kLength);
 }
 
 }  // namespace kytdb

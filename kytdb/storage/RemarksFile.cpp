@@ -1,27 +1,27 @@
 #include "kytdb/storage/RemarksFile.h"
 
-
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
-#include "kytdb/core/RecordCodec.h"
 #include "kytdb/storage/Data.h"
 #include "kytdb/storage/Database.h"
+#include "kytdb/storage/DayStore.h"
 #include "kytdb/storage/PilotTableEntry.h"
+
+namespace kytdb {
+namespace {
+
+// The remarks file's name in its write-failure text.
+const QString kWhat = QStringLiteral("remark");
+
+}  // namespace
+}  // namespace kytdb
 
 namespace kytdb::Data {
 namespace {
 
-const QString kWhat = QStringLiteral("remark");
-
 RecordFile RemarksFile(const QString& path) {
     return RecordFile(path, DayRemarksRecord::kLength, kWhat);
-}
-
-QString RemarksPath(const QString& pathStem) {
-    const qsizetype slash = pathStem.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return pathStem + kRemarksFileExtension;
-    return PathLookup::Resolve(pathStem.left(slash + 1), pathStem.mid(slash + 1) + kRemarksFileExtension);
 }
 
 void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
@@ -42,10 +42,12 @@ RemarksSet& RemarksOf(const QString& pilotName) {
 }  // namespace
 
 void ReadRemarksFile(const QString& pathStem, RemarksSet& remarks) {
-    ReadRemarksPath(RemarksPath(pathStem), remarks);
+    ReadRemarksPath(PathLookup::ResolvePath(pathStem + DayStore::kRemarksFileExtension), remarks);
 }
 
-RemarksSet& PilotRemarks(PilotTableEntry& entry) { return entry.Remarks; }
+RemarksSet& PilotRemarks(PilotTableEntry& entry) {
+    return entry.Remarks;
+}
 
 QString GetDayRemarks(const QString& pilotName, double date) {
     const RemarksSet& remarks = RemarksOf(pilotName);
@@ -86,7 +88,7 @@ namespace kytdb::Database {
 int32_t FindRemarksRecord(const RecordFile& file, double date) {
     const std::vector<QByteArray> records = file.ReadAll();
     for (size_t n = records.size(); n > 0; --n) {
-        if (LittleEndian::GetDouble(records[n - 1].constData()) == date) return static_cast<int32_t>(n);
+        if (DayRemarksRecord::FromBytes(records[n - 1]).TheDate == date) return static_cast<int32_t>(n);
     }
     return 0;
 }
@@ -100,7 +102,7 @@ void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const
     try {
         file.Write(position, record.ToBytes());
     } catch (const KytError&) {
-        RaiseWriteError(QStringLiteral("remark"), path);
+        RaiseWriteError(kWhat, path);
     }
 }
 

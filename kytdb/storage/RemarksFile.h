@@ -16,8 +16,6 @@ struct PilotTableEntry;
 // procedures take a crew member of the table (any letter case); another name raises "Subscript out of range".
 namespace kytdb::Data {
 
-inline const QString kRemarksFileExtension = QStringLiteral(".60R");
-
 // Fills the set from the stem's ".60R" file, creating an empty file when there is none. Whole records only.
 void ReadRemarksFile(const QString& pathStem, RemarksSet& remarks);
 

@@ -13,8 +13,6 @@ public:
     RunningSums() = default;
     explicit RunningSums(const std::vector<int64_t>& values);
 
-    size_t Size() const { return m_tree.size(); }
-
     // The sum of the first `count` values.
     int64_t Prefix(size_t count) const;
 
