@@ -4,6 +4,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytTime.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/core/OneBased.h"
 #include "kytdb/core/TimeDisplacement.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
@@ -103,14 +104,12 @@ std::shared_ptr<kytdb::DutyTimes> PilotHours::DutyTimes() const {
 }
 
 const std::shared_ptr<KytTime>& PilotHours::DutyUnit(int16_t intIndex) const {
-    if (intIndex < 1 || intIndex > kDutyUnitCount) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return m_dutyUnits[static_cast<size_t>(intIndex - 1)];
+    return OneBased::At(m_dutyUnits, intIndex);
 }
 
 void PilotHours::setDutyUnit(int16_t intIndex, std::shared_ptr<KytTime> unit) {
     if (!unit) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
-    if (intIndex < 1 || intIndex > kDutyUnitCount) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    m_dutyUnits[static_cast<size_t>(intIndex - 1)] = std::move(unit);
+    OneBased::At(m_dutyUnits, intIndex) = std::move(unit);
 }
 
 std::shared_ptr<KytTime> PilotHours::DutyTotal() const {

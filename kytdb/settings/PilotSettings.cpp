@@ -5,7 +5,7 @@
 #include "kytdb/regulation/ICAORegulation.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/IRegulationFactory.h"
-#include "kytdb/settings/OneBased.h"
+#include "kytdb/core/OneBased.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/SetupOptionsAll.h"
 #include "kytdb/storage/DayHoursStore.h"

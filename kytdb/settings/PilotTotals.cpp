@@ -1,7 +1,7 @@
 #include "kytdb/settings/PilotTotals.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/settings/OneBased.h"
+#include "kytdb/core/OneBased.h"
 
 namespace kytdb {
 namespace {

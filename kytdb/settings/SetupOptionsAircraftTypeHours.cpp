@@ -1,6 +1,6 @@
 #include "kytdb/settings/SetupOptionsAircraftTypeHours.h"
 
-#include "kytdb/settings/OneBased.h"
+#include "kytdb/core/OneBased.h"
 
 namespace kytdb {
 

@@ -16,7 +16,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/settings/DefaultTotals.h"
-#include "kytdb/settings/OneBased.h"
+#include "kytdb/core/OneBased.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {

@@ -7,7 +7,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/regulation/ITotalItemLimit.h"
 #include "kytdb/regulation/InfoAggregator.h"
-#include "kytdb/settings/OneBased.h"
+#include "kytdb/core/OneBased.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/PilotTotals.h"

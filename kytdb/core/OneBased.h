@@ -5,8 +5,8 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 
-// The settings number their totals, titles and slots from 1 while they keep them in arrays from 0; every such
-// member reaches its array through here, so all of them refuse a wrong index alike.
+// Totals, titles, slots and duty units are numbered from 1 but kept in arrays from 0; every such member reaches its
+// array through here, so all of them refuse a wrong index alike.
 namespace kytdb::OneBased {
 
 // Element `index` (1 to the array's size) of the array; any other index raises "Subscript out of range".
