@@ -27,6 +27,7 @@
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SummaryItemTable.h"
 #include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
 
 namespace kytdb::Data {
@@ -90,11 +91,6 @@ QString NameProblem(const QString& name, bool ownName) {
 // ---- crew files ----
 
 
-// The crew member's aircraft-type file; its records are read by the part that owns the file.
-RecordFile AircraftTypeFile(const QString& storedName) {
-    return RecordFile(PilotFilePath(storedName, QStringLiteral(".60A")), 736, QStringLiteral("aircraft type"));
-}
-
 DayFileVersionAccess DayFileVersion() {
     return {[](const QString& name) { return SetupOptionsCache::GetSetupOptions(name)->DatabaseVersion(); },
             [](const QString& name, int16_t version) {
@@ -152,10 +148,15 @@ void MoveBack(const std::vector<PlannedMove>& moves, size_t done) {
 
 // ---- the per-crew-member upgrades ----
 
-// Moves a "Brought Fwd" aircraft type into the brought-forward hours. Until the aircraft-type records are read
-// with the table, only a crew member without aircraft types is known to have nothing to move.
-bool MoveBroughtForwardType(const PilotTableEntry& entry) {
-    return AircraftTypeFile(entry.Name).Count() == 0;
+// Moves the older form of the brought-forward totals, an aircraft type named "Brought Fwd", into the settings'
+// brought-forward block and removes the type. The entry is worked on directly: a crew member being refreshed is
+// not yet the table's entry of its name.
+void MoveBroughtForwardType(PilotTableEntry& entry) {
+    PilotAircraftTypeRecords& types = entry.AircraftTypes;
+    const int16_t position = FindAircraftTypeRecord(types, QStringLiteral("Brought Fwd"));
+    if (position == 0) return;
+    SaveBroughtForwardHours(entry.Name, types.Record(position).FlightHours());
+    types.Remove(position);
 }
 
 void ClearDayExtensionFields(PilotTableEntry& entry) {
@@ -351,7 +352,7 @@ void UpgradePilotData(PilotTableEntry& entry) {
         settings->WriteOptions();
     };
     if (version <= 0) {
-        if (!MoveBroughtForwardType(entry)) return record();
+        MoveBroughtForwardType(entry);
         version = 1;
     }
     if (version <= 2) {
@@ -485,10 +486,6 @@ void EnsureSummaryItemTable() {
 
 void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry) {
     ReadRemarksFile(PilotFileStem(storedName), entry.Remarks);
-}
-
-void ReadAircraftTypeFile(const QString& storedName, PilotTableEntry&) {
-    AircraftTypeFile(storedName).EnsureExists();
 }
 
 void SetupNewPilotRegulation(const QString& storedName) {
