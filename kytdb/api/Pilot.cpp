@@ -11,6 +11,8 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
+#include "kytdb/data/PilotExperience.h"
 #include "kytdb/data/PilotLogbook.h"
 
 namespace kytdb {
@@ -70,6 +72,21 @@ std::shared_ptr<PilotDays> Pilot::Days() const {
 std::shared_ptr<PilotSettings> Pilot::Settings() const {
     RequireSaved();
     return Data::GetPilotSettings(m_name);
+}
+
+std::shared_ptr<PilotExperience> Pilot::Experience(double dtDate) const {
+    return ExperienceBetweenDates(0.0, dtDate);
+}
+
+std::shared_ptr<PilotExperience> Pilot::ExperienceBetweenDates(double dtStartDate, double dtEndDate) const {
+    auto experience = std::make_shared<PilotExperience>();
+    experience->setPilotName(m_name);
+    experience->SetPeriod(dtEndDate, dtStartDate);
+    return experience;
+}
+
+std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const {
+    return NewPilotAircraftTypeSet(m_name);
 }
 
 std::shared_ptr<PilotAircraftTypeSetKYT> Pilot::AircraftTypesKYT() const {

@@ -7,7 +7,9 @@
 
 namespace kytdb {
 
+class PilotAircraftTypeSet;
 class PilotAircraftTypeSetKYT;
+class PilotExperience;
 class PilotDays;
 class PilotLogbook;
 class PilotSettings;
@@ -43,6 +45,12 @@ public:
     std::shared_ptr<PilotDays> Days() const;
     // The crew member's settings as stored now; error 6 when not saved.
     std::shared_ptr<PilotSettings> Settings() const;
+    // The crew member's grand totals as at the date, past experience included.
+    std::shared_ptr<PilotExperience> Experience(double dtDate) const;
+    // The crew member's logbook totals from the start to the end date (as at the end date when the start is 0).
+    std::shared_ptr<PilotExperience> ExperienceBetweenDates(double dtStartDate, double dtEndDate) const;
+    // The crew member's aircraft types with their past experience, and the brought-forward totals.
+    std::shared_ptr<PilotAircraftTypeSet> AircraftTypes() const;
     // The crew member's duty-time aircraft type slots.
     std::shared_ptr<PilotAircraftTypeSetKYT> AircraftTypesKYT() const;
     // Duty and flight hours of the days in the period.

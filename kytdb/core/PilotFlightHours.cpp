@@ -5,10 +5,6 @@
 namespace kytdb {
 namespace {
 
-size_t PairIndex(bool multiEngine, PilotFlightHours::Capacity capacity) {
-    return (multiEngine ? 4u : 0u) + static_cast<size_t>(capacity);
-}
-
 // Sums are worked out in double precision and rounded to single once, when stored.
 float Sum(float a, float b) {
     return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));

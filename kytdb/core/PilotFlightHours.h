@@ -16,6 +16,11 @@ public:
     // The capacities of the pairs, in the order of each engine class's four pairs.
     enum Capacity : int { kICUS = 0, kDual = 1, kCommand = 2, kCoPilot = 3 };
     static constexpr int kInstructorCount = 3;
+    static constexpr size_t kPairCount = 8;
+    // The place of a pair among the eight: the single-engine four, then the multi-engine four.
+    static constexpr size_t PairIndex(bool multiEngine, Capacity capacity) {
+        return (multiEngine ? 4u : 0u) + static_cast<size_t>(capacity);
+    }
 
     PilotFlightHours();
     // The pairs are this object's own: a copy gets pairs of its own with the same figures.
@@ -64,7 +69,7 @@ private:
     std::shared_ptr<HoursDayNight> Total(Capacity capacity) const;
     double FlightHoursSum() const;
 
-    std::array<std::shared_ptr<HoursDayNight>, 8> m_pairs;
+    std::array<std::shared_ptr<HoursDayNight>, kPairCount> m_pairs;
     float m_instrumentFlight = 0.0f;
     float m_instrumentGround = 0.0f;
     std::array<float, kInstructorCount> m_instructor{};

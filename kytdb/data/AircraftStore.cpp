@@ -186,6 +186,15 @@ bool DeleteAircraft(int16_t id) {
     return position != 0;
 }
 
+std::unordered_map<int16_t, bool> GetMultiEngineByAircraftID() {
+    std::unordered_map<int16_t, bool> multiEngine;
+    const AircraftRegister& aircraft = Register();
+    for (int16_t position = 1; position <= aircraft.Count(); ++position) {
+        multiEngine[aircraft.Record(position).ID] = aircraft.Record(position).Engines != 0;
+    }
+    return multiEngine;
+}
+
 bool GetLogbookMode() {
     const AircraftRegister& aircraft = Register();
     if (aircraft.Count() == 0) return false;

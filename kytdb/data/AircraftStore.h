@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "kytdb/records/AircraftFile.h"
@@ -48,6 +49,9 @@ bool AircraftIsDeletable(int16_t id);
 // Removes the aircraft (a safe rewrite of the file) and rebuilds the type list; false when the ID is not in the
 // register. "Aircraft <id> is not deletable" when it may not be deleted.
 bool DeleteAircraft(int16_t id);
+
+// Whether each aircraft has more than one engine, by ID (the last record of an ID decides, as FindAircraftIndex).
+std::unordered_map<int16_t, bool> GetMultiEngineByAircraftID();
 
 // True once the register holds a real aircraft: more than one, or one that is not the untouched placeholder.
 bool GetLogbookMode();

@@ -26,6 +26,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
 
 namespace kytdb::Data {
@@ -62,11 +63,6 @@ QString NameProblem(const QString& name, bool ownName) {
 
 // ---- crew files ----
 
-
-// The crew member's aircraft-type file; its records are read by the part that owns the file.
-RecordFile AircraftTypeFile(const QString& storedName) {
-    return RecordFile(PilotFilePath(storedName, QStringLiteral(".60A")), 736, QStringLiteral("aircraft type"));
-}
 
 // The day-file version kept in the settings of the crew member of that stored name.
 DayFileVersionAccess DayFileVersion(const QString& storedName) {
@@ -126,10 +122,15 @@ void MoveBack(const std::vector<PlannedMove>& moves, size_t done) {
 
 // ---- the per-crew-member upgrades ----
 
-// Moves a "Brought Fwd" aircraft type into the brought-forward hours. Until the aircraft-type records are read
-// with the table, only a crew member without aircraft types is known to have nothing to move.
-bool MoveBroughtForwardType(const PilotTableEntry& entry) {
-    return AircraftTypeFile(entry.Name).Count() == 0;
+// Moves the older form of the brought-forward totals, an aircraft type named "Brought Fwd", into the settings'
+// brought-forward block and removes the type. The entry is worked on directly: a crew member being refreshed is
+// not yet the table's entry of its name.
+void MoveBroughtForwardType(PilotTableEntry& entry) {
+    PilotAircraftTypeRecords& types = entry.AircraftTypes;
+    const int16_t position = FindAircraftTypeRecord(types, QStringLiteral("Brought Fwd"));
+    if (position == 0) return;
+    SaveBroughtForwardHours(entry.Name, types.Record(position).FlightHours());
+    types.Remove(position);
 }
 
 void ClearDayExtensionFields(PilotTableEntry& entry) {
@@ -336,7 +337,7 @@ void UpgradePilotData(PilotTableEntry& entry) {
         settings->WriteOptions();
     };
     if (version <= 0) {
-        if (!MoveBroughtForwardType(entry)) return record();
+        MoveBroughtForwardType(entry);
         version = 1;
     }
     if (version <= 2) {
@@ -470,10 +471,6 @@ void EnsureSummaryItemTable() {
 
 void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry) {
     ReadRemarksFile(PilotFileStem(storedName), entry.Remarks);
-}
-
-void ReadAircraftTypeFile(const QString& storedName, PilotTableEntry&) {
-    AircraftTypeFile(storedName).EnsureExists();
 }
 
 void SetupNewPilotRegulation(const QString& storedName) {

@@ -64,7 +64,6 @@ void EnsureSummaryItemTable();
 // ---- files read with the crew members ----
 
 void ReadRemarksFile(const QString& storedName, PilotTableEntry& entry);
-void ReadAircraftTypeFile(const QString& storedName, PilotTableEntry& entry);
 // Puts a newly added crew member under the generic rule set with its defaults (nothing to do yet beyond the
 // defaults of its settings).
 void SetupNewPilotRegulation(const QString& storedName);

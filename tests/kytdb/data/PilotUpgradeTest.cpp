@@ -191,6 +191,45 @@ TEST_F(PilotUpgradeTest, TheBuiltInRuleSetsSetUpTheirTotalsAtLoad) {
     }
 }
 
+// A crew member of data version 0 kept its brought-forward totals as an aircraft type named "Brought Fwd".
+TEST_F(PilotUpgradeTest, VersionZeroMovesTheBroughtForwardTypeIntoTheSettingsAndRunsEveryLaterStepOnce) {
+    MakeOlder(0, dbCAO481Appendix4);
+    const auto type = [](const char* name, float commandDay, float coPilotDay, float instructor1) {
+        QByteArray record(736, '\0');
+        record.replace(0, 20, QByteArray(name).leftJustified(20, ' '));
+        record.replace(20, 100, QByteArray(100, ' '));
+        LittleEndian::PutFloat(record.data() + 136, commandDay);
+        LittleEndian::PutFloat(record.data() + 696, coPilotDay);
+        LittleEndian::PutFloat(record.data() + 184, instructor1);
+        return record;
+    };
+    const QByteArray b737 = type("B737", 5.0f, 0.0f, 0.0f);
+    const QString typesPath = folder + kPilot + QStringLiteral(".60A");
+    kyttest::WriteAll(typesPath, type("Brought Fwd", 120.5f, 3.0f, 2.0f) + b737);
+    auto block = Settings()->AircraftTypesBroughtForwardHours();
+    block->AircraftType = QStringLiteral("stale");
+    block->setInstructor(5, 9.0f);
+    Settings()->setAircraftTypesBroughtForwardHours(*block);
+    Settings()->WriteOptions();
+    Data::RefreshDatabase();
+
+    const auto moved = Settings()->AircraftTypesBroughtForwardHours();
+    EXPECT_EQ(moved->SingleEngineCommandDay, 120.5f);
+    EXPECT_EQ(moved->SingleEngineCoPilotDay, 3.0f);
+    EXPECT_EQ(moved->Instructor(1), 2.0f);
+    EXPECT_EQ(moved->Instructor(5), 0.0f);
+    EXPECT_EQ(moved->AircraftType, QString());
+    EXPECT_EQ(kyttest::ReadAll(typesPath), b737);
+    EXPECT_EQ(ExtensionFieldsInFile(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4}));
+    EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 4);
+
+    const QByteArray settingsFile = kyttest::ReadAll(folder + kPilot + QStringLiteral(".60C"));
+    Data::RefreshDatabase();
+    EXPECT_EQ(kyttest::ReadAll(folder + kPilot + QStringLiteral(".60C")), settingsFile);
+    EXPECT_EQ(calls->size(), 1u);
+}
+
 TEST_F(PilotUpgradeTest, ACurrentCrewMemberIsLeftAlone) {
     MakeOlder(4, dbGenericRegulation);
     Data::RefreshDatabase();
