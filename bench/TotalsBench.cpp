@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/LibraryServices.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/api/PilotsSummaryItems.h"
@@ -74,6 +75,8 @@ void SwitchOnEveryTotal(const QString& name) {
 class GeneratedFolder {
 public:
     GeneratedFolder(int crew, int years) {
+        // What the root object does first: the rule sets and the day store the settings reach.
+        LibraryServices::Install();
         SetupOptionsAll::SetPasswordHashCost(4);
         m_days = years * 365;
         for (int c = 0; c < crew; ++c) {

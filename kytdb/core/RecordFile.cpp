@@ -46,6 +46,11 @@ bool SyncData(int fd) {
     return true;
 }
 
+// Back to the old length. When this fails too there is nothing more to try: the write error still tells the user.
+bool CutBack(int fd, off_t length) {
+    return ::ftruncate(fd, length) == 0;
+}
+
 }  // namespace
 
 RecordFile::RecordFile(QString path, int recordLength, QString what)
@@ -112,7 +117,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
         const int failure = errno;
         // A write that stopped part-way past the old end would leave a part record there: a file always holds
         // whole records, so it goes back to its old length.
-        if (offset + m_length > before.st_size) ::ftruncate(file.Handle(), before.st_size);
+        if (offset + m_length > before.st_size) CutBack(file.Handle(), before.st_size);
         RaiseWriteError(ErrorDescriptions::SystemReason(failure));
     }
 }

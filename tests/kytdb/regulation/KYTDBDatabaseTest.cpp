@@ -70,7 +70,9 @@ TEST(CreateRegulation, EverySettingGivesANewRuleSetOrSaysItIsNotImplemented) {
             const auto second = KYTDBDatabase::CreateRegulation(setup);
             ASSERT_NE(first, nullptr) << setup;
             EXPECT_NE(first, second) << setup;
-            EXPECT_EQ(typeid(*first), typeid(*second)) << setup;
+            const ICAORegulation& firstRuleSet = *first;
+            const ICAORegulation& secondRuleSet = *second;
+            EXPECT_EQ(typeid(firstRuleSet), typeid(secondRuleSet)) << setup;
         } catch (const KytError& error) {
             EXPECT_EQ(error.Number(), kNotSupported) << setup;
             EXPECT_EQ(error.Description(), NotImplemented(setup));

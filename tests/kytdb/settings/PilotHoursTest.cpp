@@ -17,7 +17,6 @@ using kyttest::ExpectKytError;
 namespace {
 
 constexpr int32_t kIndexOutOfBounds = static_cast<int32_t>(0x80040002);
-constexpr int32_t kLocked = static_cast<int32_t>(0x80040008);
 constexpr int32_t kNothing = static_cast<int32_t>(0x80040009);
 constexpr int32_t kInvalidArgument = static_cast<int32_t>(0x8004000E);
 constexpr int32_t kSubscript = 9;
