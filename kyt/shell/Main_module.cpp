@@ -19,8 +19,10 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/core/PathLookup.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -60,9 +62,36 @@ QString Absolute(const QString& folder) {
     return WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
 }
 
+// A path's folder part (up to and including its last "/") and the name after it. Only "/" separates: "\" and ":"
+// are ordinary characters of a file name on this system.
+struct PathParts {
+    QString folder;
+    QString name;
+};
+
+PathParts SplitPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
 // The crew member a file stands for: its name without folder and extension.
 QString CrewNameOfFile(const QString& path) {
-    return kytdb::Misc::RemoveExtension(kytdb::Misc::GetFileName(path));
+    const QString name = SplitPath(path).name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Whether a file (not a folder or a device) of that name is in the folder. The name matches in any letter case, as
+// names in the data folder do, and is otherwise taken as written: "*" and "?" are no wildcards here.
+bool FileInFolder(const QString& folder, const QString& name) {
+    const QString where = folder.isEmpty() ? QStringLiteral(".") : folder;
+    return !name.isEmpty() && QFileInfo(kytdb::PathLookup::Resolve(where, name)).isFile();
+}
+
+// Whether the path names a normal file: one of FileInFolder that is not hidden.
+bool NormalFileExists(const QString& path) {
+    const PathParts parts = SplitPath(path);
+    return !parts.name.startsWith(u'.') && FileInFolder(parts.folder, parts.name);
 }
 
 // The per-user folder, with the data location above it when the account has none yet; a failure shows later as
@@ -90,11 +119,40 @@ void TellInvalidArgument(const QString& argument) {
                      kytCritical, QStringLiteral("Command Line Argument"));
 }
 
-// A crew name from the command line becomes a crew member only when it is one of the data folder's crew or passes
-// the checks of a new crew member's name; any other (a reserved name, wildcards, a name too long) opens nobody.
-bool AcceptableCrewName(const QString& name) {
-    const auto pilots = MKyt::GetDatabase().Pilots();
-    return pilots->Exists(name) || pilots->NewNameIsValid(name).isEmpty();
+// The folder of a run whose command line names none: the program's folder when it holds the administrator's
+// settings, else the per-user folder "Kyt", made when missing.
+QString DefaultDataFolder() {
+    const QString programFolder = ProgramFolder();
+    if (FileInFolder(programFolder, QStringLiteral("Admin.60C"))) return programFolder;
+    const QString userFolder =
+        WithTrailingSlash(kytdb::Misc::PathCombine(Misc::GetAppDataFolder(), QStringLiteral("Kyt")));
+    MakeUserDataFolder(userFolder);
+    return Absolute(userFolder);
+}
+
+// Runs one step of start-up. A library error that the step raises is told to the user; false then sends the caller
+// down the step's own failure path.
+template <typename Step>
+bool RunStep(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(error.Description(), kytCritical);
+        return false;
+    }
+}
+
+bool OpenTheDatabase(kytdb::KytDatabase& database) {
+    try {
+        database.OpenDatabase(DataFolder());
+        return true;
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(QStringLiteral("Cannot open the database. And error occurred: ") +
+                             QString::number(error.Number()) + u' ' + error.Description(),
+                         kytCritical);
+        return false;
+    }
 }
 
 // The end-user agreement, asked until it is given; false when the user declined.
@@ -105,19 +163,35 @@ bool Agreed(kytdb::KytDatabase& database) {
     return database.UserLicenceAgreement()->HasAgreed();
 }
 
+// Every crew member whose regulation choice is not offered any more gets the default; one that cannot be
+// repaired is told and left as it is (opening it tries again).
+void RepairRegulations(kytdb::KytDatabase& database) {
+    RunStep([&database] {
+        const auto pilots = database.Pilots()->All();
+        for (const auto& pilot : *pilots) RunStep([&pilot] { MKyt::EnsurePilotRegulation(*pilot); });
+    });
+}
+
 // Opens the crew member named on the command line in the main window and shows it; false when it was not opened.
+// A file that is not one of the folder's crew members opens nobody and is told as the library tells it.
 bool OpenCommandLinePilot(const QString& name) {
-    if (name.isEmpty() || !AcceptableCrewName(name)) return false;
+    if (name.isEmpty()) return false;
     MainWindows& windows = MainWindows::Current();
-    try {
-        if (!windows.OpenPilot(name)) return false;
-    } catch (const kytdb::KytError& error) {
-        // A name that is no crew member of the folder: told, and the program goes on to the crew summary.
-        Prompts().MsgBox(error.Description(), kytCritical);
-        return false;
-    }
-    windows.ShowMainWindow();
-    return true;
+    bool opened = false;
+    RunStep([&] {
+        if (!MKyt::GetDatabase().Pilots()->Exists(name)) {
+            kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::PilotNotFound, name);
+        }
+        opened = windows.OpenPilot(name);
+    });
+    return opened && RunStep([&windows] { windows.ShowMainWindow(); });
+}
+
+// The main window with the command line's crew member, else the crew summary; false when no window could show.
+bool ShowFirstWindow(const QString& pilotName) {
+    MainWindows& windows = MainWindows::Current();
+    if (OpenCommandLinePilot(pilotName) || windows.MainWindowVisible()) return true;
+    return RunStep([&windows] { windows.ShowPilotSummary(); });
 }
 
 }  // namespace
@@ -150,27 +224,21 @@ void ParseCommandLineSwitches(QString& commandLine) {
 QString ResolveDataFolder(const QString& commandArgument, QString& pilotName) {
     pilotName.clear();
     QString argument = Misc::StripQuotes(commandArgument);
-    if (TrimBlanks(argument).isEmpty()) {
-        const QString programFolder = ProgramFolder();
-        if (Misc::FileExists(programFolder + QStringLiteral("Admin.60C"), Misc::kytAttrHidden)) return programFolder;
-        const QString userFolder =
-            WithTrailingSlash(kytdb::Misc::PathCombine(Misc::GetAppDataFolder(), QStringLiteral("Kyt")));
-        MakeUserDataFolder(userFolder);
-        return Absolute(userFolder);
-    }
+    if (TrimBlanks(argument).isEmpty()) return DefaultDataFolder();
     const QString dataExtension = MKyt::GetDatabase().Constants()->DataExtension();
-    if (Misc::FileExists(argument, Misc::kytAttrNormal)) {
+    if (NormalFileExists(argument)) {
         pilotName = CrewNameOfFile(argument);
-    } else if (Misc::FileExists(argument + dataExtension, Misc::kytAttrNormal)) {
+    } else if (NormalFileExists(argument + dataExtension)) {
         argument += dataExtension;
         pilotName = CrewNameOfFile(argument);
     } else if (QFileInfo(argument).isDir()) {
         argument = WithTrailingSlash(argument);
     } else {
+        // Never the program's own folder by default: an installed program's folder is not the user's to write.
         TellInvalidArgument(argument);
-        argument = ProgramFolder();
+        return DefaultDataFolder();
     }
-    return Absolute(Misc::GetFolderOfPath(argument));
+    return Absolute(SplitPath(argument).folder);
 }
 
 QString ProgramFolder() {
@@ -219,13 +287,8 @@ StartupResult Startup(const QString& rawCommandLine) {
     QString commandLine = rawCommandLine;
     ParseCommandLineSwitches(commandLine);
     QString pilotName;
-    try {
-        setDataFolder(ResolveDataFolder(commandLine, pilotName));
-    } catch (const kytdb::KytError& error) {
-        // The per-user data location could not be found.
-        Prompts().MsgBox(error.Description(), kytCritical);
-        return StartupResult::Failed;
-    }
+    // A failure here is the per-user data location that could not be found.
+    if (!RunStep([&] { setDataFolder(ResolveDataFolder(commandLine, pilotName)); })) return StartupResult::Failed;
     if (!FolderReadable(DataFolder())) {
         TellFolderUnreadable(DataFolder());
         return StartupResult::Failed;
@@ -236,32 +299,25 @@ StartupResult Startup(const QString& rawCommandLine) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     kytdb::KytDatabase& database = MKyt::GetDatabase();
-    try {
-        database.OpenDatabase(DataFolder());
-    } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(QStringLiteral("Cannot open the database. And error occurred: ") +
-                             QString::number(error.Number()) + u' ' + error.Description(),
-                         kytCritical);
-        return StartupResult::Failed;
-    }
+    if (!OpenTheDatabase(database)) return StartupResult::Failed;
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());
     splash->repaint();
 
-    if (!Agreed(database)) return StartupResult::Ended;
+    // An agreement that cannot be read is not given.
+    bool agreed = false;
+    if (!RunStep([&] { agreed = Agreed(database); })) return StartupResult::Failed;
+    if (!agreed) return StartupResult::Ended;
 
-    const auto pilots = database.Pilots()->All();
-    for (const auto& pilot : *pilots) MKyt::EnsurePilotRegulation(*pilot);
+    RepairRegulations(database);
 
-    MainWindows& windows = MainWindows::Current();
-    windows.Load();
+    if (!RunStep([] { MainWindows::Current().Load(); })) return StartupResult::Failed;
     splash.reset();
 
-    EnsureAutomaticBackupFolder(DataFolder());
+    // Without its default the backup folder stays empty; the program goes on.
+    RunStep([] { EnsureAutomaticBackupFolder(DataFolder()); });
 
-    if (OpenCommandLinePilot(pilotName)) return StartupResult::Running;
-    if (!windows.MainWindowVisible()) windows.ShowPilotSummary();
-    return StartupResult::Running;
+    return ShowFirstWindow(pilotName) ? StartupResult::Running : StartupResult::Failed;
 }
 
 QWidget* FindProgramWindow() {

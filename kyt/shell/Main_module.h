@@ -28,8 +28,9 @@ void ParseCommandLineSwitches(QString& commandLine);
 // The data folder the argument names: a crew member's file (with or without ".60D"), whose folder is the data
 // folder and whose name without extension is the crew member's; a folder; or, for an empty argument, the
 // program's folder when it holds "Admin.60C", else the per-user folder "Kyt" (created). Anything else is told to
-// the user and gives the program's folder. The result is an absolute folder with a trailing "/"; an error
-// "Could not retrieve user folder" when the per-user data location cannot be found.
+// the user and gives the folder of an empty argument. Only "/" separates folder and name; file names match in any
+// letter case. The result is an absolute folder with a trailing "/"; an error "Could not retrieve user folder" when
+// the per-user data location cannot be found.
 QString ResolveDataFolder(const QString& argument, QString& pilotName);
 // The folder of the program file, with a trailing "/".
 QString ProgramFolder();

@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "kytdb/api/PilotViews.h"
-#include "kytdb/core/KytError.h"
 #include "kytdb/api/Pilot.h"
-#include "kytdb/core/PilotDayWarning.h"
+#include "kytdb/api/PilotViews.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/rulesets/DutyDayMaxHoursCalculator.h"
-#include "kytdb/rulesets/FlightDayMaxHoursCalculator.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/PilotDayWarning.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/ICAORegulation.h"
 #include "kytdb/regulation/IRegulationFactory.h"
-#include "kytdb/records/SetupOptionsAll.h"
-#include "kytdb/data/Data.h"
+#include "kytdb/rulesets/DutyDayMaxHoursCalculator.h"
+#include "kytdb/rulesets/FlightDayMaxHoursCalculator.h"
 
 namespace kyttest {
 
@@ -124,7 +124,7 @@ public:
         }
         return warnings;
     }
-    void SetupForRegulation(kytdb::PilotSettings&) override {}
+    void SetupForRegulation(kytdb::PilotSettings&) override { FailWhenScripted(); }
     kytdb::Collection<kytdb::EarliestSignOnOption> EarliestSignOnOptions() const override { return {}; }
     bool EarliestSignOnSetupRequired(kytdb::PilotSettings&) override { return false; }
 

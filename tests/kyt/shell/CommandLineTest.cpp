@@ -40,13 +40,32 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         crew = QDir(m_root.path()).filePath("My Crew") + u'/';
         ASSERT_TRUE(QDir().mkpath(crew + "Sub"));
-        for (const char* file : {"Smith.60D", "Jones.60C"}) kyttest::WriteAll(crew + file, "");
+        for (const char* file : {"Smith.60D", "Jones.60C", "O\\Brien.60D", "Dr:Who.60D"}) {
+            kyttest::WriteAll(crew + file, "");
+        }
+        // Only "/" separates the parts of a path here; a folder name may hold "\" and ":".
+        odd = QDir(m_root.path()).filePath("C:\\Crew") + u'/';
+        ASSERT_TRUE(QDir().mkpath(odd));
+        kyttest::WriteAll(odd + "Smith.60D", "");
+    }
+
+    // No "Admin.60C" in the program's folder and a home of the test's own: the per-user folder is the default.
+    QString PerUserFolderOfEmptyArgument() {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        return m_home.path() + "/.qttest/share/Kyt/";
+    }
+    void TearDown() override {
+        qputenv("HOME", m_realHome);
+        KytWidgetTest::TearDown();
     }
 
     QString crew;
+    QString odd;
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_home;
+    const QByteArray m_realHome = qgetenv("HOME");
 };
 
 TEST_F(ResolveDataFolderTest, ACrewFileAFolderOrACrewNameGiveTheFolderAndTheCrewMember) {
@@ -63,6 +82,10 @@ TEST_F(ResolveDataFolderTest, ACrewFileAFolderOrACrewNameGiveTheFolderAndTheCrew
         {"a folder", crew + "Sub", crew + "Sub/", ""},
         {"a folder with its separator", crew, crew, ""},
         {"a name another case", crew + "smith.60d", crew, "smith"},
+        {"a name with a backslash", crew + "O\\Brien.60D", crew, "O\\Brien"},
+        {"a crew name with a colon", crew + "Dr:Who", crew, "Dr:Who"},
+        {"a folder name with a backslash and a colon", odd + "Smith.60D", odd, "Smith"},
+        {"that folder", odd, odd, ""},
     };
     for (const auto& c : cases) {
         QString pilot = "left over";
@@ -83,23 +106,41 @@ TEST_F(ResolveDataFolderTest, AFileOfTheCurrentFolderGivesThatFolderInFull) {
     EXPECT_EQ(relative, QDir(crew).canonicalPath() + "/Sub/");
 }
 
-TEST_F(ResolveDataFolderTest, AnArgumentThatNamesNothingIsToldAndGivesTheProgramFolder) {
-    QString pilot = "left over";
-    prompts->AnswerMessage(kytOK);
-    EXPECT_EQ(Main_module::ResolveDataFolder(crew + "Nobody", pilot), Main_module::ProgramFolder());
-    EXPECT_EQ(pilot, "");
-    ASSERT_EQ(prompts->Records().size(), 1u);
-    const PromptRequest& message = prompts->Records()[0];
-    EXPECT_EQ(message.title, "Command Line Argument");
-    EXPECT_EQ(message.icon, kytCritical);
-    EXPECT_EQ(message.text, "An invalid command line argument has been specified: " + crew +
-                                "Nobody\rWorking directory is: " + QCoreApplication::applicationDirPath());
+TEST_F(ResolveDataFolderTest, AnArgumentThatNamesNothingIsToldAndGivesTheFolderOfAnEmptyArgument) {
+    const QString userFolder = PerUserFolderOfEmptyArgument();
+    const QString adminSettings = Main_module::ProgramFolder() + "Admin.60C";
+    const struct {
+        const char* what;
+        QString argument;
+        bool adminSettings;
+        QString folder;
+    } cases[] = {
+        {"no such file", crew + "Nobody", false, userFolder},
+        // "*" and "?" are ordinary characters of a file name: no pattern.
+        {"a wildcard", crew + "Sm*", false, userFolder},
+        {"administrator's settings beside the program", crew + "Nobody", true, Main_module::ProgramFolder()},
+    };
+    for (const auto& c : cases) {
+        if (c.adminSettings) kyttest::WriteAll(adminSettings, "");
+        QString pilot = "left over";
+        prompts->AnswerMessage(kytOK);
+        const QString folder = Main_module::ResolveDataFolder(c.argument, pilot);
+        QFile::remove(adminSettings);
+        EXPECT_EQ(folder, c.folder) << c.what;
+        EXPECT_EQ(pilot, "") << c.what;
+        ASSERT_FALSE(prompts->Records().empty()) << c.what;
+        const PromptRequest& message = prompts->Records().back();
+        EXPECT_EQ(message.title, "Command Line Argument");
+        EXPECT_EQ(message.icon, kytCritical);
+        EXPECT_EQ(message.text, "An invalid command line argument has been specified: " + c.argument +
+                                    "\rWorking directory is: " + QCoreApplication::applicationDirPath());
+    }
+    EXPECT_EQ(prompts->Records().size(), std::size(cases));
+    EXPECT_TRUE(QFileInfo(userFolder).isDir());
 }
 
 TEST_F(ResolveDataFolderTest, NoArgumentGivesTheProgramFolderWithAdminSettingsElseThePerUserFolder) {
-    QTemporaryDir home;
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
+    const QString expectedUserFolder = PerUserFolderOfEmptyArgument();
     QString pilot = "left over";
     // The account has no data location yet: it is made with the folder.
     const QString userFolder = Main_module::ResolveDataFolder("   ", pilot);
@@ -107,9 +148,8 @@ TEST_F(ResolveDataFolderTest, NoArgumentGivesTheProgramFolderWithAdminSettingsEl
     kyttest::WriteAll(adminSettings, "");
     const QString programFolder = Main_module::ResolveDataFolder("", pilot);
     QFile::remove(adminSettings);
-    qputenv("HOME", realHome);
 
-    EXPECT_EQ(userFolder, home.path() + "/.qttest/share/Kyt/");
+    EXPECT_EQ(userFolder, expectedUserFolder);
     EXPECT_TRUE(QFileInfo(userFolder).isDir());
     EXPECT_EQ(programFolder, Main_module::ProgramFolder());
     EXPECT_EQ(pilot, "");

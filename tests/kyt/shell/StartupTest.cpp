@@ -26,28 +26,36 @@ using namespace kyt;
 
 namespace {
 
-// The main windows as start-up and shut-down see them, recording what they were asked.
+// The main windows as start-up and shut-down see them, recording what they were asked; the member named by
+// failingAt raises a library error.
 class RecordingMainWindows : public MainWindows {
 public:
     QStringList calls;
     bool opens = false;
     bool mainVisible = false;
+    QString failingAt;
     std::function<void()> onUnload;
 
-    void Load() override { calls.append(QStringLiteral("Load")); }
+    void Load() override { Call(QStringLiteral("Load")); }
     bool OpenPilot(const QString& name) override {
-        calls.append(QStringLiteral("OpenPilot ") + name);
+        Call(QStringLiteral("OpenPilot"), name);
         return opens;
     }
     void ShowMainWindow() override {
-        calls.append(QStringLiteral("ShowMainWindow"));
+        Call(QStringLiteral("ShowMainWindow"));
         mainVisible = true;
     }
     bool MainWindowVisible() const override { return mainVisible; }
-    void ShowPilotSummary() override { calls.append(QStringLiteral("ShowPilotSummary")); }
+    void ShowPilotSummary() override { Call(QStringLiteral("ShowPilotSummary")); }
     void Unload() override {
         calls.append(QStringLiteral("Unload"));
         if (onUnload) onUnload();
+    }
+
+private:
+    void Call(const QString& member, const QString& argument = QString()) {
+        calls.append(argument.isEmpty() ? member : member + u' ' + argument);
+        if (member == failingAt) throw kytdb::KytError(0x80040001, QStringLiteral("window failed"));
     }
 };
 
@@ -218,30 +226,81 @@ TEST_F(StartupTest, ACrewMemberOnTheCommandLineOpensInTheMainWindowElseTheCrewSu
     }
 }
 
-TEST_F(StartupTest, ANameThatFailsTheCrewNameChecksOpensNobody) {
+TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderWithoutIt) {
     Agree();
+    MakeCrewMember("Smith");
+    kyttest::WriteAll(DataFolder() + "Ghost.60C", "");
+    // The administrator's settings file names the reserved "Admin", no crew member either.
+    ASSERT_TRUE(QFileInfo::exists(DataFolder() + "Admin.60C"));
+    // A main window that would take whatever name it is given.
     windows->opens = true;
-    // The administrator's settings file names the reserved "Admin"; a wildcard names no one.
-    Main_module::Startup(DataFolder() + "Admin.60C");
-    Main_module::Startup(DataFolder() + "Ad*");
-    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary", "Load", "ShowPilotSummary"}));
+    for (const char* name : {"Ghost", "Admin"}) {
+        windows->calls.clear();
+        prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(DataFolder() + name + ".60C"), Main_module::StartupResult::Running) << name;
+        EXPECT_EQ(Main_module::DataFolder(), DataFolder()) << name;
+        EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"})) << name;
+        ASSERT_FALSE(prompts->Records().empty()) << name;
+        EXPECT_EQ(prompts->Records().back().text, QString("Pilot not found: ") + name);
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+    }
+    EXPECT_EQ(prompts->Records().size(), 2u);
 }
 
-TEST_F(StartupTest, ALibraryErrorWhileOpeningTheCrewMemberIsToldAndTheCrewSummaryShows) {
+TEST_F(StartupTest, AWindowsLibraryErrorIsToldAndTheStepsFailureHandlingFollows) {
     Agree();
-    kyttest::WriteAll(DataFolder() + "Ghost.60C", "");
-    struct Refusing : RecordingMainWindows {
-        bool OpenPilot(const QString& name) override {
-            RecordingMainWindows::OpenPilot(name);
-            throw kytdb::KytError(5, "Pilot not found: " + name);
-        }
+    MakeCrewMember("Smith");
+    const struct {
+        const char* failingAt;
+        bool opens;
+        Main_module::StartupResult result;
+        QStringList calls;
+    } cases[] = {
+        // No window to go on in: the program ends.
+        {"Load", true, Main_module::StartupResult::Failed, {"Load"}},
+        // The crew member is not opened: the crew summary shows instead.
+        {"OpenPilot", true, Main_module::StartupResult::Running, {"Load", "OpenPilot Smith", "ShowPilotSummary"}},
+        {"ShowMainWindow",
+         true,
+         Main_module::StartupResult::Running,
+         {"Load", "OpenPilot Smith", "ShowMainWindow", "ShowPilotSummary"}},
+        {"ShowPilotSummary",
+         false,
+         Main_module::StartupResult::Failed,
+         {"Load", "OpenPilot Smith", "ShowPilotSummary"}},
     };
-    auto refusing = std::make_shared<Refusing>();
-    MainWindows::Install(refusing);
+    for (const auto& c : cases) {
+        windows->calls.clear();
+        windows->mainVisible = false;
+        windows->opens = c.opens;
+        windows->failingAt = c.failingAt;
+        prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(DataFolder() + "Smith"), c.result) << c.failingAt;
+        EXPECT_EQ(windows->calls, c.calls) << c.failingAt;
+        ASSERT_FALSE(prompts->Records().empty()) << c.failingAt;
+        EXPECT_EQ(prompts->Records().back().text, "window failed") << c.failingAt;
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical) << c.failingAt;
+    }
+}
+
+TEST_F(StartupTest, ARegulationRepairThatFailsIsToldAndStartUpGoesOnWithTheNextCrewMember) {
+    Agree();
+    kyttest::ScopedScriptedRegulations regulations;
+    for (const char* name : {"Able", "Baker"}) {
+        MakeCrewMember(name);
+        auto settings = Database().Pilots()->Item(name)->Settings();
+        settings->setCAOSetup(kytdb::dbCAO481Appendix4A);
+        settings->Save();
+    }
+    regulations.script->failures = 1;
     prompts->AnswerMessage(kytOK);
-    EXPECT_EQ(Main_module::Startup(DataFolder() + "Ghost.60C"), Main_module::StartupResult::Running);
-    EXPECT_EQ(prompts->Records().back().text, "Pilot not found: Ghost");
-    EXPECT_EQ(refusing->calls, QStringList({"Load", "OpenPilot Ghost", "ShowPilotSummary"}));
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text, "rule failed");
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    Database().Refresh();
+    EXPECT_EQ(RegulationOf("Able"), kytdb::dbCAO481Appendix4A);
+    EXPECT_EQ(RegulationOf("Baker"), kytdb::dbCAO481Appendix4);
 }
 
 TEST_F(StartupTest, RegulationsThatAreNotOfferedBecomeAppendix4AndAreSaved) {
