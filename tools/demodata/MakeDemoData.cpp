@@ -36,14 +36,21 @@ constexpr CrewMember kCrew[] = {
 };
 constexpr int kDays = 42;
 
+// Minutes after midnight as HHMM.
+int16_t Hhmm(int minutes) {
+    minutes %= 24 * 60;
+    return static_cast<int16_t>(minutes / 60 * 100 + minutes % 60);
+}
+
 // A roster of four days on and two off; the duty and its flying vary with the day.
 void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, int index) {
     if (index % 6 >= 4) return;
     auto hours = pilot.Days()->Item(kytdb::OleDate::FromDate(date))->Hours();
     auto duty = std::make_shared<kytdb::TimeOnOff>();
-    const int signOn = crew.firstSignOn + (index % 3) * 100;
-    duty->setTimeOn(static_cast<int16_t>(signOn));
-    duty->setTimeOff(static_cast<int16_t>(signOn + 800 + (index % 2) * 130));
+    const int signOn = (crew.firstSignOn / 100) * 60 + crew.firstSignOn % 100 + (index % 3) * 60;
+    const int signOff = signOn + 8 * 60 + (index % 2) * 90;
+    duty->setTimeOn(Hhmm(signOn));
+    duty->setTimeOff(Hhmm(signOff));
     hours->setDuty(1, duty);
     hours->setFlightTime(2.5f + static_cast<float>(index % 4));
     hours->setNightFlightTime(index % 5 == 0 ? 1.0f : 0.0f);
