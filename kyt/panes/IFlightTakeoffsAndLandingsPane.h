@@ -1,21 +1,16 @@
 #pragma once
 
-#include "kyt/panes/DayPane.h"
+#include "kyt/panes/IHoursPane.h"
 
 namespace kyt {
 
 // The day take-offs and landings pane.
-class IFlightTakeoffsAndLandingsPane : public DayPane {
+class IFlightTakeoffsAndLandingsPane : public IHoursPane {
     Q_OBJECT
 public:
-    using DayPane::DayPane;
+    using IHoursPane::IHoursPane;
 
-    virtual void Initialize() = 0;
-    virtual void UpdateTitles(const kytdb::PilotSettings& settings) = 0;
-    virtual void Display(const kytdb::PilotHours& hours) = 0;
-    virtual void DisplayTotals(kytdb::PilotDay& day) = 0;
     virtual bool HasTakeOffsOrLandings() const = 0;
-    virtual void Store(kytdb::PilotHours& hours) = 0;
 };
 
 }  // namespace kyt

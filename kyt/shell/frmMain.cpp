@@ -95,6 +95,20 @@ QAction* NewSeparator(QMenu* menu, const char* name = nullptr) {
 
 }  // namespace
 
+template <typename Command>
+void frmMain::Run(Command&& command) {
+    try {
+        command();
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(error.Description(), kytCritical);
+    }
+}
+
+template <typename Sender, typename Signal, typename Command>
+void frmMain::On(Sender* sender, Signal signal, Command command) {
+    connect(sender, signal, this, [this, command] { Run(command); });
+}
+
 frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -272,54 +286,44 @@ void frmMain::BuildToolbar() {
 }
 
 void frmMain::ConnectCommands() {
-    connect(dtpWorkingDate, &QDateEdit::dateChanged, this, [this] { Run([this] { dtpWorkingDate_Change(); }); });
-    const auto previous = [this] {
-        Run([this] {
-            Main_Interact::GoToPreviousDay();
+    On(dtpWorkingDate, &QDateEdit::dateChanged, [this] { dtpWorkingDate_Change(); });
+    const auto moveBy = [this](bool (*move)()) {
+        return [this, move] {
+            move();
             LogbookSelectDateCell(Main_Interact::WorkingDate());
-        });
+        };
     };
-    const auto next = [this] {
-        Run([this] {
-            Main_Interact::GoToNextDay();
-            LogbookSelectDateCell(Main_Interact::WorkingDate());
-        });
-    };
-    connect(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, this, previous);
-    connect(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, this, next);
-    connect(mnuPreviousRecord, &QAction::triggered, this, previous);
-    connect(mnuNextRecord, &QAction::triggered, this, next);
-    const auto save = [this] { CommitAndSaveDay(); };
-    connect(ToolbarButton(QStringLiteral("Save")), &QAction::triggered, this, save);
-    connect(mnuSave, &QAction::triggered, this, save);
-    const auto today = [this] { Run([] { Main_Interact::GoToToday(); }); };
-    const auto lastEntry = [this] { Run([] { Main_Interact::GoToLastEntry(); }); };
-    connect(mnuTodaysEntry, &QAction::triggered, this, today);
-    connect(pnlDateToday, &ClickablePanel::Click, this, today);
-    connect(mnuLastEntry, &QAction::triggered, this, lastEntry);
-    connect(pnlLastEntry, &ClickablePanel::Click, this, lastEntry);
-    connect(mnuUndo, &QAction::triggered, this, [this] {
-        if (tabMain->currentIndex() == kDayHoursTab) Run([] { Main_Interact::UndoDayEntry(); });
+    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&Main_Interact::GoToPreviousDay));
+    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&Main_Interact::GoToNextDay));
+    On(mnuPreviousRecord, &QAction::triggered, moveBy(&Main_Interact::GoToPreviousDay));
+    On(mnuNextRecord, &QAction::triggered, moveBy(&Main_Interact::GoToNextDay));
+    On(ToolbarButton(QStringLiteral("Save")), &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuSave, &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuTodaysEntry, &QAction::triggered, &Main_Interact::GoToToday);
+    On(pnlDateToday, &ClickablePanel::Click, &Main_Interact::GoToToday);
+    On(mnuLastEntry, &QAction::triggered, &Main_Interact::GoToLastEntry);
+    On(pnlLastEntry, &ClickablePanel::Click, &Main_Interact::GoToLastEntry);
+    On(mnuUndo, &QAction::triggered, [this] {
+        if (tabMain->currentIndex() == kDayHoursTab) Main_Interact::UndoDayEntry();
     });
-    connect(mnuDayHours, &QAction::triggered, this, [this] {
+    On(mnuDayHours, &QAction::triggered, [this] {
         if (!mnuDayHours->isVisible()) return;
         ShowTab(kDayHoursTab);
         DutyTimesPane->SetFocusOnFirstInput();
     });
-    connect(mnuLogbook, &QAction::triggered, this, [this] { ShowTab(kLogbookTab); });
-    connect(ToolbarButton(QStringLiteral("Remarks")), &QAction::triggered, this, [this] { RemarksPane->SetFocus(); });
-    const auto pilotSummary = [this] {
-        Run([this] {
-            if (!CommitAndSaveDay()) return;
-            Main_Interact::HideMainWindow();
-            Main_Interact::setUsedAdminPassword(false);
-            MainWindows::Current().ShowPilotSummary();
-        });
-    };
-    connect(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, this, pilotSummary);
-    connect(mnuList, &QAction::triggered, this, pilotSummary);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(tabMain, &QTabWidget::tabBarClicked, this, [this] { SetControlFocus(); });
+    On(mnuLogbook, &QAction::triggered, [this] { ShowTab(kLogbookTab); });
+    On(ToolbarButton(QStringLiteral("Remarks")), &QAction::triggered, [this] { RemarksPane->SetFocus(); });
+    On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
+    On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
+    On(mnuExit, &QAction::triggered, [this] { close(); });
+    On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });
+}
+
+void frmMain::ShowPilotSummary() {
+    if (!CommitAndSaveDay()) return;
+    Main_Interact::HideMainWindow();
+    Main_Interact::setUsedAdminPassword(false);
+    MainWindows::Current().ShowPilotSummary();
 }
 
 void frmMain::Form_Load() {
@@ -357,7 +361,7 @@ void frmMain::CreateDayPanes() {
         m_layout.PositionFirstControl(*EarliestSignOnPane);
         connect(EarliestSignOnPane, &IEarliestSignOnPane::RegulationChanged, this,
                 [this](std::shared_ptr<kytdb::ICAORegulation> regulation) {
-                    Run([&] { EarliestSignOnPane_RegulationChanged(regulation); });
+                    Run([&] { EarliestSignOnPane_RegulationChanged(std::move(regulation)); });
                 });
     }
     const auto underneath = [this](auto* pane) {
@@ -514,15 +518,6 @@ void frmMain::FlightTimesPane_FlightTimeChanged() {
     SectorsPane->FlightTimeChanged(FlightTimesPane->FlightTime());
 }
 
-template <typename Command>
-void frmMain::Run(Command&& command) {
-    try {
-        command();
-    } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(error.Description(), kytCritical);
-    }
-}
-
 bool frmMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded) Run([this] { Form_Activate(); });
     return QMainWindow::event(event);
@@ -566,7 +561,7 @@ void frmMain::Form_Unload(QCloseEvent* event) {
     }
     m_formRestore.Save();
     event->accept();
-    MKyt::ExitProgram();
+    Run([] { MKyt::ExitProgram(); });
 }
 
 }  // namespace kyt

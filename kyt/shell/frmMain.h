@@ -181,6 +181,11 @@ private:
     // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
     template <typename Command>
     void Run(Command&& command);
+    // Connects the sender's signal to a command run as Run runs it.
+    template <typename Sender, typename Signal, typename Command>
+    void On(Sender* sender, Signal signal, Command command);
+    // Stores the day, then leaves this window for the crew summary.
+    void ShowPilotSummary();
     bool Form_KeyDown(QKeyEvent* event);
     void Form_Unload(QCloseEvent* event);
 

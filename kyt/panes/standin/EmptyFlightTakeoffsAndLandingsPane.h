@@ -1,24 +1,18 @@
 #pragma once
 
 #include "kyt/panes/IFlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/standin/EmptyHoursPane.h"
 
 namespace kyt {
 
 // Stands in for the Flight Takeoffs and Landings pane until it is built: an empty frame that shows and stores nothing.
-class EmptyFlightTakeoffsAndLandingsPane : public IFlightTakeoffsAndLandingsPane {
-    Q_OBJECT
+class EmptyFlightTakeoffsAndLandingsPane : public EmptyHoursPane<IFlightTakeoffsAndLandingsPane> {
 public:
-    explicit EmptyFlightTakeoffsAndLandingsPane(QWidget* parent = nullptr);
+    explicit EmptyFlightTakeoffsAndLandingsPane(QWidget* parent = nullptr)
+        : EmptyHoursPane(parent, QStringLiteral("flightTakeoffsAndLandingsPane"),
+                         QStringLiteral("Flight Takeoffs and Landings"), 6030, 1590) {}
 
-    bool Edited() const override { return false; }
-    bool IsStandIn() const override { return true; }
-
-    void Initialize() override {}
-    void UpdateTitles(const kytdb::PilotSettings&) override {}
-    void Display(const kytdb::PilotHours&) override {}
-    void DisplayTotals(kytdb::PilotDay&) override {}
     bool HasTakeOffsOrLandings() const override { return false; }
-    void Store(kytdb::PilotHours&) override {}
 };
 
 }  // namespace kyt

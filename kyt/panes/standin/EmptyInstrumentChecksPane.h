@@ -1,24 +1,18 @@
 #pragma once
 
 #include "kyt/panes/IInstrumentChecksPane.h"
+#include "kyt/panes/standin/EmptyHoursPane.h"
 
 namespace kyt {
 
 // Stands in for the Instrument Checks pane until it is built: an empty frame that shows and stores nothing.
-class EmptyInstrumentChecksPane : public IInstrumentChecksPane {
-    Q_OBJECT
+class EmptyInstrumentChecksPane : public EmptyHoursPane<IInstrumentChecksPane> {
 public:
-    explicit EmptyInstrumentChecksPane(QWidget* parent = nullptr);
+    explicit EmptyInstrumentChecksPane(QWidget* parent = nullptr)
+        : EmptyHoursPane(parent, QStringLiteral("instrumentChecksPane"), QStringLiteral("Instrument Checks"), 11340,
+                         1125) {}
 
-    bool Edited() const override { return false; }
-    bool IsStandIn() const override { return true; }
-
-    void Initialize() override {}
-    void UpdateTitles(const kytdb::PilotSettings&) override {}
-    void Display(const kytdb::PilotHours&) override {}
-    void DisplayTotals(kytdb::PilotDay&) override {}
     bool HasInstrumentEntry() const override { return false; }
-    void Store(kytdb::PilotHours&) override {}
 };
 
 }  // namespace kyt

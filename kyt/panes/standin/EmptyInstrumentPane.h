@@ -1,22 +1,17 @@
 #pragma once
 
 #include "kyt/panes/IInstrumentPane.h"
+#include "kyt/panes/standin/EmptyHoursPane.h"
 
 namespace kyt {
 
 // Stands in for the Instrument pane until it is built: an empty frame that shows and stores nothing.
-class EmptyInstrumentPane : public IInstrumentPane {
-    Q_OBJECT
+class EmptyInstrumentPane : public EmptyHoursPane<IInstrumentPane> {
 public:
-    explicit EmptyInstrumentPane(QWidget* parent = nullptr);
+    explicit EmptyInstrumentPane(QWidget* parent = nullptr)
+        : EmptyHoursPane(parent, QStringLiteral("instrumentPane"), QStringLiteral("Instrument"), 5220, 1620) {}
 
-    bool Edited() const override { return false; }
-    bool IsStandIn() const override { return true; }
-
-    void Initialize() override {}
-    void UpdateTitles(const kytdb::PilotSettings&) override {}
-    void Display(const kytdb::PilotHours&) override {}
-    void DisplayTotals(kytdb::PilotDay&) override {}
+    // What the main window last wrote from the logbook.
     float InstrumentGround() const override { return m_ground; }
     float InstrumentFlightOrSimulator() const override { return m_flight; }
     void DisplayExplicitly(float instrumentFlight, float instrumentGround) override {
@@ -24,7 +19,6 @@ public:
         m_ground = instrumentGround;
     }
     void InstrumentGroundSetFocus() override {}
-    void Store(kytdb::PilotHours&) override {}
 
 private:
     float m_flight = 0.0f;

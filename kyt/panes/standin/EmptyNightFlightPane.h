@@ -1,27 +1,21 @@
 #pragma once
 
 #include "kyt/panes/INightFlightPane.h"
+#include "kyt/panes/standin/EmptyHoursPane.h"
 
 namespace kyt {
 
 // Stands in for the Night Flight pane until it is built: an empty frame that shows and stores nothing.
-class EmptyNightFlightPane : public INightFlightPane {
-    Q_OBJECT
+class EmptyNightFlightPane : public EmptyHoursPane<INightFlightPane> {
 public:
-    explicit EmptyNightFlightPane(QWidget* parent = nullptr);
+    explicit EmptyNightFlightPane(QWidget* parent = nullptr)
+        : EmptyHoursPane(parent, QStringLiteral("nightFlightPane"), QStringLiteral("Night Flight"), 11340, 1320) {}
 
-    bool Edited() const override { return false; }
-    bool IsStandIn() const override { return true; }
-
-    void Initialize() override {}
-    void UpdateTitles(const kytdb::PilotSettings&) override {}
-    void Display(const kytdb::PilotHours&) override {}
-    void DisplayTotals(kytdb::PilotDay&) override {}
     bool EntriesAreValid() override { return true; }
     bool HasTakeOffsOrLandings() const override { return false; }
+    // What the main window last wrote from the logbook.
     float NightFlight() const override { return m_nightFlight; }
     void setNightFlight(float hours) override { m_nightFlight = hours; }
-    void Store(kytdb::PilotHours&) override {}
 
 private:
     float m_nightFlight = 0.0f;

@@ -56,6 +56,18 @@ private:
     QString m_name;
 };
 
+// The members that the hours panes share, logged.
+template <typename Interface>
+class FakeHoursPane : public FakePane<Interface> {
+public:
+    using FakePane<Interface>::FakePane;
+    void Initialize() override { this->Log("Initialize"); }
+    void UpdateTitles(const kytdb::PilotSettings&) override { this->Log("UpdateTitles"); }
+    void Display(const kytdb::PilotHours&) override { this->Shown(); }
+    void DisplayTotals(kytdb::PilotDay&) override { this->Log("DisplayTotals"); }
+    void Store(kytdb::PilotHours& hours) override { this->Stored(hours); }
+};
+
 class FakeEarliestSignOn : public FakePane<kyt::IEarliestSignOnPane> {
 public:
     FakeEarliestSignOn(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "eso", 756, 83) {}
@@ -117,45 +129,31 @@ public:
     float flightTime = 0.0f;
 };
 
-class FakeSectors : public FakePane<kyt::ISectorsPane> {
+class FakeSectors : public FakeHoursPane<kyt::ISectorsPane> {
 public:
-    FakeSectors(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "sectors", 156, 95) {}
-    void Initialize() override { Log("Initialize"); }
-    void UpdateTitles(const kytdb::PilotSettings&) override { Log("UpdateTitles"); }
-    void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayTotals(kytdb::PilotDay&) override { Log("DisplayTotals"); }
+    FakeSectors(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "sectors", 156, 95) {}
     bool EntryIsValid() override {
         Log("EntryIsValid");
         return valid;
     }
     int16_t Sectors() const override { return 0; }
     void FlightTimeChanged(float flightTime) override { toldFlightTime = flightTime; }
-    void Store(kytdb::PilotHours& hours) override { Stored(hours); }
 
     bool valid = true;
     float toldFlightTime = -1.0f;
 };
 
-class FakeTakeoffsAndLandings : public FakePane<kyt::IFlightTakeoffsAndLandingsPane> {
+class FakeTakeoffsAndLandings : public FakeHoursPane<kyt::IFlightTakeoffsAndLandingsPane> {
 public:
-    FakeTakeoffsAndLandings(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "tol", 402, 106) {}
-    void Initialize() override { Log("Initialize"); }
-    void UpdateTitles(const kytdb::PilotSettings&) override { Log("UpdateTitles"); }
-    void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayTotals(kytdb::PilotDay&) override { Log("DisplayTotals"); }
+    FakeTakeoffsAndLandings(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "tol", 402, 106) {}
     bool HasTakeOffsOrLandings() const override { return has; }
-    void Store(kytdb::PilotHours& hours) override { Stored(hours); }
 
     bool has = false;
 };
 
-class FakeInstrument : public FakePane<kyt::IInstrumentPane> {
+class FakeInstrument : public FakeHoursPane<kyt::IInstrumentPane> {
 public:
-    FakeInstrument(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "instrument", 348, 108) {}
-    void Initialize() override { Log("Initialize"); }
-    void UpdateTitles(const kytdb::PilotSettings&) override { Log("UpdateTitles"); }
-    void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayTotals(kytdb::PilotDay&) override { Log("DisplayTotals"); }
+    FakeInstrument(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "instrument", 348, 108) {}
     float InstrumentGround() const override { return ground; }
     float InstrumentFlightOrSimulator() const override { return flight; }
     void DisplayExplicitly(float instrumentFlight, float instrumentGround) override {
@@ -163,19 +161,14 @@ public:
         ground = instrumentGround;
     }
     void InstrumentGroundSetFocus() override { Log("InstrumentGroundSetFocus"); }
-    void Store(kytdb::PilotHours& hours) override { Stored(hours); }
 
     float ground = 0.0f;
     float flight = 0.0f;
 };
 
-class FakeNightFlight : public FakePane<kyt::INightFlightPane> {
+class FakeNightFlight : public FakeHoursPane<kyt::INightFlightPane> {
 public:
-    FakeNightFlight(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "night", 756, 88) {}
-    void Initialize() override { Log("Initialize"); }
-    void UpdateTitles(const kytdb::PilotSettings&) override { Log("UpdateTitles"); }
-    void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayTotals(kytdb::PilotDay&) override { Log("DisplayTotals"); }
+    FakeNightFlight(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "night", 756, 88) {}
     bool EntriesAreValid() override {
         Log("EntriesAreValid");
         return valid;
@@ -183,22 +176,16 @@ public:
     bool HasTakeOffsOrLandings() const override { return has; }
     float NightFlight() const override { return nightFlight; }
     void setNightFlight(float hours) override { nightFlight = hours; }
-    void Store(kytdb::PilotHours& hours) override { Stored(hours); }
 
     bool valid = true;
     bool has = false;
     float nightFlight = 0.0f;
 };
 
-class FakeInstrumentChecks : public FakePane<kyt::IInstrumentChecksPane> {
+class FakeInstrumentChecks : public FakeHoursPane<kyt::IInstrumentChecksPane> {
 public:
-    FakeInstrumentChecks(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "checks", 756, 75) {}
-    void Initialize() override { Log("Initialize"); }
-    void UpdateTitles(const kytdb::PilotSettings&) override { Log("UpdateTitles"); }
-    void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayTotals(kytdb::PilotDay&) override { Log("DisplayTotals"); }
+    FakeInstrumentChecks(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "checks", 756, 75) {}
     bool HasInstrumentEntry() const override { return has; }
-    void Store(kytdb::PilotHours& hours) override { Stored(hours); }
 
     bool has = false;
 };
