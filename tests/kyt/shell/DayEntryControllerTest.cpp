@@ -18,8 +18,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/shell/FakeDayPanes.h"
-#include "tests/kyt/support/KytWidgetTest.h"
-#include "tests/support/ScriptedRegulation.h"
+#include "tests/kyt/shell/MainWindowTest.h"
 
 using namespace kyt;
 using kyt::Main_Interact::kytChangeDrop;
@@ -36,24 +35,13 @@ double Date(int year, int month, int day) {
 }
 
 // The main window on fake panes, with a crew member open on 10 March 2024, whose last entry is 5 March.
-class DayEntryControllerTest : public kyttest::KytWidgetTest {
+class DayEntryControllerTest : public kyttest::MainWindowTest {
 protected:
     static inline const double kDay = Date(2024, 3, 10);
     static inline const double kLastEntry = Date(2024, 3, 5);
 
-    void SetUp() override {
-        KytWidgetTest::SetUp();
-        Main_Interact::ResetForTesting();
-    }
-    void TearDown() override {
-        window.reset();
-        Main_Interact::ResetForTesting();
-        KytWidgetTest::TearDown();
-    }
-
     void MakeWindow() {
-        window = std::make_unique<frmMain>([this](QWidget* page) { return panes.Make(page); });
-        window->Form_Load();
+        LoadWindow([this](QWidget* page) { return panes.Make(page); });
     }
 
     // Opens the crew member (made when missing) at the date, without a password.
@@ -97,10 +85,7 @@ protected:
         }
     }
 
-    // A rule set that gives the warnings a test asks for, and none otherwise.
-    kyttest::ScopedScriptedRegulations regulations;
     kyttest::FakeDayPanes panes;
-    std::unique_ptr<frmMain> window;
     QStringList warnings;
 };
 

@@ -31,29 +31,16 @@
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
-#include "tests/kyt/support/KytWidgetTest.h"
-#include "tests/support/ScriptedRegulation.h"
+#include "tests/kyt/shell/MainWindowTest.h"
 
 using namespace kyt;
 
 namespace {
 
 // The main window as the program makes it, with the panes it has today.
-class frmMainTest : public kyttest::KytWidgetTest {
+class frmMainTest : public kyttest::MainWindowTest {
 protected:
-    void SetUp() override {
-        KytWidgetTest::SetUp();
-        Main_Interact::ResetForTesting();
-    }
-    void TearDown() override {
-        window.reset();
-        Main_Interact::ResetForTesting();
-        KytWidgetTest::TearDown();
-    }
-    void Load() {
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-    }
+    void Load() { LoadWindow(); }
     void OpenAnn() {
         MakeCrewMember(QStringLiteral("Ann"));
         auto settings = Database().Pilots()->Item(QStringLiteral("Ann"))->Settings();
@@ -72,9 +59,6 @@ protected:
             << pane->objectName().toStdString() << " at " << place.left << "," << place.top << " " << place.width << "x"
             << place.height;
     }
-
-    kyttest::ScopedScriptedRegulations regulations;
-    std::unique_ptr<frmMain> window;
 };
 
 TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementOnly) {
