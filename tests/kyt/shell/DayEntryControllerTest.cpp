@@ -14,11 +14,14 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/NotificationCrewRecord.h"
+#include "kytdb/records/NotificationRecord.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/shell/FakeDayPanes.h"
 #include "tests/kyt/shell/MainWindowTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 using kyt::Main_Interact::kytChangeDrop;
@@ -355,6 +358,41 @@ TEST_F(DayEntryControllerTest, OpeningAnotherCrewMemberNeverStoresTheEntriesOfTh
     EXPECT_EQ(panes.remarks->text, "");
     // No check ran, so no message was shown.
     EXPECT_TRUE(prompts->Records().empty());
+}
+
+TEST_F(DayEntryControllerTest, OverdueNotificationsKeepTheCrewMemberOutUnlessTheirWindowClearedThem) {
+    OpenDefault();
+    MakeCrewMember(QStringLiteral("Bob"));
+    // A notice that Bob should have accepted by yesterday, written as it is stored (the library takes no due date
+    // in the past).
+    kytdb::NotificationRecord notice;
+    notice.Title.SetText(QStringLiteral("Read the new manual"));
+    notice.Memo.SetText(QStringLiteral("Chapter 4 changed."));
+    notice.DateCreated = kytdb::OleDate::Today() - 10;
+    notice.AcceptanceDate = kytdb::OleDate::Today() - 1;
+    kyttest::WriteAll(DataFolder() + "Notifications.dat", notice.ToBytes());
+    kytdb::NotificationCrewRecord addressee;
+    addressee.NotificationRecordNumber = 1;
+    addressee.PilotName.SetText(QStringLiteral("Bob"));
+    kyttest::WriteAll(DataFolder() + "NotificationsCrew.dat", addressee.ToBytes());
+    const bool skip = true;
+
+    // Another crew member's window left the flag set: without a window of Bob's own, Bob's notifications count.
+    Main_Interact::setNoOverdueNotifications(true);
+    EXPECT_FALSE(Main_Interact::OpenPilot(QStringLiteral("Bob"), skip, false));
+    // The stand-in window finds the overdue notification too.
+    EXPECT_FALSE(Main_Interact::OpenPilot(QStringLiteral("Bob"), skip, true));
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+
+    // Bob's window closed with nothing overdue (the user accepted it there).
+    QStringList shownFor;
+    Main_Interact::InstallNotificationsWindow([&shownFor](const std::shared_ptr<kytdb::Pilot>& pilot) {
+        shownFor << pilot->Name();
+        Main_Interact::setNoOverdueNotifications(true);
+    });
+    EXPECT_TRUE(Main_Interact::OpenPilot(QStringLiteral("Bob"), skip, true));
+    EXPECT_EQ(shownFor, QStringList{"Bob"});
+    EXPECT_EQ(window->Pilot()->Name(), "Bob");
 }
 
 TEST_F(DayEntryControllerTest, OpeningFollowsTheOpenToRecordSetting) {
