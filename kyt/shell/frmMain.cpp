@@ -1,6 +1,7 @@
 #include "kyt/shell/frmMain.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -106,7 +107,9 @@ void frmMain::Run(Command&& command) {
 
 template <typename Sender, typename Signal, typename Command>
 void frmMain::On(Sender* sender, Signal signal, Command command) {
-    connect(sender, signal, this, [this, command] { Run(command); });
+    connect(sender, signal, this, [this, command] {
+        if (!m_unloading) Run(command);
+    });
 }
 
 frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
@@ -126,6 +129,10 @@ frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
+    // The controls go while the window is whole: a control that reports its last change as it goes (the date
+    // picker losing the focus) finds the window unloading and is not followed.
+    m_unloading = true;
+    delete takeCentralWidget();
     if (Main_Interact::MainWindow() == this) Main_Interact::setMainWindow(nullptr);
 }
 
@@ -286,7 +293,16 @@ void frmMain::BuildToolbar() {
 }
 
 void frmMain::ConnectCommands() {
-    On(dtpWorkingDate, &QDateEdit::dateChanged, [this] { dtpWorkingDate_Change(); });
+    // A date typed into the picker counts once it is complete (Enter or leaving the box), not at every digit; one
+    // picked from its calendar or set from outside counts at once.
+    On(dtpWorkingDate, &QDateEdit::dateChanged, [this] {
+        if (!dtpWorkingDate->hasFocus()) dtpWorkingDate_Change();
+    });
+    const auto typed = [this] {
+        if (kytdb::OleDate::FromDate(dtpWorkingDate->date()) != Main_Interact::WorkingDate()) dtpWorkingDate_Change();
+    };
+    On(dtpWorkingDate, &QDateEdit::editingFinished, typed);
+    On(dtpWorkingDate->calendarWidget(), &QCalendarWidget::clicked, typed);
     const auto moveBy = [this](bool (*move)()) {
         return [this, move] {
             move();
@@ -361,7 +377,7 @@ void frmMain::CreateDayPanes() {
         m_layout.PositionFirstControl(*EarliestSignOnPane);
         connect(EarliestSignOnPane, &IEarliestSignOnPane::RegulationChanged, this,
                 [this](std::shared_ptr<kytdb::ICAORegulation> regulation) {
-                    Run([&] { EarliestSignOnPane_RegulationChanged(std::move(regulation)); });
+                    if (!m_unloading) Run([&] { EarliestSignOnPane_RegulationChanged(std::move(regulation)); });
                 });
     }
     const auto underneath = [this](auto* pane) {

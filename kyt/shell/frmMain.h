@@ -199,6 +199,7 @@ private:
     QToolButton* m_printButton = nullptr;
     QMenu* m_printMenu = nullptr;
     bool m_loaded = false;
+    bool m_unloading = false;
 };
 
 }  // namespace kyt

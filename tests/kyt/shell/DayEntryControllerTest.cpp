@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -479,6 +480,15 @@ TEST_F(DayEntryControllerTest, APickedDateThatFailsTheChecksReturnsThePicker) {
     panes.sectors->valid = true;
     window->dtpWorkingDate->setDate(QDate(2024, 3, 12));
     EXPECT_EQ(Main_Interact::WorkingDate(), Date(2024, 3, 12));
+
+    // Typed, the date counts when the box is left.
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->dtpWorkingDate->setFocus();
+    window->dtpWorkingDate->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(Main_Interact::WorkingDate(), Date(2024, 3, 12));
+    emit window->dtpWorkingDate->editingFinished();
+    EXPECT_EQ(Main_Interact::WorkingDate(), Date(2024, 3, 1));
 }
 
 TEST_F(DayEntryControllerTest, ClosingWithFailingEntriesKeepsTheWindowOpen) {
