@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "kyt/panes/DayPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
@@ -33,6 +35,7 @@
 #include "kyt/shell/Misc.h"
 #include "kyt/shell/PromptService.h"
 #include "kyt/shell/SettingsKeys.h"
+#include "kyt/shell/SettingsStore.h"
 #include "kyt/shell/Twips.h"
 #include "kyt/shell/WindowLook.h"
 #include "kytdb/api/Administrator.h"
@@ -350,9 +353,19 @@ void frmMain::Form_Load() {
     m_anchor.AddControl(cmdLogbookAdd, kAnchorBottom);
     m_anchor.AddControl(cmdLogbookDelete, kAnchorBottom);
     m_anchor.AddControl(Toolbar, kAnchorLeftRight);
-    m_formRestore.Initialize(this, QString::fromLatin1(SettingsKeys::kAppName), true, QString(), true);
+    const QString app = QString::fromLatin1(SettingsKeys::kAppName);
+    m_formRestore.Initialize(this, app, true, QString(), true);
     if (Twips::WindowHeight(*this) < kLoadHeight) resize(width(), AtLeastPixels(kLoadHeight));
     if (Twips::WindowWidth(*this) < kLoadWidth) resize(AtLeastPixels(kLoadWidth), height());
+    // The window opens centred on the screen unless it has a place of its own.
+    if (SettingsStore::GetSetting(app, m_formRestore.Section(), QString::fromLatin1(SettingsKeys::kLeft)).isEmpty()) {
+        WindowLook::CentreOnScreen(*this);
+        // On a screen smaller than the window its top left corner stays on the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            move(std::max(x(), free.left()), std::max(y(), free.top()));
+        }
+    }
     m_sizeRestrictor.Initialize(this);
     CreateDayPanes();
     mnuFileEmailTimes->setVisible(Main_module::EmailingEnabled());

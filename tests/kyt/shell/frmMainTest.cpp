@@ -74,6 +74,9 @@ TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementOnly) {
         EXPECT_LT(Twips::WindowWidth(*window), c.expectedWidth + Twips::kPerPixel);
         EXPECT_GE(Twips::WindowHeight(*window), c.expectedHeight);
         EXPECT_LT(Twips::WindowHeight(*window), c.expectedHeight + Twips::kPerPixel);
+        // Centred, its top left corner on the screen.
+        EXPECT_GE(window->x(), 0);
+        EXPECT_GE(window->y(), 0);
     }
 }
 
