@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "kyt/panes/DayPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
@@ -548,7 +549,11 @@ void frmMain::FlightTimesPane_FlightTimeChanged() {
 }
 
 bool frmMain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_loaded) Run([this] { Form_Activate(); });
+    // A message box or dialog over the window is part of working in it: coming back from one is no activation,
+    // so that a failed check's tab stays in front after its message.
+    if (event->type() == QEvent::WindowDeactivate) m_leftForPrompt = QApplication::activeModalWidget() != nullptr;
+    if (event->type() == QEvent::WindowActivate && m_loaded && !std::exchange(m_leftForPrompt, false))
+        Run([this] { Form_Activate(); });
     return QMainWindow::event(event);
 }
 

@@ -200,6 +200,7 @@ private:
     QMenu* m_printMenu = nullptr;
     bool m_loaded = false;
     bool m_unloading = false;
+    bool m_leftForPrompt = false;
 };
 
 }  // namespace kyt

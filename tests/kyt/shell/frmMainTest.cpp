@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,6 +145,28 @@ TEST_F(frmMainTest, ActivationBringsTheDayHoursTabToTheFront) {
     EXPECT_EQ(window->PrintButton()->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(window->mnuReport->UBound(), 5);
     EXPECT_EQ(window->mnuReport->Item(5)->text(), "Currency Checks");
+}
+
+TEST_F(frmMainTest, ComingBackFromAModalWindowIsNoActivation) {
+    Load();
+    OpenAnn();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto cover = [this](bool modal) {
+        window->ShowTab(1);
+        QDialog other;
+        other.setModal(modal);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window->tabMain->currentIndex();
+    };
+    EXPECT_EQ(cover(true), 1);
+    EXPECT_EQ(cover(false), 0);
 }
 
 TEST_F(frmMainTest, EnterMovesToTheNextFieldExceptInALogbookCell) {
