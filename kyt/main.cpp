@@ -5,6 +5,7 @@
 #include "kyt/shell/MKyt.h"
 #include "kyt/shell/MainWindows.h"
 #include "kyt/shell/Main_module.h"
+#include "kyt/shell/ProgramMainWindows.h"
 #include "kyt/shell/PromptService.h"
 #include "kyt/shell/SettingsKeys.h"
 #include "kyt/shell/StartupProbe.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>());
     const int exitCode = Run();
     // The windows go while the application they belong to still exists.
     kyt::MainWindows::Install(nullptr);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 
 namespace {
@@ -31,11 +33,12 @@ protected:
     QString DefaultDataFolder() const { return Path("data/Kyt/"); }
 
     // The agreement given once, as a user would have given it at an earlier start.
-    void AgreeInDefaultFolder() const {
+    void AgreeInDefaultFolder(const QStringList& crew = {}) const {
         ASSERT_TRUE(QDir().mkpath(DefaultDataFolder()));
         kytdb::KytDatabase database;
         database.OpenDatabase(DefaultDataFolder());
         database.UserLicenceAgreement()->Agree();
+        for (const QString& name : crew) database.Pilots()->Add(name)->Save();
         database.CloseDatabase();
     }
 
@@ -110,6 +113,21 @@ TEST_F(ProgramProcessTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     EXPECT_TRUE(WaitForLine(first, "second start: -emailingdisabled " + Path("elsewhere"), firstOutput))
         << firstOutput.toStdString();
     ExpectCleanEnd(first, "the first start");
+}
+
+TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlaceOnClosing) {
+    AgreeInDefaultFolder({"Ann Lee"});
+    QProcess program;
+    Prepare(program, "shown", {DefaultDataFolder() + "Ann Lee.60D"});
+    program.start();
+    QString output;
+    EXPECT_TRUE(WaitForLine(program, "shown: Kyt", output)) << output.toStdString();
+    ExpectCleanEnd(program, "the program");
+    // The main window closed through its own unload, which keeps its place for the crew member.
+    QFile settings(Path("config/Kyt/Kyt.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray content = settings.readAll();
+    EXPECT_TRUE(content.contains("frmMain\\Ann%20Lee\\Width=")) << content.toStdString();
 }
 
 }  // namespace

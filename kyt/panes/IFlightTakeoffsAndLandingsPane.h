@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kyt/panes/IHoursPane.h"
+
+namespace kyt {
+
+// The day take-offs and landings pane.
+class IFlightTakeoffsAndLandingsPane : public IHoursPane {
+    Q_OBJECT
+public:
+    using IHoursPane::IHoursPane;
+
+    virtual bool HasTakeOffsOrLandings() const = 0;
+};
+
+}  // namespace kyt
