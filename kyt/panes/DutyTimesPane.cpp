@@ -67,7 +67,9 @@ QCheckBox* NewCheckBox(QWidget& parent, const QString& objectName, const QString
     QFont plain = box->font();
     plain.setBold(false);
     box->setFont(plain);
+    // As wide as the caption needs: the option rows place each check box after the right edge of the one before.
     Twips::SetGeometry(*box, place);
+    box->resize(box->sizeHint().width(), box->height());
     return box;
 }
 
@@ -137,12 +139,12 @@ void DutyTimesPane::CreateControls() {
     lblRemainingTitle = PaneLook::NewLabel(frame, QStringLiteral("lblRemainingTitle"), QStringLiteral("Remaining:"),
                                            {4560, 900, 960, kLabelHeight});
     lblDayTitle =
-        PaneLook::NewTitle(frame, QStringLiteral("lblDayTitle"), QStringLiteral("Day"), {5700, 240, 360, kLabelHeight});
+        PaneLook::NewTitle(frame, QStringLiteral("lblDayTitle"), QStringLiteral("Day"), {5580, 240, 360, kLabelHeight});
     lblDutyDay = PaneLook::NewLabel(frame, QStringLiteral("lblDutyDay"), QString(), {5700, 480, 795, 285});
     PaneLook::MakeValue(*lblDutyDay);
     lblDayMaxHours = new LinkLabel(QStringLiteral("lblDayMaxHours"), &frame);
     lblDayMaxHours->setText(QStringLiteral("Max 12.5hrs"));
-    Twips::SetGeometry(*lblDayMaxHours, {6060, 240, 840, kLabelHeight});
+    Twips::SetGeometry(*lblDayMaxHours, {5940, 240, 960, kLabelHeight});
     QFont plain = lblDayMaxHours->font();
     plain.setBold(false);
     lblDayMaxHours->setFont(plain);

@@ -7,7 +7,10 @@ namespace kyt::PaneLook {
 
 void SetUpPane(QWidget& pane, const QString& objectName, const Twips::Rect& place) {
     pane.setObjectName(objectName);
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font;
+    // Tahoma where the system has it, else a narrow face of about its width, so that captions fit their places.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSizeF(8.4);
     pane.setFont(font);
     Twips::SetGeometry(pane, place);

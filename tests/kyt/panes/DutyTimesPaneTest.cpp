@@ -564,6 +564,30 @@ TEST_F(DutyTimesPaneTest, SetFocusOnFirstInputSelectsDutyOnesSignOn) {
     EXPECT_EQ(pane.mskDutyOn[0]->selectedText(), "0600");
 }
 
+TEST_F(DutyTimesPaneTest, ShowsADayUnderTwoRuleSets) {
+    for (const auto& [setup, name] : {std::pair{kytdb::dbCAO481Appendix4B, "DutyTimesPane-4B"},
+                                      std::pair{kytdb::dbGenericRegulation, "DutyTimesPane-generic"}}) {
+        OpenCrew(setup);
+        crew->Store({{0, "0600-1800"},
+                     {1, "0700-1900"},
+                     {2,
+                      "0600-1000 1500-2100",
+                      kytdb::dbDutyRestNoAccomodation,
+                      kyttest::kFitForExtension,
+                      {1.5f, kytdb::dbDirectionWest, true},
+                      4.0f,
+                      {},
+                      3}});
+        Show(2);
+        pane.DisplayTotals(*crew->Pilot()->Days()->Item(CrewDays::Date(2))->Totals());
+        sectors.UpdateTitles(*crew->Pilot()->Settings());
+        sectors.DisplayTotals(*crew->Pilot()->Days()->Item(CrewDays::Date(2)));
+        Screenshot(pane, QString::fromLatin1(name));
+        Screenshot(sectors, QString::fromLatin1(name).replace(QStringLiteral("DutyTimes"), QStringLiteral("Sectors")));
+        EXPECT_FALSE(pane.Edited());
+    }
+}
+
 TEST(LoadingGuardTest, FinishingMoreOftenThanBegunIsAnError) {
     kyt::LoadingGuard guard;
     guard.Begin();

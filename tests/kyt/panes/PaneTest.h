@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFocusEvent>
 #include <QTextEdit>
 #include <memory>
@@ -52,6 +53,14 @@ protected:
             informationText = dialog.findChild<QTextEdit*>()->toPlainText();
             dialog.accept();
         });
+    }
+
+    // Renders the widget to a PNG in the folder named by KYT_SCREENSHOT_DIR, when that is set.
+    static void Screenshot(QWidget& widget, const QString& name) {
+        const QString folder = qEnvironmentVariable("KYT_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     std::shared_ptr<ScriptedPromptService> prompts;
