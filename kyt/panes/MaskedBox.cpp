@@ -35,6 +35,8 @@ void MaskedBox::focusInEvent(QFocusEvent* event) {
 
 void MaskedBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // Another window or a popup taking the keyboard is no move out of the box.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     emit FocusLost();
 }
 

@@ -6,7 +6,8 @@
 namespace kyt {
 
 // A day-entry box with an input mask whose empty positions show "_": its whole text is selected when it gets the
-// focus, it tells when it loses the focus, and it reads the number at the start of what it shows.
+// focus, it tells when the user moves the focus out of it (not when another window takes the keyboard), and it
+// reads the number at the start of what it shows.
 class MaskedBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -552,6 +552,22 @@ TEST_F(DutyTimesPaneTest, TotalsShowTheSettingsTitlesAndARedOverrun) {
     EXPECT_TRUE(prompts->Records().empty());
 }
 
+TEST_F(DutyTimesPaneTest, ARuleBasedRemainingFigureOpensItsExplanation) {
+    OpenCrew(kytdb::dbCAO481Appendix4B);
+    crew->Store({{0, "0600-1800"}, {1, "0700-1900"}});
+    pane.UpdateTitles(*crew->Pilot()->Settings());
+    pane.DisplayTotals(*crew->Pilot()->Days()->Item(CrewDays::Date(1))->Totals());
+    kyt::LinkLabel& remaining = pane.totals->Remaining(1);
+    ASSERT_FALSE(remaining.Tag().isEmpty());
+    EXPECT_TRUE(remaining.HasLinkLook());
+    CatchInformation();
+    pane.show();
+    QTest::mouseClick(&remaining, Qt::LeftButton);
+    EXPECT_EQ(informationTitle, "Information");
+    EXPECT_FALSE(informationText.isEmpty());
+    EXPECT_EQ(prompts->RecordsOf(kyt::PromptKind::Modal).size(), 1u);
+}
+
 TEST_F(DutyTimesPaneTest, SetFocusOnFirstInputSelectsDutyOnesSignOn) {
     OpenCrew(kytdb::dbGenericRegulation);
     crew->Store({{1, "0600-1400"}});
