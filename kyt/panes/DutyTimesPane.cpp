@@ -107,6 +107,7 @@ DutyTimesPane::DutyTimesPane(QWidget* parent) : IDutyTimesPane(parent) {
 
 DutyTimesPane::~DutyTimesPane() {
     // The controls go after this part of the pane, and a list that empties itself then must not reach it.
+    disconnect(m_sectorsConnection);
     for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
