@@ -578,6 +578,19 @@ TEST_F(DutyTimesPaneTest, SetFocusOnFirstInputSelectsDutyOnesSignOn) {
     pane.SetFocusOnFirstInput();
     EXPECT_EQ(QApplication::focusWidget(), pane.mskDutyOn[0]);
     EXPECT_EQ(pane.mskDutyOn[0]->selectedText(), "0600");
+    // Every duty box selects its whole text, prompts included, when the focus comes to it.
+    Type(*pane.mskDutyOff[0], QStringLiteral("14"));
+    pane.mskDutyOn[0]->setFocus(Qt::TabFocusReason);
+    pane.mskDutyOff[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(pane.mskDutyOff[0]->selectedText(), "14__");
+}
+
+TEST_F(DutyTimesPaneTest, TheMusteringBoxTellsTheRuleSetsLimit) {
+    OpenCrew(kytdb::dbCAO481Appendix5A);
+    Show(1);
+    EXPECT_FALSE(pane.chkMusteringOperation->isHidden());
+    EXPECT_FALSE(pane.chkMusteringOperation->toolTip().isEmpty());
+    EXPECT_EQ(pane.chkMusteringOperation->toolTip(), Regulation()->MusteringOperationMessage());
 }
 
 TEST_F(DutyTimesPaneTest, ShowsADayUnderTwoRuleSets) {
