@@ -1,0 +1,36 @@
+#include "kyt/panes/DutyDayMaximum.h"
+
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/regulation/InfoAggregator.h"
+#include "kytdb/rulesets/DutyDayMaxHoursCalculator.h"
+#include "kytdb/settings/PilotHours.h"
+
+namespace kyt {
+
+float DutyDayMaximum::Hours(const std::shared_ptr<kytdb::InfoAggregator>& reasons) const {
+    if (!regulation || !pilot || !duties || date == 0.0) return 0.0f;
+    const auto yesterday = pilot->Days()->Item(date - 1.0)->Hours();
+    kytdb::DutyDayMaxHoursCalculator calculator;
+    calculator.Initialize2(regulation, date, duties, restLocation, fitForExtension, urgentOperation, crewConfiguration,
+                           sectors, *yesterday);
+    return calculator.CalculateMaxDutyHours(reasons, nullptr);
+}
+
+QString DutyDayMaximum::Caption(float hours) {
+    if (hours <= 0.0f || hours >= 24.0f) return QString();
+    return QStringLiteral("Max ") + kytdb::Misc::FormatHours(hours) + QStringLiteral("hrs");
+}
+
+QString DutyDayMaximum::Explanation() const {
+    const auto reasons = std::make_shared<kytdb::InfoAggregator>();
+    const float hours = Hours(reasons);
+    // With no reasons the sentence stands alone.
+    reasons->PrefixInfo(QStringLiteral("The maximum duty is ") + kytdb::Misc::FormatHours(hours) +
+                        QStringLiteral(" hours."));
+    return reasons->Join(QStringLiteral("\r\n\r\n"));
+}
+
+}  // namespace kyt

@@ -1,0 +1,23 @@
+#include "kyt/panes/PaneMessages.h"
+
+#include "kyt/shell/PromptService.h"
+#include "kyt/shell/frmInformationDialog.h"
+#include "kytdb/core/KytError.h"
+
+namespace kyt::PaneMessages {
+
+void ShowInformation(QWidget* owner, const QString& title, const QString& text) {
+    frmInformationDialog dialog(owner);
+    dialog.Initialize(title, text, kytInformation, kytMarkdown);
+    Prompts().ShowModal(dialog);
+}
+
+void Run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(error.Description(), kytCritical);
+    }
+}
+
+}  // namespace kyt::PaneMessages

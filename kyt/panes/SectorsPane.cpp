@@ -1,0 +1,87 @@
+#include "kyt/panes/SectorsPane.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "kyt/panes/MaskedBox.h"
+#include "kyt/panes/PaneLook.h"
+#include "kyt/panes/PaneMessages.h"
+#include "kyt/shell/MKyt.h"
+#include "kyt/shell/PromptService.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+
+namespace kyt {
+
+SectorsPane::SectorsPane(QWidget* parent) : ISectorsPane(parent) {
+    PaneLook::SetUpPane(*this, QStringLiteral("sectorsPane"), {0, 0, 2340, 1425});
+    fraSectors =
+        PaneLook::NewFrame(*this, QStringLiteral("fraSectors"), QStringLiteral("Planned Sectors"), {0, 0, 2310, 1395});
+    lblSectorsDayTitle = PaneLook::NewTitle(*fraSectors, QStringLiteral("lblSectorsDayTitle"), QStringLiteral("Day"),
+                                            {180, 240, 675, 195});
+    mskSectorsDay = new MaskedBox(QStringLiteral("mskSectorsDay"), QStringLiteral("00"), fraSectors);
+    QFont plain = mskSectorsDay->font();
+    plain.setBold(false);
+    mskSectorsDay->setFont(plain);
+    Twips::SetGeometry(*mskSectorsDay, {180, 480, 675, 255});
+    lblSectorsTotalTitle1 = PaneLook::NewTitle(*fraSectors, QStringLiteral("lblSectorsTotalTitle1"),
+                                               QStringLiteral("x Day"), {1305, 225, 795, 195});
+    lblSectorsTotal1 = PaneLook::NewLabel(*fraSectors, QStringLiteral("lblSectorsTotal1"), QStringLiteral("123.4"),
+                                          {1305, 495, 675, 285});
+    PaneLook::MakeValue(*lblSectorsTotal1);
+    connect(mskSectorsDay, &QLineEdit::textChanged, this, [this] { PaneMessages::Run([this] { TextChanged(); }); });
+}
+
+SectorsPane::~SectorsPane() {
+    // The box goes after this part of the pane and must not reach it then.
+    mskSectorsDay->disconnect(this);
+}
+
+void SectorsPane::Initialize() {
+    show();
+}
+
+void SectorsPane::UpdateTitles(const kytdb::PilotSettings& settings) {
+    lblSectorsTotalTitle1->setText(QString::number(settings.SectorTotal(1)->Days()) + QStringLiteral(" Day"));
+}
+
+void SectorsPane::Display(const kytdb::PilotHours& hours) {
+    {
+        LoadingGuard::Scope loading(m_loading);
+        mskSectorsDay->setText(QStringLiteral("%1").arg(hours.Sectors(), 2, 10, QLatin1Char('0')));
+    }
+    m_edited = false;
+}
+
+void SectorsPane::DisplayTotals(kytdb::PilotDay& day) {
+    lblSectorsTotal1->setText(MKyt::FormatSummaryValue(day.Summary(kytdb::dbSummaryItemSectors, 1)));
+}
+
+bool SectorsPane::EntryIsValid() {
+    if (Sectors() >= 0) return true;
+    Prompts().MsgBox(QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
+                     kytCritical, QStringLiteral("Invalid Entry"));
+    mskSectorsDay->setFocus();
+    return false;
+}
+
+int16_t SectorsPane::Sectors() const {
+    return mskSectorsDay->LeadingWhole();
+}
+
+void SectorsPane::FlightTimeChanged(float flightTime) {
+    if (flightTime > 0.0f && Sectors() == 0) mskSectorsDay->setText(QStringLiteral("02"));
+}
+
+void SectorsPane::Store(kytdb::PilotHours& hours) {
+    hours.setSectors(Sectors());
+}
+
+void SectorsPane::TextChanged() {
+    if (m_loading.Loading()) return;
+    m_edited = true;
+    emit SectorsChanged();
+}
+
+}  // namespace kyt
