@@ -1,6 +1,7 @@
 #include "kyt/shell/DayPanes.h"
 
-#include "kyt/panes/standin/EmptyDutyTimesPane.h"
+#include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/SectorsPane.h"
 #include "kyt/panes/standin/EmptyEarliestSignOnPane.h"
 #include "kyt/panes/standin/EmptyFlightTakeoffsAndLandingsPane.h"
 #include "kyt/panes/standin/EmptyFlightTimesPane.h"
@@ -8,16 +9,15 @@
 #include "kyt/panes/standin/EmptyInstrumentPane.h"
 #include "kyt/panes/standin/EmptyNightFlightPane.h"
 #include "kyt/panes/standin/EmptyRemarksPane.h"
-#include "kyt/panes/standin/EmptySectorsPane.h"
 
 namespace kyt {
 
 DayPanes NewDayPanes(QWidget* page) {
     DayPanes panes;
     panes.earliestSignOn = new EmptyEarliestSignOnPane(page);
-    panes.dutyTimes = new EmptyDutyTimesPane(page);
+    panes.dutyTimes = new DutyTimesPane(page);
     panes.flightTimes = new EmptyFlightTimesPane(page);
-    panes.sectors = new EmptySectorsPane(page);
+    panes.sectors = new SectorsPane(page);
     panes.flightTakeoffsAndLandings = new EmptyFlightTakeoffsAndLandingsPane(page);
     panes.instrument = new EmptyInstrumentPane(page);
     panes.nightFlight = new EmptyNightFlightPane(page);

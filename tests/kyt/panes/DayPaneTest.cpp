@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "kyt/panes/SectorsPane.h"
 #include "kyt/panes/SimpleLayoutManager.h"
 #include "kyt/panes/standin/EmptyFlightTimesPane.h"
-#include "kyt/panes/standin/EmptySectorsPane.h"
+#include "kyt/panes/standin/EmptyInstrumentPane.h"
 #include "kyt/shell/Twips.h"
 #include "kytdb/settings/PilotHours.h"
 
@@ -11,7 +12,7 @@ namespace {
 TEST(DayPaneTest, APaneIsPlacedInTwipsWithinItsContainer) {
     QWidget tab;
     kyt::EmptyFlightTimesPane flight(&tab);
-    kyt::EmptySectorsPane sectors(&tab);
+    kyt::SectorsPane sectors(&tab);
     EXPECT_EQ(flight.Width(), 8910.0f);
     EXPECT_EQ(flight.Height(), 1440.0f);
     kyt::SimpleLayoutManager layout;
@@ -24,18 +25,18 @@ TEST(DayPaneTest, APaneIsPlacedInTwipsWithinItsContainer) {
 
 TEST(DayPaneTest, AStandInShowsAndStoresNothing) {
     QWidget tab;
-    kyt::EmptySectorsPane sectors(&tab);
-    EXPECT_TRUE(sectors.IsStandIn());
-    EXPECT_TRUE(sectors.IsVisible());
-    EXPECT_FALSE(sectors.Edited());
-    EXPECT_TRUE(sectors.EntryIsValid());
+    kyt::EmptyInstrumentPane instrument(&tab);
+    EXPECT_TRUE(instrument.IsStandIn());
+    EXPECT_TRUE(instrument.IsVisible());
+    EXPECT_FALSE(instrument.Edited());
     kytdb::PilotHours hours;
-    hours.setSectors(3);
-    sectors.Display(hours);
+    hours.setInstrumentFlightTime(2.5f);
+    instrument.Display(hours);
+    EXPECT_EQ(instrument.InstrumentFlightOrSimulator(), 0.0f);
     kytdb::PilotHours other;
-    sectors.Store(other);
-    EXPECT_EQ(other.Sectors(), 0);
-    EXPECT_EQ(sectors.objectName(), "sectorsPane");
+    instrument.Store(other);
+    EXPECT_EQ(other.InstrumentFlightTime(), 0.0f);
+    EXPECT_EQ(instrument.objectName(), "instrumentPane");
 }
 
 }  // namespace

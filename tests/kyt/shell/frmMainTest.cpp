@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "kyt/panes/DutyTimesPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
 #include "kyt/panes/IEarliestSignOnPane.h"
 #include "kyt/panes/IFlightTakeoffsAndLandingsPane.h"
@@ -18,6 +19,8 @@
 #include "kyt/panes/INightFlightPane.h"
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
+#include "kyt/panes/MaskedBox.h"
+#include "kyt/panes/SectorsPane.h"
 #include "kyt/shell/ClickablePanel.h"
 #include "kyt/shell/MKyt.h"
 #include "kyt/shell/Main_Interact.h"
@@ -27,9 +30,13 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/TimeOnOff.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/shell/MainWindowTest.h"
@@ -203,6 +210,40 @@ TEST_F(frmMainTest, PreviousAndNextMoveOneDay) {
     EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 15));
     window->mnuLastEntry->trigger();
     EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+}
+
+// What a user does: types a day into the panes, saves, and finds it again in a new window and in the library.
+TEST_F(frmMainTest, ADayTypedIntoThePanesIsStoredAndShownAgain) {
+    const auto type = [](MaskedBox& box, const QString& text) {
+        box.selectAll();
+        box.insert(text);
+    };
+    Load();
+    OpenAnn();
+    auto* duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    auto* sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
+    ASSERT_TRUE(duty && sectors);
+    type(*duty->mskDutyOn[0], QStringLiteral("0730"));
+    type(*duty->mskDutyOff[0], QStringLiteral("1615"));
+    type(*sectors->mskSectorsDay, QStringLiteral("3"));
+    EXPECT_TRUE(duty->Edited());
+    window->mnuSave->trigger();
+
+    const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
+    const auto stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day)->Hours();
+    EXPECT_EQ(stored->Duty(1)->TimeOn(), 730);
+    EXPECT_EQ(stored->Duty(1)->TimeOff(), 1615);
+    EXPECT_EQ(stored->Sectors(), 3);
+
+    window.reset();
+    Load();
+    ASSERT_TRUE(Main_Interact::OpenPilot(QStringLiteral("Ann"), true, false));
+    duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
+    EXPECT_EQ(duty->mskDutyOn[0]->text(), "0730");
+    EXPECT_EQ(duty->mskDutyOff[0]->text(), "1615");
+    EXPECT_EQ(sectors->mskSectorsDay->text(), "03");
+    EXPECT_FALSE(duty->Edited());
 }
 
 TEST_F(frmMainTest, TheMainWindowAsItLooks) {
