@@ -10,6 +10,9 @@
 #include "fuzz/FolderHarness.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/RecordCodec.h"
+#include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/LogbookStore.h"
+#include "kytdb/records/AircraftFile.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
@@ -19,6 +22,7 @@
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/NotificationRecord.h"
 #include "kytdb/records/PilotAircraftTypeRecord.h"
+#include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/support/TestSupport.h"
 
@@ -270,6 +274,33 @@ TEST_P(MalformedFiles, OpenGivesTheDefinedOutcomeAndWritesNoOtherFile) {
         EXPECT_TRUE(found->second == bytes) << name.toStdString() << " was written";
     }
     EXPECT_EQ(after.size(), expected.size());
+}
+
+// A file cut inside a record, or with bytes past its last whole record, loads its whole records and nothing of
+// the part.
+TEST(MalformedRecordFiles, OnlyWholeRecordsAreLoaded) {
+    const QString crew = QStringLiteral("Crew");
+    struct CountCase {
+        FolderFile file;
+        int recordLength;
+        std::function<int()> held;
+    };
+    const std::vector<CountCase> cases{
+        {FolderFile::Day, DayRecord::kLength, [&] { return int{Data::DayStoreOf(crew).Count()}; }},
+        {FolderFile::Remarks, DayRemarksRecord::kLength,
+         [&] { return int{Data::PilotRemarks(Data::GetPilotEntry(Data::FindPilotIndex(crew))).Count()}; }},
+        {FolderFile::Logbook, LogbookEntryRecord::kLength, [&] { return int{Data::LogbookOf(crew).Count()}; }},
+        {FolderFile::Aircraft, AircraftRecord::kLength, [] { return int{Data::GetAircraftRegister().Count()}; }},
+    };
+    for (const CountCase& c : cases) {
+        const QByteArray seed = kytfuzz::SeedBytes(c.file);
+        for (const QByteArray& bytes :
+             {seed.left(seed.size() - 1), seed + QByteArray("x"), seed.left(c.recordLength * 3 / 2)}) {
+            SCOPED_TRACE(kytfuzz::KindName(c.file).toStdString() + " of " + std::to_string(bytes.size()) + " bytes");
+            ASSERT_TRUE(kytfuzz::OpenWithFile(c.file, bytes).opened);
+            EXPECT_EQ(c.held(), bytes.size() / c.recordLength);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, MalformedFiles, ::testing::ValuesIn(Cases()), [](const auto& info) {
