@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 
 #include "fuzz/FolderHarness.h"
@@ -37,6 +40,33 @@
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
+
+namespace {
+
+// While set, the disk takes the bytes of every write but cannot put them on the disk: each sync fails with an
+// I/O error, as a failing disk or a lost network share gives.
+std::atomic<bool> g_syncFails{false};
+
+template <class Real>
+int SyncOrFail(const char* name, int fd) {
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
+    if (g_syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+}  // namespace
+
+// This binary's own syncs stand in for the system's, for the library as well.
+extern "C" int fsync(int fd) {
+    return SyncOrFail<int (*)(int)>("fsync", fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    return SyncOrFail<int (*)(int)>("fdatasync", fd);
+}
 
 namespace {
 
@@ -199,6 +229,17 @@ protected:
 TEST_P(WriteFailures, AFullDiskGivesTheWriteErrorAndChangesNothing) {
     ExpectWriteErrorAndNothingChanged([&] {
         kyttest::FileSizeLimit full(0);
+        GetParam().save(db);
+    });
+}
+
+TEST_P(WriteFailures, ADiskThatCannotSyncGivesTheWriteErrorAndChangesNothing) {
+    struct SyncFailure {
+        SyncFailure() { g_syncFails = true; }
+        ~SyncFailure() { g_syncFails = false; }
+    };
+    ExpectWriteErrorAndNothingChanged([&] {
+        SyncFailure failing;
         GetParam().save(db);
     });
 }
