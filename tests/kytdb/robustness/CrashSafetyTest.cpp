@@ -86,8 +86,8 @@ int ValueOf(const QString& text) {
     return text.startsWith(QStringLiteral("save ")) && ok ? value : -1;
 }
 
-// Opens the folder and checks that each record holds what one save wrote, whole.
-void CheckFolder(const QString& folder) {
+// Opens the folder and checks that each record holds what one save wrote, whole; counts the saved days.
+void CheckFolder(const QString& folder, int& savedDays) {
     KytDatabase db;
     ASSERT_NO_THROW(db.OpenDatabase(folder));
     const DayStore& days = Data::DayStoreOf(kCrew);
@@ -98,6 +98,7 @@ void CheckFolder(const QString& folder) {
         // Saving a day saves the next one again, which makes a blank record of a day not saved yet.
         if (record.Sectors == 0 && record.FlightTime == 0) continue;
         EXPECT_EQ(record.Sectors, record.FlightTime + 1) << "day " << i;
+        ++savedDays;
         EXPECT_LT(record.FlightTime, kValues);
         const QString remark = Data::GetDayRemarks(kCrew, kFirstSavedDay + i);
         if (!remark.isEmpty()) {
@@ -132,6 +133,7 @@ TEST(CrashSafety, AFolderKilledWhileSavingOpensWithEveryRecordOldOrNew) {
     QElapsedTimer clock;
     clock.start();
     int killed = 0;
+    int savedDays = 0;
     for (int round = 0; round < kRounds && clock.elapsed() < kTimeBudgetMs; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -144,10 +146,11 @@ TEST(CrashSafety, AFolderKilledWhileSavingOpensWithEveryRecordOldOrNew) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << WEXITSTATUS(status);
         ++killed;
         SCOPED_TRACE("after kill " + std::to_string(killed));
-        CheckFolder(dir.path());
+        CheckFolder(dir.path(), savedDays);
         if (HasFailure()) break;
     }
     EXPECT_GE(killed, 5);
+    EXPECT_GT(savedDays, 0) << "no save was reached before a kill";
 }
 
 }  // namespace
