@@ -100,6 +100,11 @@ Mutation Append(qsizetype extra) {
     return [=](const QByteArray& seed) { return seed + QByteArray(extra, '\x5A'); };
 }
 
+// The first record repeated until the file holds one more than the 32767 records a crew member's file may hold.
+Mutation OneRecordTooMany(int recordLength) {
+    return [=](const QByteArray& seed) { return seed.left(recordLength).repeated(32768); };
+}
+
 Mutation Empty() {
     return [](const QByteArray&) { return QByteArray(); };
 }
@@ -130,6 +135,7 @@ std::vector<MalformedCase> Cases() {
         {"day file cut inside its third record", FolderFile::Day, CutTo(2 * R::kLength + 50), Outcome::Opens},
         {"day file one byte longer", FolderFile::Day, Append(1), Outcome::Opens},
         {"day file empty", FolderFile::Day, Empty(), Outcome::Opens, "", true},
+        {"day file of 32768 records", FolderFile::Day, OneRecordTooMany(R::kLength), Outcome::Refused, "Overflow"},
         {"day record all 0xFF", FolderFile::Day, AllFF(R::kLength, 2), Outcome::Opens},
         {"day dated after 9999", FolderFile::Day, EditRecord<R>(2, [](R& r) { r.DayNumber = 3'000'000; }),
          Outcome::Opens},
@@ -150,6 +156,8 @@ std::vector<MalformedCase> Cases() {
         {"remark dated 1e300", FolderFile::Remarks, EditRecord<M>(1, [](M& r) { r.TheDate = 1e300; }), Outcome::Opens},
         {"remark without characters", FolderFile::Remarks,
          EditRecord<M>(1, [](M& r) { SetRaw(r.Remarks, kUndefinedBytes); }), Outcome::Opens},
+        {"remarks file of 32768 records", FolderFile::Remarks, OneRecordTooMany(M::kLength), Outcome::Refused,
+         "Overflow"},
         {"remark all 0xFF", FolderFile::Remarks, AllFF(M::kLength), Outcome::Opens},
         // ---- logbook ----
         {"logbook cut inside a record", FolderFile::Logbook, CutTo(L::kLength - 3), Outcome::Opens},
@@ -168,6 +176,8 @@ std::vector<MalformedCase> Cases() {
         // ---- aircraft register ----
         {"aircraft register cut inside a record", FolderFile::Aircraft, CutTo(A::kLength + 7), Outcome::Opens},
         {"aircraft register empty", FolderFile::Aircraft, Empty(), Outcome::Opens, "", true},
+        {"aircraft register of 32768 aircraft", FolderFile::Aircraft, OneRecordTooMany(A::kLength), Outcome::Refused,
+         "Overflow"},
         {"aircraft all 0xFF", FolderFile::Aircraft, AllFF(A::kLength, 2), Outcome::Opens},
         {"aircraft registration without characters", FolderFile::Aircraft,
          EditRecord<A>(2, [](A& r) { SetRaw(r.Registration, kUndefinedBytes); }), Outcome::Opens},
