@@ -189,7 +189,8 @@ QByteArray MemoryImage() {
     return image;
 }
 
-class WriteFailures : public ::testing::TestWithParam<WriteCase> {
+// A copy of the seed folder, open, with its files' bytes and the library's memory of them taken.
+class SeedFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -224,6 +225,8 @@ protected:
     std::map<QString, QByteArray> before;
     QByteArray memory;
 };
+
+class WriteFailures : public SeedFolderTest, public ::testing::WithParamInterface<WriteCase> {};
 
 // A full disk: no byte can be written anywhere, in place or at the end.
 TEST_P(WriteFailures, AFullDiskGivesTheWriteErrorAndChangesNothing) {
@@ -298,6 +301,32 @@ TEST_P(ReadOnlyFiles, AReadOnlyFileGivesTheWriteErrorAndChangesNothing) {
         EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A new notice is written before its addressees: when they cannot be written, the notice does not stay behind
+// without them. Its record is left as a deleted one, whose number is never used again.
+TEST_F(SeedFolderTest, ANewNoticeWhoseAddresseesCannotBeWrittenIsNotLeftBehind) {
+    const QString addressees = dir.filePath(QStringLiteral("NotificationsCrew.dat"));
+    ASSERT_TRUE(QFile::setPermissions(addressees, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const ChildResult result = SaveBoundByPermissions(dir.path(), [&] {
+        const auto notice = db.Notifications()->Add();
+        notice->setTitle(QStringLiteral("Roster change"));
+        notice->setMemo(QStringLiteral("Read it"));
+        try {
+            notice->Save();
+        } catch (const KytError&) {
+            if (notice->IsSaved()) _exit(kSaved);
+            throw;
+        }
+    });
+    EXPECT_EQ(result, kWriteError);
+    QFile::setPermissions(addressees, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(kyttest::ReadAll(addressees) == before.at(QStringLiteral("NotificationsCrew.dat")));
+    KytDatabase reopened;
+    reopened.OpenDatabase(dir.path());
+    const auto notices = reopened.Notifications()->ReadAll();
+    ASSERT_EQ(notices->Count(), 1);
+    EXPECT_EQ(notices->Item(1)->Title(), QStringLiteral("Ops manual"));
 }
 
 // The case and the file it writes, or makes read-only.
