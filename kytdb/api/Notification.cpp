@@ -84,8 +84,23 @@ void Notification::Save() {
     if (!IsLocked() && m_acceptanceDate < OleDate::Today()) {
         RaiseInvalid("Completion date cannot be in the past");
     }
+    const bool wasSaved = IsSaved();
     m_parent->SaveNotification(*this);
-    m_crewMembers->Save();
+    try {
+        m_crewMembers->Save();
+    } catch (const KytError&) {
+        // A new notice whose addressees could not all be written would stay listed without them: its record goes
+        // again as a deleted notice's (the number is never used again), and the notice is unsaved as before.
+        if (!wasSaved) {
+            try {
+                m_parent->BlankNotification(m_recordNumber);
+            } catch (const KytError&) {
+                // The addressees' write error is the one to tell.
+            }
+            m_recordNumber = 0;
+        }
+        throw;
+    }
 }
 
 void Notification::Init(int32_t recordNumber, const std::vector<NotificationCrewRecord>& allRecords,

@@ -157,7 +157,7 @@ QStringList Notifications::DataFileNames() const {
 
 void Notifications::Delete(const std::shared_ptr<Notification>& objNotification) {
     if (!objNotification) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
-    if (objNotification->IsSaved()) NotificationFile::Open(m_path).Blank(objNotification->RecordNumber());
+    if (objNotification->IsSaved()) BlankNotification(objNotification->RecordNumber());
 }
 
 std::vector<NotificationRecord> Notifications::ReadRecords() const {
@@ -186,6 +186,10 @@ std::shared_ptr<Collection<Notification>> Notifications::ReadAll() const {
 void Notifications::SaveNotification(Notification& notification) const {
     notification.setRecordNumber(
         NotificationFile::Open(m_path).Write(notification.RecordNumber(), RecordOf(notification)));
+}
+
+void Notifications::BlankNotification(int32_t recordNumber) const {
+    NotificationFile::Open(m_path).Blank(recordNumber);
 }
 
 std::shared_ptr<Notifications> NewNotifications() {

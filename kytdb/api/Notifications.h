@@ -76,6 +76,8 @@ public:
     std::shared_ptr<Collection<Notification>> ReadAll() const;
     // Writes the notice's record at its number, first giving a new notice the number after the last record.
     void SaveNotification(Notification& notification) const;
+    // Zeroes the record of that number: the notice is deleted and its number never used again.
+    void BlankNotification(int32_t recordNumber) const;
 
 private:
     friend std::shared_ptr<Notifications> NewNotifications();

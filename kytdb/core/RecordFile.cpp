@@ -51,6 +51,20 @@ bool CutBack(int fd, off_t length) {
     return ::ftruncate(fd, length) == 0;
 }
 
+// The bytes of a record that a write is about to replace; empty when they cannot all be read.
+QByteArray ReadRecordAt(int fd, qint64 offset, int length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        done += n;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 RecordFile::RecordFile(QString path, int recordLength, QString what)
@@ -113,11 +127,22 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
     struct stat before {};
     if (::fstat(file.Handle(), &before) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
+    const bool grows = offset + m_length > before.st_size;
+    // A write over a stored record that stops part-way (a full copy-on-write disk, a quota, an I/O error) would
+    // leave a record half new and half old, so the old bytes are kept to be put back.
+    const QByteArray old = grows ? QByteArray() : ReadRecordAt(file.Handle(), offset, m_length);
+    if (!grows && old.isEmpty()) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
     if (!SafeFile::WriteAllAt(file.Handle(), offset, record) || (sync == kSyncNow && !SyncData(file.Handle()))) {
         const int failure = errno;
         // A write that stopped part-way past the old end would leave a part record there: a file always holds
-        // whole records, so it goes back to its old length.
-        if (offset + m_length > before.st_size) CutBack(file.Handle(), before.st_size);
+        // whole records, so it goes back to its old length. One over a stored record writes the old bytes
+        // again; the part the failed write reached is the part the system lets this one reach.
+        if (grows) {
+            CutBack(file.Handle(), before.st_size);
+        } else {
+            SafeFile::WriteAllAt(file.Handle(), offset, old);
+            ::fdatasync(file.Handle());
+        }
         RaiseWriteError(ErrorDescriptions::SystemReason(failure));
     }
 }

@@ -36,7 +36,7 @@ public:
 
     // Writes record n (1 to Count + 1), on the disk before it returns unless `sync` is kSyncLater. Raises the
     // write error when the bytes did not all reach the file; a record that would have grown the file is then cut
-    // off again, so the file keeps whole records only.
+    // off again, so the file keeps whole records only, and a stored record gets its old bytes back.
     void Write(int32_t recordNumber, const QByteArray& record, SyncMode sync = kSyncNow) const;
     // Puts the writes made with kSyncLater on the disk; raises the write error when the system cannot.
     void Sync() const;

@@ -1,5 +1,7 @@
 #include "kytdb/data/LogbookStore.h"
 
+#include <functional>
+
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
@@ -67,6 +69,36 @@ void StoreDay(PilotHours& hours) {
     SavePilotHours(hours, true);
 }
 
+// A step of putting things back after a failed save: its own failure is not the one to tell.
+void Quietly(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const KytError&) {
+    }
+}
+
+// Stores the days whose times follow a logbook change already written. When a day cannot be stored, the days
+// stored before it get their earlier hours back, `undo` puts the logbook back, and the day's write error is
+// raised: a failed save leaves the logbook and its days agreeing as far as the system lets them be written.
+void StoreDaysOrUndo(const std::vector<std::shared_ptr<PilotHours>>& days,
+                     const std::vector<std::shared_ptr<PilotHours>>& earlier, const std::function<void()>& undo) {
+    size_t stored = 0;
+    try {
+        for (; stored < days.size(); ++stored) StoreDay(*days[stored]);
+    } catch (const KytError&) {
+        for (size_t i = 0; i < stored; ++i) Quietly([&] { StoreDay(*earlier[i]); });
+        Quietly(undo);
+        throw;
+    }
+}
+
+// The logbook without its last record, which an append that has to be undone added.
+void RemoveLast(LogbookSet& logbook) {
+    std::vector<LogbookEntryRecord> records = logbook.Records();
+    records.pop_back();
+    logbook.Rewrite(std::move(records));
+}
+
 void FillRecord(LogbookEntryRecord& r, const PilotLogbookEntry& e, int16_t index) {
     r.TheDate = e.TheDate();
     r.Index = index;
@@ -103,7 +135,7 @@ void AppendEntry(LogbookSet& logbook, PilotLogbookEntry& entry) {
     FillRecord(record, entry, index);
     const auto day = DayWithTimes(entry.PilotName(), date, TimesOf(logbook, date, 0, nullptr, &record));
     logbook.Put(logbook.Count() + 1, record);
-    StoreDay(*day);
+    StoreDaysOrUndo({day}, {}, [&] { RemoveLast(logbook); });
     MarkStored(entry, index);
 }
 
@@ -113,8 +145,9 @@ void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t posit
     FillRecord(record, entry, index);
     const auto day =
         DayWithTimes(entry.PilotName(), record.TheDate, TimesOf(logbook, record.TheDate, position, &record));
+    const LogbookEntryRecord before = logbook.Record(position);
     logbook.Put(position, record);
-    StoreDay(*day);
+    StoreDaysOrUndo({day}, {}, [&] { logbook.Put(position, before); });
     MarkStored(entry, index);
 }
 
@@ -127,12 +160,12 @@ void MoveEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) 
     FillRecord(record, entry, index);
     const auto oldDay = DayWithTimes(entry.PilotName(), oldDate, TimesOf(logbook, oldDate, position));
     const auto newDay = DayWithTimes(entry.PilotName(), newDate, TimesOf(logbook, newDate, 0, nullptr, &record));
-    std::vector<LogbookEntryRecord> records = logbook.Records();
+    const std::vector<LogbookEntryRecord> before = logbook.Records();
+    std::vector<LogbookEntryRecord> records = before;
     LogbookSet::EraseRenumbering(records, position);
     records.push_back(record);
     logbook.Rewrite(std::move(records));
-    StoreDay(*oldDay);
-    StoreDay(*newDay);
+    StoreDaysOrUndo({oldDay, newDay}, {GetPilotHours(entry.PilotName(), oldDate)}, [&] { logbook.Rewrite(before); });
     MarkStored(entry, index);
 }
 
@@ -205,10 +238,11 @@ bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
     if (position == 0) return false;
     const double date = logbook.Record(position).TheDate;
     const auto day = DayWithTimes(entry.PilotName(), date, TimesOf(logbook, date, position));
-    std::vector<LogbookEntryRecord> records = logbook.Records();
+    const std::vector<LogbookEntryRecord> before = logbook.Records();
+    std::vector<LogbookEntryRecord> records = before;
     LogbookSet::EraseRenumbering(records, position);
     logbook.Rewrite(std::move(records));
-    StoreDay(*day);
+    StoreDaysOrUndo({day}, {}, [&] { logbook.Rewrite(before); });
     entry.setUnstored();
     return true;
 }

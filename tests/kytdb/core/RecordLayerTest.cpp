@@ -207,6 +207,20 @@ TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {
     EXPECT_EQ(file.Append(QByteArray(168, 'c')), 3);
 }
 
+TEST_F(RecordFileTest, AWriteOverAStoredRecordStoppedPartWayPutsTheOldBytesBack) {
+    RecordFile file(PathOf("torn.dat"), 168, QStringLiteral("pilot"));
+    for (char fill : {'a', 'b', 'c'}) file.Append(QByteArray(168, fill));
+    const QByteArray before = kyttest::ReadAll(file.Path());
+    {
+        // Room for the first 50 bytes of record 2 only, as a full copy-on-write disk would leave.
+        kyttest::FileSizeLimit limit(168 + 50);
+        kyttest::ExpectKytError([&] { file.Write(2, QByteArray(168, 'x')); }, static_cast<int32_t>(0x80040001u),
+                                "An error occurred when writing the pilot data. Check the permissions for file " +
+                                    file.Path() + " (File too large)");
+    }
+    EXPECT_EQ(kyttest::ReadAll(file.Path()), before);
+}
+
 TEST_F(RecordFileTest, EveryWriteReachesTheDiskBeforeItReturns) {
     RecordFile file(PathOf("synced.dat"), 3, QStringLiteral("test"));
     const int64_t before = RecordFile::SyncedWrites();

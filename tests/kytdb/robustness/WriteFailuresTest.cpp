@@ -1,0 +1,354 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+
+#include "fuzz/FolderHarness.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notification.h"
+#include "kytdb/api/NotificationCrewMember.h"
+#include "kytdb/api/NotificationCrewMembers.h"
+#include "kytdb/api/Notifications.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/data/Aircraft.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/LogbookStore.h"
+#include "kytdb/data/PilotAircraftType.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/RemarksFile.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotHours.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+// While set, the disk takes the bytes of every write but cannot put them on the disk: each sync fails with an
+// I/O error, as a failing disk or a lost network share gives.
+std::atomic<bool> g_syncFails{false};
+
+template <class Real>
+int SyncOrFail(const char* name, int fd) {
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
+    if (g_syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+}  // namespace
+
+// This binary's own syncs stand in for the system's, for the library as well.
+extern "C" int fsync(int fd) {
+    return SyncOrFail<int (*)(int)>("fsync", fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    return SyncOrFail<int (*)(int)>("fdatasync", fd);
+}
+
+namespace {
+
+const QString kCrew = QStringLiteral("Crew");
+constexpr double kFirstDay = 45000;  // the seed folder's first saved day, with a logbook entry
+const QString kWriteErrorStart = QStringLiteral("An error occurred when writing the ");
+
+struct WriteCase {
+    const char* label;
+    std::function<void(KytDatabase&)> save;
+    // The file the save writes, made read-only for the read-only case (none: the save creates its files).
+    const char* file;
+};
+
+std::shared_ptr<Pilot> Crew(KytDatabase& db) {
+    return db.Pilots()->Item(kCrew);
+}
+
+void SaveFlightTime(KytDatabase& db, double day, float hours) {
+    const auto dayHours = Crew(db)->Days()->Item(day)->Hours();
+    dayHours->setFlightTime(hours);
+    dayHours->Save(0);
+}
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+std::vector<WriteCase> Cases() {
+    return {
+        {"day overwritten", [](KytDatabase& db) { SaveFlightTime(db, kFirstDay, 3.5f); }, "Crew.60D"},
+        {"day added", [](KytDatabase& db) { SaveFlightTime(db, kFirstDay + 20, 1.0f); }, "Crew.60D"},
+        {"remark changed", [](KytDatabase& db) { Crew(db)->Days()->Item(kFirstDay + 1)->setRemarks("Line check"); },
+         "Crew.60R"},
+        {"remark added", [](KytDatabase& db) { Crew(db)->Days()->Item(kFirstDay + 3)->setRemarks("Positioning"); },
+         "Crew.60R"},
+        {"logbook entry added",
+         [](KytDatabase& db) {
+             auto entry = Crew(db)->Logbook()->Item(kFirstDay + 3)->Add();
+             entry->setAircraftID(db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID());
+             entry->Command()->setDay(0.8f);
+             entry->Save();
+         },
+         "Crew.60L"},
+        {"logbook entry changed",
+         [](KytDatabase& db) {
+             auto entry = Crew(db)->Logbook()->Item(kFirstDay)->Item(int16_t{1});
+             entry->Command()->setDay(2.0f);
+             entry->Save();
+         },
+         "Crew.60L"},
+        {"logbook entry deleted",
+         [](KytDatabase& db) {
+             const auto logbook = Crew(db)->Logbook();
+             logbook->Delete(logbook->Item(kFirstDay)->Item(int16_t{1}));
+         },
+         "Crew.60L"},
+        {"aircraft added",
+         [](KytDatabase& db) {
+             auto aircraft = db.Aircraft()->Add(QStringLiteral("VH-XYZ"));
+             aircraft->setTheType(QStringLiteral("PA28"));
+             aircraft->Save();
+         },
+         "Aircraft.dat"},
+        {"aircraft type added",
+         [](KytDatabase& db) {
+             auto type = Crew(db)->AircraftTypes()->Add();
+             type->setTheType(QStringLiteral("A320"));
+             type->Save();
+         },
+         "Crew.60A"},
+        {"settings saved",
+         [](KytDatabase&) {
+             const auto settings = Data::GetSetupOptions(kCrew);
+             settings->setFlightTotalDays(1, 77);
+             settings->WriteOptions();
+         },
+         "Crew.60C"},
+        {"global options saved",
+         [](KytDatabase& db) {
+             const auto options = db.Options();
+             options->setAutomaticBackupFolder(QStringLiteral("/backups"));
+             options->Save();
+         },
+         "GlobalOptions.dat"},
+        {"notice added",
+         [](KytDatabase& db) {
+             const auto notice = db.Notifications()->Add();
+             notice->setTitle(QStringLiteral("Roster change"));
+             notice->setMemo(QStringLiteral("Read it"));
+             notice->Save();
+         },
+         "Notifications.dat"},
+        {"crew member added", [](KytDatabase& db) { db.Pilots()->Add(QStringLiteral("Second"))->Save(); }, ""},
+    };
+}
+
+std::map<QString, QByteArray> FolderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        files[name] = kyttest::ReadAll(dir.filePath(name));
+    }
+    return files;
+}
+
+// What the open folder holds in memory, record by record, in the files' own bytes.
+QByteArray MemoryImage() {
+    QByteArray image;
+    const PilotTableEntry& crew = Data::GetPilotEntry(Data::FindPilotIndex(kCrew));
+    for (const DayRecord& record : crew.DayStore.Records()) image += record.ToBytes();
+    for (const LogbookEntryRecord& record : crew.Logbook.Records()) image += record.ToBytes();
+    for (int16_t i = 1; i <= crew.Remarks.Count(); ++i) image += crew.Remarks.Record(i).ToBytes();
+    for (int16_t i = 1; i <= crew.AircraftTypes.Count(); ++i) image += crew.AircraftTypes.Record(i).ToBytes();
+    const AircraftRegister& aircraft = Data::GetAircraftRegister();
+    for (int16_t i = 1; i <= aircraft.Count(); ++i) image += aircraft.Record(i).ToBytes();
+    image += Data::GetGlobalOptionsRecord().ToBytes();
+    // A settings object keeps the values it was given when writing them fails, for the caller to save again.
+    image += QByteArray::number(Data::GetPilotCount());
+    return image;
+}
+
+// A copy of the seed folder, open, with its files' bytes and the library's memory of them taken.
+class SeedFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const auto& [name, bytes] : kytfuzz::SeedFiles()) kyttest::WriteAll(dir.filePath(name), bytes);
+        db.OpenDatabase(dir.path());
+        before = FolderBytes(dir.path());
+        memory = MemoryImage();
+    }
+
+    // The save raised the write error, and neither a file nor memory changed.
+    void ExpectWriteErrorAndNothingChanged(const std::function<void()>& save) {
+        try {
+            save();
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const KytError& error) {
+            EXPECT_EQ(error.Number(), ErrorNumber(KytErrorCode::General));
+            EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart)) << error.Description().toStdString();
+        }
+        const auto after = FolderBytes(dir.path());
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before) {
+            const auto found = after.find(name);
+            ASSERT_NE(found, after.end()) << name.toStdString() << " is gone";
+            EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
+        }
+        for (const auto& [name, bytes] : after) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " is new";
+        EXPECT_TRUE(MemoryImage() == memory) << "memory changed";
+    }
+
+    QTemporaryDir dir;
+    KytDatabase db;
+    std::map<QString, QByteArray> before;
+    QByteArray memory;
+};
+
+class WriteFailures : public SeedFolderTest, public ::testing::WithParamInterface<WriteCase> {};
+
+// A full disk: no byte can be written anywhere, in place or at the end.
+TEST_P(WriteFailures, AFullDiskGivesTheWriteErrorAndChangesNothing) {
+    ExpectWriteErrorAndNothingChanged([&] {
+        kyttest::FileSizeLimit full(0);
+        GetParam().save(db);
+    });
+}
+
+TEST_P(WriteFailures, ADiskThatCannotSyncGivesTheWriteErrorAndChangesNothing) {
+    struct SyncFailure {
+        SyncFailure() { g_syncFails = true; }
+        ~SyncFailure() { g_syncFails = false; }
+    };
+    ExpectWriteErrorAndNothingChanged([&] {
+        SyncFailure failing;
+        GetParam().save(db);
+    });
+}
+
+// What the save in the child process gave, as its exit status.
+enum ChildResult { kWriteError = 0, kSaved = 1, kOtherError = 2, kMemoryChanged = 3 };
+
+// A user that file permissions bind: the tests may run as root, whom they do not.
+constexpr uid_t kUnprivileged = 65534;
+
+// The save, in a child process that the permissions of the folder's files bind.
+ChildResult SaveBoundByPermissions(const QString& folder, const std::function<void()>& save) {
+    if (geteuid() == 0) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), kUnprivileged, kUnprivileged) != 0)
+                return kOtherError;
+        }
+        if (chown(QFile::encodeName(folder).constData(), kUnprivileged, kUnprivileged) != 0) return kOtherError;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0)) _exit(kOtherError);
+        const QByteArray memory = MemoryImage();
+        int result = kSaved;
+        try {
+            save();
+        } catch (const KytError& error) {
+            result =
+                error.Number() == ErrorNumber(KytErrorCode::General) && error.Description().startsWith(kWriteErrorStart)
+                    ? kWriteError
+                    : kOtherError;
+        }
+        if (result == kWriteError && MemoryImage() != memory) result = kMemoryChanged;
+        _exit(result);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kOtherError;
+    return static_cast<ChildResult>(WEXITSTATUS(status));
+}
+
+// The same saves with the file they write made read-only, and logbook saves whose day cannot be written.
+class ReadOnlyFiles : public WriteFailures {};
+
+TEST_P(ReadOnlyFiles, AReadOnlyFileGivesTheWriteErrorAndChangesNothing) {
+    const QString file = QString::fromLatin1(GetParam().file);
+    if (file.isEmpty()) GTEST_SKIP() << "the save creates its files";
+    const QString path = dir.filePath(file);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const ChildResult result = SaveBoundByPermissions(dir.path(), [&] { GetParam().save(db); });
+    EXPECT_EQ(result, kWriteError);
+    const auto after = FolderBytes(dir.path());
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        const auto found = after.find(name);
+        ASSERT_NE(found, after.end()) << name.toStdString() << " is gone";
+        EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A new notice is written before its addressees: when they cannot be written, the notice does not stay behind
+// without them. Its record is left as a deleted one, whose number is never used again.
+TEST_F(SeedFolderTest, ANewNoticeWhoseAddresseesCannotBeWrittenIsNotLeftBehind) {
+    const QString addressees = dir.filePath(QStringLiteral("NotificationsCrew.dat"));
+    ASSERT_TRUE(QFile::setPermissions(addressees, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const ChildResult result = SaveBoundByPermissions(dir.path(), [&] {
+        const auto notice = db.Notifications()->Add();
+        notice->setTitle(QStringLiteral("Roster change"));
+        notice->setMemo(QStringLiteral("Read it"));
+        try {
+            notice->Save();
+        } catch (const KytError&) {
+            if (notice->IsSaved()) _exit(kSaved);
+            throw;
+        }
+    });
+    EXPECT_EQ(result, kWriteError);
+    QFile::setPermissions(addressees, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(kyttest::ReadAll(addressees) == before.at(QStringLiteral("NotificationsCrew.dat")));
+    KytDatabase reopened;
+    reopened.OpenDatabase(dir.path());
+    const auto notices = reopened.Notifications()->ReadAll();
+    ASSERT_EQ(notices->Count(), 1);
+    EXPECT_EQ(notices->Item(1)->Title(), QStringLiteral("Ops manual"));
+}
+
+// The case and the file it writes, or makes read-only.
+std::string CaseName(const ::testing::TestParamInfo<WriteCase>& info) {
+    std::string name = std::string(info.param.label) + "_" + info.param.file;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+}
+
+// A logbook save writes the logbook and then the day whose times follow it: when the day cannot be written, the
+// logbook goes back to what it was.
+std::vector<WriteCase> ReadOnlyCases() {
+    std::vector<WriteCase> cases = Cases();
+    for (const WriteCase& c : Cases()) {
+        if (QByteArray(c.label).startsWith("logbook")) cases.push_back({c.label, c.save, "Crew.60D"});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, WriteFailures, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(, ReadOnlyFiles, ::testing::ValuesIn(ReadOnlyCases()), CaseName);
+
+}  // namespace
