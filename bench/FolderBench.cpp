@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 #include "bench/CrewFolderGenerator.h"
@@ -40,21 +42,33 @@ std::vector<QByteArray> ReadEveryFile(const QString& folder) {
 // Opening a data folder, the start of both programs, against reading the folder's bytes in the same run; and the
 // memory the open folder holds against its bytes on disk. The process is warm: the folder was opened once before.
 // Every open starts from an empty table (an empty folder was opened), so it never pays for freeing the last one.
+//
+// Warm also means that the process keeps the memory it freed: on a virtual machine, taking fresh memory from the
+// system costs far more than reading the bytes into it, and which of the two runs on memory the other gave back
+// would decide the result. So the heap keeps what it frees, for the read and the open alike.
 void BM_OpenFolder(benchmark::State& state) {
     const QString folder =
         CrewFolderGenerator::Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     QTemporaryDir empty;
     KytDatabase database;
     database.OpenDatabase(folder);
+    database.OpenDatabase(empty.path());
+    benchmark::DoNotOptimize(ReadEveryFile(folder).data());
     double floorSeconds = 0;
     double openSeconds = 0;
+    double fastestFloor = std::numeric_limits<double>::max();
+    double fastestOpen = std::numeric_limits<double>::max();
     double held = 0;
     for (auto _ : state) {
         database.OpenDatabase(empty.path());
         {
             const auto start = Clock::now();
             const auto bytes = ReadEveryFile(folder);
-            floorSeconds += SecondsSince(start);
+            const double seconds = SecondsSince(start);
+            floorSeconds += seconds;
+            fastestFloor = std::min(fastestFloor, seconds);
             benchmark::DoNotOptimize(bytes.data());
         }
         const double before = HeapInUse();
@@ -63,12 +77,15 @@ void BM_OpenFolder(benchmark::State& state) {
         const double seconds = SecondsSince(start);
         held = HeapInUse() - before;
         openSeconds += seconds;
+        fastestOpen = std::min(fastestOpen, seconds);
         state.SetIterationTime(seconds);
     }
     const double onDisk = static_cast<double>(CrewFolderGenerator::BytesOnDisk(folder));
     const double iterations = static_cast<double>(state.iterations());
     state.counters["read_floor_ms"] = floorSeconds / iterations * 1e3;
     state.counters["open_per_floor"] = openSeconds / floorSeconds;
+    // On a machine that others share, the fastest of each is the one least disturbed by them.
+    state.counters["fastest_open_per_floor"] = fastestOpen / fastestFloor;
     state.counters["disk_MiB"] = onDisk / (1 << 20);
     state.counters["held_MiB"] = held / (1 << 20);
     state.counters["held_per_disk"] = held / onDisk;
@@ -79,6 +96,6 @@ BENCHMARK(BM_OpenFolder)
     ->Args({200, 20})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(10);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 
@@ -110,15 +111,12 @@ bool CloseDayFiles(DayStore& store) {
 
 bool ReadAllDays(DayStore& store) {
     const RecordFile file = DayFile(store);
-    std::vector<QByteArray> bytes;
+    std::vector<DayRecord> records;
     try {
-        bytes = file.ReadAll();
+        records = ReadRecords<DayRecord>(file);
     } catch (const KytError&) {
         RaiseReadError(file.Path());
     }
-    std::vector<DayRecord> records;
-    records.reserve(bytes.size());
-    for (const QByteArray& record : bytes) records.push_back(DayRecord::FromBytes(record));
     store.AssignRecords(std::move(records));
     if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
     return true;

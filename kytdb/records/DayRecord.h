@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
-#include "kytdb/core/FixedText.h"
+#include "kytdb/core/InlineText.h"
 
 namespace kytdb {
 
 // One recorded day of a crew member: a 168-byte record of the day file, held in memory with the same fields in
-// the same order. Hours are whole tenths, times of day HHMM, flags -1 / 0. The reserved words are carried so
-// that a rewrite of the record gives back every byte it was read with.
+// the same order and no heap block of its own, as a data folder holds days by the million. Hours are whole tenths,
+// times of day HHMM, flags -1 / 0. The reserved words are carried so that a rewrite of the record gives back every byte
+// it was read with.
 struct DayRecord {
     static constexpr int kLength = 168;
     static constexpr int kDutyInfoWidth = 10;
@@ -42,7 +43,7 @@ struct DayRecord {
     int32_t DisplacementAndFlags = 0;
     std::array<int32_t, 3> Reserved92{};
     int32_t ExtensionFields = 0;
-    FixedText DutyInfo{kDutyInfoWidth};
+    InlineText<kDutyInfoWidth> DutyInfo;
     int32_t InstrumentGround = 0;
     int32_t Reserved122 = 0;
     int32_t Sectors = 0;
