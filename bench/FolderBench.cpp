@@ -34,7 +34,10 @@ std::vector<QByteArray> ReadEveryFile(const QString& folder) {
     std::vector<QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         QFile file(folder + QLatin1Char('/') + name);
-        if (file.open(QIODevice::ReadOnly)) files.push_back(file.readAll());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
+        // Into a buffer of the file's length, in one read: QFile::readAll would read to the end in steps.
+        QByteArray& bytes = files.emplace_back(file.size(), Qt::Uninitialized);
+        bytes.truncate(std::max<qint64>(0, file.read(bytes.data(), bytes.size())));
     }
     return files;
 }

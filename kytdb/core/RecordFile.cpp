@@ -98,9 +98,22 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 
 QByteArray RecordFile::ReadBytes() const {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseReadError(m_path);
-    QByteArray all = file.readAll();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
+    // twice that, and the bytes of a day file are kept in memory.
+    QByteArray all(file.size(), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < all.size()) {
+        const qint64 read = file.read(all.data() + done, all.size() - done);
+        if (read < 0) RaiseReadError(m_path);
+        if (read == 0) break;
+        done += read;
+    }
+    all.truncate(done);
+    // What a file that grew while it was read holds beyond its length at the start.
+    const QByteArray more = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
+    if (!more.isEmpty()) all.append(more);
     return all;
 }
 

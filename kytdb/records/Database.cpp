@@ -111,22 +111,20 @@ bool CloseDayFiles(DayStore& store) {
 
 bool ReadAllDays(DayStore& store) {
     const RecordFile file = DayFile(store);
-    std::vector<DayRecord> records;
+    QByteArray bytes;
     try {
-        records = ReadRecords<DayRecord>(file);
+        if (file.Exists()) bytes = file.ReadBytes();
     } catch (const KytError&) {
         RaiseReadError(file.Path());
     }
-    store.AssignRecords(std::move(records));
+    store.AssignStoredRecords(std::move(bytes));
     if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
     return true;
 }
 
 bool CheckDayDates(const DayRecordSet& records) {
-    for (const DayRecord& record : records.Records()) {
-        if (!OleDate::IsValid(record.DayNumber)) return false;
-    }
-    return true;
+    // Without decoding the records: this runs for every crew member as the folder opens.
+    return records.AllDayNumbers([](int32_t day) { return OleDate::IsValid(day); });
 }
 
 int16_t FindDayRecord(const DayRecordSet& records, double date) {

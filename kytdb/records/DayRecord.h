@@ -16,6 +16,7 @@ struct DayRecord {
     static constexpr int kLength = 168;
     static constexpr int kDutyInfoWidth = 10;
     static constexpr int16_t kDutyUnitCount = 16;
+    static constexpr int kDayNumberOffset = 0;
 
     int32_t DayNumber = 0;
     int32_t FlightTime = 0;
@@ -85,7 +86,7 @@ struct DayRecord {
 // The layout of the day record, walked by the reader, the writer and the layout tests alike.
 template <class Io>
 void WalkFields(Io& io, DayRecord& r) {
-    io.Int32(0, r.DayNumber);
+    io.Int32(DayRecord::kDayNumberOffset, r.DayNumber);
     io.Int32(4, r.FlightTime);
     io.Int32(8, r.Duty1On);
     io.Int32(12, r.Duty1Off);
