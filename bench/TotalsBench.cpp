@@ -122,41 +122,6 @@ void BM_AllTotalsOfOneDay(benchmark::State& state) {
 }
 BENCHMARK(BM_AllTotalsOfOneDay)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-// What the crew summary window does for one date: the columns for all crew members, then every column's value
-// of every crew member's day.
-void BM_AllSummaryItemsOfTheCrew(benchmark::State& state) {
-    const int crew = static_cast<int>(state.range(0));
-    GeneratedFolder folder(crew, static_cast<int>(state.range(1)));
-    const double date = folder.LastDay();
-    for (auto _ : state) {
-        const auto items = KytDatabase().PilotsSummaryItems(KytDatabase().Pilots()->All());
-        for (int16_t i = 1; i <= Data::GetPilotCount(); ++i) {
-            const QString name = Data::GetPilotNameAt(i);
-            const auto totals = Data::GetPilotTotals(name, date);
-            for (const auto& item : *items) {
-                const SummaryItemSetup& setup = *item->SummaryItem();
-                benchmark::DoNotOptimize(
-                    SummaryItemValues::Summary(name, date, *totals, setup.TheType(), setup.TypeIndex()));
-            }
-        }
-    }
-    state.counters["per crew member"] = benchmark::Counter(
-        static_cast<double>(crew), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_AllSummaryItemsOfTheCrew)
-    ->Args({200, 1})
-    ->Args({200, 10})
-    ->Args({200, 20})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-
-// Opening a data folder reads every crew member's files into memory: the start of both programs.
-void BM_OpenDatabase(benchmark::State& state) {
-    GeneratedFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) Data::OpenDatabase(folder.Path());
-}
-BENCHMARK(BM_OpenDatabase)->Args({200, 1})->Args({200, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The first open of a folder of the older format, whose settings files keep no password hash: each is hashed at
 // the product's cost as it is read.
 void BM_OpenOlderDatabase(benchmark::State& state) {

@@ -4,20 +4,20 @@
 
 namespace kytdb {
 
-QString FixedText::Text() const {
-    qsizetype end = m_raw.size();
-    while (end > 0 && (m_raw[end - 1] == ' ' || m_raw[end - 1] == '\0')) --end;
-    return Windows1252::Decode(m_raw.left(end));
+QString FixedText::TextOf(const char* stored, int width) {
+    int end = width;
+    while (end > 0 && (stored[end - 1] == ' ' || stored[end - 1] == '\0')) --end;
+    return Windows1252::Decode(QByteArray::fromRawData(stored, end));
 }
 
-QString FixedText::Untrimmed() const {
-    return Windows1252::Decode(m_raw);
+QString FixedText::UntrimmedOf(const char* stored, int width) {
+    return Windows1252::Decode(QByteArray::fromRawData(stored, width));
 }
 
-void FixedText::SetText(const QString& text) {
-    QByteArray bytes = Windows1252::Encode(text.left(Width()));
-    bytes.append(QByteArray(Width() - bytes.size(), ' '));
-    m_raw = bytes;
+QByteArray FixedText::Stored(const QString& text, int width) {
+    QByteArray bytes = Windows1252::Encode(text.left(width));
+    bytes.append(QByteArray(width - bytes.size(), ' '));
+    return bytes;
 }
 
 }  // namespace kytdb

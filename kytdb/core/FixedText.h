@@ -14,10 +14,10 @@ public:
     int Width() const { return static_cast<int>(m_raw.size()); }
 
     // The text without trailing blanks and NULs; the empty text for a field of padding only.
-    QString Text() const;
+    QString Text() const { return TextOf(m_raw.constData(), Width()); }
     // The text as stored, without trimming.
-    QString Untrimmed() const;
-    void SetText(const QString& text);
+    QString Untrimmed() const { return UntrimmedOf(m_raw.constData(), Width()); }
+    void SetText(const QString& text) { m_raw = Stored(text, Width()); }
 
     // The bytes exactly as stored.
     const QByteArray& Raw() const { return m_raw; }
@@ -25,6 +25,12 @@ public:
     void SetRaw(const QByteArray& raw) { m_raw = raw; }
 
     bool operator==(const FixedText& other) const = default;
+
+    // What the members above do, for texts stored elsewhere (InlineText): `width` bytes at `stored`.
+    static QString TextOf(const char* stored, int width);
+    static QString UntrimmedOf(const char* stored, int width);
+    // The text in Windows-1252, cut to the width or padded with blanks.
+    static QByteArray Stored(const QString& text, int width);
 
 private:
     QByteArray m_raw;

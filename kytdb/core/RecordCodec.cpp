@@ -6,20 +6,6 @@
 
 namespace kytdb {
 
-bool RecordReader::Has(int offset, int width) const {
-    const bool present = m_base + offset >= 0 && m_base + offset + width <= m_bytes.size();
-    if (!present) ++const_cast<RecordReader*>(this)->m_missing;
-    return present;
-}
-
-void RecordReader::Float(int offset, float& value) {
-    if (Has(offset, 4)) value = LittleEndian::GetFloat(m_bytes.constData() + m_base + offset);
-}
-
-void RecordReader::Double(int offset, double& value) {
-    if (Has(offset, 8)) value = LittleEndian::GetDouble(m_bytes.constData() + m_base + offset);
-}
-
 void RecordReader::Text(int offset, int width, FixedText& text) {
     if (Has(offset, width)) text.SetRaw(m_bytes.mid(m_base + offset, width));
 }

@@ -2,11 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "kytdb/core/FixedText.h"
+#include "kytdb/core/InlineText.h"
+#include "kytdb/core/RecordFile.h"
 
 // Field codecs of the record files: little-endian integers, IEEE floats, dates as OLE doubles, fixed-width
 // texts and reserved bytes, at explicit offsets. A record type describes its layout once, as one function
@@ -25,7 +30,12 @@ T Get(const char* p) {
     static_assert(std::is_integral_v<T>);
     using U = std::make_unsigned_t<T>;
     U value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value |= static_cast<U>(static_cast<uint8_t>(p[i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load: a data folder's records are read by the million.
+        std::memcpy(&value, p, sizeof value);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) value |= static_cast<U>(static_cast<uint8_t>(p[i])) << (8 * i);
+    }
     return static_cast<T>(value);
 }
 
@@ -34,7 +44,11 @@ void Put(char* p, T value) {
     static_assert(std::is_integral_v<T>);
     using U = std::make_unsigned_t<T>;
     const U bits = static_cast<U>(value);
-    for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &bits, sizeof bits);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
 }
 
 inline float GetFloat(const char* p) {
@@ -74,10 +88,23 @@ public:
     void Int16(int offset, int16_t& value) { Scalar(offset, value); }
     void Int32(int offset, int32_t& value) { Scalar(offset, value); }
     void UInt8(int offset, uint8_t& value) { Scalar(offset, value); }
-    void Float(int offset, float& value);
-    void Double(int offset, double& value);
+    void Float(int offset, float& value) {
+        if (Has(offset, 4)) value = LittleEndian::GetFloat(m_bytes.constData() + m_base + offset);
+    }
+    void Double(int offset, double& value) {
+        if (Has(offset, 8)) value = LittleEndian::GetDouble(m_bytes.constData() + m_base + offset);
+    }
     void Text(int offset, int width, FixedText& text);
+    template <int Width>
+    void Text(int offset, int width, InlineText<Width>& text) {
+        if (Has(offset, width)) text.Assign(m_bytes.constData() + m_base + offset, width);
+    }
     void Bytes(int offset, int width, QByteArray& bytes);
+    template <size_t Width>
+    void Bytes(int offset, int width, std::array<char, Width>& bytes) {
+        if (Has(offset, width))
+            std::copy_n(m_bytes.constData() + m_base + offset, std::min<size_t>(Width, width), bytes.begin());
+    }
 
     // A nested block (an array element, a section) at an offset of its own.
     RecordReader At(int offset) const { return RecordReader(m_bytes, m_base + offset); }
@@ -85,7 +112,11 @@ public:
     int MissingFields() const { return m_missing; }
 
 private:
-    bool Has(int offset, int width) const;
+    bool Has(int offset, int width) {
+        const bool present = m_base + offset >= 0 && m_base + offset + width <= m_bytes.size();
+        if (!present) ++m_missing;
+        return present;
+    }
 
     template <typename T>
     void Scalar(int offset, T& value) {
@@ -109,7 +140,17 @@ public:
     void Float(int offset, const float& value);
     void Double(int offset, const double& value);
     void Text(int offset, int width, const FixedText& text);
+    template <int Width>
+    void Text(int offset, int width, const InlineText<Width>& text) {
+        char* out = Place(offset, width);
+        for (int i = 0; i < width; ++i) out[i] = i < Width ? text.Data()[i] : ' ';
+    }
     void Bytes(int offset, int width, const QByteArray& bytes);
+    template <size_t Width>
+    void Bytes(int offset, int width, const std::array<char, Width>& bytes) {
+        char* out = Place(offset, width);
+        for (int i = 0; i < width; ++i) out[i] = static_cast<size_t>(i) < Width ? bytes[static_cast<size_t>(i)] : '\0';
+    }
 
     RecordWriter At(int offset) const { return RecordWriter(m_bytes, m_base + offset); }
 
@@ -143,7 +184,15 @@ public:
     void Float(int offset, const float&) { Add(offset, 4); }
     void Double(int offset, const double&) { Add(offset, 8); }
     void Text(int offset, int width, const FixedText&) { Add(offset, width); }
+    template <int Width>
+    void Text(int offset, int width, const InlineText<Width>&) {
+        Add(offset, width);
+    }
     void Bytes(int offset, int width, const QByteArray&) { Add(offset, width); }
+    template <size_t Width>
+    void Bytes(int offset, int width, const std::array<char, Width>&) {
+        Add(offset, width);
+    }
 
     RecordLayoutRecorder At(int offset) const { return RecordLayoutRecorder(m_base + offset, m_spans); }
 
@@ -161,13 +210,39 @@ private:
     std::vector<Span>* m_spans;
 };
 
+// The record that starts at `offset` of the bytes, such as record n of a whole file read into one buffer.
+template <class Record>
+Record DecodeRecordAt(const QByteArray& bytes, int offset) {
+    Record record;
+    RecordReader reader(bytes, offset);
+    WalkFields(reader, record);
+    return record;
+}
+
+// Every whole record of a file (none when it is missing), decoded block by block as the file is read, so that the
+// records are the only copy of the file in memory. Raises the file's read error.
+template <class Record>
+std::vector<Record> ReadRecords(const RecordFile& file) {
+    std::vector<Record> records;
+    if (!file.Exists()) return records;
+    // Blocks small enough to stay in the processor's cache while they are decoded.
+    constexpr int kBlockRecords = (64 * 1024) / Record::kLength + 1;
+    file.ReadInBlocks(kBlockRecords, [&records](const QByteArray& block, int64_t total) {
+        if (records.empty()) records.reserve(static_cast<size_t>(total));
+        const qsizetype count = block.size() / Record::kLength;
+        for (qsizetype i = 0; i < count; ++i) {
+            // Decoded where it is kept, not copied there.
+            RecordReader reader(block, static_cast<int>(i * Record::kLength));
+            WalkFields(reader, records.emplace_back());
+        }
+    });
+    return records;
+}
+
 // A whole record read from its bytes through its layout function (found by argument-dependent lookup).
 template <class Record>
 Record DecodeRecord(const QByteArray& bytes) {
-    Record record;
-    RecordReader reader(bytes);
-    WalkFields(reader, record);
-    return record;
+    return DecodeRecordAt<Record>(bytes, 0);
 }
 
 // A whole record written into `length` bytes that start as zeros.

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -111,10 +112,42 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 
 QByteArray RecordFile::ReadBytes() const {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseReadError(m_path);
-    QByteArray all = file.readAll();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
+    // twice that, and the bytes of a day file are kept in memory.
+    QByteArray all(file.size(), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < all.size()) {
+        const qint64 read = file.read(all.data() + done, all.size() - done);
+        if (read < 0) RaiseReadError(m_path);
+        if (read == 0) break;
+        done += read;
+    }
+    all.truncate(done);
+    // What a file that grew while it was read holds beyond its length at the start.
+    const QByteArray more = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
+    if (!more.isEmpty()) all.append(more);
     return all;
+}
+
+void RecordFile::ReadInBlocks(int blockRecords,
+                              const std::function<void(const QByteArray& block, int64_t count)>& take) const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    const int64_t count = file.size() / m_length;
+    QByteArray block;
+    for (int64_t first = 0; first < count; first += blockRecords) {
+        const qint64 wanted = std::min<int64_t>(blockRecords, count - first) * m_length;
+        block.resize(wanted);
+        for (qint64 done = 0; done < wanted;) {
+            const qint64 read = file.read(block.data() + done, wanted - done);
+            // A file that grew shorter while it was read, or one the system could not read.
+            if (read <= 0) RaiseReadError(m_path);
+            done += read;
+        }
+        take(block, count);
+    }
 }
 
 void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode sync) const {

@@ -13,7 +13,8 @@
 namespace kytdb::Data {
 namespace {
 
-QString Trimmed(const FixedText& text) {
+template <class Text>
+QString Trimmed(const Text& text) {
     return Misc::TrimChar(text.Text(), QStringLiteral(" "));
 }
 

@@ -8,6 +8,7 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 
@@ -110,25 +111,20 @@ bool CloseDayFiles(DayStore& store) {
 
 bool ReadAllDays(DayStore& store) {
     const RecordFile file = DayFile(store);
-    std::vector<QByteArray> bytes;
+    QByteArray bytes;
     try {
-        bytes = file.ReadAll();
+        if (file.Exists()) bytes = file.ReadBytes();
     } catch (const KytError&) {
         RaiseReadError(file.Path());
     }
-    std::vector<DayRecord> records;
-    records.reserve(bytes.size());
-    for (const QByteArray& record : bytes) records.push_back(DayRecord::FromBytes(record));
-    store.AssignRecords(std::move(records));
+    store.AssignStoredRecords(std::move(bytes));
     if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
     return true;
 }
 
 bool CheckDayDates(const DayRecordSet& records) {
-    for (const DayRecord& record : records.Records()) {
-        if (!OleDate::IsValid(record.DayNumber)) return false;
-    }
-    return true;
+    // Without decoding the records: this runs for every crew member as the folder opens.
+    return records.AllDayNumbers([](int32_t day) { return OleDate::IsValid(day); });
 }
 
 int16_t FindDayRecord(const DayRecordSet& records, double date) {

@@ -71,6 +71,9 @@ auto& ApproachField(Record& r, int16_t kind) {
 
 }  // namespace
 
+// Days are held by the million: a day in memory stays the size of its record, give or take alignment.
+static_assert(sizeof(DayRecord) <= DayRecord::kLength + 8);
+
 DayRecord DayRecord::FromBytes(const QByteArray& bytes) { return DecodeRecord<DayRecord>(bytes); }
 
 QByteArray DayRecord::ToBytes() const { return EncodeRecord(*this, kLength); }

@@ -4,17 +4,19 @@
 #include <array>
 #include <cstdint>
 
-#include "kytdb/core/FixedText.h"
+#include "kytdb/core/InlineText.h"
 
 namespace kytdb {
 
 // One recorded day of a crew member: a 168-byte record of the day file, held in memory with the same fields in
-// the same order. Hours are whole tenths, times of day HHMM, flags -1 / 0. The reserved words are carried so
-// that a rewrite of the record gives back every byte it was read with.
+// the same order and no heap block of its own, as a data folder holds days by the million. Hours are whole tenths,
+// times of day HHMM, flags -1 / 0. The reserved words are carried so that a rewrite of the record gives back every byte
+// it was read with.
 struct DayRecord {
     static constexpr int kLength = 168;
     static constexpr int kDutyInfoWidth = 10;
     static constexpr int16_t kDutyUnitCount = 16;
+    static constexpr int kDayNumberOffset = 0;
 
     int32_t DayNumber = 0;
     int32_t FlightTime = 0;
@@ -42,7 +44,7 @@ struct DayRecord {
     int32_t DisplacementAndFlags = 0;
     std::array<int32_t, 3> Reserved92{};
     int32_t ExtensionFields = 0;
-    FixedText DutyInfo{kDutyInfoWidth};
+    InlineText<kDutyInfoWidth> DutyInfo;
     int32_t InstrumentGround = 0;
     int32_t Reserved122 = 0;
     int32_t Sectors = 0;
@@ -84,7 +86,7 @@ struct DayRecord {
 // The layout of the day record, walked by the reader, the writer and the layout tests alike.
 template <class Io>
 void WalkFields(Io& io, DayRecord& r) {
-    io.Int32(0, r.DayNumber);
+    io.Int32(DayRecord::kDayNumberOffset, r.DayNumber);
     io.Int32(4, r.FlightTime);
     io.Int32(8, r.Duty1On);
     io.Int32(12, r.Duty1Off);

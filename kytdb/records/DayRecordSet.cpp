@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/RecordCodec.h"
 
 namespace kytdb {
 namespace {
@@ -12,9 +13,28 @@ constexpr size_t kMaxRecords = std::numeric_limits<int16_t>::max();
 
 }  // namespace
 
+int16_t DayRecordSet::Count() const {
+    if (m_stored) return static_cast<int16_t>(m_storedBytes.size() / DayRecord::kLength);
+    return static_cast<int16_t>(m_records.size());
+}
+
 const DayRecord& DayRecordSet::Record(int32_t position) const {
     CheckPosition(position);
-    return m_records[static_cast<size_t>(position - 1)];
+    return Decoded()[static_cast<size_t>(position - 1)];
+}
+
+const std::vector<DayRecord>& DayRecordSet::Decoded() const {
+    if (!m_stored) return m_records;
+    const auto count = static_cast<size_t>(m_storedBytes.size() / DayRecord::kLength);
+    std::vector<DayRecord> records;
+    records.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        records.push_back(DecodeRecordAt<DayRecord>(m_storedBytes, static_cast<int>(i * DayRecord::kLength)));
+    }
+    m_records = std::move(records);
+    m_storedBytes = QByteArray();
+    m_stored = false;
+    return m_records;
 }
 
 void DayRecordSet::CheckPosition(int32_t position) const {
@@ -40,37 +60,52 @@ int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, s
     const auto [first, last] = Bounds(fromDay, toDay);
     if (records) *records = last - first;
     if (last == first) return 0;
-    return Index().SumOfFirst(m_records, selector, last) - Index().SumOfFirst(m_records, selector, first);
+    return Index().SumOfFirst(Decoded(), selector, last) - Index().SumOfFirst(Decoded(), selector, first);
 }
 
 void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {
     if (records.size() > kMaxRecords) ErrorDescriptions::RaiseOverflow();
     m_records = std::move(records);
+    m_storedBytes = QByteArray();
+    m_stored = false;
+    m_index.Invalidate();
+}
+
+void DayRecordSet::AssignStoredRecords(QByteArray bytes) {
+    const qsizetype count = bytes.size() / DayRecord::kLength;
+    if (static_cast<size_t>(count) > kMaxRecords) ErrorDescriptions::RaiseOverflow();
+    bytes.truncate(count * DayRecord::kLength);
+    m_records = std::vector<DayRecord>();
+    m_storedBytes = std::move(bytes);
+    m_stored = true;
     m_index.Invalidate();
 }
 
 void DayRecordSet::AppendRecord(const DayRecord& record) {
-    if (m_records.size() >= kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    m_records.push_back(record);
-    m_index.Appended(m_records);
+    std::vector<DayRecord>& records = DecodedForChange();
+    if (records.size() >= kMaxRecords) ErrorDescriptions::RaiseOverflow();
+    records.push_back(record);
+    m_index.Appended(records);
 }
 
 void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
     CheckPosition(position);
-    DayRecord& held = m_records[static_cast<size_t>(position - 1)];
+    std::vector<DayRecord>& records = DecodedForChange();
+    DayRecord& held = records[static_cast<size_t>(position - 1)];
     const DayRecord previous = held;
     held = record;
-    m_index.Replaced(m_records, position, previous);
+    m_index.Replaced(records, position, previous);
 }
 
 void DayRecordSet::SortRecordsByDate() {
-    std::stable_sort(m_records.begin(), m_records.end(),
+    std::vector<DayRecord>& records = DecodedForChange();
+    std::stable_sort(records.begin(), records.end(),
                      [](const DayRecord& a, const DayRecord& b) { return a.DayNumber < b.DayNumber; });
     m_index.Invalidate();
 }
 
 const DayRecordIndex& DayRecordSet::Index() const {
-    if (!m_index.IsBuilt()) m_index.Build(m_records);
+    if (!m_index.IsBuilt()) m_index.Build(Decoded());
     return m_index;
 }
 

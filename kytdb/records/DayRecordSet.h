@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRecordIndex.h"
 
@@ -13,13 +16,32 @@ namespace kytdb {
 // Day records in a fixed order (record n at position n, from 1) with the date index beside them: what a crew
 // member's day store and a working list of days have in common, so every day operation accepts either. At most
 // 32767 records, as positions are 16-bit; one more raises "Overflow".
+//
+// Records taken as a day file's bytes stay those bytes until a record is first asked for, and are then decoded
+// all at once and the bytes let go: opening a data folder reads every crew member's days, and most are never
+// looked at before the folder is closed. Not for use from several threads at once.
 class DayRecordSet {
 public:
-    int16_t Count() const { return static_cast<int16_t>(m_records.size()); }
+    int16_t Count() const;
 
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRecord& Record(int32_t position) const;
-    const std::vector<DayRecord>& Records() const { return m_records; }
+    const std::vector<DayRecord>& Records() const { return Decoded(); }
+    // Whether `test` holds for the day of every record, asked without decoding the records.
+    template <class Test>
+    bool AllDayNumbers(Test&& test) const {
+        if (!m_stored)
+            return std::all_of(m_records.begin(), m_records.end(),
+                               [&](const DayRecord& r) { return test(r.DayNumber); });
+        const char* record = m_storedBytes.constData() + DayRecord::kDayNumberOffset;
+        const char* end = m_storedBytes.constData() + m_storedBytes.size();
+        for (; record < end; record += DayRecord::kLength) {
+            // One cache line of each record is read: ask for those of the records a few ahead meanwhile.
+            __builtin_prefetch(record + 16 * DayRecord::kLength);
+            if (!test(LittleEndian::Get<int32_t>(record))) return false;
+        }
+        return true;
+    }
 
     // The position of the day's record (the later one of a date held twice), 0 when there is none.
     int32_t FindDay(int32_t dayNumber) const;
@@ -35,6 +57,8 @@ public:
 
     // Library-internal changes of the records in memory; the file behind a store is the caller's concern.
     void AssignRecords(std::vector<DayRecord> records);
+    // A day file's bytes, whole records only (a trailing part record is dropped); "Overflow" beyond 32767 records.
+    void AssignStoredRecords(QByteArray bytes);
     void AppendRecord(const DayRecord& record);
     void ReplaceRecord(int32_t position, const DayRecord& record);
 
@@ -47,8 +71,13 @@ private:
     // Where the entries dated fromDay to toDay begin and end in the index.
     std::pair<size_t, size_t> Bounds(int64_t fromDay, int64_t toDay) const;
     void CheckPosition(int32_t position) const;
+    const std::vector<DayRecord>& Decoded() const;
+    std::vector<DayRecord>& DecodedForChange() { return const_cast<std::vector<DayRecord>&>(Decoded()); }
 
-    std::vector<DayRecord> m_records;
+    // The file's bytes while the records wait to be decoded (m_stored true), else empty.
+    mutable QByteArray m_storedBytes;
+    mutable bool m_stored = false;
+    mutable std::vector<DayRecord> m_records;
     mutable DayRecordIndex m_index;
 };
 

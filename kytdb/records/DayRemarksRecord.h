@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "kytdb/core/FixedText.h"
+#include "kytdb/core/InlineText.h"
 
 namespace kytdb {
 
@@ -12,9 +12,9 @@ struct DayRemarksRecord {
     static constexpr int kTextWidth = 80;
 
     double TheDate = 0.0;  // the day as it was given, compared exactly
-    FixedText Remarks{kTextWidth};
+    InlineText<kTextWidth> Remarks;
     // Never filled by this library; records it writes hold zero bytes here.
-    FixedText SecondText{kTextWidth};
+    InlineText<kTextWidth> SecondText;
 
     static DayRemarksRecord FromBytes(const QByteArray& bytes);
     QByteArray ToBytes() const;

@@ -4,6 +4,9 @@
 
 namespace kytdb {
 
+// Held for every entry of every crew member's logbook: no larger in memory than in the file.
+static_assert(sizeof(LogbookEntryRecord) <= LogbookEntryRecord::kLength + 8);
+
 LogbookEntryRecord LogbookEntryRecord::FromBytes(const QByteArray& bytes) {
     return DecodeRecord<LogbookEntryRecord>(bytes);
 }

@@ -4,12 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "kytdb/core/FixedText.h"
+#include "kytdb/core/InlineText.h"
 
 namespace kytdb {
 
 // One logbook entry: a 314-byte record of a crew member's ".60L" file. Hours are single precision; the reserved
-// bytes are carried so that a rewrite gives back every byte the record was read with.
+// bytes are carried so that a rewrite gives back every byte the record was read with. Texts and reserved bytes are
+// held inside the record, so that a logbook takes no more memory than its file.
 struct LogbookEntryRecord {
     static constexpr int kLength = 314;
     static constexpr int kPilotInCommandWidth = 30;
@@ -20,9 +21,9 @@ struct LogbookEntryRecord {
     double TheDate = 0.0;
     int16_t Index = 0;
     int16_t AircraftID = 0;
-    FixedText PilotInCommand{kPilotInCommandWidth};
-    FixedText OtherPilotOrCrew{kOtherPilotOrCrewWidth};
-    FixedText Details{kDetailsWidth};
+    InlineText<kPilotInCommandWidth> PilotInCommand;
+    InlineText<kOtherPilotOrCrewWidth> OtherPilotOrCrew;
+    InlineText<kDetailsWidth> Details;
     std::array<float, 3> Instructor{};
     float ICUSDay = 0.0f;
     float ICUSNight = 0.0f;
@@ -34,7 +35,7 @@ struct LogbookEntryRecord {
     float CoPilotNight = 0.0f;
     float InstrumentFlight = 0.0f;
     float InstrumentGround = 0.0f;
-    QByteArray Reserved = QByteArray(kReservedLength, '\0');
+    std::array<char, kReservedLength> Reserved{};
 
     static LogbookEntryRecord FromBytes(const QByteArray& bytes);
     QByteArray ToBytes() const;

@@ -1,6 +1,7 @@
 #include "kytdb/records/LogbookSet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "kytdb/core/Checked.h"
 
@@ -24,12 +25,16 @@ int16_t LogbookSet::CountOn(double date) const {
     return Checked::Int16(static_cast<int64_t>(PositionsOn(date).size()));
 }
 
-const std::vector<int32_t>& LogbookSet::PositionsOn(double date) const {
-    static const std::vector<int32_t> kNone;
+std::vector<int32_t> LogbookSet::PositionsOn(double date) const {
+    std::vector<int32_t> positions;
     // A date that equals nothing, itself included, is never found by date.
-    if (std::isnan(date)) return kNone;
-    const auto it = m_byDate.find(date);
-    return it == m_byDate.end() ? kNone : it->second;
+    if (std::isnan(date)) return positions;
+    for (auto it = FirstOn(date); it != m_byDate.end() && it->date == date; ++it) positions.push_back(it->position);
+    return positions;
+}
+
+std::vector<LogbookSet::DateEntry>::const_iterator LogbookSet::FirstOn(double date) const {
+    return std::lower_bound(m_byDate.begin(), m_byDate.end(), DateEntry{date, std::numeric_limits<int32_t>::min()});
 }
 
 bool LogbookSet::UsesAircraft(int16_t aircraftID) const {
@@ -62,22 +67,29 @@ void LogbookSet::EraseRenumbering(std::vector<LogbookEntryRecord>& records, int3
 void LogbookSet::Reindex() {
     m_byDate.clear();
     m_aircraftUse.clear();
-    for (int32_t position = 1; position <= Count(); ++position) Index(Record(position), position);
+    m_byDate.reserve(static_cast<size_t>(Count()));
+    for (int32_t position = 1; position <= Count(); ++position) {
+        const LogbookEntryRecord& record = Record(position);
+        ++m_aircraftUse[record.AircraftID];
+        if (!std::isnan(record.TheDate)) m_byDate.push_back({record.TheDate, position});
+    }
+    // Entries are mostly written day after day, so the file's order is often already the order by date.
+    if (!std::is_sorted(m_byDate.begin(), m_byDate.end())) std::sort(m_byDate.begin(), m_byDate.end());
 }
 
 void LogbookSet::Index(const LogbookEntryRecord& record, int32_t position) {
     ++m_aircraftUse[record.AircraftID];
     if (std::isnan(record.TheDate)) return;
-    std::vector<int32_t>& positions = m_byDate[record.TheDate];
-    positions.insert(std::upper_bound(positions.begin(), positions.end(), position), position);
+    const DateEntry entry{record.TheDate, position};
+    m_byDate.insert(std::upper_bound(m_byDate.begin(), m_byDate.end(), entry), entry);
 }
 
 void LogbookSet::Unindex(const LogbookEntryRecord& record, int32_t position) {
     if (--m_aircraftUse[record.AircraftID] == 0) m_aircraftUse.erase(record.AircraftID);
     if (std::isnan(record.TheDate)) return;
-    const auto it = m_byDate.find(record.TheDate);
-    std::erase(it->second, position);
-    if (it->second.empty()) m_byDate.erase(it);
+    const DateEntry entry{record.TheDate, position};
+    const auto found = std::lower_bound(m_byDate.begin(), m_byDate.end(), entry);
+    if (found != m_byDate.end() && found->position == position && found->date == entry.date) m_byDate.erase(found);
 }
 
 }  // namespace kytdb

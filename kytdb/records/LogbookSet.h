@@ -3,7 +3,6 @@
 #include <QString>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +31,7 @@ public:
     // The number of entries of the date.
     int16_t CountOn(double date) const;
     // The positions of the entries of the date, in file order.
-    const std::vector<int32_t>& PositionsOn(double date) const;
+    std::vector<int32_t> PositionsOn(double date) const;
     // Whether any entry names the aircraft.
     bool UsesAircraft(int16_t aircraftID) const;
 
@@ -41,8 +40,8 @@ public:
     template <class Visit>
     void ForEachBetween(double start, double end, Visit&& visit) const {
         if (std::isnan(start) || std::isnan(end) || start > end) return;
-        for (auto it = m_byDate.lower_bound(start); it != m_byDate.end() && !(end < it->first); ++it) {
-            for (int32_t position : it->second) visit(Records()[static_cast<size_t>(position - 1)]);
+        for (auto it = FirstOn(start); it != m_byDate.end() && !(end < it->date); ++it) {
+            visit(Records()[static_cast<size_t>(it->position - 1)]);
         }
     }
 
@@ -55,12 +54,26 @@ public:
     static void EraseRenumbering(std::vector<LogbookEntryRecord>& records, int32_t position);
 
 private:
+    // A date and the position of an entry of it; a logbook's dates are kept in one sorted list of these rather
+    // than in a tree with a node per date, which would take a third as much memory again as the records.
+    struct DateEntry {
+        double date;
+        int32_t position;
+
+        bool operator<(const DateEntry& other) const {
+            return date < other.date || (date == other.date && position < other.position);
+        }
+    };
+
+    // The first entry dated on or after the date.
+    std::vector<DateEntry>::const_iterator FirstOn(double date) const;
     void Reindex();
     void Index(const LogbookEntryRecord& record, int32_t position);
     void Unindex(const LogbookEntryRecord& record, int32_t position);
 
     RecordList<LogbookEntryRecord> m_records;
-    std::map<double, std::vector<int32_t>> m_byDate;
+    // Every entry's date (NaN left out, as it equals no date) with its position, by date and then position.
+    std::vector<DateEntry> m_byDate;
     std::unordered_map<int16_t, int32_t> m_aircraftUse;
 };
 

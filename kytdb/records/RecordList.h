@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 
 namespace kytdb {
 
 // The records of one fixed-length record file held in memory in file order: position n is record n of the file.
 // Every change goes to the file before memory, so a failed write leaves both as they were; a change of more than
-// one record is a safe rewrite of the whole file. Record needs kLength, FromBytes and ToBytes.
+// one record is a safe rewrite of the whole file. Record needs kLength, a layout (WalkFields), FromBytes and
+// ToBytes.
 template <class Record>
 class RecordList {
 public:
@@ -25,7 +27,7 @@ public:
         RecordList list(path, what);
         const RecordFile file = list.File();
         if (create) file.EnsureExists();
-        for (const QByteArray& bytes : file.ReadAll()) list.m_records.push_back(Record::FromBytes(bytes));
+        list.m_records = ReadRecords<Record>(file);
         return list;
     }
 

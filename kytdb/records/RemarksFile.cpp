@@ -1,8 +1,10 @@
 #include "kytdb/records/RemarksFile.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayStore.h"
@@ -27,10 +29,35 @@ RecordFile RemarksFile(const QString& path) {
 void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
     const RecordFile file = RemarksFile(path);
     file.EnsureExists();
-    std::vector<DayRemarksRecord> records;
-    for (const QByteArray& bytes : file.ReadAll()) records.push_back(DayRemarksRecord::FromBytes(bytes));
-    remarks.Assign(std::move(records));
+    // Taken before the read: a change made while reading then shows as a change at the next save.
+    const FileStamp stamp = FileStamp::Of(path);
+    remarks.Assign(ReadRecords<DayRemarksRecord>(file));
     remarks.setPath(path);
+    remarks.setStamp(stamp);
+}
+
+// Stores the record through the set, which stands for the file while the file's stamp is the one the set keeps:
+// it finds the record the file would be searched for, and takes the change itself instead of reading the whole
+// file again. False, with nothing written, when the file changed since.
+bool SaveThroughSet(RemarksSet& remarks, const DayRemarksRecord& record) {
+    const QString path = remarks.Path();
+    if (!remarks.Stamp().Matches(FileStamp::Of(path))) return false;
+    const int16_t position = remarks.FindLast(record.TheDate);
+    if (position == 0 && Database::IsBlankRemark(record)) return true;
+    const RecordFile file = RemarksFile(path);
+    // A stamp cannot tell a change of the same length made within the same tick of the system's clock: the record
+    // about to be written over must still be of its date.
+    if (position != 0 && DayRemarksRecord::FromBytes(file.Read(position)).TheDate != record.TheDate) return false;
+    // Until the write is known to have gone through, the set no longer vouches for the file.
+    remarks.setStamp(FileStamp());
+    Database::WriteRemarksRecord(file, position == 0 ? remarks.Count() + 1 : position, record, path);
+    if (position == 0) {
+        remarks.Append(record);
+    } else {
+        remarks.Replace(position, record);
+    }
+    remarks.setStamp(FileStamp::Of(path));
+    return true;
 }
 
 RemarksSet& RemarksOf(const QString& pilotName) {
@@ -61,6 +88,8 @@ void SaveDayRemarks(const QString& pilotName, double date, const QString& text) 
     DayRemarksRecord record;
     record.TheDate = date;
     record.Remarks.SetText(text);
+    if (SaveThroughSet(remarks, record)) return;
+    // Someone else changed the file: it is searched, written and read again whole.
     const QString path = remarks.Path();
     Database::PutDayRemarks(RemarksFile(path), record, path);
     ReadRemarksPath(path, remarks);
@@ -86,19 +115,28 @@ void RefreshDayRemarks(const QString& pilotName, double date) {
 namespace kytdb::Database {
 
 int32_t FindRemarksRecord(const RecordFile& file, double date) {
-    const std::vector<QByteArray> records = file.ReadAll();
-    for (size_t n = records.size(); n > 0; --n) {
-        if (DayRemarksRecord::FromBytes(records[n - 1]).TheDate == date) return static_cast<int32_t>(n);
+    if (!file.Exists()) return 0;
+    const QByteArray bytes = file.ReadBytes();
+    for (int32_t n = static_cast<int32_t>(bytes.size() / DayRemarksRecord::kLength); n > 0; --n) {
+        if (DecodeRecordAt<DayRemarksRecord>(bytes, (n - 1) * DayRemarksRecord::kLength).TheDate == date) return n;
     }
     return 0;
+}
+
+bool IsBlankRemark(const DayRemarksRecord& record) {
+    return Misc::IsBlank(record.Remarks.Untrimmed()) && Misc::IsBlank(record.SecondText.Untrimmed());
 }
 
 void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const QString& path) {
     int32_t position = FindRemarksRecord(file, record.TheDate);
     if (position == 0) {
-        if (Misc::IsBlank(record.Remarks.Untrimmed()) && Misc::IsBlank(record.SecondText.Untrimmed())) return;
+        if (IsBlankRemark(record)) return;
         position = file.Count() + 1;
     }
+    WriteRemarksRecord(file, position, record, path);
+}
+
+void WriteRemarksRecord(const RecordFile& file, int32_t position, const DayRemarksRecord& record, const QString& path) {
     try {
         file.Write(position, record.ToBytes());
     } catch (const KytError& error) {

@@ -24,8 +24,9 @@ RemarksSet& PilotRemarks(PilotTableEntry& entry);
 
 // The day's remark without surrounding blanks; the empty text when the day has none.
 QString GetDayRemarks(const QString& pilotName, double date);
-// Stores the remark (cut to 80 characters) and reads the set again. A blank remark for a day without one writes
-// nothing; for a day with one it blanks that record.
+// Stores the remark (cut to 80 characters) and brings the set up to date with the file: in place while no one else
+// changed the file since the set last matched it, else by reading it again. A blank remark for a day without one
+// writes nothing; for a day with one it blanks that record.
 void SaveDayRemarks(const QString& pilotName, double date, const QString& text);
 // The first position of the date in the crew member's set, 0 when none.
 int16_t FindDayRemarks(const QString& pilotName, double date);
@@ -43,5 +44,9 @@ int32_t FindRemarksRecord(const RecordFile& file, double date);
 // blank, and puts it on the disk. A failed write raises "An error occurred when writing the remark data. Check
 // the permissions for file <path>" (0x80040001) with the system's reason; `file` is the remarks file of `path`.
 void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const QString& path);
+// Writes the record at a position (1 to the count + 1) and puts it on the disk, with PutDayRemarks's write error.
+void WriteRemarksRecord(const RecordFile& file, int32_t position, const DayRemarksRecord& record, const QString& path);
+// A remark of only blanks and NUL characters, in both texts: one that a day without a remark never stores.
+bool IsBlankRemark(const DayRemarksRecord& record);
 
 }  // namespace kytdb::Database

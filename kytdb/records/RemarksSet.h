@@ -2,15 +2,16 @@
 
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/records/DayRemarksRecord.h"
 
 namespace kytdb {
 
 // One crew member's remarks held in memory in the order of the remarks file (position n is record n, from 1),
-// with the first position of each date beside them so a day's remark is found without a scan.
+// with their dates sorted beside them so a day's remark is found without a scan, and the stamp of the file as it
+// was when the set last matched it.
 class RemarksSet {
 public:
     const QString& Path() const { return m_path; }
@@ -20,19 +21,37 @@ public:
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRemarksRecord& Record(int32_t position) const;
 
-    // The first position whose date equals the date exactly, 0 when there is none.
+    // The first / last position whose date equals the date exactly, 0 when there is none.
     int16_t FindFirst(double date) const;
+    int16_t FindLast(double date) const;
 
     // More than 32767 records raise "Overflow" and leave the set as it was.
     void Assign(std::vector<DayRemarksRecord> records);
     void Replace(int32_t position, const DayRemarksRecord& record);
+    // "Overflow" beyond 32767 records.
+    void Append(const DayRemarksRecord& record);
+
+    // The file's stamp when the set was read from it or last wrote to it; empty when the set may differ from it.
+    const FileStamp& Stamp() const { return m_stamp; }
+    void setStamp(const FileStamp& stamp) { m_stamp = stamp; }
 
 private:
+    struct Entry {
+        double date;
+        int16_t position;
+    };
+
     void Reindex();
+    void Index(int16_t position);
+    void Unindex(int16_t position);
+    // The entries of the date, by position.
+    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> EntriesOn(double date) const;
 
     QString m_path;
     std::vector<DayRemarksRecord> m_records;
-    std::map<double, int16_t> m_firstByDate;
+    // Every record's date (NaN left out, as it equals no date) with its position, by date and then position.
+    std::vector<Entry> m_byDate;
+    FileStamp m_stamp;
 };
 
 }  // namespace kytdb

@@ -187,7 +187,7 @@ TEST_F(LogbookSetTest, ErasingAnEntryRenumbersOnlyTheLaterOnesOfItsDate) {
 
 TEST_F(LogbookSetTest, ReservedBytesSurviveARewrite) {
     LogbookEntryRecord first = Entry(45000, 1);
-    first.Reserved = QByteArray(80, '\x5A');
+    first.Reserved.fill('\x5A');
     LogbookSet set = Load({first, Entry(45000, 2)});
     std::vector<LogbookEntryRecord> records = set.Records();
     LogbookSet::EraseRenumbering(records, 2);

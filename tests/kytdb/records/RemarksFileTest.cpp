@@ -106,6 +106,57 @@ TEST_F(RemarksFileTest, RefreshTakesAChangeMadeByAnotherProgram) {
     EXPECT_EQ(TheDay(kDay + 1)->Remarks(), QStringLiteral("added"));
 }
 
+// A save keeps the set up to date in place only while no one else changed the file: a change by another program,
+// of another length or of the same length, makes the save search and read the file again, so nothing the other
+// program wrote is written over.
+TEST_F(RemarksFileTest, ASaveAfterAnotherProgramChangedTheFileTakesTheFileAsItIs) {
+    struct Case {
+        const char* name;
+        QByteArray theirs;  // the file another program leaves after our first save
+        double saved;       // the date we then save
+        QByteArray expected;
+        QString dayAfter;  // the remark then read for the day after kDay
+    };
+    const std::vector<Case> cases = {
+        {"grown", RawRemark(kDay, "theirs") + RawRemark(kDay + 1, "added"), kDay + 2,
+         RawRemark(kDay, "theirs") + RawRemark(kDay + 1, "added") + RawRemark(kDay + 2, "ours"), "added"},
+        {"same length, other date", RawRemark(kDay + 1, "moved"), kDay,
+         RawRemark(kDay + 1, "moved") + RawRemark(kDay, "ours"), "moved"},
+        {"same length, same date", RawRemark(kDay, "theirs"), kDay, RawRemark(kDay, "ours"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRemarksAndReload(QByteArray());
+        TheDay(kDay)->setRemarks(QStringLiteral("mine"));
+        kyttest::WriteAll(RemarksPath(), c.theirs);
+        TheDay(c.saved)->setRemarks(QStringLiteral("ours"));
+        EXPECT_EQ(RemarksFile(), c.expected);
+        EXPECT_EQ(TheDay(c.saved)->Remarks(), QStringLiteral("ours"));
+        EXPECT_EQ(TheDay(kDay + 1)->Remarks(), c.dayAfter);
+    }
+}
+
+TEST_F(RemarksFileTest, SavesInTurnKeepTheSetAndTheFileAlike) {
+    // Days out of order, a day saved again, a remark blanked and one that writes nothing.
+    const std::vector<std::pair<double, QString>> saves = {
+        {kDay + 3, QStringLiteral("c")}, {kDay, QStringLiteral("a")},
+        {kDay + 1, QStringLiteral("b")}, {kDay, QStringLiteral("a2")},
+        {kDay + 3, QString()},           {kDay + 7, QString()},
+        {kDay + 2, QStringLiteral("d")}, {kDay + 1, QStringLiteral("b2")},
+    };
+    for (const auto& [date, text] : saves) TheDay(date)->setRemarks(text);
+    const QByteArray file = RemarksFile();
+    ASSERT_EQ(file.size(), 4 * 168);
+    std::vector<std::pair<double, QString>> held;
+    for (int16_t day = 0; day < 8; ++day) held.emplace_back(kDay + day, TheDay(kDay + day)->Remarks());
+    Data::RefreshDatabase();
+    for (const auto& [date, text] : held) EXPECT_EQ(TheDay(date)->Remarks(), text) << date - kDay;
+    EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("a2"));
+    EXPECT_EQ(TheDay(kDay + 1)->Remarks(), QStringLiteral("b2"));
+    EXPECT_EQ(Data::FindDayRemarks(kPilot, kDay + 3), 1);
+    EXPECT_EQ(Data::FindDayRemarks(kPilot, kDay + 7), 0);
+}
+
 TEST_F(RemarksFileTest, ASavedRemarkIsOnTheDiskWhenTheSaveReturns) {
     const int64_t syncs = RecordFile::SyncedWrites();
     TheDay(kDay)->setRemarks(QStringLiteral("kept"));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace kytdb {
+
+// What the file system tells of a file's state: which file it is, its length and the times of its last change.
+// A copy of a file held in memory keeps the stamp it was read or last written with; while the file's stamp still
+// equals it, no one else has changed the file and the copy may stand for it.
+class FileStamp {
+public:
+    // The stamp of the file now; an empty stamp when it cannot be read.
+    static FileStamp Of(const QString& path);
+
+    bool IsEmpty() const { return !m_present; }
+    // Empty stamps are never equal, so a copy whose stamp was lost is read again.
+    bool Matches(const FileStamp& other) const;
+
+private:
+    bool m_present = false;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
+    int64_t m_size = 0;
+    int64_t m_modifiedNs = 0;
+    int64_t m_changedNs = 0;
+};
+
+}  // namespace kytdb
