@@ -112,10 +112,20 @@ Mutation Empty() {
 // The five bytes to which the code page gives no character.
 const QByteArray kUndefinedBytes("\x81\x8D\x8F\x90\x9D", 5);
 
+// The bytes as the text's whole field, padded with blanks.
+QByteArray WholeField(const QByteArray& bytes, int width) {
+    QByteArray raw = bytes.left(width);
+    raw.append(QByteArray(width - raw.size(), ' '));
+    return raw;
+}
+
 void SetRaw(FixedText& text, const QByteArray& bytes) {
-    QByteArray raw = bytes.left(text.Width());
-    raw.append(QByteArray(text.Width() - raw.size(), ' '));
-    text.SetRaw(raw);
+    text.SetRaw(WholeField(bytes, text.Width()));
+}
+
+template <int Width>
+void SetRaw(InlineText<Width>& text, const QByteArray& bytes) {
+    text.SetRaw(WholeField(bytes, Width));
 }
 
 void PrintTo(const MalformedCase& c, std::ostream* os) {
