@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "kytdb/core/Checked.h"
-#include "kytdb/settings/PilotHours.h"
+#include "kytdb/core/OneBased.h"
 #include "kytdb/core/Rounding.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/data/DayHoursStore.h"
+#include "kytdb/records/Database.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/ITotalItemLimit.h"
 #include "kytdb/regulation/InfoAggregator.h"
-#include "kytdb/core/OneBased.h"
+#include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/settings/PilotTotals.h"
-#include "kytdb/records/SetupOptionsAll.h"
-#include "kytdb/data/Data.h"
-#include "kytdb/records/Database.h"
-#include "kytdb/data/DayHoursStore.h"
 
 namespace kytdb {
 namespace {
@@ -25,9 +25,11 @@ int64_t WholeDay(double date) {
 
 // Calls `visit(day, hasDuty)` for each calendar day that has a record among fromDay to toDay, latest first, with
 // the later record of a day held twice deciding, as one entry per day would have it; stops when visit says so.
+// Records outside `within` are not seen.
 template <class Visit>
-void WalkDutyDaysBackwards(const DayRecordSet& records, int64_t fromDay, int64_t toDay, Visit visit) {
-    const auto entries = records.EntriesInRange(fromDay, toDay);
+void WalkDutyDaysBackwards(const DayRecordSet& records, const Database::DayWindow& within, int64_t fromDay,
+                           int64_t toDay, Visit visit) {
+    const auto entries = records.EntriesInRange(std::max(fromDay, within.firstDay), std::min(toDay, within.lastDay));
     int64_t previousDay = toDay + 1;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (it->day == previousDay) continue;
@@ -36,12 +38,49 @@ void WalkDutyDaysBackwards(const DayRecordSet& records, int64_t fromDay, int64_t
     }
 }
 
-float Hours(const DayRecordSet& records, int32_t selector, double date, int32_t days) {
-    return static_cast<float>(DayFields::ToDouble(Database::SumFieldOverDays(records, selector, date, days)));
+// The sum over the `days` days that end with the date, of the records within the window only.
+double SumOverDays(const DayRecordSet& records, const Database::DayWindow& within, int32_t selector, double date,
+                   int32_t days) {
+    const int64_t end = WholeDay(date);
+    const int64_t from = std::max(end - days + 1, within.firstDay);
+    const int64_t to = std::min(end, within.lastDay);
+    return DayFields::ToDouble(
+        Database::SumFieldInRange(records, selector, static_cast<double>(from), static_cast<double>(to)));
 }
 
-int16_t Count(const DayRecordSet& records, int32_t selector, double date, int32_t days) {
-    return Rounding::ToInt16(DayFields::ToDouble(Database::SumFieldOverDays(records, selector, date, days)));
+int16_t DynamicDays(const DayRecordSet& records, const Database::DayWindow& within, double date, int16_t days,
+                    int16_t reset) {
+    if (reset <= 0) return days;
+    const int64_t end = WholeDay(date);
+    // One entry per day from `first` to the day before the date. Walking back from the latest duty day seen (the
+    // date to begin with), the rest run is found at the first day without duty hours that lies `reset` days
+    // before it: that day is A - reset, found when no duty day lies between it and A and it is inside the walk.
+    const int64_t first = end - days - reset;
+    int64_t a = end;
+    bool found = false;
+    WalkDutyDaysBackwards(records, within, first, end - 1, [&](int64_t day, bool hasDuty) {
+        if (!hasDuty) return true;
+        if (a - reset > day) {
+            found = true;
+            return false;
+        }
+        a = day;
+        return true;
+    });
+    if (found || a - reset >= first) return Checked::Int16(end - a + 1);
+    return days;
+}
+
+int16_t ResetInDays(const DayRecordSet& records, const Database::DayWindow& within, double date, int16_t reset) {
+    if (reset <= 0) return 0;
+    const int64_t end = WholeDay(date);
+    int16_t result = -1;
+    WalkDutyDaysBackwards(records, within, end - reset, end, [&](int64_t day, bool hasDuty) {
+        if (!hasDuty) return true;
+        result = Checked::Int16(reset - (end - day));
+        return false;
+    });
+    return result;
 }
 
 }  // namespace
@@ -49,8 +88,8 @@ int16_t Count(const DayRecordSet& records, int32_t selector, double date, int32_
 // Fills a new PilotTotals total by total; an error of a read or of a limit leaves nothing half-built behind.
 class TotalsBuilder {
 public:
-    TotalsBuilder(const QString& pilotName, const DayRecordSet& records, double date)
-        : m_name(pilotName), m_records(records), m_date(date) {}
+    TotalsBuilder(const QString& pilotName, const DayRecordSet& records, const Database::DayWindow& within, double date)
+        : m_name(pilotName), m_records(records), m_within(within), m_date(date) {}
 
     std::shared_ptr<PilotTotals> Build() {
         m_hours = Data::GetPilotHours(m_name, m_date);
@@ -70,7 +109,7 @@ private:
         for (int16_t i = 1; i <= 2; ++i) {
             const PilotSettingsDutyTotal& total = *m_settings->DutyTotal(i);
             if (!total.CompletedVisible()) continue;
-            const float completed = Hours(m_records, dbDayFieldDutyDay, m_date, total.Days());
+            const float completed = Hours(dbDayFieldDutyDay, total.Days());
             OneBased::At(m_totals->m_dutyCompleted, i) = HoursCompleted(completed);
             if (!total.RemainingVisible()) continue;
             auto info = std::make_shared<InfoAggregator>();
@@ -84,9 +123,9 @@ private:
             const PilotSettingsFlightTotal& total = *m_settings->FlightTotal(i);
             if (!total.CompletedVisible()) continue;
             const int16_t reset = total.DaysResetOnConsecutiveDaysRest();
-            const int16_t days = KYTDBDatabase::GetFlightTotalDynamicDays(m_records, m_date, total.Days(), reset);
-            const float completed = Hours(m_records, dbDayFieldFlightTime, m_date, days);
-            const int16_t resetIn = KYTDBDatabase::GetFlightTotalResetInDays(m_records, m_date, reset);
+            const int16_t days = DynamicDays(m_records, m_within, m_date, total.Days(), reset);
+            const float completed = Hours(dbDayFieldFlightTime, days);
+            const int16_t resetIn = ResetInDays(m_records, m_within, m_date, reset);
             OneBased::At(m_totals->m_flightCompleted, i) =
                 std::make_shared<PilotTotalFlightCompleted>(PilotTotalsKey(), completed, days, resetIn);
             if (!total.RemainingVisible()) continue;
@@ -140,26 +179,33 @@ private:
                                                           std::move(info));
     }
 
+    float Hours(int32_t selector, int32_t days) const {
+        return static_cast<float>(SumOverDays(m_records, m_within, selector, m_date, days));
+    }
+
     std::shared_ptr<PilotTotalHoursCompleted> HoursOver(int32_t selector, int32_t days) const {
-        return HoursCompleted(Hours(m_records, selector, m_date, days));
+        return HoursCompleted(Hours(selector, days));
     }
 
     std::shared_ptr<PilotTotalCompleted> Completed(int32_t selector, int32_t days) const {
-        return std::make_shared<PilotTotalCompleted>(PilotTotalsKey(), Count(m_records, selector, m_date, days));
+        const int16_t count = Rounding::ToInt16(SumOverDays(m_records, m_within, selector, m_date, days));
+        return std::make_shared<PilotTotalCompleted>(PilotTotalsKey(), count);
     }
 
     std::shared_ptr<PilotTotalDueAndRequired> DueAndRequired(int32_t selector, int32_t days, int32_t required) const {
-        const kytdb::DueAndRequired due = Database::GetDueAndRequired(m_records, selector, m_date, days, required);
+        const kytdb::DueAndRequired due =
+            Database::GetDueAndRequired(m_records, selector, m_date, days, required, m_within);
         return std::make_shared<PilotTotalDueAndRequired>(PilotTotalsKey(), due.DueDays, due.Required);
     }
 
     std::shared_ptr<PilotTotalApproach> DaysRemaining(int32_t selector, int32_t days) const {
         return std::make_shared<PilotTotalApproach>(
-            PilotTotalsKey(), Database::DaysUntilFieldTotalLapses(m_records, selector, m_date, days, 1));
+            PilotTotalsKey(), Database::DaysUntilFieldTotalLapses(m_records, selector, m_date, days, 1, m_within));
     }
 
     QString m_name;
     const DayRecordSet& m_records;
+    Database::DayWindow m_within;
     double m_date;
     std::shared_ptr<PilotHours> m_hours;
     std::shared_ptr<PilotSettings> m_settings;
@@ -170,42 +216,18 @@ private:
 
 namespace kytdb::KYTDBDatabase {
 
-std::shared_ptr<PilotTotals> BuildPilotTotals(const QString& pilotName, const DayRecordSet& records, double date) {
-    return TotalsBuilder(pilotName, records, date).Build();
+std::shared_ptr<PilotTotals> BuildPilotTotals(const QString& pilotName, const DayRecordSet& records, double date,
+                                              int32_t spanDays) {
+    const int64_t end = WholeDay(date);
+    return TotalsBuilder(pilotName, records, Database::DayWindow{end - spanDays + 1, end}, date).Build();
 }
 
 int16_t GetFlightTotalDynamicDays(const DayRecordSet& records, double date, int16_t days, int16_t reset) {
-    if (reset <= 0) return days;
-    const int64_t end = WholeDay(date);
-    // One entry per day from `first` to the day before the date. Walking back from the latest duty day seen (the
-    // date to begin with), the rest run is found at the first day without duty hours that lies `reset` days
-    // before it: that day is A - reset, found when no duty day lies between it and A and it is inside the walk.
-    const int64_t first = end - days - reset;
-    int64_t a = end;
-    bool found = false;
-    WalkDutyDaysBackwards(records, first, end - 1, [&](int64_t day, bool hasDuty) {
-        if (!hasDuty) return true;
-        if (a - reset > day) {
-            found = true;
-            return false;
-        }
-        a = day;
-        return true;
-    });
-    if (found || a - reset >= first) return Checked::Int16(end - a + 1);
-    return days;
+    return DynamicDays(records, Database::DayWindow{}, date, days, reset);
 }
 
 int16_t GetFlightTotalResetInDays(const DayRecordSet& records, double date, int16_t reset) {
-    if (reset <= 0) return 0;
-    const int64_t end = WholeDay(date);
-    int16_t result = -1;
-    WalkDutyDaysBackwards(records, end - reset, end, [&](int64_t day, bool hasDuty) {
-        if (!hasDuty) return true;
-        result = Checked::Int16(reset - (end - day));
-        return false;
-    });
-    return result;
+    return ResetInDays(records, Database::DayWindow{}, date, reset);
 }
 
 }  // namespace kytdb::KYTDBDatabase
@@ -213,10 +235,9 @@ int16_t GetFlightTotalResetInDays(const DayRecordSet& records, double date, int1
 namespace kytdb::Data {
 
 std::shared_ptr<PilotTotals> GetPilotTotals(const QString& pilotName, double date) {
-    const DayStore& store = DayStoreOf(pilotName);
+    // Over the store itself: its date index and running sums answer every total without copying the span.
     const int32_t span = GetTotalsSpanDays(pilotName, *GetSetupOptions(pilotName));
-    const DayRecordList list = Database::GetDayRecordsInRange(store, date, span, false);
-    return KYTDBDatabase::BuildPilotTotals(pilotName, list, date);
+    return KYTDBDatabase::BuildPilotTotals(pilotName, DayStoreOf(pilotName), date, std::max(span, 0));
 }
 
 int32_t GetTotalsSpanDays(const QString& pilotName, const SetupOptionsAll& s) {

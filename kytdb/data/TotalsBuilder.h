@@ -15,10 +15,12 @@ class SetupOptionsAll;
 // the history.
 namespace kytdb::KYTDBDatabase {
 
-// Every total of the crew member on the date, as the crew member's settings select them, from the records of
-// the span that ends on the date (none dated after it: a recency figure would count them as flown). Reads the
-// day's hours and the settings; their errors and those of a limit pass through, and no partial totals are left.
-std::shared_ptr<PilotTotals> BuildPilotTotals(const QString& pilotName, const DayRecordSet& records, double date);
+// Every total of the crew member on the date, as the crew member's settings select them, from the records
+// dated in the `spanDays` days that end on the date (none dated after it: a recency figure would count them as
+// flown); the records may hold any other days besides. Reads the day's hours and the settings; their errors and
+// those of a limit pass through, and no partial totals are left.
+std::shared_ptr<PilotTotals> BuildPilotTotals(const QString& pilotName, const DayRecordSet& records, double date,
+                                              int32_t spanDays);
 
 // The days a flight total covers on the date: `days`, or fewer when a run of at least `reset` consecutive days
 // without duty hours ends within days + reset days before the date (then the days from the first duty day after

@@ -216,7 +216,7 @@ DayFieldValue SumFieldOverDays(const DayRecordSet& records, int32_t selector, do
 }
 
 int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector, double date, int32_t days,
-                                  int32_t threshold) {
+                                  int32_t threshold, const DayWindow& within) {
     DayFields::Check(selector);
     if (threshold < 1) {
         ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument,
@@ -227,13 +227,15 @@ int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector,
 
     // The window of day k is (end + k - days, end + k]. Its sum changes only where a record enters (its day is
     // end + k) or leaves (its day is end + k - days), so only those k need testing: between two of them the
-    // total stays as it was.
+    // total stays as it was. Entries are counted from the first, so a record dated before `within` neither
+    // enters nor leaves, and one dated after it never enters.
+    constexpr int64_t kEarliest = std::numeric_limits<int64_t>::min();
     const auto byDate = records.EntriesByDate();
-    const size_t n = byDate.size();
-    size_t entering = static_cast<size_t>(records.EntriesInRange(std::numeric_limits<int64_t>::min(), end).size());
-    size_t leaving =
-        static_cast<size_t>(records.EntriesInRange(std::numeric_limits<int64_t>::min(), end - days).size());
-    int64_t sum = records.RawSum(selector, end - days + 1, end);
+    const size_t n = records.EntriesInRange(kEarliest, within.lastDay).size();
+    const int64_t firstIn = std::max(end - days + 1, within.firstDay);
+    size_t entering = std::min(n, records.EntriesInRange(kEarliest, end).size());
+    size_t leaving = std::min(n, records.EntriesInRange(kEarliest, firstIn - 1).size());
+    int64_t sum = records.RawSum(selector, firstIn, std::min(end, within.lastDay));
     auto raw = [&](size_t i) { return DayFields::Raw(records.Record(byDate[i].position), selector); };
 
     int64_t k = 0;
@@ -249,10 +251,11 @@ int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector,
 }
 
 DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, double date, int32_t days,
-                                 int32_t required) {
+                                 int32_t required, const DayWindow& within) {
     DayFields::Check(selector);
     const int64_t end = WholeDay(date);
-    const auto window = records.EntriesInRange(end - days + 1, end);
+    const auto window =
+        records.EntriesInRange(std::max(end - days + 1, within.firstDay), std::min(end, within.lastDay));
     int32_t sum = 0;
     for (auto it = window.rbegin(); it != window.rend(); ++it) {
         const double value = DayFields::ToDouble(GetDayFieldValue(records.Record(it->position), selector));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/records/DayFields.h"
@@ -102,17 +103,25 @@ DayFieldValue SumFieldInRange(const DayRecordSet& records, int32_t selector, dou
 // The sum over the `days` days that end with the date.
 DayFieldValue SumFieldOverDays(const DayRecordSet& records, int32_t selector, double date, int32_t days);
 
+// The days whose records a computation over a crew member's whole store may look at, as if the store held only
+// those: a span of days that ends on a date reads the store's own date index and running sums instead of a copy.
+struct DayWindow {
+    int64_t firstDay = std::numeric_limits<int64_t>::min();
+    int64_t lastDay = std::numeric_limits<int64_t>::max();
+};
+
 // How many days after the date the rolling `days`-day total, its magnitude rounded to a 16-bit whole number,
 // first falls below the threshold (0: already below on the date). Threshold below 1 raises error 0x8004000E,
-// as such a total would never fall below it.
+// as such a total would never fall below it. Only the records dated within `within` count.
 int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector, double date, int32_t days,
-                                  int32_t threshold);
+                                  int32_t threshold, const DayWindow& within = {});
 
 // Walks the records of the window (date - days, date] from the latest back, adding the selector's value until
 // the sum reaches `required`; the record that reaches it decides when the items fall due and how many are then
-// missing. Without one, DueDays is 0 and Required what the window lacks.
+// missing. Without one, DueDays is 0 and Required what the window lacks. Only the records dated within `within`
+// count.
 DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, double date, int32_t days,
-                                 int32_t required);
+                                 int32_t required, const DayWindow& within = {});
 
 // Brings the records of a store up to the current day-file version and gives that version: up to version 5
 // clears InstrumentGround, up to version 6 stamps unstamped records with their own day, and any version below

@@ -351,5 +351,16 @@ TEST(DayRecordIndex, AgreesWithPlainScansThroughChanges) {
         const bool onePerDay = pick(0, 1) == 1;
         const DayRecordList range = Database::GetDayRecordsInRange(list, date, days, onePerDay);
         EXPECT_EQ(range.Records(), reference::Range(records, date, days, onePerDay));
+
+        // Limited to a span ending on the date, the whole list answers as a copy of only that span would.
+        const int32_t span = pick(0, 70);
+        const DayRecordList copy = Database::GetDayRecordsInRange(list, date, span, false);
+        const Database::DayWindow within{date - span + 1, date};
+        EXPECT_EQ(Database::DaysUntilFieldTotalLapses(list, selector, date, days, threshold, within),
+                  Database::DaysUntilFieldTotalLapses(copy, selector, date, days, threshold));
+        const DueAndRequired windowed = Database::GetDueAndRequired(list, selector, date, days, required, within);
+        const DueAndRequired copied = Database::GetDueAndRequired(copy, selector, date, days, required);
+        EXPECT_EQ(windowed.DueDays, copied.DueDays);
+        EXPECT_EQ(windowed.Required, copied.Required);
     }
 }
