@@ -1,5 +1,7 @@
 #include "kyt/shell/frmMain.h"
 
+#include "kyt/shell/AnchoredControl.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -50,10 +52,9 @@
 namespace kyt {
 namespace {
 
-// Anchor flags: 1 left, 2 top, 4 right, 8 bottom.
-constexpr int32_t kAnchorAll = 15;
-constexpr int32_t kAnchorLeftRight = 5;
-constexpr int32_t kAnchorBottom = 8;
+constexpr int32_t kAnchorAll = kytAnchorLeft | kytAnchorTop | kytAnchorRight | kytAnchorBottom;
+constexpr int32_t kAnchorLeftRight = kytAnchorLeft | kytAnchorRight;
+constexpr int32_t kAnchorBottom = kytAnchorBottom;
 constexpr int32_t kDesignWidth = 11700;
 constexpr int32_t kDesignHeight = 7215;
 // The window opens at least this large, so that every pane of the "Day Hours" tab has its room.
