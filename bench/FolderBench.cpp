@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -63,13 +65,16 @@ void BM_OpenFolder(benchmark::State& state) {
     double openSeconds = 0;
     double fastestFloor = std::numeric_limits<double>::max();
     double fastestOpen = std::numeric_limits<double>::max();
+    std::vector<double> ratios;
     double held = 0;
     for (auto _ : state) {
         database.OpenDatabase(empty.path());
+        double floor = 0;
         {
             const auto start = Clock::now();
             const auto bytes = ReadEveryFile(folder);
             const double seconds = SecondsSince(start);
+            floor = seconds;
             floorSeconds += seconds;
             fastestFloor = std::min(fastestFloor, seconds);
             benchmark::DoNotOptimize(bytes.data());
@@ -80,6 +85,9 @@ void BM_OpenFolder(benchmark::State& state) {
         const double seconds = SecondsSince(start);
         held = HeapInUse() - before;
         openSeconds += seconds;
+        ratios.push_back(seconds / floor);
+        if (std::getenv("KYT_BENCH_TRACE"))
+            std::fprintf(stderr, "floor %.1f ms, open %.1f ms\n", floor * 1e3, seconds * 1e3);
         fastestOpen = std::min(fastestOpen, seconds);
         state.SetIterationTime(seconds);
     }
@@ -89,6 +97,10 @@ void BM_OpenFolder(benchmark::State& state) {
     state.counters["open_per_floor"] = openSeconds / floorSeconds;
     // On a machine that others share, the fastest of each is the one least disturbed by them.
     state.counters["fastest_open_per_floor"] = fastestOpen / fastestFloor;
+    // Each open against the read just before it: a burst of other work slows both, and one slow pair moves the
+    // median of the ratios far less than the sums above.
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) state.counters["median_open_per_floor"] = ratios[ratios.size() / 2];
     state.counters["disk_MiB"] = onDisk / (1 << 20);
     state.counters["held_MiB"] = held / (1 << 20);
     state.counters["held_per_disk"] = held / onDisk;

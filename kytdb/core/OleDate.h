@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cstdint>
 
 // The one place where the stored date format (days since 30 December 1899, the time of day as the fraction) meets
 // QDate and QDateTime. Values are wall-clock dates and times: nothing here converts between time zones.
@@ -19,6 +20,10 @@ constexpr double kLastDay = 2958465.0;
 
 // True for a value that names a date in the range above (NaN and infinities are not).
 bool IsValid(double oleDate);
+// The same for a whole day; inline, as it runs for every stored day as a data folder opens.
+constexpr bool IsValidDay(int32_t day) {
+    return day >= static_cast<int32_t>(kFirstDay) && day <= static_cast<int32_t>(kLastDay);
+}
 
 // Every conversion below raises "Overflow" for a value or date outside that range, and error 5 for a null or
 // invalid QDate or QTime.

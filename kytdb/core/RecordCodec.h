@@ -219,26 +219,6 @@ Record DecodeRecordAt(const QByteArray& bytes, int offset) {
     return record;
 }
 
-// Every whole record of a file (none when it is missing), decoded block by block as the file is read, so that the
-// records are the only copy of the file in memory. Raises the file's read error.
-template <class Record>
-std::vector<Record> ReadRecords(const RecordFile& file) {
-    std::vector<Record> records;
-    if (!file.Exists()) return records;
-    // Blocks small enough to stay in the processor's cache while they are decoded.
-    constexpr int kBlockRecords = (64 * 1024) / Record::kLength + 1;
-    file.ReadInBlocks(kBlockRecords, [&records](const QByteArray& block, int64_t total) {
-        if (records.empty()) records.reserve(static_cast<size_t>(total));
-        const qsizetype count = block.size() / Record::kLength;
-        for (qsizetype i = 0; i < count; ++i) {
-            // Decoded where it is kept, not copied there.
-            RecordReader reader(block, static_cast<int>(i * Record::kLength));
-            WalkFields(reader, records.emplace_back());
-        }
-    });
-    return records;
-}
-
 // A whole record read from its bytes through its layout function (found by argument-dependent lookup).
 template <class Record>
 Record DecodeRecord(const QByteArray& bytes) {

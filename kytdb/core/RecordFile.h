@@ -34,11 +34,10 @@ public:
     // The whole file as stored, a trailing partial record included; raises a file error naming the path when the
     // file cannot be opened or read.
     QByteArray ReadBytes() const;
-    // Hands the file's whole records to `take` a block of at most `blockRecords` at a time, in file order, each
-    // block's bytes in one buffer that is used again for the next block, so that a large file is read without a
-    // copy of it in memory; `count` is the number of whole records the file held when it was opened. Raises the
-    // same file error as ReadBytes.
-    void ReadInBlocks(int blockRecords, const std::function<void(const QByteArray& block, int64_t count)>& take) const;
+    // The same, read `blockRecords` records at a time into the one buffer, handing each block's whole records to
+    // `arrived` as they come in, while they are still in the processor's cache.
+    using BlockArrived = std::function<void(const char* records, int64_t count)>;
+    QByteArray ReadBytes(int blockRecords, const BlockArrived& arrived) const;
 
     // Writes record n (1 to Count + 1), on the disk before it returns unless `sync` is kSyncLater. Raises the
     // write error when the bytes did not all reach the file; a record that would have grown the file is then cut

@@ -14,27 +14,12 @@ constexpr size_t kMaxRecords = std::numeric_limits<int16_t>::max();
 }  // namespace
 
 int16_t DayRecordSet::Count() const {
-    if (m_stored) return static_cast<int16_t>(m_storedBytes.size() / DayRecord::kLength);
-    return static_cast<int16_t>(m_records.size());
+    return static_cast<int16_t>(m_records.Size());
 }
 
 const DayRecord& DayRecordSet::Record(int32_t position) const {
     CheckPosition(position);
-    return Decoded()[static_cast<size_t>(position - 1)];
-}
-
-const std::vector<DayRecord>& DayRecordSet::Decoded() const {
-    if (!m_stored) return m_records;
-    const auto count = static_cast<size_t>(m_storedBytes.size() / DayRecord::kLength);
-    std::vector<DayRecord> records;
-    records.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        records.push_back(DecodeRecordAt<DayRecord>(m_storedBytes, static_cast<int>(i * DayRecord::kLength)));
-    }
-    m_records = std::move(records);
-    m_storedBytes = QByteArray();
-    m_stored = false;
-    return m_records;
+    return Records()[static_cast<size_t>(position - 1)];
 }
 
 void DayRecordSet::CheckPosition(int32_t position) const {
@@ -60,29 +45,23 @@ int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, s
     const auto [first, last] = Bounds(fromDay, toDay);
     if (records) *records = last - first;
     if (last == first) return 0;
-    return Index().SumOfFirst(Decoded(), selector, last) - Index().SumOfFirst(Decoded(), selector, first);
+    return Index().SumOfFirst(Records(), selector, last) - Index().SumOfFirst(Records(), selector, first);
 }
 
 void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {
     if (records.size() > kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    m_records = std::move(records);
-    m_storedBytes = QByteArray();
-    m_stored = false;
+    m_records.AssignRecords(std::move(records));
     m_index.Invalidate();
 }
 
 void DayRecordSet::AssignStoredRecords(QByteArray bytes) {
-    const qsizetype count = bytes.size() / DayRecord::kLength;
-    if (static_cast<size_t>(count) > kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    bytes.truncate(count * DayRecord::kLength);
-    m_records = std::vector<DayRecord>();
-    m_storedBytes = std::move(bytes);
-    m_stored = true;
+    if (static_cast<size_t>(bytes.size() / DayRecord::kLength) > kMaxRecords) ErrorDescriptions::RaiseOverflow();
+    m_records.AssignBytes(std::move(bytes));
     m_index.Invalidate();
 }
 
 void DayRecordSet::AppendRecord(const DayRecord& record) {
-    std::vector<DayRecord>& records = DecodedForChange();
+    std::vector<DayRecord>& records = m_records.RecordsForChange();
     if (records.size() >= kMaxRecords) ErrorDescriptions::RaiseOverflow();
     records.push_back(record);
     m_index.Appended(records);
@@ -90,7 +69,7 @@ void DayRecordSet::AppendRecord(const DayRecord& record) {
 
 void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
     CheckPosition(position);
-    std::vector<DayRecord>& records = DecodedForChange();
+    std::vector<DayRecord>& records = m_records.RecordsForChange();
     DayRecord& held = records[static_cast<size_t>(position - 1)];
     const DayRecord previous = held;
     held = record;
@@ -98,14 +77,14 @@ void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
 }
 
 void DayRecordSet::SortRecordsByDate() {
-    std::vector<DayRecord>& records = DecodedForChange();
+    std::vector<DayRecord>& records = m_records.RecordsForChange();
     std::stable_sort(records.begin(), records.end(),
                      [](const DayRecord& a, const DayRecord& b) { return a.DayNumber < b.DayNumber; });
     m_index.Invalidate();
 }
 
 const DayRecordIndex& DayRecordSet::Index() const {
-    if (!m_index.IsBuilt()) m_index.Build(Decoded());
+    if (!m_index.IsBuilt()) m_index.Build(Records());
     return m_index;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/StoredRecords.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRecordIndex.h"
 
@@ -17,25 +18,29 @@ namespace kytdb {
 // member's day store and a working list of days have in common, so every day operation accepts either. At most
 // 32767 records, as positions are 16-bit; one more raises "Overflow".
 //
-// Records taken as a day file's bytes stay those bytes until a record is first asked for, and are then decoded
-// all at once and the bytes let go: opening a data folder reads every crew member's days, and most are never
-// looked at before the folder is closed. Not for use from several threads at once.
+// Records taken as a day file's bytes stay those bytes until a record is first asked for (see StoredRecords).
+// Not for use from several threads at once.
 class DayRecordSet {
 public:
     int16_t Count() const;
 
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRecord& Record(int32_t position) const;
-    const std::vector<DayRecord>& Records() const { return Decoded(); }
+    const std::vector<DayRecord>& Records() const { return m_records.Records(); }
     // Whether `test` holds for the day of every record, asked without decoding the records.
     template <class Test>
     bool AllDayNumbers(Test&& test) const {
-        if (!m_stored)
-            return std::all_of(m_records.begin(), m_records.end(),
+        if (!m_records.IsStored())
+            return std::all_of(Records().begin(), Records().end(),
                                [&](const DayRecord& r) { return test(r.DayNumber); });
-        const char* record = m_storedBytes.constData() + DayRecord::kDayNumberOffset;
-        const char* end = m_storedBytes.constData() + m_storedBytes.size();
-        for (; record < end; record += DayRecord::kLength) {
+        const QByteArray& bytes = m_records.Bytes();
+        return AllDayNumbersIn(bytes.constData(), static_cast<size_t>(bytes.size()) / DayRecord::kLength, test);
+    }
+    // The same over `count` records of a day file's bytes that start at `records`.
+    template <class Test>
+    static bool AllDayNumbersIn(const char* records, size_t count, Test&& test) {
+        const char* record = records + DayRecord::kDayNumberOffset;
+        for (size_t i = 0; i < count; ++i, record += DayRecord::kLength) {
             // One cache line of each record is read: ask for those of the records a few ahead meanwhile.
             __builtin_prefetch(record + 16 * DayRecord::kLength);
             if (!test(LittleEndian::Get<int32_t>(record))) return false;
@@ -71,13 +76,7 @@ private:
     // Where the entries dated fromDay to toDay begin and end in the index.
     std::pair<size_t, size_t> Bounds(int64_t fromDay, int64_t toDay) const;
     void CheckPosition(int32_t position) const;
-    const std::vector<DayRecord>& Decoded() const;
-    std::vector<DayRecord>& DecodedForChange() { return const_cast<std::vector<DayRecord>&>(Decoded()); }
-
-    // The file's bytes while the records wait to be decoded (m_stored true), else empty.
-    mutable QByteArray m_storedBytes;
-    mutable bool m_stored = false;
-    mutable std::vector<DayRecord> m_records;
+    StoredRecords<DayRecord> m_records;
     mutable DayRecordIndex m_index;
 };
 

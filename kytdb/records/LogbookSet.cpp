@@ -10,7 +10,6 @@ namespace kytdb {
 LogbookSet LogbookSet::ReadFile(const QString& path) {
     LogbookSet set;
     set.m_records = RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), true);
-    set.Reindex();
     return set;
 }
 
@@ -29,15 +28,16 @@ std::vector<int32_t> LogbookSet::PositionsOn(double date) const {
     std::vector<int32_t> positions;
     // A date that equals nothing, itself included, is never found by date.
     if (std::isnan(date)) return positions;
-    for (auto it = FirstOn(date); it != m_byDate.end() && it->date == date; ++it) positions.push_back(it->position);
+    for (auto it = FirstOn(date); it != ByDate().end() && it->date == date; ++it) positions.push_back(it->position);
     return positions;
 }
 
 std::vector<LogbookSet::DateEntry>::const_iterator LogbookSet::FirstOn(double date) const {
-    return std::lower_bound(m_byDate.begin(), m_byDate.end(), DateEntry{date, std::numeric_limits<int32_t>::min()});
+    return std::lower_bound(ByDate().begin(), ByDate().end(), DateEntry{date, std::numeric_limits<int32_t>::min()});
 }
 
 bool LogbookSet::UsesAircraft(int16_t aircraftID) const {
+    EnsureIndexed();
     return m_aircraftUse.contains(aircraftID);
 }
 
@@ -51,7 +51,7 @@ void LogbookSet::Put(int32_t position, const LogbookEntryRecord& record) {
 
 void LogbookSet::Rewrite(std::vector<LogbookEntryRecord> records) {
     m_records.Rewrite(std::move(records));
-    Reindex();
+    m_indexed = false;
 }
 
 void LogbookSet::EraseRenumbering(std::vector<LogbookEntryRecord>& records, int32_t position) {
@@ -64,7 +64,8 @@ void LogbookSet::EraseRenumbering(std::vector<LogbookEntryRecord>& records, int3
     }
 }
 
-void LogbookSet::Reindex() {
+void LogbookSet::EnsureIndexed() const {
+    if (m_indexed) return;
     m_byDate.clear();
     m_aircraftUse.clear();
     m_byDate.reserve(static_cast<size_t>(Count()));
@@ -75,9 +76,13 @@ void LogbookSet::Reindex() {
     }
     // Entries are mostly written day after day, so the file's order is often already the order by date.
     if (!std::is_sorted(m_byDate.begin(), m_byDate.end())) std::sort(m_byDate.begin(), m_byDate.end());
+    m_indexed = true;
 }
 
+// Index and Unindex keep made lists in step; lists not yet made are made whole when first needed.
+
 void LogbookSet::Index(const LogbookEntryRecord& record, int32_t position) {
+    if (!m_indexed) return;
     ++m_aircraftUse[record.AircraftID];
     if (std::isnan(record.TheDate)) return;
     const DateEntry entry{record.TheDate, position};
@@ -85,6 +90,7 @@ void LogbookSet::Index(const LogbookEntryRecord& record, int32_t position) {
 }
 
 void LogbookSet::Unindex(const LogbookEntryRecord& record, int32_t position) {
+    if (!m_indexed) return;
     if (--m_aircraftUse[record.AircraftID] == 0) m_aircraftUse.erase(record.AircraftID);
     if (std::isnan(record.TheDate)) return;
     const DateEntry entry{record.TheDate, position};

@@ -14,7 +14,8 @@ namespace kytdb {
 // A crew member's logbook in memory: the records of its ".60L" file in file order (position n is record n), with
 // an index by date and a count of the entries of each aircraft, so that no question about one date or one
 // aircraft walks the whole logbook. Every change goes to the file before memory, so a failed write leaves both as
-// they were. Dates are compared exactly, as whole doubles.
+// they were. Dates are compared exactly, as whole doubles. The entries read from the file, and the index and
+// counts over them, are worked out the first time they are asked for. Not for use from several threads at once.
 class LogbookSet {
 public:
     // Reads the whole records of the file, creating an empty file when there is none.
@@ -40,7 +41,7 @@ public:
     template <class Visit>
     void ForEachBetween(double start, double end, Visit&& visit) const {
         if (std::isnan(start) || std::isnan(end) || start > end) return;
-        for (auto it = FirstOn(start); it != m_byDate.end() && !(end < it->date); ++it) {
+        for (auto it = FirstOn(start); it != ByDate().end() && !(end < it->date); ++it) {
             visit(Records()[static_cast<size_t>(it->position - 1)]);
         }
     }
@@ -67,14 +68,21 @@ private:
 
     // The first entry dated on or after the date.
     std::vector<DateEntry>::const_iterator FirstOn(double date) const;
-    void Reindex();
+    // The date list and aircraft counts, made the first time they are needed.
+    void EnsureIndexed() const;
+    const std::vector<DateEntry>& ByDate() const {
+        EnsureIndexed();
+        return m_byDate;
+    }
     void Index(const LogbookEntryRecord& record, int32_t position);
     void Unindex(const LogbookEntryRecord& record, int32_t position);
 
     RecordList<LogbookEntryRecord> m_records;
     // Every entry's date (NaN left out, as it equals no date) with its position, by date and then position.
-    std::vector<DateEntry> m_byDate;
-    std::unordered_map<int16_t, int32_t> m_aircraftUse;
+    // Both valid while m_indexed.
+    mutable std::vector<DateEntry> m_byDate;
+    mutable std::unordered_map<int16_t, int32_t> m_aircraftUse;
+    mutable bool m_indexed = false;
 };
 
 }  // namespace kytdb

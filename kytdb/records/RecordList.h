@@ -8,13 +8,14 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/StoredRecords.h"
 
 namespace kytdb {
 
 // The records of one fixed-length record file held in memory in file order: position n is record n of the file.
 // Every change goes to the file before memory, so a failed write leaves both as they were; a change of more than
 // one record is a safe rewrite of the whole file. Record needs kLength, a layout (WalkFields), FromBytes and
-// ToBytes.
+// ToBytes. Records read from the file are decoded when first asked for (see StoredRecords).
 template <class Record>
 class RecordList {
 public:
@@ -27,27 +28,28 @@ public:
         RecordList list(path, what);
         const RecordFile file = list.File();
         if (create) file.EnsureExists();
-        list.m_records = ReadRecords<Record>(file);
+        if (file.Exists()) list.m_records.AssignBytes(file.ReadBytes());
         return list;
     }
 
     const QString& Path() const { return m_path; }
-    int32_t Size() const { return static_cast<int32_t>(m_records.size()); }
-    const std::vector<Record>& Records() const { return m_records; }
+    int32_t Size() const { return static_cast<int32_t>(m_records.Size()); }
+    const std::vector<Record>& Records() const { return m_records.Records(); }
     // Positions 1 to Size; any other raises "Subscript out of range".
     const Record& At(int32_t position) const {
         CheckPosition(position, Size());
-        return m_records[static_cast<size_t>(position - 1)];
+        return Records()[static_cast<size_t>(position - 1)];
     }
 
     // Writes the record at a position (1 to Size + 1) of the file, then into memory.
     void Put(int32_t position, const Record& record) {
         CheckPosition(position, Size() + 1);
         File().Write(position, record.ToBytes());
+        std::vector<Record>& records = m_records.RecordsForChange();
         if (position == Size() + 1) {
-            m_records.push_back(record);
+            records.push_back(record);
         } else {
-            m_records[static_cast<size_t>(position - 1)] = record;
+            records[static_cast<size_t>(position - 1)] = record;
         }
     }
 
@@ -57,13 +59,13 @@ public:
         bytes.reserve(records.size());
         for (const Record& record : records) bytes.push_back(record.ToBytes());
         File().RewriteAll(bytes);
-        m_records = std::move(records);
+        m_records.AssignRecords(std::move(records));
     }
 
     // Rewrites the file without the record at a position.
     void Remove(int32_t position) {
         CheckPosition(position, Size());
-        std::vector<Record> kept = m_records;
+        std::vector<Record> kept = Records();
         kept.erase(kept.begin() + (position - 1));
         Rewrite(std::move(kept));
     }
@@ -76,7 +78,7 @@ private:
 
     QString m_path;
     QString m_what;
-    std::vector<Record> m_records;
+    StoredRecords<Record> m_records;
 };
 
 }  // namespace kytdb

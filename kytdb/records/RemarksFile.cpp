@@ -31,7 +31,7 @@ void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
     file.EnsureExists();
     // Taken before the read: a change made while reading then shows as a change at the next save.
     const FileStamp stamp = FileStamp::Of(path);
-    remarks.Assign(ReadRecords<DayRemarksRecord>(file));
+    remarks.AssignBytes(file.ReadBytes());
     remarks.setPath(path);
     remarks.setStamp(stamp);
 }

@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/StoredRecords.h"
 #include "kytdb/records/DayRemarksRecord.h"
 
 namespace kytdb {
 
 // One crew member's remarks held in memory in the order of the remarks file (position n is record n, from 1),
 // with their dates sorted beside them so a day's remark is found without a scan, and the stamp of the file as it
-// was when the set last matched it.
+// was when the set last matched it. Remarks taken as the file's bytes are decoded, and their dates sorted, the
+// first time one is asked for (see StoredRecords). Not for use from several threads at once.
 class RemarksSet {
 public:
     const QString& Path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
 
-    int16_t Count() const { return static_cast<int16_t>(m_records.size()); }
+    int16_t Count() const { return static_cast<int16_t>(m_records.Size()); }
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRemarksRecord& Record(int32_t position) const;
 
@@ -27,6 +29,8 @@ public:
 
     // More than 32767 records raise "Overflow" and leave the set as it was.
     void Assign(std::vector<DayRemarksRecord> records);
+    // The remarks file's bytes, whole records only (a trailing part record is dropped); "Overflow" as Assign.
+    void AssignBytes(QByteArray bytes);
     void Replace(int32_t position, const DayRemarksRecord& record);
     // "Overflow" beyond 32767 records.
     void Append(const DayRemarksRecord& record);
@@ -41,16 +45,19 @@ private:
         int16_t position;
     };
 
-    void Reindex();
+    // The date list, sorted the first time it is needed.
+    const std::vector<Entry>& ByDate() const;
     void Index(int16_t position);
     void Unindex(int16_t position);
     // The entries of the date, by position.
     std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> EntriesOn(double date) const;
 
     QString m_path;
-    std::vector<DayRemarksRecord> m_records;
-    // Every record's date (NaN left out, as it equals no date) with its position, by date and then position.
-    std::vector<Entry> m_byDate;
+    StoredRecords<DayRemarksRecord> m_records;
+    // Every record's date (NaN left out, as it equals no date) with its position, by date and then position;
+    // valid while m_indexed.
+    mutable std::vector<Entry> m_byDate;
+    mutable bool m_indexed = false;
     FileStamp m_stamp;
 };
 

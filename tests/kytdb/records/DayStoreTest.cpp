@@ -231,6 +231,31 @@ TEST_F(DayStoreTest, DayOutsideTheCalendarStopsTheUpgradeButNotTheLoading) {
     EXPECT_TRUE(Database::CheckDayDates(Database::GetDayRecordsInRange(store, kDay, 1, false)));
 }
 
+// The dates are checked as the file is read, a block at a time: a day outside the calendar is found wherever it
+// lies, and the first and last days of the calendar pass.
+TEST_F(DayStoreTest, EveryDayOfALongFileIsChecked) {
+    constexpr int kRecords = 2000;
+    const auto firstDay = static_cast<int32_t>(OleDate::kFirstDay);
+    const auto lastDay = static_cast<int32_t>(OleDate::kLastDay);
+    struct Case {
+        int position;
+        int32_t day;
+        bool valid;
+    };
+    for (const Case& c : {Case{1, firstDay - 1, false}, Case{780, lastDay + 1, false}, Case{781, -1000000, false},
+                          Case{1561, 9999999, false}, Case{kRecords, lastDay + 1, false}, Case{1, firstDay, true},
+                          Case{kRecords, lastDay, true}}) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day << " at record " << c.position);
+        QByteArray file;
+        for (int i = 1; i <= kRecords; ++i) file += RawDay(i == c.position ? c.day : kDay - kRecords + i, i);
+        kyttest::WriteAll(DayPath(), file);
+        EXPECT_EQ(Open(), c.valid);
+        EXPECT_EQ(store.Count(), kRecords);
+        EXPECT_EQ(Database::CheckDayDates(store), c.valid);
+        EXPECT_EQ(store.Record(c.position).DayNumber, c.day);
+    }
+}
+
 TEST_F(DayStoreTest, FileNamesMatchWithoutRegardToCase) {
     kyttest::WriteAll(dir.path() + QStringLiteral("/smith.60d"), RawDay(kDay, 12, 0, kDay));
     ASSERT_TRUE(Open());

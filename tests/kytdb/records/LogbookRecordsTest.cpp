@@ -176,6 +176,30 @@ TEST_F(LogbookSetTest, LookupsByDateFollowTheFileAndItsChanges) {
     EXPECT_TRUE(visited.empty());
 }
 
+// The entries of a file read are decoded, and their index made, at the first question: changes made before it
+// count as if they had been made after.
+TEST_F(LogbookSetTest, ChangesBeforeTheFirstLookupAreFound) {
+    LogbookSet set = Load({Entry(45000, 1, 3), Entry(45001, 1, 3), Entry(45002, 1, 4)});
+    set.Put(2, Entry(45000, 2, 5));
+    set.Put(4, Entry(44999, 1, 6));
+    EXPECT_EQ(set.Count(), 4);
+    EXPECT_EQ(set.PositionsOn(45000), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(set.CountOn(45001), 0);
+    EXPECT_EQ(set.Find(44999, 1), 4);
+    EXPECT_TRUE(set.UsesAircraft(5));
+    EXPECT_TRUE(set.UsesAircraft(6));
+
+    LogbookSet rewritten = Load({Entry(45000, 1, 3)});
+    rewritten.Rewrite({Entry(45003, 1, 7)});
+    EXPECT_FALSE(rewritten.UsesAircraft(3));
+    EXPECT_EQ(rewritten.Find(45003, 1), 1);
+    rewritten.Put(1, Entry(45004, 1, 8));  // after the index was made: kept in step
+    EXPECT_EQ(rewritten.Find(45003, 1), 0);
+    EXPECT_EQ(rewritten.Find(45004, 1), 1);
+    EXPECT_FALSE(rewritten.UsesAircraft(7));
+    EXPECT_EQ(LogbookSet::ReadFile(Path()).Find(45004, 1), 1);
+}
+
 TEST_F(LogbookSetTest, ErasingAnEntryRenumbersOnlyTheLaterOnesOfItsDate) {
     std::vector<LogbookEntryRecord> records = {Entry(45000, 1), Entry(45001, 1), Entry(45000, 2), Entry(45000, 3),
                                                Entry(45001, 2)};

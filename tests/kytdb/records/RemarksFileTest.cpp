@@ -191,3 +191,35 @@ TEST(DayRemarksRecordTest, LayoutCoversTheRecordWithoutOverlap) {
 }
 
 }  // namespace
+
+// Remarks taken as the file's bytes are decoded, and their dates sorted, at the first question: changes made
+// before it count as if they had been made after.
+TEST(RemarksSetTest, ChangesBeforeTheFirstLookupAreFound) {
+    constexpr double kDate = 45000;
+    const QByteArray file =
+        RawRemark(kDate, "a") + RawRemark(kDate + 1, "b") + RawRemark(kDate, "c") + QByteArray(100, 'x');
+    RemarksSet remarks;
+    remarks.AssignBytes(file);
+    EXPECT_EQ(remarks.Count(), 3);
+    DayRemarksRecord moved;
+    moved.TheDate = kDate + 2;
+    remarks.Replace(3, moved);
+    DayRemarksRecord added;
+    added.TheDate = kDate + 1;
+    remarks.Append(added);
+    EXPECT_EQ(remarks.FindFirst(kDate), 1);
+    EXPECT_EQ(remarks.FindLast(kDate), 1);
+    EXPECT_EQ(remarks.FindFirst(kDate + 1), 2);
+    EXPECT_EQ(remarks.FindLast(kDate + 1), 4);
+    EXPECT_EQ(remarks.FindFirst(kDate + 2), 3);
+    EXPECT_EQ(remarks.Record(2).Remarks.Text(), QStringLiteral("b"));
+
+    remarks.Replace(1, moved);  // after the dates were sorted: kept in step
+    EXPECT_EQ(remarks.FindFirst(kDate), 0);
+    EXPECT_EQ(remarks.FindLast(kDate + 2), 3);
+    EXPECT_EQ(remarks.FindFirst(kDate + 2), 1);
+
+    RemarksSet tooMany;
+    ExpectKytError([&] { tooMany.AssignBytes(QByteArray(32768 * 168, '\0')); }, 6, QStringLiteral("Overflow"));
+    EXPECT_EQ(tooMany.Count(), 0);
+}
