@@ -248,14 +248,17 @@ GlobalOptionsRecord ReadGlobalOptionsFile() {
 void WriteGlobalOptionsFile(const GlobalOptionsRecord& record) {
     const QString path = GlobalOptionsPath();
     QByteArray bytes = record.ToBytes();
-    // A longer file keeps what lies past the record, as writing the record in place would.
+    QByteArray stored;
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, existing.errorString());
-        if (existing.size() > bytes.size()) {
-            existing.seek(bytes.size());
-            bytes.append(existing.readAll());
-        }
+        stored = existing.readAll();
+        if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
+        // A longer file keeps what lies past the record, as writing the record in place would.
+        if (stored.size() > bytes.size()) bytes.append(stored.mid(bytes.size()));
+        // Every opening of the folder completes the settings it holds: a file that already holds them is left
+        // as it is, untouched and not synced again.
+        if (stored == bytes) return;
     }
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseGlobalOptionsError(path, reason);

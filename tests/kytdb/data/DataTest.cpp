@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "kytdb/core/CredentialManager.h"
-#include "kytdb/core/KytError.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/FileStamp.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -74,6 +76,25 @@ TEST_F(DataTest, EmptyFolderHasNoCrewButGetsItsSharedFiles) {
     EXPECT_TRUE(Exists("GlobalOptions.dat"));
     EXPECT_TRUE(Exists("Admin.60C"));
     EXPECT_TRUE(Exists("Aircraft.dat"));
+}
+
+// Opening a folder again changes nothing in it: the shared settings already hold all that the open completes,
+// so they are not written again, and a changed setting still is.
+TEST_F(DataTest, OpeningAgainWritesNoSharedSettings) {
+    AddPilot("Ann");
+    const QByteArray before = kyttest::ReadAll(Path("GlobalOptions.dat"));
+    const FileStamp stamp = FileStamp::Of(Path("GlobalOptions.dat"));
+    Data::OpenDatabase(dir.path());
+    Data::RefreshDatabase();
+    EXPECT_TRUE(stamp.Matches(FileStamp::Of(Path("GlobalOptions.dat"))));
+    EXPECT_EQ(kyttest::ReadAll(Path("GlobalOptions.dat")), before);
+
+    GlobalOptionsRecord changed = Data::GetGlobalOptionsRecord();
+    changed.SMTPUseSSLPort = 465;
+    Data::WriteGlobalOptionsFile(changed);
+    EXPECT_FALSE(stamp.Matches(FileStamp::Of(Path("GlobalOptions.dat"))));
+    Data::OpenDatabase(dir.path());
+    EXPECT_EQ(Data::GetGlobalOptionsRecord().SMTPUseSSLPort, 465);
 }
 
 struct NameCase {
