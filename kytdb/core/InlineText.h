@@ -29,6 +29,11 @@ public:
     const char* Data() const { return m_raw.data(); }
     // `size` bytes from `bytes`, as SetRaw takes them.
     void Assign(const char* bytes, int size) {
+        if (size == Width) {
+            // The usual case, a field of its record: a copy of a known length, which the compiler does in place.
+            std::copy_n(bytes, Width, m_raw.begin());
+            return;
+        }
         const int kept = std::min(size, Width);
         std::copy_n(bytes, kept, m_raw.begin());
         std::fill(m_raw.begin() + kept, m_raw.end(), ' ');

@@ -102,8 +102,14 @@ public:
     void Bytes(int offset, int width, QByteArray& bytes);
     template <size_t Width>
     void Bytes(int offset, int width, std::array<char, Width>& bytes) {
-        if (Has(offset, width))
-            std::copy_n(m_bytes.constData() + m_base + offset, std::min<size_t>(Width, width), bytes.begin());
+        if (!Has(offset, width)) return;
+        const char* from = m_bytes.constData() + m_base + offset;
+        // A copy of a known length where the field fills its bytes, which the compiler does in place.
+        if (static_cast<size_t>(width) == Width) {
+            std::copy_n(from, Width, bytes.begin());
+        } else {
+            std::copy_n(from, std::min<size_t>(Width, width), bytes.begin());
+        }
     }
 
     // A nested block (an array element, a section) at an offset of its own.
