@@ -30,11 +30,14 @@ template <class Visit>
 void WalkDutyDaysBackwards(const DayRecordSet& records, const Database::DayWindow& within, int64_t fromDay,
                            int64_t toDay, Visit visit) {
     const auto entries = records.EntriesInRange(std::max(fromDay, within.firstDay), std::min(toDay, within.lastDay));
+    const auto first = static_cast<size_t>(entries.data() - records.EntriesByDate().data());
     int64_t previousDay = toDay + 1;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->day == previousDay) continue;
-        previousDay = it->day;
-        if (!visit(it->day, records.Record(it->position).DutyDay > 0)) return;
+    for (size_t i = entries.size(); i > 0; --i) {
+        const int64_t day = entries[i - 1].day;
+        if (day == previousDay) continue;
+        previousDay = day;
+        // The duty hours from the running sums, which lie close together where the records spread out.
+        if (!visit(day, records.RawByDate(dbDayFieldDutyDay, first + i - 1) > 0)) return;
     }
 }
 

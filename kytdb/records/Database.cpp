@@ -253,7 +253,7 @@ int16_t DaysUntilFieldTotalLapses(const DayRecordSet& records, int32_t selector,
     size_t entering = std::min(n, records.EntriesInRange(kEarliest, end).size());
     size_t leaving = std::min(n, records.EntriesInRange(kEarliest, firstIn - 1).size());
     int64_t sum = records.RawSum(selector, firstIn, std::min(end, within.lastDay));
-    auto raw = [&](size_t i) { return DayFields::Raw(records.Record(byDate[i].position), selector); };
+    auto raw = [&](size_t i) { return records.RawByDate(selector, i); };
 
     int64_t k = 0;
     while (Magnitude(selector, sum) >= threshold) {
@@ -273,12 +273,13 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
     const int64_t end = WholeDay(date);
     const auto window =
         records.EntriesInRange(std::max(end - days + 1, within.firstDay), std::min(end, within.lastDay));
+    const auto first = static_cast<size_t>(window.data() - records.EntriesByDate().data());
     int32_t sum = 0;
-    for (auto it = window.rbegin(); it != window.rend(); ++it) {
-        const double value = DayFields::ToDouble(GetDayFieldValue(records.Record(it->position), selector));
+    for (size_t i = first + window.size(); i > first; --i) {
+        const double value = DayFields::ToDouble(DayFields::ValueOfRaw(selector, records.RawByDate(selector, i - 1)));
         sum = Rounding::ToInt32(static_cast<double>(sum) + value);
         if (sum >= required) {
-            return {Checked::Int16(static_cast<int64_t>(days) - (end - it->day)),
+            return {Checked::Int16(static_cast<int64_t>(days) - (end - window[i - 1 - first].day)),
                     Rounding::ToInt16(static_cast<double>(required) - (static_cast<double>(sum) - value))};
         }
     }

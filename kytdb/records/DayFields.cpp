@@ -90,7 +90,10 @@ int64_t Raw(const DayRecord& r, int32_t selector) {
 }
 
 DayFieldValue Value(const DayRecord& record, int32_t selector) {
-    const int64_t raw = Raw(record, selector);
+    return ValueOfRaw(selector, Raw(record, selector));
+}
+
+DayFieldValue ValueOfRaw(int32_t selector, int64_t raw) {
     if (IsHours(selector)) return static_cast<double>(raw) / 10.0;
     return Checked::Int32(raw);
 }

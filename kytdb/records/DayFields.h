@@ -58,6 +58,8 @@ int64_t Raw(const DayRecord& record, int32_t selector);
 
 // The selector's value of one record, as the summary items expect it.
 DayFieldValue Value(const DayRecord& record, int32_t selector);
+// The same from the selector's stored whole number.
+DayFieldValue ValueOfRaw(int32_t selector, int64_t raw);
 
 // The value of a sum of raw numbers over `records` records: 0 as a whole number for no records, hours as a
 // double, counts as a whole number unless they outgrow 32 bits.

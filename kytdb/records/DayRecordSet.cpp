@@ -45,7 +45,7 @@ int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, s
     const auto [first, last] = Bounds(fromDay, toDay);
     if (records) *records = last - first;
     if (last == first) return 0;
-    return Index().SumOfFirst(Records(), selector, last) - Index().SumOfFirst(Records(), selector, first);
+    return Index().SumBetween(Records(), selector, first, last);
 }
 
 void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {

@@ -59,6 +59,8 @@ public:
     // The raw sum of a field selector (tenths for hours) over the records dated fromDay to toDay, and how many
     // records that was.
     int64_t RawSum(int32_t selector, int64_t fromDay, int64_t toDay, size_t* records = nullptr) const;
+    // The raw value of a field selector of the record at `index` of EntriesByDate.
+    int64_t RawByDate(int32_t selector, size_t index) const { return Index().RawAt(Records(), selector, index); }
 
     // Library-internal changes of the records in memory; the file behind a store is the caller's concern.
     void AssignRecords(std::vector<DayRecord> records);

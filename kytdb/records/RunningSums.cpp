@@ -1,34 +1,38 @@
 #include "kytdb/records/RunningSums.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace kytdb {
-namespace {
 
-size_t LowBit(size_t i) {
-    return i & (~i + 1);
+RunningSums::RunningSums(size_t columns, std::span<const int64_t> values) : m_columns(columns) {
+    assert(columns > 0 && values.size() % columns == 0);
+    const size_t rows = values.size() / columns;
+    m_inBlock.reserve(values.size());
+    m_beforeBlock.reserve((rows / kBlock + 1) * columns);
+    for (size_t row = 0; row < rows; ++row) Append(values.subspan(row * columns, columns));
 }
 
-}  // namespace
+void RunningSums::Add(size_t index, size_t column, int64_t delta) {
+    const size_t block = index / kBlock;
+    const size_t blockEnd = std::min(Rows(), (block + 1) * kBlock);
+    for (size_t row = index; row < blockEnd; ++row) m_inBlock[row * m_columns + column] += delta;
+    const size_t blocks = m_beforeBlock.size() / m_columns;
+    for (size_t b = block + 1; b < blocks; ++b) m_beforeBlock[b * m_columns + column] += delta;
+}
 
-RunningSums::RunningSums(const std::vector<int64_t>& values) : m_tree(values) {
-    for (size_t i = 1; i <= m_tree.size(); ++i) {
-        const size_t parent = i + LowBit(i);
-        if (parent <= m_tree.size()) m_tree[parent - 1] += m_tree[i - 1];
+void RunningSums::Append(std::span<const int64_t> row) {
+    assert(row.size() == m_columns);
+    const size_t index = Rows();
+    if (index % kBlock == 0) {
+        // A new block: what came before it is the last block's start plus its sums up to its last row.
+        for (size_t c = 0; c < m_columns; ++c) {
+            m_beforeBlock.push_back(index == 0 ? 0 : Prefix(index, c));
+        }
+        m_inBlock.insert(m_inBlock.end(), row.begin(), row.end());
+    } else {
+        for (size_t c = 0; c < m_columns; ++c) m_inBlock.push_back(m_inBlock[(index - 1) * m_columns + c] + row[c]);
     }
-}
-
-int64_t RunningSums::Prefix(size_t count) const {
-    int64_t sum = 0;
-    for (size_t i = count; i > 0; i -= LowBit(i)) sum += m_tree[i - 1];
-    return sum;
-}
-
-void RunningSums::Add(size_t index, int64_t delta) {
-    for (size_t i = index + 1; i <= m_tree.size(); i += LowBit(i)) m_tree[i - 1] += delta;
-}
-
-void RunningSums::Append(int64_t value) {
-    const size_t i = m_tree.size() + 1;
-    m_tree.push_back(value + Prefix(i - 1) - Prefix(i - LowBit(i)));
 }
 
 }  // namespace kytdb
