@@ -34,7 +34,6 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-
 // What a load replaces, kept so that a load that fails part-way can put it back.
 struct LoadedDatabase {
     std::vector<PilotTableEntry> pilots;
@@ -43,9 +42,6 @@ struct LoadedDatabase {
     AircraftRegister aircraft;
     std::vector<AircraftTypeListEntry> aircraftTypes;
 };
-
-
-
 
 QString Trimmed(const FixedText& text) {
     return Misc::TrimChar(text.Text(), QStringLiteral(" "));
@@ -62,7 +58,6 @@ QString NameProblem(const QString& name, bool ownName) {
 }
 
 // ---- crew files ----
-
 
 // The day-file version kept in the settings of the crew member of that stored name.
 DayFileVersionAccess DayFileVersion(const QString& storedName) {
@@ -177,7 +172,6 @@ bool ApplyRegulationToTotals(const QString& name, SetupOptionsAll& settings) {
 
 // ---- global options ----
 
-
 void SetDatabaseVersion(int16_t version) {
     const auto admin = AdminSettings();
     admin->setDatabaseVersion(version);
@@ -250,8 +244,6 @@ void LoadInto() {
 }  // namespace
 
 // ---- data folder and loading ----
-
-
 
 void OpenDatabase(const QString& folder) {
     const QString previous = GetDataDirectory();
@@ -353,14 +345,6 @@ void UpgradePilotData(PilotTableEntry& entry) {
 
 // ---- crew-member table ----
 
-
-
-
-
-
-
-
-
 QString ValidateNewPilotName(const QString& name) {
     return NameProblem(name, false);
 }
@@ -436,21 +420,7 @@ void UndoRenamePilotFiles(const QString& oldName, const QString& newName) {
     }
 }
 
-// ---- "NotificationsCrew.dat" ----
-
-
-
-
-
-
-// ---- settings ----
-
-
-
 // ---- global options ----
-
-
-
 
 void UpgradeGlobalOptions() {
     PrepareGlobalOptions(false);
