@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <QDir>
 #include <QFile>
 
 namespace kyttest {
@@ -13,6 +14,13 @@ QByteArray ReadAll(const QString& path) {
         return {};
     }
     return file.readAll();
+}
+
+std::map<QString, QByteArray> FolderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) files[name] = ReadAll(dir.filePath(name));
+    return files;
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 
 #include "kytdb/core/KytError.h"
 
@@ -23,6 +24,8 @@ void ExpectKytError(F&& call, int32_t number, const QString& description) {
 }
 
 QByteArray ReadAll(const QString& path);
+// Every file of the folder (hidden ones too) by name, with its bytes.
+std::map<QString, QByteArray> FolderBytes(const QString& folder);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
 // While it lives, no file of this process may grow past `bytes`: a write that would stops part-way and fails with

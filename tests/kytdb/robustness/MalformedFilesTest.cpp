@@ -246,15 +246,6 @@ std::vector<MalformedCase> Cases() {
     };
 }
 
-std::map<QString, QByteArray> FolderBytes(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        files[name] = kyttest::ReadAll(dir.filePath(name));
-    }
-    return files;
-}
-
 class MalformedFiles : public ::testing::TestWithParam<MalformedCase> {
 protected:
     void SetUp() override {
@@ -285,7 +276,7 @@ TEST_P(MalformedFiles, OpenGivesTheDefinedOutcomeAndWritesNoOtherFile) {
 
     std::map<QString, QByteArray> expected = kytfuzz::SeedFiles();
     expected[kytfuzz::FileName(c.file)] = broken;
-    const std::map<QString, QByteArray> after = FolderBytes(kytfuzz::WorkFolder());
+    const std::map<QString, QByteArray> after = kyttest::FolderBytes(kytfuzz::WorkFolder());
     for (const auto& [name, bytes] : expected) {
         if (c.fileRewritten && name == kytfuzz::FileName(c.file)) continue;
         if (name == QString::fromLatin1(c.alsoRewritten)) continue;

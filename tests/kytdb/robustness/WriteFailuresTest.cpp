@@ -164,15 +164,6 @@ std::vector<WriteCase> Cases() {
     };
 }
 
-std::map<QString, QByteArray> FolderBytes(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        files[name] = kyttest::ReadAll(dir.filePath(name));
-    }
-    return files;
-}
-
 // What the open folder holds in memory, record by record, in the files' own bytes.
 QByteArray MemoryImage() {
     QByteArray image;
@@ -196,8 +187,20 @@ protected:
         ASSERT_TRUE(dir.isValid());
         for (const auto& [name, bytes] : kytfuzz::SeedFiles()) kyttest::WriteAll(dir.filePath(name), bytes);
         db.OpenDatabase(dir.path());
-        before = FolderBytes(dir.path());
+        before = kyttest::FolderBytes(dir.path());
         memory = MemoryImage();
+    }
+
+    // Every file of the folder holds the bytes it held when the test began; none is gone and none is new.
+    void ExpectFilesAsBefore() const {
+        const auto after = kyttest::FolderBytes(dir.path());
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before) {
+            const auto found = after.find(name);
+            ASSERT_NE(found, after.end()) << name.toStdString() << " is gone";
+            EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
+        }
+        for (const auto& [name, bytes] : after) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " is new";
     }
 
     // The save raised the write error, and neither a file nor memory changed.
@@ -209,14 +212,7 @@ protected:
             EXPECT_EQ(error.Number(), ErrorNumber(KytErrorCode::General));
             EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart)) << error.Description().toStdString();
         }
-        const auto after = FolderBytes(dir.path());
-        EXPECT_EQ(after.size(), before.size());
-        for (const auto& [name, bytes] : before) {
-            const auto found = after.find(name);
-            ASSERT_NE(found, after.end()) << name.toStdString() << " is gone";
-            EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
-        }
-        for (const auto& [name, bytes] : after) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " is new";
+        ExpectFilesAsBefore();
         EXPECT_TRUE(MemoryImage() == memory) << "memory changed";
     }
 
@@ -293,13 +289,7 @@ TEST_P(ReadOnlyFiles, AReadOnlyFileGivesTheWriteErrorAndChangesNothing) {
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const ChildResult result = SaveBoundByPermissions(dir.path(), [&] { GetParam().save(db); });
     EXPECT_EQ(result, kWriteError);
-    const auto after = FolderBytes(dir.path());
-    EXPECT_EQ(after.size(), before.size());
-    for (const auto& [name, bytes] : before) {
-        const auto found = after.find(name);
-        ASSERT_NE(found, after.end()) << name.toStdString() << " is gone";
-        EXPECT_TRUE(found->second == bytes) << name.toStdString() << " changed";
-    }
+    ExpectFilesAsBefore();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
