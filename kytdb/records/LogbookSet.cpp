@@ -26,19 +26,12 @@ int16_t LogbookSet::CountOn(double date) const {
 
 std::vector<int32_t> LogbookSet::PositionsOn(double date) const {
     std::vector<int32_t> positions;
-    // A date that equals nothing, itself included, is never found by date.
-    if (std::isnan(date)) return positions;
-    for (auto it = FirstOn(date); it != ByDate().end() && it->date == date; ++it) positions.push_back(it->position);
+    for (const auto& entry : Indexed().byDate.On(date)) positions.push_back(entry.position);
     return positions;
 }
 
-std::vector<LogbookSet::DateEntry>::const_iterator LogbookSet::FirstOn(double date) const {
-    return std::lower_bound(ByDate().begin(), ByDate().end(), DateEntry{date, std::numeric_limits<int32_t>::min()});
-}
-
 bool LogbookSet::UsesAircraft(int16_t aircraftID) const {
-    EnsureIndexed();
-    return m_aircraftUse.contains(aircraftID);
+    return Indexed().aircraftUse.contains(aircraftID);
 }
 
 void LogbookSet::Put(int32_t position, const LogbookEntryRecord& record) {
@@ -64,38 +57,26 @@ void LogbookSet::EraseRenumbering(std::vector<LogbookEntryRecord>& records, int3
     }
 }
 
-void LogbookSet::EnsureIndexed() const {
-    if (m_indexed) return;
-    m_byDate.clear();
-    m_aircraftUse.clear();
-    m_byDate.reserve(static_cast<size_t>(Count()));
-    for (int32_t position = 1; position <= Count(); ++position) {
-        const LogbookEntryRecord& record = Record(position);
-        ++m_aircraftUse[record.AircraftID];
-        if (!std::isnan(record.TheDate)) m_byDate.push_back({record.TheDate, position});
+const LogbookSet::Indexes& LogbookSet::Indexed() const {
+    if (!m_indexed) {
+        m_indexes.aircraftUse.clear();
+        for (const LogbookEntryRecord& record : Records()) ++m_indexes.aircraftUse[record.AircraftID];
+        m_indexes.byDate.Build(Count(), [this](int32_t position) { return Record(position).TheDate; });
+        m_indexed = true;
     }
-    // Entries are mostly written day after day, so the file's order is often already the order by date.
-    if (!std::is_sorted(m_byDate.begin(), m_byDate.end())) std::sort(m_byDate.begin(), m_byDate.end());
-    m_indexed = true;
+    return m_indexes;
 }
-
-// Index and Unindex keep made lists in step; lists not yet made are made whole when first needed.
 
 void LogbookSet::Index(const LogbookEntryRecord& record, int32_t position) {
     if (!m_indexed) return;
-    ++m_aircraftUse[record.AircraftID];
-    if (std::isnan(record.TheDate)) return;
-    const DateEntry entry{record.TheDate, position};
-    m_byDate.insert(std::upper_bound(m_byDate.begin(), m_byDate.end(), entry), entry);
+    ++m_indexes.aircraftUse[record.AircraftID];
+    m_indexes.byDate.Add(record.TheDate, position);
 }
 
 void LogbookSet::Unindex(const LogbookEntryRecord& record, int32_t position) {
     if (!m_indexed) return;
-    if (--m_aircraftUse[record.AircraftID] == 0) m_aircraftUse.erase(record.AircraftID);
-    if (std::isnan(record.TheDate)) return;
-    const DateEntry entry{record.TheDate, position};
-    const auto found = std::lower_bound(m_byDate.begin(), m_byDate.end(), entry);
-    if (found != m_byDate.end() && found->position == position && found->date == entry.date) m_byDate.erase(found);
+    if (--m_indexes.aircraftUse[record.AircraftID] == 0) m_indexes.aircraftUse.erase(record.AircraftID);
+    m_indexes.byDate.Remove(record.TheDate, position);
 }
 
 }  // namespace kytdb

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "kytdb/records/DateIndex.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/RecordList.h"
 
@@ -40,9 +40,8 @@ public:
     // date); nothing when start is after end.
     template <class Visit>
     void ForEachBetween(double start, double end, Visit&& visit) const {
-        if (std::isnan(start) || std::isnan(end) || start > end) return;
-        for (auto it = FirstOn(start); it != ByDate().end() && !(end < it->date); ++it) {
-            visit(Records()[static_cast<size_t>(it->position - 1)]);
+        for (const auto& entry : Indexed().byDate.Between(start, end)) {
+            visit(Records()[static_cast<size_t>(entry.position - 1)]);
         }
     }
 
@@ -55,33 +54,21 @@ public:
     static void EraseRenumbering(std::vector<LogbookEntryRecord>& records, int32_t position);
 
 private:
-    // A date and the position of an entry of it; a logbook's dates are kept in one sorted list of these rather
-    // than in a tree with a node per date, which would take a third as much memory again as the records.
-    struct DateEntry {
-        double date;
-        int32_t position;
-
-        bool operator<(const DateEntry& other) const {
-            return date < other.date || (date == other.date && position < other.position);
-        }
+    struct Indexes {
+        DateIndex<int32_t> byDate;
+        // How many entries name each aircraft.
+        std::unordered_map<int16_t, int32_t> aircraftUse;
     };
 
-    // The first entry dated on or after the date.
-    std::vector<DateEntry>::const_iterator FirstOn(double date) const;
-    // The date list and aircraft counts, made the first time they are needed.
-    void EnsureIndexed() const;
-    const std::vector<DateEntry>& ByDate() const {
-        EnsureIndexed();
-        return m_byDate;
-    }
+    // The indexes, made the first time they are needed.
+    const Indexes& Indexed() const;
+    // Keep made indexes in step; indexes not yet made are made whole when first needed.
     void Index(const LogbookEntryRecord& record, int32_t position);
     void Unindex(const LogbookEntryRecord& record, int32_t position);
 
     RecordList<LogbookEntryRecord> m_records;
-    // Every entry's date (NaN left out, as it equals no date) with its position, by date and then position.
-    // Both valid while m_indexed.
-    mutable std::vector<DateEntry> m_byDate;
-    mutable std::unordered_map<int16_t, int32_t> m_aircraftUse;
+    // Valid while m_indexed.
+    mutable Indexes m_indexes;
     mutable bool m_indexed = false;
 };
 

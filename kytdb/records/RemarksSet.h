@@ -6,6 +6,7 @@
 
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/StoredRecords.h"
+#include "kytdb/records/DateIndex.h"
 #include "kytdb/records/DayRemarksRecord.h"
 
 namespace kytdb {
@@ -40,23 +41,16 @@ public:
     void setStamp(const FileStamp& stamp) { m_stamp = stamp; }
 
 private:
-    struct Entry {
-        double date;
-        int16_t position;
-    };
-
-    // The date list, sorted the first time it is needed.
-    const std::vector<Entry>& ByDate() const;
+    // The date index, made the first time it is needed.
+    const DateIndex<int16_t>& ByDate() const;
+    // Keep a made index in step; one not yet made is made whole when first needed.
     void Index(int16_t position);
     void Unindex(int16_t position);
-    // The entries of the date, by position.
-    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> EntriesOn(double date) const;
 
     QString m_path;
     StoredRecords<DayRemarksRecord> m_records;
-    // Every record's date (NaN left out, as it equals no date) with its position, by date and then position;
-    // valid while m_indexed.
-    mutable std::vector<Entry> m_byDate;
+    // Valid while m_indexed.
+    mutable DateIndex<int16_t> m_byDate;
     mutable bool m_indexed = false;
     FileStamp m_stamp;
 };
