@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -111,39 +110,23 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 }
 
 QByteArray RecordFile::ReadBytes() const {
-    return ReadBytes(0, {});
-}
-
-QByteArray RecordFile::ReadBytes(int blockRecords, const BlockArrived& arrived) const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
     // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
     // twice that, and the bytes of a day file are kept in memory.
     QByteArray all(file.size(), Qt::Uninitialized);
-    const qint64 step = blockRecords > 0 ? static_cast<qint64>(blockRecords) * m_length : all.size();
     qint64 done = 0;
-    qint64 handed = 0;
-    const auto handOn = [&](const QByteArray& bytes, qint64 end) {
-        if (!arrived) return;
-        const qint64 whole = end / m_length * m_length;
-        if (whole > handed) arrived(bytes.constData() + handed, (whole - handed) / m_length);
-        handed = std::max(handed, whole);
-    };
     while (done < all.size()) {
-        const qint64 read = file.read(all.data() + done, std::min(step, all.size() - done));
+        const qint64 read = file.read(all.data() + done, all.size() - done);
         if (read < 0) RaiseReadError(m_path);
         if (read == 0) break;
         done += read;
-        handOn(all, done);
     }
     all.truncate(done);
     // What a file that grew while it was read holds beyond its length at the start.
     const QByteArray more = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
-    if (!more.isEmpty()) {
-        all.append(more);
-        handOn(all, all.size());
-    }
+    if (!more.isEmpty()) all.append(more);
     return all;
 }
 

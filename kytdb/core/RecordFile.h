@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace kytdb {
@@ -34,10 +33,6 @@ public:
     // The whole file as stored, a trailing partial record included; raises a file error naming the path when the
     // file cannot be opened or read.
     QByteArray ReadBytes() const;
-    // The same, read `blockRecords` records at a time into the one buffer, handing each block's whole records to
-    // `arrived` as they come in, while they are still in the processor's cache.
-    using BlockArrived = std::function<void(const char* records, int64_t count)>;
-    QByteArray ReadBytes(int blockRecords, const BlockArrived& arrived) const;
 
     // Writes record n (1 to Count + 1), on the disk before it returns unless `sync` is kSyncLater. Raises the
     // write error when the bytes did not all reach the file; a record that would have grown the file is then cut

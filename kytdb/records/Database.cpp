@@ -73,29 +73,6 @@ int16_t Magnitude(int32_t selector, int64_t rawSum) {
     return Rounding::ToInt16(std::fabs(value));
 }
 
-// What ReadAllDays does; with `datesValid`, also what CheckDayDates tells of the file, found block by block as the
-// file comes in: this runs for every crew member as the folder opens, and a check after the whole file was read
-// would fetch every record from memory a second time.
-void ReadDayFile(DayStore& store, bool* datesValid) {
-    const RecordFile file = DayFile(store);
-    QByteArray bytes;
-    const auto check = [datesValid](const char* records, int64_t count) {
-        if (*datesValid) {
-            *datesValid = DayRecordSet::AllDayNumbersIn(records, static_cast<size_t>(count),
-                                                        [](int32_t day) { return OleDate::IsValidDay(day); });
-        }
-    };
-    // Blocks that stay in the processor's cache from their read to their check.
-    constexpr int kBlockRecords = (128 * 1024) / DayRecord::kLength;
-    try {
-        if (file.Exists()) bytes = datesValid ? file.ReadBytes(kBlockRecords, check) : file.ReadBytes();
-    } catch (const KytError&) {
-        RaiseReadError(file.Path());
-    }
-    store.AssignStoredRecords(std::move(bytes));
-    if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
-}
-
 }  // namespace
 
 bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version) {
@@ -107,9 +84,7 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
         return false;
     }
     store.setFilesOpen(true);
-    bool datesValid = true;
-    ReadDayFile(store, &datesValid);
-    if (!datesValid) return false;
+    if (!ReadAllDays(store) || !CheckDayDates(store)) return false;
     if (version.read) {
         const int16_t current = version.read();
         const int16_t upgraded = UpgradeDayFile(store, current);
@@ -135,7 +110,15 @@ bool CloseDayFiles(DayStore& store) {
 }
 
 bool ReadAllDays(DayStore& store) {
-    ReadDayFile(store, nullptr);
+    const RecordFile file = DayFile(store);
+    QByteArray bytes;
+    try {
+        if (file.Exists()) bytes = file.ReadBytes();
+    } catch (const KytError&) {
+        RaiseReadError(file.Path());
+    }
+    store.AssignStoredRecords(std::move(bytes));
+    if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
     return true;
 }
 

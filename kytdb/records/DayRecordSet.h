@@ -34,13 +34,9 @@ public:
             return std::all_of(Records().begin(), Records().end(),
                                [&](const DayRecord& r) { return test(r.DayNumber); });
         const QByteArray& bytes = m_records.Bytes();
-        return AllDayNumbersIn(bytes.constData(), static_cast<size_t>(bytes.size()) / DayRecord::kLength, test);
-    }
-    // The same over `count` records of a day file's bytes that start at `records`.
-    template <class Test>
-    static bool AllDayNumbersIn(const char* records, size_t count, Test&& test) {
-        const char* record = records + DayRecord::kDayNumberOffset;
-        for (size_t i = 0; i < count; ++i, record += DayRecord::kLength) {
+        const char* record = bytes.constData() + DayRecord::kDayNumberOffset;
+        const char* end = bytes.constData() + bytes.size();
+        for (; record < end; record += DayRecord::kLength) {
             // One cache line of each record is read: ask for those of the records a few ahead meanwhile.
             __builtin_prefetch(record + 16 * DayRecord::kLength);
             if (!test(LittleEndian::Get<int32_t>(record))) return false;
