@@ -1,14 +1,14 @@
 // The main program: start-up, then the windows' event loop until MKyt::ExitProgram leaves it.
 #include <QApplication>
 
-#include "kyt/shell/AutomaticBackupService.h"
-#include "kyt/shell/MKyt.h"
-#include "kyt/shell/MainWindows.h"
-#include "kyt/shell/Main_module.h"
-#include "kyt/shell/ProgramMainWindows.h"
-#include "kyt/shell/PromptService.h"
-#include "kyt/shell/SettingsKeys.h"
-#include "kyt/shell/StartupProbe.h"
+#include "kyt/app/AutomaticBackupService.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/app/StartupProbe.h"
+#include "kyt/mainwindow/ProgramMainWindows.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/core/KytError.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/Twips.h"
 
 namespace kyt {
 namespace {

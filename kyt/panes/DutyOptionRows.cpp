@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/Twips.h"
 
 namespace kyt {
 namespace {

@@ -1,4 +1,6 @@
 #include "kyt/panes/DutyTimesPane.h"
+#include "kyt/toolkit/ProgramInfo.h"
+#include "kyt/toolkit/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,17 +9,17 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "kyt/app/MKyt.h"
+#include "kyt/app/Misc.h"
 #include "kyt/panes/DutyDayMaximum.h"
 #include "kyt/panes/DutyLists.h"
 #include "kyt/panes/DutyTotalsDisplay.h"
-#include "kyt/panes/LinkLabel.h"
-#include "kyt/panes/MaskedBox.h"
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
-#include "kyt/shell/DisplayFormat.h"
-#include "kyt/shell/MKyt.h"
-#include "kyt/shell/Misc.h"
-#include "kyt/shell/PromptService.h"
+#include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/LinkLabel.h"
+#include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/DutyTimes.h"
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/KytError.h"
@@ -241,8 +243,8 @@ void DutyTimesPane::Initialize() {
         Misc::ReplaceDutyPlaceholdersInControls(findChildren<QWidget*>());
         cmbRestLocation->setEnabled(false);
         lblRestLocationTitle->setEnabled(false);
-        MKyt::FillComboBox(DutyLists::OffDutyDirections().Enumerator(), *cmbOffDutyDirection);
-        MKyt::FillComboBox(DutyLists::CrewConfigurations().Enumerator(), *cmbCrewConfiguration);
+        WindowHelpers::FillComboBox(DutyLists::OffDutyDirections().Enumerator(), *cmbOffDutyDirection);
+        WindowHelpers::FillComboBox(DutyLists::CrewConfigurations().Enumerator(), *cmbCrewConfiguration);
         Misc::SetComboDropDownWidth(cmbRestLocation, 150);
         Misc::SetComboDropDownWidth(cmbOffDutyDirection, 200);
     }
@@ -440,12 +442,12 @@ void DutyTimesPane::FlightTrainingClicked(bool checked) {
     m_edited = true;
     if (!checked || !m_regulation) return;
     if (const auto message = m_regulation->FlightTrainingConductedMessage()) {
-        PaneMessages::ShowInformation(this, MKyt::ProgramTitle(), message->Join(kParagraph));
+        PaneMessages::ShowInformation(this, ProgramInfo::ProgramTitle(), message->Join(kParagraph));
     }
 }
 
 void DutyTimesPane::ShowMaximumExplanation() {
-    PaneMessages::ShowInformation(this, MKyt::ProgramTitle(), CurrentMaximum().Explanation());
+    PaneMessages::ShowInformation(this, ProgramInfo::ProgramTitle(), CurrentMaximum().Explanation());
 }
 
 kytdb::DutyRestLocationType DutyTimesPane::RestLocation() const {
@@ -464,7 +466,7 @@ void DutyTimesPane::RebuildRestLocations() {
     }
     {
         LoadingGuard::Scope loading(m_loading);
-        MKyt::FillComboBox(texts, *cmbRestLocation);
+        WindowHelpers::FillComboBox(texts, *cmbRestLocation);
     }
     const bool choice = cmbRestLocation->count() > 1;
     cmbRestLocation->setEnabled(choice);

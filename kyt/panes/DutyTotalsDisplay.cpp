@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "kyt/panes/LinkLabel.h"
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
+#include "kyt/toolkit/LinkLabel.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/regulation/InfoAggregator.h"
 #include "kytdb/settings/PilotSettings.h"

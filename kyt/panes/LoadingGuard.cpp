@@ -1,6 +1,6 @@
 #include "kyt/panes/LoadingGuard.h"
 
-#include "kyt/shell/ProgramErrors.h"
+#include "kyt/toolkit/ProgramErrors.h"
 
 namespace kyt {
 

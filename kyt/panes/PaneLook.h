@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/Twips.h"
 
 class QGroupBox;
 class QLabel;

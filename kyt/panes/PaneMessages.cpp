@@ -1,7 +1,7 @@
 #include "kyt/panes/PaneMessages.h"
 
-#include "kyt/shell/PromptService.h"
-#include "kyt/shell/frmInformationDialog.h"
+#include "kyt/dialogs/frmInformationDialog.h"
+#include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
 
 namespace kyt::PaneMessages {

@@ -1,13 +1,14 @@
 #include "kyt/panes/SectorsPane.h"
+#include "kyt/toolkit/DisplayFormat.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
-#include "kyt/panes/MaskedBox.h"
+#include "kyt/app/MKyt.h"
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
-#include "kyt/shell/MKyt.h"
-#include "kyt/shell/PromptService.h"
+#include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -55,7 +56,7 @@ void SectorsPane::Display(const kytdb::PilotHours& hours) {
 }
 
 void SectorsPane::DisplayTotals(kytdb::PilotDay& day) {
-    lblSectorsTotal1->setText(MKyt::FormatSummaryValue(day.Summary(kytdb::dbSummaryItemSectors, 1)));
+    lblSectorsTotal1->setText(DisplayFormat::FormatSummaryValue(day.Summary(kytdb::dbSummaryItemSectors, 1)));
 }
 
 bool SectorsPane::EntryIsValid() {

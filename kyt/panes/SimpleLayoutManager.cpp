@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kyt/shell/ProgramErrors.h"
+#include "kyt/toolkit/ProgramErrors.h"
 
 namespace kyt {
 

@@ -34,7 +34,7 @@ TEST(IncludeLayers, TableParsesAndRanksLayers) {
     const kyttest::LayerTable table =
         kyttest::LayerTable::Parse("# comment\nplatform/a platform/b\nkytdb/core\nkytdb/records\nkyt packageimport\n");
     EXPECT_EQ(table.FolderOf("kytdb/core/KytTime.h"), "kytdb/core");
-    EXPECT_EQ(table.FolderOf("kyt/shell/Misc.h"), "kyt");
+    EXPECT_EQ(table.FolderOf("kyt/app/Misc.h"), "kyt");
     EXPECT_FALSE(table.FolderOf("elsewhere/X.h").has_value());
     EXPECT_TRUE(table.MayInclude("kytdb/records", "kytdb/core"));
     EXPECT_TRUE(table.MayInclude("kytdb/records", "kytdb/records"));

@@ -3,7 +3,7 @@
 #include <QGroupBox>
 
 #include "kyt/panes/DayPane.h"
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/Twips.h"
 
 namespace kyt::EmptyFrame {
 

@@ -4,7 +4,7 @@
 #include "kyt/panes/SimpleLayoutManager.h"
 #include "kyt/panes/standin/EmptyFlightTimesPane.h"
 #include "kyt/panes/standin/EmptyInstrumentPane.h"
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/Twips.h"
 #include "kytdb/settings/PilotHours.h"
 
 namespace {

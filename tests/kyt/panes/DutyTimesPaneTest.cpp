@@ -5,17 +5,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "kyt/app/MKyt.h"
 #include "kyt/panes/DutyDayMaximum.h"
 #include "kyt/panes/DutyLists.h"
 #include "kyt/panes/DutyTimesPane.h"
 #include "kyt/panes/DutyTotalsDisplay.h"
-#include "kyt/panes/LinkLabel.h"
 #include "kyt/panes/LoadingGuard.h"
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/SectorsPane.h"
-#include "kyt/shell/DisplayFormat.h"
-#include "kyt/shell/MKyt.h"
-#include "kyt/shell/Twips.h"
+#include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/LinkLabel.h"
+#include "kyt/toolkit/ProgramInfo.h"
+#include "kyt/toolkit/Twips.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/core/DutyTimes.h"
@@ -430,7 +431,7 @@ TEST_F(DutyTimesPaneTest, TheMaximumFollowsTheSectorsAndOpensItsExplanation) {
     CatchInformation();
     pane.show();
     QTest::mouseClick(pane.lblDayMaxHours, Qt::LeftButton);
-    EXPECT_EQ(informationTitle, kyt::MKyt::ProgramTitle());
+    EXPECT_EQ(informationTitle, kyt::ProgramInfo::ProgramTitle());
     EXPECT_EQ(informationText, "The maximum duty is 11 hours.\n\nFirst reason.\n\nSecond reason.");
 
     // Without reasons the sentence stands alone.
@@ -510,7 +511,7 @@ TEST_F(DutyTimesPaneTest, CheckingFlightTrainingShowsTheRuleSetsMessage) {
     EXPECT_EQ(pane.chkConductingFlightTraining->toolTip(), message->GetFirst());
     CatchInformation();
     pane.chkConductingFlightTraining->click();
-    EXPECT_EQ(informationTitle, kyt::MKyt::ProgramTitle());
+    EXPECT_EQ(informationTitle, kyt::ProgramInfo::ProgramTitle());
     EXPECT_FALSE(informationText.isEmpty());
     EXPECT_TRUE(pane.Edited());
     // Clearing the box opens nothing.

@@ -8,8 +8,8 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "kyt/panes/MaskedBox.h"
-#include "kyt/shell/PromptService.h"
+#include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/support/ScriptedPromptService.h"

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "kyt/shell/SettingsStore.h"
+#include "kyt/toolkit/SettingsStore.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"

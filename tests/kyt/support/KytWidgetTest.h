@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "kyt/shell/SettingsKeys.h"
+#include "kyt/toolkit/SettingsKeys.h"
 #include "tests/kyt/support/ScriptedPromptService.h"
 
 namespace kytdb {

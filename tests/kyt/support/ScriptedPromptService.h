@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "kyt/shell/PromptService.h"
+#include "kyt/toolkit/PromptService.h"
 
 namespace kyttest {
 

@@ -1,0 +1,48 @@
+#include "kyt/app/StartupProbe.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "kyt/app/Main_module.h"
+
+namespace kyt::StartupProbe {
+namespace {
+
+QString Mode() {
+    return qEnvironmentVariable("KYT_TEST_EXIT_WHEN");
+}
+
+void Report(const QString& line) {
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+// Closes the program's window once the event loop runs, so that it leaves through its own unload.
+void CloseProgramWindow() {
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* window = Main_module::FindProgramWindow()) window->close();
+    });
+}
+
+}  // namespace
+
+void Arm() {
+    const QString mode = Mode();
+    if (mode.isEmpty()) return;
+    const QWidget* window = Main_module::FindProgramWindow();
+    Report(QStringLiteral("shown: ") + (window ? window->windowTitle() : QStringLiteral("(no window)")));
+    // A start-up that showed nothing must not leave the test waiting.
+    if (!window) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+    if (mode == QStringLiteral("shown")) CloseProgramWindow();
+}
+
+void SecondStart(const QString& commandLine) {
+    const QString mode = Mode();
+    if (mode.isEmpty()) return;
+    Report(QStringLiteral("second start: ") + commandLine);
+    if (mode == QStringLiteral("second-start")) CloseProgramWindow();
+}
+
+}  // namespace kyt::StartupProbe

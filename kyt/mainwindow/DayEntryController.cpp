@@ -1,0 +1,215 @@
+#include "kyt/mainwindow/DayEntryController.h"
+
+#include <algorithm>
+
+#include "kyt/app/MKyt.h"
+#include "kyt/dialogs/Security.h"
+#include "kyt/mainwindow/frmMain.h"
+#include "kyt/panes/IDutyTimesPane.h"
+#include "kyt/panes/IEarliestSignOnPane.h"
+#include "kyt/panes/IFlightTimesPane.h"
+#include "kyt/panes/IRemarksPane.h"
+#include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/ProgramErrors.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/NotificationCrewMember.h"
+#include "kytdb/api/Notifications.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/DateTimeExtensions.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/settings/CrewGroup.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+
+namespace kyt {
+namespace {
+
+// Date 0 means "not set" to the library, so no day is ever shown or stored under it.
+double WorkingDateFrom(double date) {
+    return std::max(kytdb::OleDate::DateOnly(date), DayEntryController::kFirstWorkingDate);
+}
+
+double Today() {
+    return kytdb::OleDate::FromDate(Prompts().Now().date());
+}
+
+double OpeningDate(const kytdb::PilotSettings& settings) {
+    switch (settings.OpenToRecord()) {
+        case kytdb::LastestRecordByDate:
+            return settings.LastEntryDate();
+        case kytdb::TodaysRecord:
+            return Today();
+    }
+    ProgramErrors::RaiseMisuse(QStringLiteral("PilotSetting OpenToRecord is unknown"));
+}
+
+}  // namespace
+
+DayEntryController::DayEntryController(frmMain& window) : m_window(window), m_panes(window) {}
+
+std::shared_ptr<kytdb::Pilot> DayEntryController::ShownPilot() const {
+    auto pilot = m_window.Pilot();
+    if (!pilot) ProgramErrors::RaiseMisuse(QStringLiteral("No crew member is open in the main window"));
+    return pilot;
+}
+
+bool DayEntryController::HasOverdueNotifications(const std::shared_ptr<kytdb::Pilot>& pilot) const {
+    const auto pending = MKyt::GetDatabase().Notifications()->PendingAcceptanceForCrewMember(pilot);
+    for (const auto& entry : *pending) {
+        if (entry->IsOverdue()) return true;
+    }
+    return false;
+}
+
+void DayEntryController::MoveLastEntryForward(const kytdb::Pilot& pilot) {
+    auto settings = pilot.Settings();
+    if (WorkingDate() <= settings->LastEntryDate()) return;
+    settings->setLastEntryDate(WorkingDate());
+    settings->Save();
+    ShowLastEntryDate(WorkingDate());
+}
+
+// Stores the working day as the panes hold it. The hours go first and the remarks only after them, so a failed
+// save leaves the day as it was and the entries in the panes.
+void DayEntryController::StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pilot, bool edited) {
+    auto day = pilot->Days()->Item(WorkingDate());
+    if (edited) {
+        auto hours = day->Hours();
+        m_panes.StoreDayEntry(*hours);
+        hours->Save(kytdb::DateTimeExtensions::NowUtc());
+    }
+    if (m_window.RemarksPane->Edited()) m_window.RemarksPane->Save(*day);
+    if (m_window.GridEdited()) {
+        edited = m_window.LogbookSave();
+        m_window.LogbookRefreshIfEnabled();
+    }
+    if (!edited) return;
+    MoveLastEntryForward(*pilot);
+    m_panes.ShowDayWarnings(pilot, WorkingDate());
+}
+
+// Shows the date and makes it the working date, whatever the panes held.
+void DayEntryController::DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>& pilot, double newDate) {
+    auto day = pilot->Days()->Item(newDate);
+    m_window.RemarksPane->Display(*day);
+    m_panes.DisplayDay(pilot, *day);
+    m_window.ShowWorkingDate(newDate);
+    m_window.pnlDateToday->setText(QStringLiteral("Today: ") + DisplayFormat::ShortDate(Prompts().Now().date()));
+    m_workingDate = newDate;
+    m_window.LogbookDisplayMonthIfDifferent(newDate);
+    m_window.LogbookHighlightDayRows(newDate);
+    m_window.SetControlFocus();
+}
+
+bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool showNotifications) {
+    auto pilot = MKyt::GetDatabase().Pilots()->Item(name);
+    if (!skipPassword && !AuthorizePrincipal(pilot)) return false;
+    // The flag counts only when this call showed the window; otherwise the crew member's own notifications tell,
+    // never a flag left by another crew member's window.
+    bool noOverdue = false;
+    if (showNotifications) {
+        // Until the notification window is installed, the crew member's notifications count as listed and closed
+        // at once.
+        if (m_notificationsWindow) {
+            m_notificationsWindow(pilot);
+        } else {
+            setNoOverdueNotifications(!HasOverdueNotifications(pilot));
+        }
+        noOverdue = NoOverdueNotifications();
+    } else {
+        noOverdue = !HasOverdueNotifications(pilot);
+    }
+    if (!noOverdue) return false;
+    MKyt::EnsurePilotRegulation(*pilot);
+    auto settings = pilot->Settings();
+    const double date = WorkingDateFrom(OpeningDate(*settings));
+    m_workingDate = date;
+    m_window.LoadPilot(pilot, date);
+    ShowLastEntryDate(settings->LastEntryDate());
+    UpdateMainWindowForPilot(pilot);
+    // The panes' entries belong to the crew member they were shown for: the new one's day is shown without
+    // checking or storing them.
+    DisplayWorkingDate(pilot, date);
+    return true;
+}
+
+bool DayEntryController::ChangeWorkingDate(double newDate, int16_t mode) {
+    auto pilot = ShownPilot();
+    newDate = WorkingDateFrom(newDate);
+    m_window.FlightTimesPane->ViewTotalFlightTime();
+    m_window.LogbookEndEdit();
+    const bool edited = m_panes.AnyPaneEdited();
+    pilot->Refresh();
+    if (!m_panes.ValidateDayEntry(WorkingDate())) return false;
+    if (mode == kytChangeSave) {
+        StoreWorkingDay(pilot, edited);
+    } else if (mode == kytChangeWarn && edited) {
+        Prompts().MsgBox(QStringLiteral("All unsaved values entered on this screen will be lost. Please ensure you "
+                                        "re-enter the data."),
+                         kytExclamation);
+    }
+    DisplayWorkingDate(pilot, newDate);
+    return true;
+}
+
+bool DayEntryController::RedisplayWorkingDate() {
+    return ChangeWorkingDate(WorkingDate(), kytChangeDrop);
+}
+
+bool DayEntryController::SaveWorkingDay() {
+    return ChangeWorkingDate(WorkingDate(), kytChangeSave);
+}
+
+bool DayEntryController::GoToNextDay() {
+    return ChangeWorkingDate(WorkingDate() + 1, kytChangeSave);
+}
+
+bool DayEntryController::GoToPreviousDay() {
+    return ChangeWorkingDate(WorkingDate() - 1, kytChangeSave);
+}
+
+bool DayEntryController::GoToToday() {
+    return ChangeWorkingDate(Today(), kytChangeSave);
+}
+
+bool DayEntryController::GoToLastEntry() {
+    return ChangeWorkingDate(ShownPilot()->Settings()->LastEntryDate(), kytChangeSave);
+}
+
+void DayEntryController::UndoDayEntry() {
+    auto pilot = ShownPilot();
+    auto day = pilot->Days()->Item(WorkingDate());
+    m_panes.DisplayDayEntry(pilot, *pilot->Settings(), *day->Hours());
+}
+
+void DayEntryController::ShowLastEntryDate(double date) {
+    m_window.pnlLastEntry->setText(QStringLiteral("Last Entry: ") +
+                                   DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)));
+}
+
+void DayEntryController::UpdateMainWindowForPilot(const std::shared_ptr<kytdb::Pilot>& pilot) {
+    const auto settings = pilot->Settings();
+    const auto shown = m_window.Pilot() ? m_window.Pilot() : pilot;
+    m_window.pnlPilotName->setText(shown->Settings()->CrewGroup()->NameSingular() + QStringLiteral(":  ") +
+                                   shown->Name());
+    const bool setupAllowed = MKyt::GetDatabase().Options()->AllowCrewToModifySetupOptions() || UsedAdminPassword();
+    m_window.mnuSetup->setEnabled(setupAllowed);
+    m_window.mnuSetup->setText(setupAllowed ? QStringLiteral("&Setup") : QStringLiteral("&Setup (Admin only)"));
+    m_panes.UpdateForPilot(*settings, shown);
+}
+
+bool DayEntryController::AuthorizePrincipal(const std::shared_ptr<kytdb::IPrincipal>& principal) {
+    Security security;
+    if (!security.Authorize(principal, MKyt::GetDatabase().Administrator())) return false;
+    setUsedAdminPassword(security.UsedAdminPassword());
+    return true;
+}
+
+}  // namespace kyt

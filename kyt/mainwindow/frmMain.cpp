@@ -1,0 +1,412 @@
+#include "kyt/mainwindow/frmMain.h"
+#include "kyt/toolkit/ChoiceLists.h"
+#include "kyt/toolkit/ProgramInfo.h"
+#include "kyt/toolkit/WindowHelpers.h"
+
+#include "kyt/toolkit/AnchoredControl.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
+
+#include "kyt/app/MKyt.h"
+#include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/app/Misc.h"
+#include "kyt/panes/DayPane.h"
+#include "kyt/panes/IDutyTimesPane.h"
+#include "kyt/panes/IEarliestSignOnPane.h"
+#include "kyt/panes/IFlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/IFlightTimesPane.h"
+#include "kyt/panes/IInstrumentChecksPane.h"
+#include "kyt/panes/IInstrumentPane.h"
+#include "kyt/panes/INightFlightPane.h"
+#include "kyt/panes/IRemarksPane.h"
+#include "kyt/panes/ISectorsPane.h"
+#include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/MenuItemArray.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/SettingsKeys.h"
+#include "kyt/toolkit/SettingsStore.h"
+#include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WindowLook.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/core/EnumMatrix.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "platform/grid/KytGrid.h"
+
+namespace kyt {
+namespace {
+
+constexpr int32_t kAnchorAll = kytAnchorLeft | kytAnchorTop | kytAnchorRight | kytAnchorBottom;
+constexpr int32_t kAnchorLeftRight = kytAnchorLeft | kytAnchorRight;
+constexpr int32_t kAnchorBottom = kytAnchorBottom;
+// The window opens at least this large, so that every pane of the "Day Hours" tab has its room.
+constexpr int32_t kLoadWidth = 11800;
+constexpr int32_t kLoadHeight = 12200;
+constexpr int kDayHoursTab = 0;
+constexpr int kLogbookTab = 1;
+
+// Whole pixels of at least that many twips.
+int AtLeastPixels(int32_t twips) {
+    return (twips + Twips::kPerPixel - 1) / Twips::kPerPixel;
+}
+
+}  // namespace
+
+template <typename Command>
+void frmMain::Run(Command&& command) {
+    try {
+        command();
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(error.Description(), kytCritical);
+    }
+}
+
+template <typename Sender, typename Signal, typename Command>
+void frmMain::On(Sender* sender, Signal signal, Command command) {
+    connect(sender, signal, this, [this, command] {
+        if (!m_unloading) Run(command);
+    });
+}
+
+frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowTitle(ProgramInfo::ProgramTitle());
+    BuildControls(*this);
+    m_controller = std::make_unique<DayEntryController>(*this);
+    ConnectCommands();
+    // The designed size is that of the form's own area, below the menu bar.
+    Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight + Twips::FromPixels(menuBar()->sizeHint().height()));
+    // The form sees every key before its controls do.
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+    // The controls go while the window is whole: a control that reports its last change as it goes (the date
+    // picker losing the focus) finds the window unloading and is not followed.
+    m_unloading = true;
+    delete takeCentralWidget();
+}
+
+void frmMain::ConnectCommands() {
+    // A date typed into the picker counts once it is complete (Enter or leaving the box), not at every digit; one
+    // picked from its calendar or set from outside counts at once.
+    On(dtpWorkingDate, &QDateEdit::dateChanged, [this] {
+        if (!dtpWorkingDate->hasFocus()) dtpWorkingDate_Change();
+    });
+    const auto typed = [this] {
+        if (kytdb::OleDate::FromDate(dtpWorkingDate->date()) != m_controller->WorkingDate()) dtpWorkingDate_Change();
+    };
+    On(dtpWorkingDate, &QDateEdit::editingFinished, typed);
+    On(dtpWorkingDate->calendarWidget(), &QCalendarWidget::clicked, typed);
+    const auto moveBy = [this](bool (DayEntryController::*move)()) {
+        return [this, move] {
+            (Controller().*move)();
+            LogbookSelectDateCell(m_controller->WorkingDate());
+        };
+    };
+    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
+    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
+    On(mnuPreviousRecord, &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
+    On(mnuNextRecord, &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
+    On(ToolbarButton(QStringLiteral("Save")), &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuSave, &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuTodaysEntry, &QAction::triggered, [this] { m_controller->GoToToday(); });
+    On(pnlDateToday, &ClickablePanel::Click, [this] { m_controller->GoToToday(); });
+    On(mnuLastEntry, &QAction::triggered, [this] { m_controller->GoToLastEntry(); });
+    On(pnlLastEntry, &ClickablePanel::Click, [this] { m_controller->GoToLastEntry(); });
+    On(mnuUndo, &QAction::triggered, [this] {
+        if (tabMain->currentIndex() == kDayHoursTab) m_controller->UndoDayEntry();
+    });
+    On(mnuDayHours, &QAction::triggered, [this] {
+        if (!mnuDayHours->isVisible()) return;
+        ShowTab(kDayHoursTab);
+        DutyTimesPane->SetFocusOnFirstInput();
+    });
+    On(mnuLogbook, &QAction::triggered, [this] { ShowTab(kLogbookTab); });
+    On(ToolbarButton(QStringLiteral("Remarks")), &QAction::triggered, [this] { RemarksPane->SetFocus(); });
+    On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
+    On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
+    On(mnuExit, &QAction::triggered, [this] { close(); });
+    On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });
+}
+
+void frmMain::ShowPilotSummary() {
+    if (!CommitAndSaveDay()) return;
+    hide();
+    m_controller->setUsedAdminPassword(false);
+    MainWindows::Current().ShowPilotSummary();
+}
+
+void frmMain::Form_Load() {
+    m_anchor.Initialize(this);
+    m_anchor.AddControl(tabMain, kAnchorAll);
+    m_anchor.AddControl(pnlPilotName, kAnchorLeftRight);
+    m_anchor.AddControl(grdLogbook, kAnchorAll);
+    m_anchor.AddControl(cmdLogbookAdd, kAnchorBottom);
+    m_anchor.AddControl(cmdLogbookDelete, kAnchorBottom);
+    m_anchor.AddControl(Toolbar, kAnchorLeftRight);
+    const QString app = QString::fromLatin1(SettingsKeys::kAppName);
+    m_formRestore.Initialize(this, app, true, QString(), true);
+    if (Twips::WindowHeight(*this) < kLoadHeight) resize(width(), AtLeastPixels(kLoadHeight));
+    if (Twips::WindowWidth(*this) < kLoadWidth) resize(AtLeastPixels(kLoadWidth), height());
+    // The window opens centred on the screen unless it has a place of its own.
+    if (SettingsStore::GetSetting(app, m_formRestore.Section(), QString::fromLatin1(SettingsKeys::kLeft)).isEmpty()) {
+        WindowLook::CentreOnScreen(*this);
+        // On a screen smaller than the window its top left corner stays on the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            move(std::max(x(), free.left()), std::max(y(), free.top()));
+        }
+    }
+    m_sizeRestrictor.Initialize(this);
+    CreateDayPanes();
+    mnuFileEmailTimes->setVisible(Main_module::EmailingEnabled());
+    dtpWorkingDate->setDisplayFormat(Misc::GetShortDateFormatWithDay());
+    m_loaded = true;
+}
+
+void frmMain::CreateDayPanes() {
+    const DayPanes panes = m_paneMaker ? m_paneMaker(tabDayHours) : NewDayPanes(tabDayHours);
+    EarliestSignOnPane = panes.earliestSignOn;
+    DutyTimesPane = panes.dutyTimes;
+    FlightTimesPane = panes.flightTimes;
+    SectorsPane = panes.sectors;
+    FlightTakeoffsAndLandingsPane = panes.flightTakeoffsAndLandings;
+    InstrumentPane = panes.instrument;
+    NightFlightPane = panes.nightFlight;
+    InstrumentChecksPane = panes.instrumentChecks;
+    RemarksPane = panes.remarks;
+
+    if (EarliestSignOnPane != nullptr) {
+        EarliestSignOnPane->Initialize(*mnuPopupForEarliestSignOn, *mnuPopupForEarliestSignOnItem);
+        m_layout.PositionFirstControl(*EarliestSignOnPane);
+        connect(EarliestSignOnPane, &IEarliestSignOnPane::RegulationChanged, this,
+                [this](std::shared_ptr<kytdb::ICAORegulation> regulation) {
+                    if (!m_unloading) Run([&] { EarliestSignOnPane_RegulationChanged(std::move(regulation)); });
+                });
+    }
+    const auto underneath = [this](auto* pane) {
+        pane->Initialize();
+        m_layout.PositionControlUnderneathLast(*pane);
+    };
+    const auto rightOf = [this](auto* pane) {
+        pane->Initialize();
+        m_layout.PositionControlRightOfLast(*pane);
+    };
+    underneath(DutyTimesPane);
+    underneath(FlightTimesPane);
+    rightOf(SectorsPane);
+    underneath(FlightTakeoffsAndLandingsPane);
+    rightOf(InstrumentPane);
+    underneath(NightFlightPane);
+    underneath(InstrumentChecksPane);
+    underneath(RemarksPane);
+    connect(FlightTimesPane, &IFlightTimesPane::FlightTimeChanged, this,
+            [this] { FlightTimesPane_FlightTimeChanged(); });
+    LayoutPanesUpdate();
+}
+
+void frmMain::SetupReportMenus() {
+    const auto reports = ChoiceLists::PilotReportTypes();
+    WindowHelpers::LoadMenuItems(*mnuReport, *reports);
+    if (PrintButton() != nullptr) {
+        PrintButton()->setPopupMode(QToolButton::MenuButtonPopup);
+        PrintButton()->setMenu(PrintDropDown());
+    }
+    PrintDropDown()->clear();
+    for (int16_t position = 1; position <= reports->Count(); ++position) {
+        const QString description = reports->Description(reports->Item(position));
+        PrintDropDown()->addAction(description)->setObjectName(description);
+    }
+}
+
+void frmMain::Form_Activate() {
+    setWindowTitle(ProgramInfo::ProgramTitle());
+    Misc::ReplaceDutyPlaceholders(this);
+    cmdLogbookAdd->setEnabled(true);
+    cmdLogbookDelete->setEnabled(true);
+    grdLogbook->setEnabled(true);
+    mnuList->setText(ProgramInfo::PilotListTitle());
+    ToolbarButton(QStringLiteral("PilotList"))->setToolTip(ProgramInfo::PilotListTitle());
+    tabMain->setTabVisible(kDayHoursTab, true);
+    tabMain->setTabVisible(kLogbookTab, true);
+    for (QAction* item :
+         {mnuGraph, mnuPilotCurrency, mnuAircraftChk, mnuFileDataExportSeperator, mnuFileDataExport, mnuDayHours,
+          mnuLogbook, mnuSummaryOfExperience, mnuPastExperience, mnuAircraft, mnuLogbookClearRegistryLists})
+        item->setVisible(true);
+    for (const char* key : {"Graph", "PilotCurrency", "AircraftCheck", "Remarks", "RefreshDivider"})
+        ToolbarButton(QString::fromLatin1(key))->setVisible(true);
+    mnuAboutkyt->setText(QStringLiteral("About ") + ProgramInfo::ProgramTitle());
+    ToolbarButton(QStringLiteral("AircraftCheck"))->setToolTip(QStringLiteral("Summary of Experience"));
+    SetupReportMenus();
+    if (m_pilot) {
+        DutyTimesPane->UpdateLayout(m_pilot->Settings()->CAOSetupRegulation());
+        LayoutPanesUpdate();
+    }
+    ShowTab(kDayHoursTab);
+}
+
+void frmMain::LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double) {
+    m_pilot = std::move(pilot);
+    // Each crew member has a placement of the window of its own.
+    m_formRestore.Save();
+    m_formRestore.Restore(m_pilot->Name());
+    const bool adminHasPassword = !MKyt::GetDatabase().Administrator()->PasswordMatches(QString());
+    mnuSep4->setVisible(adminHasPassword);
+    mnuArchive->setVisible(adminHasPassword);
+}
+
+void frmMain::LayoutPanesUpdate() {
+    m_layout.Apply();
+    // The scrolled area reaches to the last pane in place, with the layout's margin below it.
+    QRect used;
+    for (const auto* pane : tabDayHours->findChildren<DayPane*>(Qt::FindDirectChildrenOnly)) {
+        if (pane->y() >= 0) used |= pane->geometry();
+    }
+    tabDayHours->resize(used.right() + 1, used.bottom() + 1 + Twips::ToPixels(m_layout.MarginYInTwips));
+}
+
+bool frmMain::CommitAndSaveDay() {
+    if (!m_pilot) return true;
+    bool saved = false;
+    Run([&] {
+        LogbookEndEdit();
+        saved = m_controller->SaveWorkingDay();
+    });
+    return saved;
+}
+
+void frmMain::SetControlFocus() {
+    if (tabMain->currentIndex() == kDayHoursTab && DutyTimesPane != nullptr) DutyTimesPane->SetFocusOnFirstInput();
+}
+
+void frmMain::ShowWorkingDate(double date) {
+    const QSignalBlocker quiet(dtpWorkingDate);
+    dtpWorkingDate->setDate(kytdb::OleDate::ToDate(date));
+}
+
+void frmMain::ShowTab(int index) {
+    tabMain->setCurrentIndex(index);
+}
+
+QString frmMain::LogbookCheckHoursValid(double) const {
+    return QString();
+}
+
+void frmMain::LogbookEndEdit() {
+    if (grdLogbook->IsEditing()) grdLogbook->CommitEdit();
+}
+
+const QList<int>& frmMain::LogbookSingleEngineCells() {
+    static const QList<int> cells{10, 11, 12, 13, 14, 15, 16, 17};
+    return cells;
+}
+
+const QList<int>& frmMain::LogbookMultiEngineCells() {
+    static const QList<int> cells{18, 19, 20, 21, 22, 23, 24, 25};
+    return cells;
+}
+
+bool frmMain::LogbookRowTagData(const QString& tag, double& date, int& entryIndex) {
+    const qsizetype separator = tag.indexOf(u'_');
+    if (separator < 0) return false;
+    bool dateRead = false;
+    bool indexRead = false;
+    const double serial = tag.left(separator).toDouble(&dateRead);
+    const int index = tag.mid(separator + 1).toInt(&indexRead);
+    if (!dateRead || !indexRead) return false;
+    date = serial;
+    entryIndex = index;
+    return true;
+}
+
+void frmMain::dtpWorkingDate_Change() {
+    const double picked = kytdb::OleDate::FromDate(dtpWorkingDate->date());
+    if (m_controller->ChangeWorkingDate(picked, kytChangeSave)) return;
+    ShowWorkingDate(m_controller->WorkingDate());
+    dtpWorkingDate->setFocus();
+    LogbookSelectDateCell(m_controller->WorkingDate());
+}
+
+void frmMain::EarliestSignOnPane_RegulationChanged(std::shared_ptr<kytdb::ICAORegulation> regulation) {
+    DutyTimesPane->UpdateLayout(std::move(regulation));
+    LayoutPanesUpdate();
+    m_controller->ChangeWorkingDate(m_controller->WorkingDate(), kytChangeWarn);
+    m_controller->UpdateMainWindowForPilot(m_pilot);
+}
+
+void frmMain::FlightTimesPane_FlightTimeChanged() {
+    SectorsPane->FlightTimeChanged(FlightTimesPane->FlightTime());
+}
+
+bool frmMain::event(QEvent* event) {
+    // A message box or dialog over the window is part of working in it: coming back from one is no activation,
+    // so that a failed check's tab stays in front after its message.
+    if (event->type() == QEvent::WindowDeactivate) m_leftForPrompt = QApplication::activeModalWidget() != nullptr;
+    if (event->type() == QEvent::WindowActivate && m_loaded && !std::exchange(m_leftForPrompt, false))
+        Run([this] { Form_Activate(); });
+    return QMainWindow::event(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    // A key travels from the focus widget up through its parents; the form looks at it once, at the start.
+    QWidget* focus = QApplication::focusWidget();
+    if (widget->window() != this || (focus != nullptr ? widget != focus : widget != this))
+        return QMainWindow::eventFilter(watched, event);
+    return Form_KeyDown(static_cast<QKeyEvent*>(event));
+}
+
+bool frmMain::Form_KeyDown(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        // Enter moves on to the next field, except while a logbook cell is being edited.
+        if (grdLogbook->IsEditing()) return false;
+        focusNextChild();
+        return true;
+    }
+    if (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier) return CommitAndSaveDay();
+    return false;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload(event);
+}
+
+void frmMain::Form_Unload(QCloseEvent* event) {
+    // Hidden means the program is ending and unloads the window itself.
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    if (!CommitAndSaveDay()) {
+        event->ignore();
+        return;
+    }
+    m_formRestore.Save();
+    event->accept();
+    Run([] { MKyt::ExitProgram(); });
+}
+
+}  // namespace kyt

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+#include "kyt/mainwindow/DayEntryController.h"
+#include "kyt/mainwindow/DayPanes.h"
+#include "kyt/mainwindow/MainWindowControls.h"
+#include "kyt/panes/SimpleLayoutManager.h"
+#include "kyt/toolkit/ControlAnchor.h"
+#include "kyt/toolkit/FormRestore.h"
+#include "kyt/toolkit/FormSizeRestrictor.h"
+
+class QAction;
+class QKeyEvent;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace kytdb {
+class ICAORegulation;
+class Pilot;
+}  // namespace kytdb
+
+namespace kyt::platform {
+class KytGrid;
+}
+
+namespace kyt {
+
+class ClickablePanel;
+class MenuItemArray;
+
+// The window in which the user works on one crew member and one working date: the toolbar, the working-date
+// picker with three status panels, and the tabs "Day Hours" (the day panes, laid out by the crew member's rule
+// set) and "Logbook". Loaded once at start-up, shown after a crew member was opened, hidden while the crew
+// summary is the working window. Its day-entry controller moves it between days.
+class frmMain : public QMainWindow, public MainWindowControls {
+    Q_OBJECT
+public:
+    // The panes come from the maker when one is given (tests), else the window creates its own.
+    explicit frmMain(DayPaneMaker paneMaker = {});
+    ~frmMain() override;
+
+    // The load steps: anchors, remembered placement, the smallest size, the panes and the date format.
+    void Form_Load();
+    // Runs every time the window becomes the active window.
+    void Form_Activate();
+
+    // Moves the window between days and stores them.
+    DayEntryController& Controller() { return *m_controller; }
+
+    // The crew member shown; nullptr before the first one is opened.
+    std::shared_ptr<kytdb::Pilot> Pilot() const { return m_pilot; }
+    // Binds the crew member to the window with its own remembered placement.
+    void LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double workingDate);
+    // Places the panes again from their present sizes and visibility.
+    void LayoutPanesUpdate();
+    // Ends a logbook cell edit and stores the working day; false when its entries failed a check or a library
+    // error was shown.
+    bool CommitAndSaveDay();
+    // On the "Day Hours" tab the focus goes to the first duty input.
+    void SetControlFocus();
+    // Shows the date in the picker; not a change by the user.
+    void ShowWorkingDate(double date);
+    // The tab in front: 0 "Day Hours", 1 "Logbook".
+    void ShowTab(int index);
+
+    // The logbook tab. Until its rows are built the grid stays empty: it holds no edits, no hours to check and
+    // nothing to save, and moving its month or rows does nothing.
+    bool GridEdited() const { return false; }
+    QString LogbookCheckHoursValid(double date) const;
+    bool LogbookSave() { return false; }
+    void LogbookRefreshIfEnabled() {}
+    void LogbookDisplayMonthIfDifferent(double) {}
+    void LogbookHighlightDayRows(double) {}
+    void LogbookSelectDateCell(double) {}
+    // Ends a cell edit in progress, so that its value is in the grid.
+    void LogbookEndEdit();
+    // The grid's columns of day and night hours, in pairs, by engine class.
+    static const QList<int>& LogbookSingleEngineCells();
+    static const QList<int>& LogbookMultiEngineCells();
+    // Splits a row tag ("date serial_entry index"); false when it holds no date.
+    static bool LogbookRowTagData(const QString& tag, double& date, int& entryIndex);
+
+    // The day panes, created by CreateDayPanes.
+    IEarliestSignOnPane* EarliestSignOnPane = nullptr;
+    IDutyTimesPane* DutyTimesPane = nullptr;
+    IFlightTimesPane* FlightTimesPane = nullptr;
+    ISectorsPane* SectorsPane = nullptr;
+    IFlightTakeoffsAndLandingsPane* FlightTakeoffsAndLandingsPane = nullptr;
+    IInstrumentPane* InstrumentPane = nullptr;
+    INightFlightPane* NightFlightPane = nullptr;
+    IInstrumentChecksPane* InstrumentChecksPane = nullptr;
+    IRemarksPane* RemarksPane = nullptr;
+
+    // Control events, public for those who drive the window as the user would.
+    void dtpWorkingDate_Change();
+    void EarliestSignOnPane_RegulationChanged(std::shared_ptr<kytdb::ICAORegulation> regulation);
+    void FlightTimesPane_FlightTimeChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ConnectCommands();
+    void CreateDayPanes();
+    void SetupReportMenus();
+    // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
+    template <typename Command>
+    void Run(Command&& command);
+    // Connects the sender's signal to a command run as Run runs it.
+    template <typename Sender, typename Signal, typename Command>
+    void On(Sender* sender, Signal signal, Command command);
+    // Stores the day, then leaves this window for the crew summary.
+    void ShowPilotSummary();
+    bool Form_KeyDown(QKeyEvent* event);
+    void Form_Unload(QCloseEvent* event);
+
+    DayPaneMaker m_paneMaker;
+    std::shared_ptr<kytdb::Pilot> m_pilot;
+    SimpleLayoutManager m_layout;
+    ControlAnchor m_anchor;
+    FormRestore m_formRestore;
+    FormSizeRestrictor m_sizeRestrictor;
+    std::unique_ptr<DayEntryController> m_controller;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_leftForPrompt = false;
+};
+
+}  // namespace kyt

@@ -1,0 +1,72 @@
+#include "kyt/toolkit/DisplayFormat.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "kytdb/core/OleDate.h"
+
+namespace kyt::DisplayFormat {
+namespace {
+
+QString FormatDate(double value) {
+    if (value == 0.0) return QString();
+    const QDateTime dateTime = kytdb::OleDate::ToDateTime(value);
+    const QString date = ShortDate(dateTime.date());
+    if (kytdb::OleDate::TimeOnly(value) == 0.0) return date;
+    return date + u' ' + dateTime.time().toString(QStringLiteral("HHmm"));
+}
+
+}  // namespace
+
+QString ShortDate(const QDate& date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString MediumDate(const QDate& date) {
+    return QLocale().toString(date, QStringLiteral("dd-MMM-yy"));
+}
+
+QString OneDecimal(double value) {
+    // Adding 0.0 turns a rounded -0 into 0.
+    return QString::number(std::round(value * 10.0) / 10.0 + 0.0, 'f', 1);
+}
+
+QString FormatSummaryValue(const DisplayValue& value) {
+    struct Formatter {
+        QString operator()(std::monostate) const { return {}; }
+        QString operator()(bool) const { return {}; }
+        QString operator()(int16_t number) const { return QString::number(number); }
+        QString operator()(int32_t number) const { return QString::number(number); }
+        QString operator()(float number) const { return OneDecimal(number); }
+        QString operator()(double number) const { return OneDecimal(number); }
+        QString operator()(const QString& text) const { return text; }
+        QString operator()(DisplayDate date) const { return FormatDate(date.value); }
+    };
+    return std::visit(Formatter{}, value);
+}
+
+QString FormatSummaryValue(const kytdb::SummaryItemValue& value) {
+    return std::visit(
+        [](const auto& item) -> QString {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, kytdb::SummaryItemDate>) {
+                return FormatSummaryValue(DisplayValue{DisplayDate{item.Value}});
+            } else {
+                return FormatSummaryValue(DisplayValue{item});
+            }
+        },
+        value);
+}
+
+QString HoursFormat(int16_t) {
+    return QStringLiteral("0.0");
+}
+
+QString DaysDueText(int32_t days) {
+    if (days < 0) return QStringLiteral("Now");
+    if (days == 0) return QStringLiteral("Today");
+    if (days == 1) return QStringLiteral("Tomorrow");
+    return QString::number(days) + QStringLiteral(" days");
+}
+
+}  // namespace kyt::DisplayFormat

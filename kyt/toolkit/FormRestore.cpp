@@ -1,0 +1,112 @@
+#include "kyt/toolkit/FormRestore.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "kyt/toolkit/SettingsKeys.h"
+#include "kyt/toolkit/SettingsStore.h"
+#include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WindowState.h"
+
+namespace kyt {
+namespace {
+
+// A window whose corner lies closer than this to the screen's right or bottom edge cannot be grabbed.
+constexpr int32_t kOnScreenMargin = 1000;
+
+}  // namespace
+
+void FormRestore::Initialize(QWidget* frmForm, const QString& strRegAppName, bool bRestorePosition,
+                             const QString& strUniqueID, bool bRestoreSize) {
+    if (m_form) m_form->removeEventFilter(this);
+    m_form = frmForm;
+    m_appName = strRegAppName;
+    m_restorePosition = bRestorePosition;
+    m_uniqueId = strUniqueID;
+    m_restoreSize = bRestoreSize;
+    if (!m_form) return;
+    m_form->installEventFilter(this);
+    Apply();
+}
+
+void FormRestore::Restore(const QString& strUniqueID) {
+    m_uniqueId = strUniqueID;
+    if (m_form) Apply();
+}
+
+QString FormRestore::Section() const {
+    return SettingsKeys::FormSection(m_form ? m_form->objectName() : QString(), m_uniqueId);
+}
+
+int32_t FormRestore::ReadNumber(const char* key, const char* defaultValue) const {
+    return SettingsStore::GetNumber(m_appName, Section(), QString::fromLatin1(key),
+                                    QString::fromLatin1(defaultValue).toInt());
+}
+
+void FormRestore::Write(const char* key, int32_t value) const {
+    SettingsStore::SaveSetting(m_appName, Section(), QString::fromLatin1(key), QString::number(value));
+}
+
+void FormRestore::Apply() {
+    const auto state =
+        static_cast<WindowState::Value>(ReadNumber(SettingsKeys::kWindowState, SettingsKeys::kWindowStateDefault));
+    WindowState::Set(*m_form, state);
+    // A minimised or maximised window keeps its designed normal placement.
+    if (WindowState::Of(*m_form) != WindowState::kytNormal) return;
+
+    if (m_restorePosition) {
+        const int32_t top = ReadNumber(SettingsKeys::kTop, SettingsKeys::kNotAppliedDefault);
+        const int32_t left = ReadNumber(SettingsKeys::kLeft, SettingsKeys::kNotAppliedDefault);
+        if (top >= 0) m_form->move(m_form->pos().x(), Twips::ToPixels(top));
+        if (left >= 0) m_form->move(Twips::ToPixels(left), m_form->pos().y());
+    }
+    if (m_restoreSize) {
+        const int32_t width = ReadNumber(SettingsKeys::kWidth, SettingsKeys::kNotAppliedDefault);
+        const int32_t height = ReadNumber(SettingsKeys::kHeight, SettingsKeys::kNotAppliedDefault);
+        if (width >= 0) Twips::SetWindowSize(*m_form, width, Twips::WindowHeight(*m_form));
+        if (height >= 0) Twips::SetWindowSize(*m_form, Twips::WindowWidth(*m_form), height);
+    }
+    if (m_restorePosition) MoveOnScreenIfOff();
+}
+
+void FormRestore::MoveOnScreenIfOff() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const int32_t screenWidth = Twips::FromPixels(screen->geometry().width());
+    const int32_t screenHeight = Twips::FromPixels(screen->geometry().height());
+    const int32_t left = Twips::FromPixels(m_form->pos().x());
+    const int32_t top = Twips::FromPixels(m_form->pos().y());
+    if (left < 0 || left > screenWidth - kOnScreenMargin || top < 0 || top > screenHeight - kOnScreenMargin) {
+        m_form->move(0, 0);
+    }
+}
+
+void FormRestore::Save() {
+    if (!m_form) return;
+    const WindowState::Value state = WindowState::Of(*m_form);
+    Write(SettingsKeys::kWindowState, state);
+    // The last placement written in the normal state stays.
+    if (state != WindowState::kytNormal) return;
+    if (m_restorePosition) {
+        Write(SettingsKeys::kTop, Twips::FromPixels(m_form->pos().y()));
+        Write(SettingsKeys::kLeft, Twips::FromPixels(m_form->pos().x()));
+    }
+    if (m_restoreSize) {
+        Write(SettingsKeys::kWidth, Twips::WindowWidth(*m_form));
+        Write(SettingsKeys::kHeight, Twips::WindowHeight(*m_form));
+    }
+}
+
+bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the window, or the program hiding it, is its unload: whatever the window does then, its placement
+    // is written. A hide the system sends (minimising) is not.
+    if (watched == m_form &&
+        (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous()))) {
+        Save();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kyt

@@ -1,0 +1,139 @@
+#include "kyt/toolkit/QtPromptService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <array>
+
+namespace kyt {
+namespace {
+
+struct ButtonSet {
+    std::array<MsgBoxResult, 3> results;
+    int count;
+};
+
+ButtonSet ButtonsOf(int32_t buttons) {
+    switch (buttons) {
+        case kytOKCancel:
+            return {{kytOK, kytCancel, kytCancel}, 2};
+        case kytAbortRetryIgnore:
+            return {{kytAbort, kytRetry, kytIgnore}, 3};
+        case kytYesNoCancel:
+            return {{kytYes, kytNo, kytCancel}, 3};
+        case kytYesNo:
+            return {{kytYes, kytNo, kytNo}, 2};
+        case kytRetryCancel:
+            return {{kytRetry, kytCancel, kytCancel}, 2};
+        default:
+            return {{kytOK, kytOK, kytOK}, 1};
+    }
+}
+
+QMessageBox::StandardButton StandardButtonOf(MsgBoxResult result) {
+    switch (result) {
+        case kytCancel:
+            return QMessageBox::Cancel;
+        case kytAbort:
+            return QMessageBox::Abort;
+        case kytRetry:
+            return QMessageBox::Retry;
+        case kytIgnore:
+            return QMessageBox::Ignore;
+        case kytYes:
+            return QMessageBox::Yes;
+        case kytNo:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(int32_t icon) {
+    switch (icon) {
+        case kytCritical:
+            return QMessageBox::Critical;
+        case kytQuestion:
+            return QMessageBox::Question;
+        case kytExclamation:
+            return QMessageBox::Warning;
+        case kytInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// Texts end their lines with "\r\n" or a lone "\r" as well as "\n"; Qt's labels break lines at "\n" only.
+QString WithLineBreaks(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+}  // namespace
+
+MsgBoxResult QtPromptService::AskMessage(const PromptRequest& request) {
+    QMessageBox box(IconOf(request.icon), request.title, WithLineBreaks(request.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const ButtonSet set = ButtonsOf(request.buttons);
+    for (int i = 0; i < set.count; ++i) {
+        QPushButton* button = box.addButton(StandardButtonOf(set.results[i]));
+        if (i + 1 == request.defaultButton) box.setDefaultButton(button);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int i = 0; i < set.count; ++i) {
+        if (clicked && box.standardButton(clicked) == StandardButtonOf(set.results[i])) return set.results[i];
+    }
+    // Closed without a button: the box's cancel answer, or its only button.
+    return set.count == 1 ? set.results[0] : set.results[set.count - 1];
+}
+
+std::optional<QString> QtPromptService::AskInput(const PromptRequest& request) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), request.title, WithLineBreaks(request.text),
+                              request.hidden ? QLineEdit::Password : QLineEdit::Normal, request.detail, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtPromptService::AskPath(const PromptRequest& request, QWidget* owner) {
+    switch (request.kind) {
+        case PromptKind::OpenFile:
+            return QFileDialog::getOpenFileName(owner, request.title, request.detail, request.filter);
+        case PromptKind::SaveFile:
+            return QFileDialog::getSaveFileName(owner, request.title, request.detail, request.filter);
+        default:
+            return QFileDialog::getExistingDirectory(owner, request.title, request.detail, QFileDialog::ShowDirsOnly);
+    }
+}
+
+bool QtPromptService::AskPrint(const PromptRequest& request, QPrinter& printer, QWidget* owner) {
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(request.title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPromptService::DoOpenDocument(const PromptRequest&, const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+int QtPromptService::DoShowModal(const PromptRequest&, QDialog& dialog) {
+    return dialog.exec();
+}
+
+QStringList QtPromptService::SystemPrinterNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QDateTime QtPromptService::CurrentDateTime() {
+    return QDateTime::currentDateTime();
+}
+
+}  // namespace kyt

@@ -1,0 +1,403 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include "kyt/app/AutomaticBackupService.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/app/PlaceholderMainWindows.h"
+#include "kyt/dialogs/frmLicenceAgreement.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/ScriptedRegulation.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kyt;
+
+namespace {
+
+// The main windows as start-up and shut-down see them, recording what they were asked; the member named by
+// failingAt raises a library error.
+class RecordingMainWindows : public MainWindows {
+public:
+    QStringList calls;
+    bool opens = false;
+    bool mainVisible = false;
+    QString failingAt;
+    std::function<void()> onUnload;
+
+    void Load() override { Call(QStringLiteral("Load")); }
+    bool OpenPilot(const QString& name) override {
+        Call(QStringLiteral("OpenPilot"), name);
+        return opens;
+    }
+    void ShowMainWindow() override {
+        Call(QStringLiteral("ShowMainWindow"));
+        mainVisible = true;
+    }
+    bool MainWindowVisible() const override { return mainVisible; }
+    void ShowPilotSummary() override { Call(QStringLiteral("ShowPilotSummary")); }
+    void Unload() override {
+        calls.append(QStringLiteral("Unload"));
+        if (onUnload) onUnload();
+    }
+
+private:
+    void Call(const QString& member, const QString& argument = QString()) {
+        calls.append(argument.isEmpty() ? member : member + u' ' + argument);
+        if (member == failingAt) throw kytdb::KytError(0x80040001, QStringLiteral("window failed"));
+    }
+};
+
+class RecordingBackup : public AutomaticBackupService {
+public:
+    bool available = true;
+    QStringList runs;
+
+    bool IsAvailable() override { return available; }
+    void Run(const QString& dataFolder, const QString& backupFolder) override {
+        runs.append(dataFolder + QStringLiteral(" -> ") + backupFolder);
+    }
+};
+
+class StartupTest : public kyttest::KytWidgetTest {
+protected:
+    void SetUp() override {
+        KytWidgetTest::SetUp();
+        windows = std::make_shared<RecordingMainWindows>();
+        backup = std::make_shared<RecordingBackup>();
+        MainWindows::Install(windows);
+        AutomaticBackupService::Install(backup);
+        MKyt::ResetExitingForTesting();
+    }
+    void TearDown() override {
+        MainWindows::Install(nullptr);
+        AutomaticBackupService::Install(nullptr);
+        MKyt::ResetExitingForTesting();
+        KytWidgetTest::TearDown();
+    }
+
+    void Agree() { Database().UserLicenceAgreement()->Agree(); }
+
+    // Runs the application's event loop, as the program does, with the action as its first event; the loop's
+    // result, or 99 when nothing left it within five seconds.
+    static int RunTheProgramsEventLoop(const std::function<void()>& action) {
+        QTimer start;
+        start.setSingleShot(true);
+        QObject::connect(&start, &QTimer::timeout, action);
+        start.start(0);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+        return QCoreApplication::exec();
+    }
+
+    kytdb::CAOSetupEnum RegulationOf(const QString& name) {
+        return Database().Pilots()->Item(name)->Settings()->CAOSetup();
+    }
+
+    std::shared_ptr<RecordingMainWindows> windows;
+    std::shared_ptr<RecordingBackup> backup;
+};
+
+TEST_F(StartupTest, AFolderOnTheCommandLineOpensAndTheCrewSummaryShows) {
+    Agree();
+    const auto result = Main_module::Startup(u'"' + DataFolder() + u'"');
+    EXPECT_EQ(result, Main_module::StartupResult::Running);
+    EXPECT_EQ(Main_module::DataFolder(), DataFolder());
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    EXPECT_TRUE(prompts->Records().empty());
+    // The backup folder defaults to the data folder's PilotBackups, made and saved.
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), DataFolder() + "PilotBackups");
+    EXPECT_TRUE(QFileInfo(DataFolder() + "PilotBackups").isDir());
+}
+
+TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
+    Agree();
+    Main_module::Startup("-EmailingDisabled " + DataFolder() + " -AUTOBACKUPSDISABLED");
+    EXPECT_FALSE(Main_module::EmailingEnabled());
+    EXPECT_FALSE(Main_module::AutomaticBackupsEnabled());
+    EXPECT_EQ(Main_module::DataFolder(), DataFolder());
+    Main_module::Startup(DataFolder());
+    EXPECT_TRUE(Main_module::EmailingEnabled());
+    EXPECT_TRUE(Main_module::AutomaticBackupsEnabled());
+}
+
+TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAlone) {
+    Agree();
+    auto options = Database().Options();
+    options->setAutomaticBackupFolder("/nowhere/Backups");
+    options->Save();
+    Main_module::Startup(DataFolder());
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "/nowhere/Backups");
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
+}
+
+TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
+    prompts->AnswerMessage(kytOK);
+    Main_module::EnsureAutomaticBackupFolder(DataFolder() + "missing/");
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text,
+              "An error occured creating the folder '" + DataFolder() + "missing/PilotBackups'");
+    EXPECT_EQ(prompts->Records()[0].icon, kytInformation);
+    EXPECT_EQ(prompts->Records()[0].title, "Kyt");
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "");
+}
+
+TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
+    prompts->AnswerModal([](QDialog& d) { static_cast<frmLicenceAgreement&>(d).cmdDisagree->click(); });
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Ended);
+    EXPECT_TRUE(windows->calls.isEmpty());
+    EXPECT_FALSE(LicenceAgreed());
+
+    prompts->AnswerModal([](QDialog& d) { static_cast<frmLicenceAgreement&>(d).cmdAgree->click(); });
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    EXPECT_TRUE(LicenceAgreed());
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithItsNumberAndTheProgramEnds) {
+    QTemporaryDir broken;
+    // A folder where the options file should be makes the library refuse the folder.
+    ASSERT_TRUE(QDir(broken.path()).mkdir("GlobalOptions.dat"));
+    QString expected;
+    try {
+        kytdb::KytDatabase().OpenDatabase(broken.path() + u'/');
+        FAIL() << "the folder opened";
+    } catch (const kytdb::KytError& error) {
+        expected = "Cannot open the database. And error occurred: " + QString::number(error.Number()) + u' ' +
+                   error.Description();
+    }
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(broken.path()), Main_module::StartupResult::Failed);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text, expected);
+    EXPECT_EQ(prompts->Records()[0].icon, kytCritical);
+    EXPECT_TRUE(windows->calls.isEmpty());
+}
+
+TEST_F(StartupTest, APerUserFolderThatCannotBeMadeIsToldAndTheProgramEnds) {
+    QTemporaryDir home;
+    // A file where the data location's folder would go.
+    kyttest::WriteAll(home.path() + "/.qttest", "not a folder");
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    prompts->AnswerMessage(kytOK);
+    const auto result = Main_module::Startup(QString());
+    qputenv("HOME", realHome);
+    EXPECT_EQ(result, Main_module::StartupResult::Failed);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text,
+              "The folder '" + home.path() +
+                  "/.qttest/share/Kyt/' does not exist or you do not permission to read from this folder. Please "
+                  "check the folder name is correct and you have permissions to read and write files to this folder "
+                  "and then try again.");
+    EXPECT_EQ(prompts->Records()[0].icon, kytExclamation);
+}
+
+TEST_F(StartupTest, ACrewMemberOnTheCommandLineOpensInTheMainWindowElseTheCrewSummaryShows) {
+    Agree();
+    MakeCrewMember("Smith");
+    const struct {
+        const char* argument;
+        bool opens;
+        QStringList calls;
+    } cases[] = {
+        {"smith", true, {"Load", "OpenPilot smith", "ShowMainWindow"}},
+        {"Smith.60D", false, {"Load", "OpenPilot Smith", "ShowPilotSummary"}},
+    };
+    for (const auto& c : cases) {
+        windows->calls.clear();
+        windows->mainVisible = false;
+        windows->opens = c.opens;
+        Main_module::Startup(DataFolder() + c.argument);
+        EXPECT_EQ(windows->calls, c.calls) << c.argument;
+    }
+}
+
+TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderWithoutIt) {
+    Agree();
+    MakeCrewMember("Smith");
+    kyttest::WriteAll(DataFolder() + "Ghost.60C", "");
+    // The administrator's settings file names the reserved "Admin", no crew member either.
+    ASSERT_TRUE(QFileInfo::exists(DataFolder() + "Admin.60C"));
+    // A main window that would take whatever name it is given.
+    windows->opens = true;
+    for (const char* name : {"Ghost", "Admin"}) {
+        windows->calls.clear();
+        prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(DataFolder() + name + ".60C"), Main_module::StartupResult::Running) << name;
+        EXPECT_EQ(Main_module::DataFolder(), DataFolder()) << name;
+        EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"})) << name;
+        ASSERT_FALSE(prompts->Records().empty()) << name;
+        EXPECT_EQ(prompts->Records().back().text, QString("Pilot not found: ") + name);
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+    }
+    EXPECT_EQ(prompts->Records().size(), 2u);
+}
+
+TEST_F(StartupTest, AWindowsLibraryErrorIsToldAndTheStepsFailureHandlingFollows) {
+    Agree();
+    MakeCrewMember("Smith");
+    const struct {
+        const char* failingAt;
+        bool opens;
+        Main_module::StartupResult result;
+        QStringList calls;
+    } cases[] = {
+        // No window to go on in: the program ends.
+        {"Load", true, Main_module::StartupResult::Failed, {"Load"}},
+        // The crew member is not opened: the crew summary shows instead.
+        {"OpenPilot", true, Main_module::StartupResult::Running, {"Load", "OpenPilot Smith", "ShowPilotSummary"}},
+        {"ShowMainWindow",
+         true,
+         Main_module::StartupResult::Running,
+         {"Load", "OpenPilot Smith", "ShowMainWindow", "ShowPilotSummary"}},
+        {"ShowPilotSummary",
+         false,
+         Main_module::StartupResult::Failed,
+         {"Load", "OpenPilot Smith", "ShowPilotSummary"}},
+    };
+    for (const auto& c : cases) {
+        windows->calls.clear();
+        windows->mainVisible = false;
+        windows->opens = c.opens;
+        windows->failingAt = c.failingAt;
+        prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(DataFolder() + "Smith"), c.result) << c.failingAt;
+        EXPECT_EQ(windows->calls, c.calls) << c.failingAt;
+        ASSERT_FALSE(prompts->Records().empty()) << c.failingAt;
+        EXPECT_EQ(prompts->Records().back().text, "window failed") << c.failingAt;
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical) << c.failingAt;
+    }
+}
+
+TEST_F(StartupTest, ARegulationRepairThatFailsIsToldAndStartUpGoesOnWithTheNextCrewMember) {
+    Agree();
+    kyttest::ScopedScriptedRegulations regulations;
+    for (const char* name : {"Able", "Baker"}) {
+        MakeCrewMember(name);
+        auto settings = Database().Pilots()->Item(name)->Settings();
+        settings->setCAOSetup(kytdb::dbCAO481Appendix4A);
+        settings->Save();
+    }
+    regulations.script->failures = 1;
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text, "rule failed");
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    Database().Refresh();
+    EXPECT_EQ(RegulationOf("Able"), kytdb::dbCAO481Appendix4A);
+    EXPECT_EQ(RegulationOf("Baker"), kytdb::dbCAO481Appendix4);
+}
+
+TEST_F(StartupTest, RegulationsThatAreNotOfferedBecomeAppendix4AndAreSaved) {
+    Agree();
+    const struct {
+        const char* name;
+        int32_t stored;
+        kytdb::CAOSetupEnum after;
+    } cases[] = {
+        {"Placeholder", kytdb::dbCAO481Appendix4A, kytdb::dbCAO481Appendix4},
+        {"Unknown", 99, kytdb::dbCAO481Appendix4},
+        {"Custom", kytdb::dbGenericRegulation, kytdb::dbGenericRegulation},
+        {"AppendixOne", kytdb::dbCAO481Appendix1, kytdb::dbCAO481Appendix1},
+    };
+    kyttest::ScopedScriptedRegulations regulations;
+    for (const auto& c : cases) {
+        MakeCrewMember(c.name);
+        auto settings = Database().Pilots()->Item(c.name)->Settings();
+        settings->setCAOSetup(static_cast<kytdb::CAOSetupEnum>(c.stored));
+        settings->Save();
+    }
+    Main_module::Startup(DataFolder());
+    Database().Refresh();
+    for (const auto& c : cases) EXPECT_EQ(RegulationOf(c.name), c.after) << c.name;
+}
+
+TEST_F(StartupTest, ExitRunsTheBackupOnlyWithCrewTheSwitchTheOptionAndTheZipWriter) {
+    const struct {
+        const char* what;
+        bool crew;
+        bool switchOn;
+        bool optionOn;
+        bool zipWriter;
+        bool runs;
+    } cases[] = {
+        {"all conditions", true, true, true, true, true},         {"no crew", false, true, true, true, false},
+        {"-autobackupsdisabled", true, false, true, true, false}, {"option off", true, true, false, true, false},
+        {"no zip writer", true, true, true, false, false},
+    };
+    Main_module::setDataFolder(DataFolder());
+    auto options = Database().Options();
+    options->setAutomaticBackupFolder("/backups");
+    options->Save();
+    for (const auto& c : cases) {
+        if (c.crew && Database().Pilots()->Count() == 0) MakeCrewMember("Smith");
+        if (!c.crew && Database().Pilots()->Count() > 0) Database().Pilots()->Delete(Database().Pilots()->Item(1));
+        QString commandLine = c.switchOn ? "" : "-autobackupsdisabled";
+        Main_module::ParseCommandLineSwitches(commandLine);
+        options = Database().Options();
+        options->setRunAutomaticBackup(c.optionOn);
+        options->Save();
+        backup->available = c.zipWriter;
+        backup->runs.clear();
+        windows->calls.clear();
+        MKyt::ResetExitingForTesting();
+
+        MKyt::ExitProgram();
+        EXPECT_EQ(windows->calls, QStringList({"Unload"})) << c.what;
+        EXPECT_EQ(backup->runs, c.runs ? QStringList({DataFolder() + " -> /backups"}) : QStringList()) << c.what;
+    }
+}
+
+TEST_F(StartupTest, ExitRunsOnceThoughTheWindowsUnloadCallsItAgainAndLeavesTheEventLoop) {
+    MakeCrewMember("Smith");
+    QString commandLine;
+    Main_module::ParseCommandLineSwitches(commandLine);
+    auto options = Database().Options();
+    options->setRunAutomaticBackup(true);
+    options->Save();
+    // Closing one main window unloads the other, whose unload handler asks to exit again.
+    windows->onUnload = [] { MKyt::ExitProgram(); };
+
+    EXPECT_EQ(RunTheProgramsEventLoop([] { MKyt::ExitProgram(); }), 0);
+    MKyt::ExitProgram();
+    EXPECT_EQ(windows->calls, QStringList({"Unload"}));
+    EXPECT_EQ(backup->runs.size(), 1);
+    EXPECT_TRUE(MKyt::Exiting());
+}
+
+TEST_F(StartupTest, TheStandInWindowShowsAndClosingItLeavesTheProgram) {
+    Agree();
+    // As in the program: leaving is the exit's alone. Qt's own quit on the last window would outlive this test.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto standIn = std::make_shared<PlaceholderMainWindows>();
+    MainWindows::Install(standIn);
+    ASSERT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    QWidget* window = Main_module::FindProgramWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, static_cast<QWidget*>(standIn->Window()));
+    EXPECT_EQ(window->windowTitle(), "Kyt");
+    Screenshot(*window, "frmMain-stand-in");
+
+    EXPECT_EQ(RunTheProgramsEventLoop([window] { window->close(); }), 0);
+    EXPECT_TRUE(MKyt::Exiting());
+    EXPECT_FALSE(window->isVisible());
+    MainWindows::Install(nullptr);
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "kyt/app/MKyt.h"
+#include "kyt/mainwindow/DayEntryController.h"
+#include "kyt/mainwindow/frmMain.h"
+#include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/IDutyTimesPane.h"
+#include "kyt/panes/IEarliestSignOnPane.h"
+#include "kyt/panes/IFlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/IFlightTimesPane.h"
+#include "kyt/panes/IInstrumentChecksPane.h"
+#include "kyt/panes/IInstrumentPane.h"
+#include "kyt/panes/INightFlightPane.h"
+#include "kyt/panes/IRemarksPane.h"
+#include "kyt/panes/ISectorsPane.h"
+#include "kyt/panes/SectorsPane.h"
+#include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/MenuItemArray.h"
+#include "kyt/toolkit/ProgramInfo.h"
+#include "kyt/toolkit/Twips.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/core/TimeOnOff.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "platform/grid/KytGrid.h"
+#include "tests/kyt/mainwindow/MainWindowTest.h"
+
+using namespace kyt;
+
+namespace {
+
+// The main window as the program makes it, with the panes it has today.
+class frmMainTest : public kyttest::MainWindowTest {
+protected:
+    void Load() { LoadWindow(); }
+    void OpenAnn() {
+        MakeCrewMember(QStringLiteral("Ann"));
+        auto settings = Database().Pilots()->Item(QStringLiteral("Ann"))->Settings();
+        settings->setLastEntryDate(kytdb::OleDate::FromDate(QDate(2024, 3, 10)));
+        settings->Save();
+        const bool skip = true;
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), skip, false));
+    }
+    static Twips::Rect Place(const DayPane* pane) { return Twips::Geometry(*pane); }
+    // The layout works in twips and the widget rounds to whole pixels: half a pixel either way.
+    static void ExpectPlace(const DayPane* pane, const Twips::Rect& twips) {
+        const Twips::Rect place = Place(pane);
+        const auto near = [](int32_t a, int32_t b) { return std::abs(a - b) <= Twips::kPerPixel / 2; };
+        EXPECT_TRUE(near(place.left, twips.left) && near(place.top, twips.top) && place.width == twips.width &&
+                    place.height == twips.height)
+            << pane->objectName().toStdString() << " at " << place.left << "," << place.top << " " << place.width << "x"
+            << place.height;
+    }
+};
+
+TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementOnly) {
+    struct Case {
+        int32_t width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case c : {Case{9000, 8000, 11800, 12200}, Case{12600, 13050, 12600, 13050}}) {
+        SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(c.width));
+        SaveSetting("FormSizePositions\\frmMain", "Height", QString::number(c.height));
+        Load();
+        // At least the size asked for, to the pixel above it.
+        EXPECT_GE(Twips::WindowWidth(*window), c.expectedWidth);
+        EXPECT_LT(Twips::WindowWidth(*window), c.expectedWidth + Twips::kPerPixel);
+        EXPECT_GE(Twips::WindowHeight(*window), c.expectedHeight);
+        EXPECT_LT(Twips::WindowHeight(*window), c.expectedHeight + Twips::kPerPixel);
+        // Centred, its top left corner on the screen.
+        EXPECT_GE(window->x(), 0);
+        EXPECT_GE(window->y(), 0);
+    }
+}
+
+TEST_F(frmMainTest, ThePanesLieInTheirRowsAndColumns) {
+    Load();
+    const auto* day = window->tabDayHours;
+    for (const DayPane* pane : std::initializer_list<const DayPane*>{
+             window->EarliestSignOnPane, window->DutyTimesPane, window->FlightTimesPane, window->SectorsPane,
+             window->FlightTakeoffsAndLandingsPane, window->InstrumentPane, window->NightFlightPane,
+             window->InstrumentChecksPane, window->RemarksPane})
+        EXPECT_EQ(pane->parentWidget(), day) << pane->objectName().toStdString();
+    EXPECT_EQ(window->EarliestSignOnPane->objectName(), "earliestSignOnPane");
+    EXPECT_EQ(window->RemarksPane->objectName(), "remarksPane");
+    ExpectPlace(window->EarliestSignOnPane, {120, 120, 11340, 1245});
+    const int32_t duty = 120 + 1245 + 50;
+    ExpectPlace(window->DutyTimesPane, {120, duty, 11340, 3030});
+    const int32_t flight = duty + 3030 + 50;
+    ExpectPlace(window->FlightTimesPane, {120, flight, 8910, 1440});
+    ExpectPlace(window->SectorsPane, {120 + 8910 + 120, flight, 2340, 1425});
+    const int32_t takeoffs = flight + 1440 + 50;
+    ExpectPlace(window->FlightTakeoffsAndLandingsPane, {120, takeoffs, 6030, 1590});
+    ExpectPlace(window->InstrumentPane, {120 + 6030 + 120, takeoffs, 5220, 1620});
+    const int32_t night = takeoffs + 1620 + 50;
+    ExpectPlace(window->NightFlightPane, {120, night, 11340, 1320});
+    ExpectPlace(window->InstrumentChecksPane, {120, night + 1320 + 50, 11340, 1125});
+    ExpectPlace(window->RemarksPane, {120, night + 1320 + 50 + 1125 + 50, 11355, 450});
+    // The scrolled area holds every pane.
+    EXPECT_GE(Twips::Geometry(*window->tabDayHours).height, Place(window->RemarksPane).top + 450 + 120 - 7);
+    EXPECT_GE(Twips::Geometry(*window->tabDayHours).width, 120 + 11355 - 7);
+}
+
+TEST_F(frmMainTest, OpeningACrewMemberFillsThePanelsAndPicker) {
+    Load();
+    OpenAnn();
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+    EXPECT_EQ(window->pnlDateToday->text(), "Today: " + QLocale().toString(QDate(2024, 3, 15), QLocale::ShortFormat));
+    EXPECT_EQ(window->pnlLastEntry->text(),
+              "Last Entry: " + QLocale().toString(QDate(2024, 3, 10), QLocale::ShortFormat));
+    EXPECT_TRUE(window->pnlPilotName->text().endsWith(":  Ann"));
+    // The administrator has no password: crew members may not change their setup unless they were let in so.
+    const bool setupAllowed = Database().Options()->AllowCrewToModifySetupOptions() || Controller().UsedAdminPassword();
+    EXPECT_EQ(window->mnuSetup->isEnabled(), setupAllowed);
+    EXPECT_EQ(window->mnuSetup->text(), setupAllowed ? "&Setup" : "&Setup (Admin only)");
+    EXPECT_EQ(window->mnuArchive->isVisible(), !Database().Administrator()->PasswordMatches(QString()));
+}
+
+TEST_F(frmMainTest, ActivationBringsTheDayHoursTabToTheFront) {
+    Load();
+    OpenAnn();
+    window->ShowTab(1);
+    window->ToolbarButton("Graph")->setVisible(false);
+    window->Form_Activate();
+    EXPECT_EQ(window->tabMain->currentIndex(), 0);
+    EXPECT_EQ(window->windowTitle(), ProgramInfo::ProgramTitle());
+    EXPECT_TRUE(window->ToolbarButton("Graph")->isVisible());
+    EXPECT_EQ(window->ToolbarButton("AircraftCheck")->toolTip(), "Summary of Experience");
+    EXPECT_EQ(window->ToolbarButton("PilotList")->toolTip(), "Pilot Summary");
+    const QStringList reports{"Kyt", "Logbook", "Summary of Experience", "Summary of Experience (Date Range)",
+                              "Currency Checks"};
+    QStringList dropDown;
+    for (QAction* item : window->PrintDropDown()->actions()) dropDown << item->text();
+    EXPECT_EQ(dropDown, reports);
+    EXPECT_EQ(window->PrintButton()->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(window->mnuReport->UBound(), 5);
+    EXPECT_EQ(window->mnuReport->Item(5)->text(), "Currency Checks");
+}
+
+TEST_F(frmMainTest, ComingBackFromAModalWindowIsNoActivation) {
+    Load();
+    OpenAnn();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto cover = [this](bool modal) {
+        window->ShowTab(1);
+        QDialog other;
+        other.setModal(modal);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window->tabMain->currentIndex();
+    };
+    EXPECT_EQ(cover(true), 1);
+    EXPECT_EQ(cover(false), 0);
+}
+
+TEST_F(frmMainTest, EnterMovesToTheNextFieldExceptInALogbookCell) {
+    Load();
+    OpenAnn();
+    auto* first = new QLineEdit(window->tabDayHours);
+    auto* second = new QLineEdit(window->tabDayHours);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(second->hasFocus());
+
+    for (int column = 1; column <= 3; ++column) window->grdLogbook->AddHeader(QString::number(column), 40);
+    window->grdLogbook->AddRow();
+    window->grdLogbook->setCellEditor(1, 3, platform::GridEditorKind::Text);
+    window->ShowTab(1);
+    ASSERT_TRUE(window->grdLogbook->StartEdit(1, 3));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(second->hasFocus());
+}
+
+TEST_F(frmMainTest, PreviousAndNextMoveOneDay) {
+    Load();
+    OpenAnn();
+    window->ToolbarButton("Right")->trigger();
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 11));
+    window->mnuPreviousRecord->trigger();
+    window->mnuPreviousRecord->trigger();
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 9));
+    window->mnuTodaysEntry->trigger();
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 15));
+    window->mnuLastEntry->trigger();
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+}
+
+// What a user does: types a day into the panes, saves, and finds it again in a new window and in the library.
+TEST_F(frmMainTest, ADayTypedIntoThePanesIsStoredAndShownAgain) {
+    const auto type = [](MaskedBox& box, const QString& text) {
+        box.selectAll();
+        box.insert(text);
+    };
+    Load();
+    OpenAnn();
+    auto* duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    auto* sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
+    ASSERT_TRUE(duty && sectors);
+    type(*duty->mskDutyOn[0], QStringLiteral("0730"));
+    type(*duty->mskDutyOff[0], QStringLiteral("1615"));
+    type(*sectors->mskSectorsDay, QStringLiteral("3"));
+    EXPECT_TRUE(duty->Edited());
+    window->mnuSave->trigger();
+
+    const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
+    const auto stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day)->Hours();
+    EXPECT_EQ(stored->Duty(1)->TimeOn(), 730);
+    EXPECT_EQ(stored->Duty(1)->TimeOff(), 1615);
+    EXPECT_EQ(stored->Sectors(), 3);
+
+    window.reset();
+    Load();
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+    duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
+    EXPECT_EQ(duty->mskDutyOn[0]->text(), "0730");
+    EXPECT_EQ(duty->mskDutyOff[0]->text(), "1615");
+    EXPECT_EQ(sectors->mskSectorsDay->text(), "03");
+    EXPECT_FALSE(duty->Edited());
+}
+
+TEST_F(frmMainTest, TheMainWindowAsItLooks) {
+    Load();
+    OpenAnn();
+    window->Form_Activate();
+    Screenshot(*window, "frmMain");
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "kyt/toolkit/SettingsStore.h"
+
+#include "kyt/toolkit/SettingsKeys.h"
+#include "kyt/toolkit/TextNumber.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kyt;
+
+namespace {
+
+class SettingsStoreTest : public kyttest::KytWidgetTest {
+protected:
+    const QString app = QStringLiteral("Kyt");
+};
+
+TEST_F(SettingsStoreTest, ValuesNestAtBackslashesAndMissingOnesGiveTheDefault) {
+    EXPECT_EQ(SettingsStore::GetSetting(app, "FormSizePositions\\frmMain\\Crew.7", "Top", "-1"), "-1");
+    SettingsStore::SaveSetting(app, "FormSizePositions\\frmMain\\Crew.7", "Top", "1200");
+    SettingsStore::SaveSetting(app, "FormSizePositions\\frmMain", "Top", "300");
+    EXPECT_EQ(SettingsStore::GetSetting(app, "FormSizePositions\\frmMain\\Crew.7", "Top", "-1"), "1200");
+    EXPECT_EQ(SettingsStore::GetSetting(app, "FormSizePositions/frmMain", "Top"), "300");
+    // The levels are groups of the store's file, under the organisation and application "Kyt".
+    const QString file = SettingsFolder() + "/Kyt/Kyt.ini";
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(kyttest::ReadAll(file).contains("[FormSizePositions]"));
+    EXPECT_TRUE(kyttest::ReadAll(file).contains("frmMain\\Crew.7\\Top=1200"));
+}
+
+TEST_F(SettingsStoreTest, AWholeSectionComesBackInTheOrderItWasWritten) {
+    const QString section = "Lists\\Alice\\Details";
+    EXPECT_TRUE(SettingsStore::GetAllSettings(app, section).isEmpty());
+    for (int k = 1; k <= 12; ++k) SettingsStore::SaveSetting(app, section, QString::number(k), QString("v%1").arg(k));
+    SettingsStore::SaveSetting(app, section + "\\Nested", "1", "not a key of the section");
+    const auto pairs = SettingsStore::GetAllSettings(app, section);
+    ASSERT_EQ(pairs.size(), 12);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(pairs[k - 1], SettingsStore::KeyValue(QString::number(k), QString("v%1").arg(k)));
+
+    SettingsStore::DeleteSetting(app, section);
+    EXPECT_TRUE(SettingsStore::GetAllSettings(app, section).isEmpty());
+    EXPECT_EQ(SettingsStore::GetSetting(app, section + "\\Nested", "1", "gone"), "gone");
+    // A blank section names nothing: the store keeps everything else.
+    SettingsStore::SaveSetting(app, "Options", "SelectAll", "True");
+    SettingsStore::DeleteSetting(app, "  ");
+    EXPECT_EQ(SettingsStore::GetSetting(app, "Options", "SelectAll"), "True");
+}
+
+TEST_F(SettingsStoreTest, StoredTextsReadAsTheirLeadingNumber) {
+    struct Case {
+        const char* stored;
+        int32_t expected;
+    };
+    const std::vector<Case> cases{{"1200", 1200}, {"-1", -1}, {"abc", 0}, {"", 0},       {"12abc", 12},
+                                  {"2.5", 2},     {"3.5", 4}, {" 7", 7},  {"1e3", 1000}, {"-", 0}};
+    for (const Case& c : cases) {
+        SettingsStore::SaveSetting(app, "Options", "CurrencyCheckSortIndex", c.stored);
+        EXPECT_EQ(SettingsStore::GetNumber(app, "Options", "CurrencyCheckSortIndex", 99), c.expected) << c.stored;
+    }
+    EXPECT_EQ(SettingsStore::GetNumber(app, "Options", "Missing", 99), 99);
+    EXPECT_TRUE(TextNumber::IsNumber(" -5 "));
+    EXPECT_FALSE(TextNumber::IsNumber("12a"));
+    EXPECT_FALSE(TextNumber::IsNumber(""));
+}
+
+TEST_F(SettingsStoreTest, SectionsOfTheTableAreBuiltInOnePlace) {
+    EXPECT_EQ(SettingsKeys::FormSection("frmMain", ""), "FormSizePositions\\frmMain");
+    EXPECT_EQ(SettingsKeys::FormSection("frmMain", "Crew.7"), "FormSizePositions\\frmMain\\Crew.7");
+    EXPECT_EQ(SettingsKeys::HeaderSection("grdLogbook", "Crew7"), "HeaderWidths\\grdLogbook\\Crew7");
+    EXPECT_EQ(SettingsKeys::CrewListSubSection("Alice", SettingsKeys::kListDetails), "Alice\\Details");
+    EXPECT_EQ(SettingsKeys::AircraftLastUsedSection("Alice"), "Options\\Alice");
+    EXPECT_TRUE(SettingsKeys::PlacementOf("frmMain").keepsPosition);
+    EXPECT_FALSE(SettingsKeys::PlacementOf("frmCurrency").keepsPosition);
+    EXPECT_TRUE(SettingsKeys::PlacementOf("frmCurrency").keepsSize);
+    EXPECT_FALSE(SettingsKeys::PlacementOf("frmUnknown").keepsSize);
+}
+
+}  // namespace
