@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,8 @@
 #include "kyt/panes/INightFlightPane.h"
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
+#include "kyt/reports/PilotReports.h"
+#include "kyt/reports/frmCurrency.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/PromptService.h"
@@ -147,7 +150,46 @@ void frmMain::ConnectCommands() {
     On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuExit, &QAction::triggered, [this] { close(); });
+    ConnectReportCommands();
     On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });
+}
+
+void frmMain::ConnectReportCommands() {
+    const auto printReport = [this](int16_t report) {
+        if (!m_unloading) Run([this, report] {
+                if (CommitAndSaveDay()) PrintPilotReport(report);
+            });
+    };
+    connect(mnuReport, &MenuItemArray::Click, this,
+            [printReport](int index) { printReport(ChoiceLists::PilotReportTypes()->Item(index)); });
+    connect(PrintDropDown(), &QMenu::triggered, this, [printReport](QAction* item) {
+        const auto reports = ChoiceLists::PilotReportTypes();
+        if (reports->Exists(item->objectName())) printReport(reports->EnumValue(item->objectName()));
+    });
+    On(ToolbarButton(QStringLiteral("Print")), &QAction::triggered, [this] {
+        if (CommitAndSaveDay()) PrintCurrentTab();
+    });
+    On(mnuPilotCurrency, &QAction::triggered, [this] {
+        if (CommitAndSaveDay()) ShowPilotCurrency();
+    });
+    On(ToolbarButton(QStringLiteral("PilotCurrency")), &QAction::triggered, [this] {
+        if (CommitAndSaveDay()) mnuPilotCurrency->trigger();
+    });
+}
+
+void frmMain::PrintPilotReport(int16_t report) {
+    PilotReports reports;
+    if (reports.IsAvailable(report)) reports.DoPrint(m_pilot, report, m_controller->WorkingDate(), this);
+}
+
+void frmMain::PrintCurrentTab() {
+    PrintPilotReport(tabMain->currentIndex() == kDayHoursTab ? PilotReports::kytReportDutyFlightTimes
+                                                             : PilotReports::kytReportLogbook);
+}
+
+void frmMain::ShowPilotCurrency() {
+    frmCurrency window(m_controller->WorkingDate(), m_controller->UsedAdminPassword(), this);
+    if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
 }
 
 void frmMain::ShowPilotSummary() {
@@ -233,6 +275,10 @@ void frmMain::CreateDayPanes() {
 void frmMain::SetupReportMenus() {
     const auto reports = ChoiceLists::PilotReportTypes();
     WindowHelpers::LoadMenuItems(*mnuReport, *reports);
+    // Reports not built yet are shown, disabled.
+    const PilotReports available;
+    for (int16_t position = 1; position <= reports->Count(); ++position)
+        mnuReport->Item(position)->setEnabled(available.IsAvailable(reports->Item(position)));
     if (PrintButton() != nullptr) {
         PrintButton()->setPopupMode(QToolButton::MenuButtonPopup);
         PrintButton()->setMenu(PrintDropDown());
@@ -240,7 +286,9 @@ void frmMain::SetupReportMenus() {
     PrintDropDown()->clear();
     for (int16_t position = 1; position <= reports->Count(); ++position) {
         const QString description = reports->Description(reports->Item(position));
-        PrintDropDown()->addAction(description)->setObjectName(description);
+        QAction* item = PrintDropDown()->addAction(description);
+        item->setObjectName(description);
+        item->setEnabled(available.IsAvailable(reports->Item(position)));
     }
 }
 

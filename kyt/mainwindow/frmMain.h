@@ -114,6 +114,12 @@ private:
     void ConnectCommands();
     void CreateDayPanes();
     void SetupReportMenus();
+    void ConnectReportCommands();
+    // Asks the report's dates and prints it for the crew member shown; a report not built yet does nothing.
+    void PrintPilotReport(int16_t report);
+    // The day record report on the "Day Hours" tab, the logbook on the "Logbook" tab.
+    void PrintCurrentTab();
+    void ShowPilotCurrency();
     // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
     template <typename Command>
     void Run(Command&& command);

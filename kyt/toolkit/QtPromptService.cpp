@@ -129,7 +129,8 @@ int QtPromptService::DoShowModal(const PromptRequest&, QDialog& dialog) {
 }
 
 QStringList QtPromptService::SystemPrinterNames() {
-    return QPrinterInfo::availablePrinterNames();
+    // Qt's print dialog always offers printing to a PDF file, so a computer without a printer still prints.
+    return QPrinterInfo::availablePrinterNames() << QStringLiteral("Print to File (PDF)");
 }
 
 QDateTime QtPromptService::CurrentDateTime() {

@@ -18,6 +18,10 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/PilotAircraftTypeKYT.h"
+#include "kytdb/settings/PilotAircraftTypeSetKYT.h"
+#include "kytdb/settings/PilotCurrencyChecks.h"
+#include "kytdb/settings/PilotDetails.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 
@@ -63,6 +67,46 @@ void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, in
     if (index % 7 == 1) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
 }
 
+// Personal details, duty-time aircraft types and currency checks: one expired, one due within the notice, the
+// rest later or without a date.
+void StoreCurrency(kytdb::Pilot& pilot, const QDate& lastDay) {
+    auto settings = pilot.Settings();
+    const auto details = settings->Details();
+    details->setFullName(pilot.Name());
+    details->setSeniority(QStringLiteral("42"));
+    details->setLicenseNumber(QStringLiteral("ATPL 512345"));
+    details->setCommencedEmployment(QStringLiteral("1 July 2015"));
+    details->setAddress(QStringLiteral("12 Runway Street, Eagle Farm QLD 4009"));
+    details->setPhone(QStringLiteral("07 3860 0000"));
+    details->setComments(QStringLiteral("Type rated on the B737 and the Dash 8.\r\nNext simulator session booked."));
+    details->BaseLocation()->setName(QStringLiteral("Brisbane"));
+    const struct {
+        const char* name;
+        int days;  // from the last day; 0 for no date
+        const char* comments;
+        bool required;
+    } checks[] = {{"Medical Expiry", 160, "Class 1", true},      {"Command Rating", 300, "", true},
+                  {"Dangerous Goods", -3, "Book course", false}, {"Emergency Procedures", 12, "", false},
+                  {"Line Check", 45, "Ex BNE", false},           {"Security Card", 0, "N/A", false}};
+    for (const auto& check : checks) {
+        const auto added = settings->CurrencyChecks()->Add(QString::fromLatin1(check.name));
+        added->setExpiryDate(check.days == 0 ? QStringLiteral("N/A")
+                                             : lastDay.addDays(check.days).toString(Qt::ISODate));
+        added->setCompletedDate(lastDay.addDays(check.days - 365).toString(Qt::ISODate));
+        added->setComments(QString::fromLatin1(check.comments));
+        added->setIsRequired(check.required);
+    }
+    settings->Save();
+    const char* types[] = {"B737", "DHC-8", "C208"};
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto type = pilot.AircraftTypesKYT()->Item(slot);
+        type->setTheType(QString::fromLatin1(types[slot - 1]));
+        type->setStartingHours(1000.0 * slot + 12.5);
+        type->setStartingHoursReferenceDate(kytdb::OleDate::FromDate(lastDay.addDays(-400)));
+        type->Save();
+    }
+}
+
 void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const QDate& lastDay,
                     const QString& passwordHolder) {
     const QString name = QString::fromLatin1(crew.name);
@@ -73,6 +117,7 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     settings->setLastEntryDate(kytdb::OleDate::FromDate(lastDay));
     settings->Save();
     for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(index - kDays + 1), index);
+    StoreCurrency(*pilot, lastDay);
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
 

@@ -154,6 +154,37 @@ TEST_F(frmMainTest, ActivationBringsTheDayHoursTabToTheFront) {
     EXPECT_EQ(window->mnuReport->Item(5)->text(), "Currency Checks");
 }
 
+TEST_F(frmMainTest, TheReportMenusOfferTheBuiltReportsAndPilotCurrencyOpensTheChecksWindow) {
+    Load();
+    OpenAnn();
+    window->Form_Activate();
+    const QList<QAction*> dropDown = window->PrintDropDown()->actions();
+    for (int item = 1; item <= 5; ++item) {
+        EXPECT_EQ(window->mnuReport->Item(item)->isEnabled(), item == 5) << item;
+        EXPECT_EQ(dropDown[item - 1]->isEnabled(), item == 5) << item;
+    }
+    prompts->SetPrinterNames({"Office"});
+    const auto datesAsked = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmPrint");
+        EXPECT_EQ(dialog.windowTitle(), "Currency Checks");
+        EXPECT_EQ(dialog.findChild<QDateEdit*>("dtpBeginningDate")->date(), QDate(2024, 3, 10));
+        dialog.reject();
+    };
+    prompts->AnswerModal(datesAsked);
+    window->mnuReport->Item(5)->trigger();
+    prompts->AnswerModal(datesAsked);
+    dropDown[4]->trigger();
+    for (QAction* command : {window->mnuPilotCurrency, window->ToolbarButton("PilotCurrency")}) {
+        prompts->AnswerModal([](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "frmCurrency");
+            EXPECT_TRUE(dialog.windowTitle().startsWith("Pilot/Crew Currency"));
+            dialog.reject();
+        });
+        command->trigger();
+    }
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 4u);
+}
+
 TEST_F(frmMainTest, ComingBackFromAModalWindowIsNoActivation) {
     Load();
     OpenAnn();

@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportServices.h"
+
+using namespace kyt::platform;
+
+namespace {
+
+constexpr int kPages = 300;
+
+// Nothing to ask: the benchmark never shows a dialog.
+class NoServices : public ReportServices {
+public:
+    bool AskPrint(QPrinter&, QWidget*) override { return false; }
+    QString AskExportPath(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void ShowError(QWidget*, const QString&) override {}
+    void ShowModal(QDialog&) override {}
+};
+
+// A list report of the currency checks report's shape: a report header, headings and a page footer with the page
+// count on every page, and four text columns per line, one of them cut to its width.
+std::unique_ptr<Report> ListReport(int records) {
+    auto report = std::make_unique<Report>(std::make_shared<NoServices>());
+    ReportLayout& layout = report->Layout();
+    layout.setTitle(QStringLiteral("Benchmark"));
+    ReportSection& header = layout.Section(ReportSectionKind::ReportHeader);
+    header.AddLabel(QStringLiteral("lblTitle"), {0, 0, 9000, 420}, QStringLiteral("PILOT DETAILS & CURRENCY"));
+    header.setHeight(600);
+    ReportSection& pageHeader = layout.Section(ReportSectionKind::PageHeader);
+    ReportSection& detail = layout.Section(ReportSectionKind::Detail);
+    const char* fields[] = {"Name", "Due", "Days", "Completed"};
+    for (int column = 0; column < 4; ++column) {
+        const QRect place(column * 2400, 45, 2300, 270);
+        pageHeader.AddLabel(QString(), place, QString::fromLatin1(fields[column])).setBold(true);
+        detail.AddTextBox(QString(), place, QString::fromLatin1(fields[column]));
+    }
+    pageHeader.AddLine(QStringLiteral("linHeadings"), 0, 360, 9700, 360);
+    pageHeader.setHeight(420);
+    detail.setHeight(360);
+    ReportSection& footer = layout.Section(ReportSectionKind::PageFooter);
+    footer.AddLabel(QStringLiteral("lblPage"), {0, 120, 9700, 270}, QStringLiteral("Page: %p of %P"));
+    footer.setHeight(390);
+    auto records = std::make_shared<ReportRecordset>();
+    for (const char* field : fields) records->AppendField(QString::fromLatin1(field), ReportFieldType::Text);
+    for (int record = 0; record < records; ++record) {
+        records->AddNew();
+        records->SetValue(record, "Name", QStringLiteral("Emergency procedures recurrent training %1").arg(record));
+        records->SetValue(record, "Due", QStringLiteral("2024-03-%1").arg(record % 28 + 1, 2, 10, QChar('0')));
+        records->SetValue(record, "Days", QStringLiteral("%1 days").arg(record % 400));
+        records->SetValue(record, "Completed", QStringLiteral("2023-03-01"));
+    }
+    layout.setDataSource(records);
+    return report;
+}
+
+// The fewest records that fill kPages pages.
+int RecordsForPages() {
+    int low = 1;
+    int high = kPages * 100;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (ListReport(middle)->Pages().size() < static_cast<size_t>(kPages)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+void BM_Report300PagesToPdf(benchmark::State& state) {
+    static const int records = RecordsForPages();
+    QTemporaryDir folder;
+    size_t pages = 0;
+    for (auto _ : state) {
+        auto report = ListReport(records);
+        if (!report->ExportPdf(folder.filePath(QStringLiteral("report.pdf")))) state.SkipWithError("export failed");
+        pages = report->Pages().size();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_Report300PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Report300PagesLayoutOnly(benchmark::State& state) {
+    static const int records = RecordsForPages();
+    for (auto _ : state) benchmark::DoNotOptimize(ListReport(records)->Pages().size());
+}
+BENCHMARK(BM_Report300PagesLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "kyt/reports/MPrint.h"
+
+#include "kyt/reports/rptPilotCurrencyChecks.h"
+#include "kyt/toolkit/PromptService.h"
+#include "platform/report/ReportTypes.h"
+#include "platform/report/TextPrinter.h"
+
+namespace kyt::MPrint {
+
+bool AskIncludeRemarks() {
+    return Prompts().MsgBox(QStringLiteral("Do you want to include Remarks in the print out?"),
+                            kytYesNo | kytQuestion | kytDefaultButton2, QStringLiteral("Print Remarks")) == kytYes;
+}
+
+void ShowReportPrintError(platform::ReportError& error) {
+    error.showError = false;
+    Prompts().MsgBox(QStringLiteral("An error occured while attempting to print, please check your printer settings: ") +
+                         error.description + QStringLiteral("."),
+                     kytExclamation);
+}
+
+void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner) {
+    rptPilotCurrencyChecks report;
+    report.Load(*pilot, date);
+    report.Show(owner);
+}
+
+void PrintAtColumn(platform::TextPrinter& printer, const QString& text, int column) {
+    printer.SetCurrentX(column);
+    printer.Print(text, false);
+}
+
+void PrintUnderlinedAtColumn(platform::TextPrinter& printer, const QString& text, int column) {
+    SetPrinterUnderline(printer, true);
+    PrintAtColumn(printer, text, column);
+    SetPrinterUnderline(printer, false);
+}
+
+void PrintUnderlined(platform::TextPrinter& printer, const QString& text) {
+    SetPrinterUnderline(printer, true);
+    printer.Print(text, false);
+    SetPrinterUnderline(printer, false);
+}
+
+void SetPrinterUnderline(platform::TextPrinter& printer, bool underline) {
+    printer.SetUnderline(underline);
+}
+
+}  // namespace kyt::MPrint

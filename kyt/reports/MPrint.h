@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace kytdb {
+class Pilot;
+}
+
+namespace kyt::platform {
+struct ReportError;
+class TextPrinter;
+}  // namespace kyt::platform
+
+// What the printed reports share: the remarks question, the answer to a report's error, the launch of the
+// currency checks report, and the text routines of the printouts that use no report layout.
+namespace kyt::MPrint {
+
+// "Do you want to include Remarks in the print out?"; true only for Yes.
+bool AskIncludeRemarks();
+// Every report's answer to its error signal: the printer warning with the error's text, and no message of the
+// report's own.
+void ShowReportPrintError(platform::ReportError& error);
+
+// Builds the crew member's currency checks report as at the date and shows its preview over the owner; returns
+// when the preview has closed.
+void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner);
+
+// Moves to the column (twips) and prints the text; the line goes on.
+void PrintAtColumn(platform::TextPrinter& printer, const QString& text, int column);
+void PrintUnderlinedAtColumn(platform::TextPrinter& printer, const QString& text, int column);
+// Prints the text underlined where the printer stands; the line goes on.
+void PrintUnderlined(platform::TextPrinter& printer, const QString& text);
+void SetPrinterUnderline(platform::TextPrinter& printer, bool underline);
+
+}  // namespace kyt::MPrint

@@ -1,0 +1,13 @@
+#include "kyt/reports/PilotReportLaunchers.h"
+
+#include "kyt/reports/MPrint.h"
+
+namespace kyt {
+
+PilotReportLaunchers PilotReportLaunchers::Program() {
+    PilotReportLaunchers launchers;
+    launchers.currencyChecks = &MPrint::PrintCurrencyChecksReport;
+    return launchers;
+}
+
+}  // namespace kyt

@@ -1,0 +1,31 @@
+#include "kyt/reports/PromptReportServices.h"
+
+#include <QDialog>
+
+#include "kyt/toolkit/PromptService.h"
+
+namespace kyt {
+
+std::shared_ptr<platform::ReportServices> PromptReportServices::Shared() {
+    static const auto services = std::make_shared<PromptReportServices>();
+    return services;
+}
+
+bool PromptReportServices::AskPrint(QPrinter& printer, QWidget* owner) {
+    return Prompts().PrintDialog(printer, owner, QStringLiteral("Print"));
+}
+
+QString PromptReportServices::AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,
+                                            const QString& filter) {
+    return Prompts().GetSaveFileName(owner, title, suggestedPath, filter);
+}
+
+void PromptReportServices::ShowError(QWidget*, const QString& text) {
+    Prompts().MsgBox(text, kytExclamation);
+}
+
+void PromptReportServices::ShowModal(QDialog& preview) {
+    Prompts().ShowModal(preview);
+}
+
+}  // namespace kyt

@@ -1,0 +1,83 @@
+#include "platform/report/Report.h"
+
+#include <QPrinter>
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportServices.h"
+
+namespace kyt::platform {
+
+Report::Report(std::shared_ptr<ReportServices> services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {}
+
+Report::~Report() = default;
+
+ReportEngine& Report::Engine() {
+    if (!m_engine) m_engine = std::make_unique<ReportEngine>(m_layout);
+    return *m_engine;
+}
+
+bool Report::LayOutMore(int records) {
+    return Engine().Step(records);
+}
+
+int Report::PageCount() const {
+    return m_engine ? m_engine->PageCount() : 0;
+}
+
+const std::vector<ReportPage>& Report::Pages() {
+    while (!Engine().Step(1000)) {
+    }
+    return Engine().Pages();
+}
+
+void Report::Show(QWidget* owner) {
+    ReportPreview preview(*this, owner);
+    m_preview = &preview;
+    m_services->ShowModal(preview);
+    m_preview = nullptr;
+}
+
+ReportPreview* Report::Preview() const {
+    return m_preview.data();
+}
+
+void Report::Unload() {
+    if (m_preview) m_preview->reject();
+}
+
+bool Report::PrintReport(bool showDialog, QWidget* owner) {
+    ++m_requests;
+    QPrinter printer(QPrinter::HighResolution);
+    ReportOutput::PreparePrinter(printer, m_layout);
+    printer.setFromTo(1, std::max(1, static_cast<int>(Pages().size())));
+    printer.setPrintRange(QPrinter::AllPages);
+    if (showDialog && !m_services->AskPrint(printer, owner)) return false;
+    return Finish(ReportJob::Print, ReportOutput::Print(Pages(), m_layout, printer));
+}
+
+bool Report::ExportPdf(const QString& path) {
+    ++m_requests;
+    return Finish(ReportJob::ExportPdf, ReportOutput::WritePdf(Pages(), m_layout, path));
+}
+
+bool Report::ExportHtml(const QString& path) {
+    ++m_requests;
+    return Finish(ReportJob::ExportHtml, ReportOutput::WriteHtml(Pages(), m_layout, path));
+}
+
+bool Report::Finish(ReportJob job, const QString& error) {
+    if (error.isEmpty()) return true;
+    RaiseError(job, error);
+    return false;
+}
+
+void Report::RaiseError(ReportJob job, const QString& description) {
+    ReportError error{job, m_requests, description, true};
+    emit Error(&error);
+    if (error.showError) m_services->ShowError(m_preview, description);
+}
+
+}  // namespace kyt::platform

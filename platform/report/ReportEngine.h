@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPage.h"
+
+namespace kyt::platform {
+
+// Lays a report out into pages: the report header, then on every page the page header, the detail section once per
+// record while it fits above the page footer, the report footer after the last record, and the page footer at the
+// foot of every page. A section is never split: one that does not fit starts the next page. Page numbers ("%p",
+// "%P") are filled in by a second pass once the number of pages is known.
+//
+// The layout may be done piece by piece (Step), so that a window can show its progress; the layout must not change
+// meanwhile.
+class ReportEngine {
+public:
+    explicit ReportEngine(const ReportLayout& layout);
+
+    // Lays out at most that many more records (with the sections before and after them); true once the whole
+    // report is laid out.
+    bool Step(int records);
+    bool Done() const { return m_state == State::Done; }
+    // The pages begun so far.
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    // Every page, complete once Done.
+    const std::vector<ReportPage>& Pages() const { return m_pages; }
+
+    // The whole report at once.
+    static std::vector<ReportPage> LayOut(const ReportLayout& layout);
+
+private:
+    enum class State { NotStarted, Details, Done };
+    // A section formatted for one record, its items placed from y = 0.
+    struct Block {
+        std::vector<ReportItem> items;
+        // Beside each item: its text while it waits for the page numbers, else empty.
+        std::vector<QString> numberedTexts;
+        double height = 0.0;
+    };
+    // An item placed on a page whose text waits for the page numbers.
+    struct Numbered {
+        size_t page;
+        size_t item;
+        QString text;
+    };
+
+    Block Format(const ReportSection& section, int record) const;
+    // The control's item before its section pushes it down; growth is how much taller it grew.
+    ReportItem ItemOf(const ReportControl& control, int record, QString& numberedText, double& growth) const;
+    QString TextOf(const ReportControl& control, int record) const;
+    // Places the block where the last one ended, beginning a new page first when it does not fit.
+    void Flow(const Block& block);
+    void Place(const Block& block, double top);
+    void StartPage(bool withPageHeader);
+    void FinishPage();
+    void NumberPages();
+    double FlowBottom() const;
+    int RecordCount() const;
+
+    const ReportLayout& m_layout;
+    State m_state = State::NotStarted;
+    int m_nextRecord = 0;
+    double m_y = 0.0;
+    // Whether anything but the page header stands on the current page.
+    bool m_pageHasContent = false;
+    Block m_pageHeader;
+    Block m_pageFooter;
+    std::vector<ReportPage> m_pages;
+    std::vector<Numbered> m_numbered;
+};
+
+}  // namespace kyt::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace kyt::platform {
+
+// What a report asks of the program around it: the print dialog, the name of a file to export to, showing its own
+// error message and running its preview modally. The program answers through its own dialogs; tests answer
+// instead of a user.
+class ReportServices {
+public:
+    virtual ~ReportServices() = default;
+
+    // The print dialog for the printer; true when the user chose to print.
+    virtual bool AskPrint(QPrinter& printer, QWidget* owner) = 0;
+    // The path to export to, or an empty text when the user cancelled. The filter is in Qt's "PDF (*.pdf)" form.
+    virtual QString AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,
+                                  const QString& filter) = 0;
+    // The report's own message for an error that no handler of its error signal took on.
+    virtual void ShowError(QWidget* owner, const QString& text) = 0;
+    // Runs the preview modally and returns when it has closed.
+    virtual void ShowModal(QDialog& preview) = 0;
+};
+
+}  // namespace kyt::platform

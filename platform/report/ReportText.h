@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// How report texts are measured and broken into lines. Every length is in twips: a font is measured at a pixel size
+// of twenty times its point size, so that the same numbers hold on the screen, a printer and a PDF file.
+namespace kyt::platform::ReportText {
+
+// The font sized in twips, as layout measures it and the painter draws it.
+QFont TwipsFont(const QFont& pointFont);
+// The height of one line of the font.
+double LineHeight(const QFont& pointFont);
+double TextWidth(const QFont& pointFont, const QString& text);
+// The text broken at its line breaks and wherever a line would be wider than the width (between words where it
+// can); an empty text is one empty line.
+QStringList WrapLines(const QString& text, const QFont& pointFont, double width);
+// The lines that fit in the width and height (at least one): what does not fit is cut, and the last line shown
+// ends in "…" when anything was cut.
+QStringList FitLines(const QString& text, const QFont& pointFont, double width, double height);
+
+}  // namespace kyt::platform::ReportText

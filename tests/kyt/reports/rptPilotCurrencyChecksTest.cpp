@@ -1,0 +1,138 @@
+#include <QLocale>
+
+#include "kyt/reports/MPrint.h"
+#include "kyt/reports/rptPilotCurrencyChecks.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/settings/PilotAircraftTypeKYT.h"
+#include "kytdb/settings/PilotAircraftTypeSetKYT.h"
+#include "kytdb/settings/PilotDetails.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/kyt/reports/CurrencyTestSupport.h"
+
+using namespace kyt;
+using kyt::platform::ReportPage;
+
+namespace {
+
+class rptPilotCurrencyChecksTest : public kyttest::CurrencyTest {
+protected:
+    // The texts the controls of that name printed, page after page.
+    static QStringList Printed(const std::vector<ReportPage>& pages, const QString& name) {
+        QStringList texts;
+        for (const ReportPage& page : pages) {
+            for (const auto& item : page.items) {
+                if (item.name == name) texts.append(item.Text());
+            }
+        }
+        return texts;
+    }
+    std::vector<ReportPage> Laid(rptPilotCurrencyChecks& report) {
+        report.Load(*Ann(), WorkDate());
+        return report.Report().Pages();
+    }
+};
+
+TEST_F(rptPilotCurrencyChecksTest, TheMostUrgentChecksComeFirstAndThoseWithoutADateLast) {
+    StoreChecks({{"Due in three", "2024-03-13", "2023-03-13"},
+                 {"Not a date", "N/A"},
+                 {"Expired yesterday", "2024-03-09"},
+                 {"Far away", "2112-03-10"},
+                 {"Expired last year", "2023-06-01"},
+                 {"Alpha", "2024-03-13"}});
+    rptPilotCurrencyChecks report;
+    const auto pages = Laid(report);
+    EXPECT_EQ(Printed(pages, "CurrencyCheck"), (QStringList{"Expired last year", "Expired yesterday", "Alpha",
+                                                            "Due in three", "Far away", "Not a date"}));
+    EXPECT_EQ(Printed(pages, "DueDaysDescription"), (QStringList{"Now", "Now", "3 days", "3 days", "", ""}));
+    EXPECT_EQ(Printed(pages, "DueDateDescription"),
+              (QStringList{"2023-06-01", "2024-03-09", "2024-03-13", "2024-03-13", "2112-03-10", "N/A"}));
+    EXPECT_EQ(Printed(pages, "DateCompleted")[3], "2023-03-13");
+    EXPECT_EQ(Printed(pages, "lblPage"), QStringList{"Page: 1 of 1"});
+}
+
+TEST_F(rptPilotCurrencyChecksTest, TheHeaderHoldsTheDetailsBothDatesAndTheHoursPerAircraftType) {
+    StoreChecks({});
+    const auto settings = Ann()->Settings();
+    const auto details = settings->Details();
+    details->setFullName("Ann Example");
+    details->setLicenseNumber("ATPL 123456");
+    details->setAddress("12 Long Street, Some Suburb, A Town Far Away From Anywhere, Queensland 4000, Australia");
+    details->setComments("Line one\r\nLine two");
+    details->BaseLocation()->setName("Brisbane");
+    settings->Save();
+    const auto type = Ann()->AircraftTypesKYT()->Item(1);
+    type->setTheType("B737");
+    type->setStartingHours(120.5);
+    type->setStartingHoursReferenceDate(kytdb::OleDate::FromDate(QDate(2024, 1, 1)));
+    type->Save();
+
+    rptPilotCurrencyChecks report;
+    const auto pages = Laid(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const QLocale locale;
+    EXPECT_EQ(Printed(pages, "txtDate"), QStringList{locale.toString(QDate(2024, 3, 10), QLocale::LongFormat)});
+    EXPECT_EQ(Printed(pages, "txtDatePrinted"), QStringList{locale.toString(QDate(2024, 3, 15), QLocale::LongFormat)});
+    EXPECT_EQ(Printed(pages, "lblName"), QStringList{"Ann Example"});
+    EXPECT_EQ(Printed(pages, "lblLicenceNumber"), QStringList{"ATPL 123456"});
+    EXPECT_EQ(Printed(pages, "lblBaseOrLocation"), QStringList{"Brisbane"});
+    EXPECT_EQ(Printed(pages, "lblAircraft1"), QStringList{"B737"});
+    EXPECT_EQ(Printed(pages, "txtAircraft1"), QStringList{"120.5"});
+    EXPECT_EQ(Printed(pages, "lblAircraftTotal"), QStringList{"Total"});
+    const float total = Ann()->Days()->Item(WorkDate())->TotalFlightHours();
+    EXPECT_EQ(Printed(pages, "txtAircraftTotal"), QStringList{QString::number(total, 'f', 1)});
+    EXPECT_TRUE(Printed(pages, "txtNightVisionGoggleHours").isEmpty());
+    // The address has two lines of room; the comments grow to show every line.
+    const QStringList address = Printed(pages, "lblAddress");
+    ASSERT_EQ(address.size(), 1);
+    EXPECT_EQ(address[0].count('\n'), 1);
+    EXPECT_EQ(Printed(pages, "txtComments"), QStringList{"Line one\nLine two"});
+    // Without checks: the headings and no detail line.
+    EXPECT_EQ(Printed(pages, "CurrencyCheck"), QStringList{});
+    EXPECT_EQ(Printed(pages, "lblPage"), QStringList{"Page: 1 of 1"});
+}
+
+TEST_F(rptPilotCurrencyChecksTest, ManyChecksRunOverPagesWithTheHeadingsOnEach) {
+    std::vector<kyttest::CheckRow> rows;
+    for (int i = 1; i <= 50; ++i) rows.push_back({QStringLiteral("Check %1").arg(i, 2, 10, QChar('0')), "N/A"});
+    StoreChecks(rows);
+    const auto details = Ann()->Settings();
+    details->Details()->setComments(QString("A long comment that wraps. ").repeated(14));
+    details->Save();
+    rptPilotCurrencyChecks report;
+    const auto pages = Laid(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Printed(pages, "CurrencyCheck").size(), 50);
+    EXPECT_EQ(Printed(pages, "CurrencyCheck").back(), "Check 50");
+    EXPECT_EQ(Printed(pages, "lblPage"), (QStringList{"Page: 1 of 2", "Page: 2 of 2"}));
+    int headings = 0;
+    for (const auto& page : pages) {
+        for (const auto& item : page.items) headings += item.Text() == "Currency Check";
+    }
+    EXPECT_EQ(headings, 2);
+}
+
+TEST_F(rptPilotCurrencyChecksTest, APrintingErrorShowsThePrinterWarningAndClosesThePreview) {
+    StoreChecks({{"Medical", "2024-03-13"}});
+    bool closed = false;
+    prompts->AnswerModal([&](QDialog& dialog) {
+        auto& preview = static_cast<platform::ReportPreview&>(dialog);
+        while (!preview.LayoutDone()) QCoreApplication::processEvents();
+        preview.cmdExportPdf->click();
+        closed = !preview.isVisible();
+    });
+    const QString path = DataFolder() + "missing/Ann.pdf";
+    prompts->AnswerSaveFile(path);
+    prompts->AnswerMessage(kytOK);
+    MPrint::PrintCurrencyChecksReport(Ann(), WorkDate(), nullptr);
+    EXPECT_TRUE(closed);
+    const auto messages = prompts->RecordsOf(PromptKind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        "An error occured while attempting to print, please check your printer settings: The file '" + path))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith("."));
+    EXPECT_EQ(messages[0].icon, kytExclamation);
+}
+
+}  // namespace
