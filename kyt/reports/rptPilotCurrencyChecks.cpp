@@ -209,7 +209,8 @@ void rptPilotCurrencyChecks::FillAircraft(const kytdb::Pilot& pilot, double work
         layout.Control(QStringLiteral("txtAircraft") + QLatin1String(suffix)).setVisible(true);
     }
     int number = 0;
-    for (const auto& type : *pilot.AircraftTypesKYT()->Enumerator()) {
+    const auto types = pilot.AircraftTypesKYT()->Enumerator();
+    for (const auto& type : *types) {
         if (++number > 4) break;
         layout.Control(QStringLiteral("lblAircraft%1").arg(number)).setCaption(type->TheType());
         layout.Control(QStringLiteral("txtAircraft%1").arg(number)).setCaption(DisplayFormat::OneDecimal(type->TotalFlightHours(workDate)));
@@ -226,7 +227,8 @@ std::shared_ptr<platform::ReportRecordset> rptPilotCurrencyChecks::Checks(const 
     records->AppendField(QString::fromLatin1(kDueDays), ReportFieldType::Integer);
     records->AppendField(QString::fromLatin1(kDueDaysDescription), ReportFieldType::Text);
     records->AppendField(QString::fromLatin1(kDateCompleted), ReportFieldType::Text);
-    for (const auto& check : *pilot.Settings()->CurrencyChecks()) {
+    const auto settings = pilot.Settings();
+    for (const auto& check : *settings->CurrencyChecks()) {
         const int record = records->AddNew();
         const auto field = [&](const char* name, const platform::ReportValue& value) {
             records->SetValue(record, QString::fromLatin1(name), value);

@@ -16,6 +16,12 @@ namespace kyttest {
 
 // One currency check as a test writes and reads it.
 struct CheckRow {
+    CheckRow(QString name, QString expiry = {}, QString completed = {}, QString comments = {}, bool required = false)
+        : name(std::move(name)),
+          expiry(std::move(expiry)),
+          completed(std::move(completed)),
+          comments(std::move(comments)),
+          required(required) {}
     QString name;
     QString expiry;
     QString completed;
@@ -63,7 +69,8 @@ protected:
 
     std::vector<CheckRow> StoredChecks() {
         std::vector<CheckRow> rows;
-        for (const auto& check : *Ann()->Settings()->CurrencyChecks())
+        const auto settings = Ann()->Settings();
+        for (const auto& check : *settings->CurrencyChecks())
             rows.push_back({check->Name(), check->ExpiryDate(), check->CompletedDate(), check->Comments(),
                             check->IsRequired()});
         return rows;

@@ -58,7 +58,9 @@ TEST_F(frmCurrencyTest, ExpiriesDueOrPastAreHighlightedAsAtTheWorkDate) {
     for (int row = 1; row <= 5; ++row) {
         EXPECT_EQ(window->grdCurrency->CellBackColor(row, 2), expected[row - 1]) << "row " << row;
         EXPECT_EQ(window->grdCurrency->CellBold(row, 2), expected[row - 1].isValid()) << "row " << row;
-        if (expected[row - 1].isValid()) EXPECT_EQ(window->grdCurrency->CellForeColor(row, 2), QColor(Qt::white));
+        if (expected[row - 1].isValid()) {
+            EXPECT_EQ(window->grdCurrency->CellForeColor(row, 2), QColor(Qt::white));
+        }
         EXPECT_FALSE(window->grdCurrency->CellBackColor(row, 1).isValid());
     }
     EXPECT_EQ(window->lblCalculationInfo->text(),
@@ -177,7 +179,9 @@ TEST_F(frmCurrencyTest, TheCommandsTellWhatTheyCannotDo) {
         c.act();
         const PromptRequest told = prompts->Records().back();
         EXPECT_EQ(told.text, c.text) << c.what;
-        if (!c.title.isEmpty()) EXPECT_EQ(told.title, c.title) << c.what;
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(told.title, c.title) << c.what;
+        }
         EXPECT_EQ(told.icon, c.icon) << c.what;
         EXPECT_EQ(window->grdCurrency->RowCount(), 50) << c.what;
     }

@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <QPushButton>
 
 #include "kyt/reports/MPrint.h"
 #include "kyt/reports/rptPilotCurrencyChecks.h"
