@@ -147,8 +147,10 @@ TEST_F(EarliestSignOnPaneTest, TheResultsOfTheStoredDaysAreShownWithTheirRuleTex
     EXPECT_TRUE(informationText.startsWith("The earliest sign on was calculated using the following regulation:"));
     EXPECT_TRUE(informationText.endsWith("go to tomorrow to see the earliest sign on."));
 
-    // A day with no stored day before it has no result: empty boxes and no details.
-    Show(-30);
+    // A rule set that sets no earliest sign-on: an empty box and no details.
+    OpenCrew(kytdb::dbGenericRegulation);
+    Show(4);
+    ASSERT_EQ(crew->Pilot()->Days()->Item(CrewDays::Date(4))->CalculateEarliestSignOn()->TheDate, 0.0);
     EXPECT_EQ(pane.txtEarliestSignon->text(), "");
     EXPECT_FALSE(pane.cmdSignOnDetails->isEnabled());
     EXPECT_FALSE(pane.cmdSignOffDetails->isEnabled());
