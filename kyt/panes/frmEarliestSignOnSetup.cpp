@@ -31,9 +31,9 @@ frmEarliestSignOnSetup::frmEarliestSignOnSetup(QWidget* parent)
     Twips::SetWindowSize(*this, 4950, 5415);
     setFixedSize(size());
 
-    lblInfo = Place(new QLabel(tr("Please set the following so that the earliest sign on values can be calculated."),
-                               this),
-                    "lblInfo", {180, 180, 4635, 615});
+    lblInfo =
+        Place(new QLabel(tr("Please set the following so that the earliest sign on values can be calculated."), this),
+              "lblInfo", {180, 180, 4635, 615});
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblBaseLocation = Place(new QLabel(tr("Base Location:"), this), "lblBaseLocation", {180, 780, 1395, 195});

@@ -127,20 +127,11 @@ TEST_F(BaseLocationTest, ThePositionIsSetByEitherBoxAndValidOnlyAsTwoCoordinates
         bool valid;
     };
     const Case cases[] = {
-        {"", "", false, true},
-        {"   ", " ", false, true},
-        {"-34.5", "", true, false},
-        {"", "138", true, false},
-        {" -34.5 ", " 138.25 ", true, true},
-        {"abc", "138", true, false},
-        {"-34.5x", "138", true, false},
-        {"90", "-180", true, true},
-        {"90.0001", "0", true, false},
-        {"-91", "0", true, false},
-        {"0", "180.5", true, false},
-        {"nan", "0", true, false},
-        {"inf", "0", true, false},
-        {"-34,5", "138", true, false},
+        {"", "", false, true},          {"   ", " ", false, true},           {"-34.5", "", true, false},
+        {"", "138", true, false},       {" -34.5 ", " 138.25 ", true, true}, {"abc", "138", true, false},
+        {"-34.5x", "138", true, false}, {"90", "-180", true, true},          {"90.0001", "0", true, false},
+        {"-91", "0", true, false},      {"0", "180.5", true, false},         {"nan", "0", true, false},
+        {"inf", "0", true, false},      {"-34,5", "138", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);

@@ -117,9 +117,14 @@ TEST_F(EarliestSignOnPaneTest, SignTimesReadAsTodayTomorrowOrTheWeekday) {
     };
     // Day 0 is a Wednesday.
     const Case cases[] = {
-        {At(0, 530), "Today,  0530"},   {At(0, 2359), "Today,  2359"},  {At(1, 0), "Tomorrow,  0000"},
-        {At(1, 1415), "Tomorrow,  1415"}, {At(2, 900), "Friday,  0900"}, {At(7, 900), "Wednesday,  0900"},
-        {At(-1, 2300), ""},              {0.0, ""},
+        {At(0, 530), "Today,  0530"},
+        {At(0, 2359), "Today,  2359"},
+        {At(1, 0), "Tomorrow,  0000"},
+        {At(1, 1415), "Tomorrow,  1415"},
+        {At(2, 900), "Friday,  0900"},
+        {At(7, 900), "Wednesday,  0900"},
+        {At(-1, 2300), ""},
+        {0.0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -212,8 +217,8 @@ TEST_F(EarliestSignOnPaneTest, EachRestOptionTicksItsOwnFlagInTheRuleSetsOrder) 
 
 TEST_F(EarliestSignOnPaneTest, TheCaptionCountsEveryFlagAndDisplayThenStoreKeepsThem) {
     OpenCrew(kytdb::dbCAO481Appendix5);
-    crew->Store({{2, "0800-1200", kytdb::dbDutyRestNoAccomodation, kyttest::kRestOver2LocalNights |
-                                                                     kyttest::kTomorrowLateNight}});
+    crew->Store({{2, "0800-1200", kytdb::dbDutyRestNoAccomodation,
+                  kyttest::kRestOver2LocalNights | kyttest::kTomorrowLateNight}});
     Show(2);
     EXPECT_EQ(pane.cmdOptions->text(), "Select Options (2) ...");
     EXPECT_FALSE(pane.Edited());
