@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "kyt/dialogs/BaseTowns.h"
-#include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowHelpers.h"
 #include "kytdb/settings/PilotBaseLocation.h"
 
@@ -40,19 +40,12 @@ bool Within(const std::optional<double>& value, double limit) {
     return value && std::fabs(*value) <= limit;
 }
 
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
-
 }  // namespace
 
 BaseLocation::BaseLocation(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BaseLocation"));
     Twips::SetGeometry(*this, {0, 0, kDesignWidth, kDesignHeight});
-    cmbBaseLocation = Place(new QComboBox(this), "cmbBaseLocation", {0, 0, 4815, 315});
+    cmbBaseLocation = Twips::Place(new QComboBox(this), "cmbBaseLocation", {0, 0, 4815, 315});
     cmbBaseLocation->setEditable(true);
     // A typed name stays a typed name: it neither completes to a town nor joins the list.
     cmbBaseLocation->setCompleter(nullptr);
@@ -61,10 +54,10 @@ BaseLocation::BaseLocation(QWidget* parent) : QWidget(parent) {
     // ones shown (a stored base named after a town but placed elsewhere) without the user choosing anything.
     disconnect(cmbBaseLocation->lineEdit(), &QLineEdit::editingFinished, cmbBaseLocation, nullptr);
     cmbBaseLocation->setMaxVisibleItems(20);
-    lblLatitude = Place(new QLabel(tr("Latitude:"), this), "lblLatitude", {420, 480, 975, 255});
-    txtLatitude = Place(new QLineEdit(this), "txtLatitude", {1380, 420, 3400, 315});
-    lblLongitude = Place(new QLabel(tr("Longitude:"), this), "lblLongitude", {420, 900, 915, 255});
-    txtLongitude = Place(new QLineEdit(this), "txtLongitude", {1380, 840, 3400, 315});
+    lblLatitude = Twips::Place(new QLabel(tr("Latitude:"), this), "lblLatitude", {420, 480, 975, 255});
+    txtLatitude = Twips::Place(new QLineEdit(this), "txtLatitude", {1380, 420, 3400, 315});
+    lblLongitude = Twips::Place(new QLabel(tr("Longitude:"), this), "lblLongitude", {420, 900, 915, 255});
+    txtLongitude = Twips::Place(new QLineEdit(this), "txtLongitude", {1380, 840, 3400, 315});
     const QString why =
         tr("Coordinates are required by some CAO 48.1 regulations in order to calculate civil twilight.");
     txtLatitude->setToolTip(why);

@@ -241,7 +241,8 @@ void frmMain::CreateDayPanes() {
 
     if (EarliestSignOnPane != nullptr) {
         EarliestSignOnPane->Initialize(*mnuPopupForEarliestSignOn, *mnuPopupForEarliestSignOnItem);
-        EarliestSignOnPane->setHost({[this] { return m_controller->SetupAllowed(); }, [this] { return CommitAndSaveDay(); }});
+        EarliestSignOnPane->setHost(
+            {[this] { return m_controller->SetupAllowed(); }, [this] { return CommitAndSaveDay(); }});
         connect(mnuPopupForEarliestSignOnItem, &MenuItemArray::Click, this, [this](int index) {
             if (!m_unloading) Run([&] { EarliestSignOnPane->PopupMenuItemClicked(index); });
         });

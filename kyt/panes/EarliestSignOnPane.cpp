@@ -126,19 +126,13 @@ void EarliestSignOnPane::Initialize(QMenu& popup, MenuItemArray& items) {
 }
 
 void EarliestSignOnPane::UpdateLayout(std::shared_ptr<kytdb::ICAORegulation> regulation) {
-    if (!m_measures) {
-        const Twips::Rect pane = Twips::Geometry(*this);
-        const Twips::Rect frame = Twips::Geometry(*fraMain);
-        const Twips::Rect lastBox = Twips::Geometry(*txtLatestSignOff);
-        m_measures = LayoutMeasures{pane.height, frame.height - (lastBox.top + lastBox.height),
-                                    pane.height - frame.height};
-    }
+    if (!m_measures) m_measures = MeasureLayout();
     const bool latest = regulation->LatestSignOffVisible();
     fraMain->setTitle(latest ? tr("Earliest Sign On") + tr(" and ") + tr("Latest Sign Off") : tr("Earliest Sign On"));
     const Twips::Rect firstBox = Twips::Geometry(*txtEarliestSignon);
-    const int32_t paneHeight =
-        latest ? m_measures->fullHeight
-               : firstBox.top + firstBox.height + m_measures->bottomMargin + m_measures->paneExtra;
+    const int32_t paneHeight = latest
+                                   ? m_measures->fullHeight
+                                   : firstBox.top + firstBox.height + m_measures->bottomMargin + m_measures->paneExtra;
     Twips::Rect frame = Twips::Geometry(*fraMain);
     frame.height = paneHeight - m_measures->paneExtra;
     Twips::SetGeometry(*fraMain, frame);
@@ -149,6 +143,14 @@ void EarliestSignOnPane::UpdateLayout(std::shared_ptr<kytdb::ICAORegulation> reg
                              static_cast<QWidget*>(cmdSignOffDetails)}) {
         control->setVisible(latest);
     }
+}
+
+// The heights as designed, so that the pane can grow back to them whatever it was shrunk to since.
+EarliestSignOnPane::LayoutMeasures EarliestSignOnPane::MeasureLayout() const {
+    const Twips::Rect pane = Twips::Geometry(*this);
+    const Twips::Rect frame = Twips::Geometry(*fraMain);
+    const Twips::Rect lastBox = Twips::Geometry(*txtLatestSignOff);
+    return {pane.height, frame.height - (lastBox.top + lastBox.height), pane.height - frame.height};
 }
 
 void EarliestSignOnPane::Display(const kytdb::PilotHours& hours) {
@@ -341,10 +343,11 @@ bool EarliestSignOnPane::ConfirmSwitch(kytdb::CAOSetupEnum setup) const {
 
 void EarliestSignOnPane::ShowDetails(const QString& what, const QString& description) {
     const QString text = QStringLiteral("The ") + what +
-                         QStringLiteral(" was calculated using the following regulation: ") + kTwoLines +
-                         description + kTwoLines +
-                         QStringLiteral("Please note that the calculation does not account for data entered today. "
-                                        "To see the effect of today's duty times go to tomorrow to see the ") +
+                         QStringLiteral(" was calculated using the following regulation: ") + kTwoLines + description +
+                         kTwoLines +
+                         QStringLiteral(
+                             "Please note that the calculation does not account for data entered today. "
+                             "To see the effect of today's duty times go to tomorrow to see the ") +
                          what + u'.';
     PaneMessages::ShowInformation(this, ProgramInfo::ProgramTitle(), text);
 }

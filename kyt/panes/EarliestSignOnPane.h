@@ -79,6 +79,7 @@ private:
     };
 
     void CreateControls();
+    LayoutMeasures MeasureLayout() const;
     void ConnectControls();
     bool SetupAllowed() const;
     std::shared_ptr<kytdb::PilotDay> FreshDay() const;

@@ -7,21 +7,11 @@
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
 #include "kyt/toolkit/PromptService.h"
-#include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kytdb/settings/PilotDetails.h"
 #include "kytdb/settings/PilotSettings.h"
 
 namespace kyt {
-namespace {
-
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
-
-}  // namespace
 
 frmEarliestSignOnSetup::frmEarliestSignOnSetup(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -31,15 +21,15 @@ frmEarliestSignOnSetup::frmEarliestSignOnSetup(QWidget* parent)
     Twips::SetWindowSize(*this, 4950, 5415);
     setFixedSize(size());
 
-    lblInfo = Place(new QLabel(tr("Please set the following so that the earliest sign on values can be calculated."),
-                               this),
-                    "lblInfo", {180, 180, 4635, 615});
+    lblInfo = Twips::Place(
+        new QLabel(tr("Please set the following so that the earliest sign on values can be calculated."), this),
+        "lblInfo", {180, 180, 4635, 615});
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblBaseLocation = Place(new QLabel(tr("Base Location:"), this), "lblBaseLocation", {180, 780, 1395, 195});
-    BaseLocation = Place(new kyt::BaseLocation(this), "BaseLocation", {180, 1080, 4515, 1215});
-    cmdOK = Place(new QPushButton(tr("OK"), this), "cmdOK", {2520, 4860, 1095, 375});
-    cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {3720, 4860, 1035, 375});
+    lblBaseLocation = Twips::Place(new QLabel(tr("Base Location:"), this), "lblBaseLocation", {180, 780, 1395, 195});
+    BaseLocation = Twips::Place(new kyt::BaseLocation(this), "BaseLocation", {180, 1080, 4515, 1215});
+    cmdOK = Twips::Place(new QPushButton(tr("OK"), this), "cmdOK", {2520, 4860, 1095, 375});
+    cmdCancel = Twips::Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {3720, 4860, 1035, 375});
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { PaneMessages::Run([this] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

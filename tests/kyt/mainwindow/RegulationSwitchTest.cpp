@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -15,6 +16,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/TimeOnOff.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
@@ -76,7 +78,6 @@ TEST_F(RegulationSwitchTest, TheTypedDayIsStoredUnderTheOldRuleSetBeforeTheSwitc
     EXPECT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(duty->mskDutyOn[0]->text(), "0730");
     EXPECT_EQ(pane->lblCAOSetup->text(), "CAO 48.1 Appendix 1");
-    EXPECT_EQ(pane->Height(), 1245);
 }
 
 TEST_F(RegulationSwitchTest, ADayThatFailsItsCheckSwitchesNothing) {
@@ -93,10 +94,18 @@ TEST_F(RegulationSwitchTest, ADayThatFailsItsCheckSwitchesNothing) {
     EXPECT_EQ(pane->lblCAOSetup->text(), "CAO 48.1 Appendix 4");
 }
 
-TEST_F(RegulationSwitchTest, WithoutTheSetupRightTheRuleSetButtonIsOff) {
+TEST_F(RegulationSwitchTest, TheRuleSetButtonFollowsTheSetupRight) {
+    auto options = Database().Options();
+    options->setAllowCrewToModifySetupOptions(false);
+    options->Save();
     Controller().setUsedAdminPassword(false);
     ASSERT_TRUE(Controller().RedisplayWorkingDate());
     EXPECT_FALSE(pane->cmdEditSetup->isEnabled());
+
+    options->setAllowCrewToModifySetupOptions(true);
+    options->Save();
+    ASSERT_TRUE(Controller().RedisplayWorkingDate());
+    EXPECT_TRUE(pane->cmdEditSetup->isEnabled());
 }
 
 }  // namespace

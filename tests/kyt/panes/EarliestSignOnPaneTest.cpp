@@ -117,9 +117,14 @@ TEST_F(EarliestSignOnPaneTest, SignTimesReadAsTodayTomorrowOrTheWeekday) {
     };
     // Day 0 is a Wednesday.
     const Case cases[] = {
-        {At(0, 530), "Today,  0530"},   {At(0, 2359), "Today,  2359"},  {At(1, 0), "Tomorrow,  0000"},
-        {At(1, 1415), "Tomorrow,  1415"}, {At(2, 900), "Friday,  0900"}, {At(7, 900), "Wednesday,  0900"},
-        {At(-1, 2300), ""},              {0.0, ""},
+        {At(0, 530), "Today,  0530"},
+        {At(0, 2359), "Today,  2359"},
+        {At(1, 0), "Tomorrow,  0000"},
+        {At(1, 1415), "Tomorrow,  1415"},
+        {At(2, 900), "Friday,  0900"},
+        {At(7, 900), "Wednesday,  0900"},
+        {At(-1, 2300), ""},
+        {0.0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,8 +152,10 @@ TEST_F(EarliestSignOnPaneTest, TheResultsOfTheStoredDaysAreShownWithTheirRuleTex
     EXPECT_TRUE(informationText.startsWith("The earliest sign on was calculated using the following regulation:"));
     EXPECT_TRUE(informationText.endsWith("go to tomorrow to see the earliest sign on."));
 
-    // A day with no stored day before it has no result: empty boxes and no details.
-    Show(-30);
+    // A rule set that sets no earliest sign-on: an empty box and no details.
+    OpenCrew(kytdb::dbGenericRegulation);
+    Show(4);
+    ASSERT_EQ(crew->Pilot()->Days()->Item(CrewDays::Date(4))->CalculateEarliestSignOn()->TheDate, 0.0);
     EXPECT_EQ(pane.txtEarliestSignon->text(), "");
     EXPECT_FALSE(pane.cmdSignOnDetails->isEnabled());
     EXPECT_FALSE(pane.cmdSignOffDetails->isEnabled());
@@ -210,8 +217,8 @@ TEST_F(EarliestSignOnPaneTest, EachRestOptionTicksItsOwnFlagInTheRuleSetsOrder) 
 
 TEST_F(EarliestSignOnPaneTest, TheCaptionCountsEveryFlagAndDisplayThenStoreKeepsThem) {
     OpenCrew(kytdb::dbCAO481Appendix5);
-    crew->Store({{2, "0800-1200", kytdb::dbDutyRestNoAccomodation, kyttest::kRestOver2LocalNights |
-                                                                     kyttest::kTomorrowLateNight}});
+    crew->Store({{2, "0800-1200", kytdb::dbDutyRestNoAccomodation,
+                  kyttest::kRestOver2LocalNights | kyttest::kTomorrowLateNight}});
     Show(2);
     EXPECT_EQ(pane.cmdOptions->text(), "Select Options (2) ...");
     EXPECT_FALSE(pane.Edited());

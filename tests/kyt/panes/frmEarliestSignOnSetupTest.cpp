@@ -52,7 +52,8 @@ TEST_F(frmEarliestSignOnSetupTest, TheDialogShowsTheStoredBase) {
     EXPECT_EQ(dialog.windowTitle(), "Earliest Sign On Configuration");
     EXPECT_EQ(kyt::Twips::WindowWidth(dialog), 4950);
     EXPECT_EQ(kyt::Twips::WindowHeight(dialog), 5415);
-    EXPECT_EQ(dialog.lblInfo->text(), "Please set the following so that the earliest sign on values can be calculated.");
+    EXPECT_EQ(dialog.lblInfo->text(),
+              "Please set the following so that the earliest sign on values can be calculated.");
     crew->SetBase(-33.87276, 151.20534, QStringLiteral("Sydney"));
     frmEarliestSignOnSetup again;
     again.Initialize(crew->Pilot()->Settings());
