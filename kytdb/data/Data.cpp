@@ -20,6 +20,7 @@
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/records/SummaryItemTable.h"
@@ -241,6 +242,12 @@ void CheckGlobalOptions() {
     SummaryItemTable::Complete(trial);
 }
 
+// One listing of the folder first, so that a load without any such change looks at no crew member's file.
+void CompleteInterruptedLogbookChanges() {
+    if (QDir(GetDataDirectory()).entryList({LogbookPendingDays::NamePattern()}, QDir::Files).isEmpty()) return;
+    for (const PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
+}
+
 void LoadInto() {
     RemoveRewriteLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
@@ -252,6 +259,7 @@ void LoadInto() {
     LoadPilotTable();
     UpgradeGlobalOptions();
     EnsureSummaryItemTable();
+    CompleteInterruptedLogbookChanges();
 }
 
 }  // namespace
@@ -329,6 +337,7 @@ void RefreshPilot(const QString& name) {
     PilotTableEntry fresh;
     LoadPilot(entry.Name, fresh);
     entry = std::move(fresh);
+    CompleteInterruptedLogbookChange(entry);
 }
 
 void UpgradePilotData(PilotTableEntry& entry) {
