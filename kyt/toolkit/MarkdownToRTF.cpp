@@ -3,10 +3,21 @@
 #include <QList>
 #include <utility>
 
-#include "kytdb/core/MarkupText.h"
-
 namespace kyt::MarkdownToRTF {
 namespace {
+
+// Stand-ins for the marks of a literal text, from the private use area, which no stored text can hold: the mark
+// searches do not see them, and they become the marks again once the formatting is done.
+constexpr char16_t kLiteralAsterisk = u'\uE02A';
+constexpr char16_t kLiteralUnderscore = u'\uE05F';
+
+// The characters that rich text itself reads, escaped so that a text shows as typed.
+QString EscapeRichText(QString text) {
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'{', QStringLiteral("\\{"));
+    text.replace(u'}', QStringLiteral("\\}"));
+    return text;
+}
 
 // The start and the last character of one marked range (0-based, both included).
 using Range = std::pair<qsizetype, qsizetype>;
@@ -45,16 +56,21 @@ QString ReplacePairs(QString text, const QString& mark, qsizetype minGap, const 
 }  // namespace
 
 QString Convert(const QString& strText) {
-    QString text = ReplacePairs(strText, QStringLiteral("**"), 3, QStringLiteral("{\\b "));
+    QString text = ReplacePairs(EscapeRichText(strText), QStringLiteral("**"), 3, QStringLiteral("{\\b "));
     text = ReplacePairs(text, QStringLiteral("_"), 2, QStringLiteral("{\\i "));
     text.replace(QStringLiteral("\r\n    "), QStringLiteral("\r\n\\li600 "));
     text.replace(QStringLiteral("\r\n  "), QStringLiteral("\r\n\\li300 "));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\\par\\li0 "));
+    text.replace(kLiteralAsterisk, u'*');
+    text.replace(kLiteralUnderscore, u'_');
     return u'{' + text + QStringLiteral("\\par}");
 }
 
 QString EscapeText(const QString& text) {
-    return kytdb::MarkupText::EscapeText(text);
+    QString marked = text;
+    marked.replace(u'*', kLiteralAsterisk);
+    marked.replace(u'_', kLiteralUnderscore);
+    return marked;
 }
 
 }  // namespace kyt::MarkdownToRTF

@@ -6,11 +6,12 @@
 // lines indented by two or four spaces), into one rich-text group without a document header.
 namespace kyt::MarkdownToRTF {
 
-// Lines are separated by CR LF. Marks that do not pair are left as typed; nothing in the text is escaped.
+// Lines are separated by CR LF. Backslashes and braces come out as typed, as do marks that do not pair and the
+// marks of a text made literal by EscapeText.
 QString Convert(const QString& strText);
 
-// A text typed by the user, made safe to put into a text that Convert is given: its backslashes and braces, and
-// the marks "*" and "_", come out as written instead of as formatting.
+// A text typed by the user (a base's name, say), marked so that its "*" and "_" come out of Convert as written
+// instead of as formatting. Only Convert reads the marks.
 QString EscapeText(const QString& text);
 
 }  // namespace kyt::MarkdownToRTF

@@ -196,6 +196,13 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
     if (!SafeFile::Write(m_path, all, &reason)) RaiseWriteError(reason);
 }
 
+void RecordFile::Truncate(int32_t count) const {
+    const OpenFile file(m_path, O_RDWR);
+    if (!file.IsOpen() || !CutBack(file.Handle(), static_cast<off_t>(count) * m_length) || !SyncData(file.Handle())) {
+        RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    }
+}
+
 void RecordFile::RaiseWriteError(const QString& reason) const {
     ErrorDescriptions::RaiseWriteError(m_what, m_path, reason);
 }

@@ -51,6 +51,9 @@ public:
     void Blank(int32_t recordNumber) const;
     // Replaces the whole file through a safe rewrite.
     void RewriteAll(const std::vector<QByteArray>& records) const;
+    // Cuts the file back to its first `count` records, on the disk when it returns. Needs no new space, unlike a
+    // rewrite, so it can take back an append on a full disk. Raises the write error when the system cannot.
+    void Truncate(int32_t count) const;
 
     // "An error occurred when writing the <what> data. Check the permissions for file <path>", and the system's
     // reason when one is given.

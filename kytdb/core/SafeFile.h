@@ -15,6 +15,10 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // stopped the write before its end (a full disk, a quota), which may leave part of them written.
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);
 
+// Puts the folder holding `path` on the disk, so that a file created or renamed there stays after a power cut; a
+// folder that cannot be synced is left as it is.
+void SyncFolder(const QString& path);
+
 // A rewrite cut short (a crash, a power cut) can leave its temporary file behind, named after the target, a dot
 // and six letters ("C016.60C.hyQXYC"). Gives the target's name for a file name of that form, else the empty text.
 QString LeftoverTarget(const QString& fileName);

@@ -35,7 +35,7 @@ public:
     }
     bool Exists(const QString& strRegistrationNumber) const;
     // Merges another aircraft file into the register and keeps the ID remap for the crew members of this import
-    // (Pilot.Integrate). A missing file, or one without an aircraft, is refused and nothing is merged.
+    // (Pilot.Integrate). A missing file, or one without an aircraft, merges as an empty register.
     void Integrate(const QString& strAircraftFilePath);
     int16_t Count() const;
     // True when the aircraft was removed, false when its ID is not in the register; an aircraft that may not be

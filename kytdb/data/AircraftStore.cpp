@@ -1,7 +1,5 @@
 #include "kytdb/data/AircraftStore.h"
 
-#include <QFileInfo>
-
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
@@ -59,18 +57,10 @@ AircraftRecord RecordOf(const Aircraft& aircraft, int16_t id) {
     return record;
 }
 
-// The other file whole, refused when it is missing or holds no aircraft; it is never written.
+// The other file whole; it is never written. A folder without the file (an old one, or a package without a
+// register) brings no aircraft of its own, so a missing file reads as an empty register, as an empty one does.
 AircraftRegister ReadIncomingRegister(const QString& path) {
-    const QString stored = PathLookup::ResolvePath(path);
-    if (!QFileInfo(stored).isFile()) {
-        ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + stored);
-    }
-    AircraftRegister incoming = AircraftRegister::ReadFile(stored);
-    if (incoming.Count() == 0) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      QStringLiteral("The aircraft file holds no aircraft: ") + stored);
-    }
-    return incoming;
+    return AircraftRegister::ReadFile(PathLookup::ResolvePath(path));
 }
 
 // Merges one incoming record, noting its remap when its ID changes.

@@ -81,8 +81,7 @@ std::shared_ptr<AircraftType> GetAircraftType(const QString& name);
 
 // Merges the records of another aircraft file into the register, appending the ones whose registration it does not
 // hold (with the next free ID where theirs is taken), and gives the remap of the IDs that changed. The other file
-// is only read: a missing file raises "File not found: <path>" and one without an aircraft raises error 1, and
-// nothing is merged.
+// is only read: a missing file, or one without an aircraft, merges as an empty register (no remap, nothing added).
 std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path);
 // Starts an import: merges the file and keeps its remap for the crew members of this import. Any remap kept
 // before is dropped first, so a failed merge leaves none.

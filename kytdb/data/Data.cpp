@@ -13,10 +13,14 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/AircraftTypeStore.h"
+#include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/records/SummaryItemTable.h"
@@ -25,9 +29,6 @@
 #include "kytdb/settings/GlobalOptionsMapping.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
-#include "kytdb/data/AircraftStore.h"
-#include "kytdb/data/AircraftTypeStore.h"
-#include "kytdb/data/LogbookStore.h"
 
 namespace kytdb::Data {
 namespace {
@@ -178,25 +179,30 @@ void SetDatabaseVersion(int16_t version) {
     admin->WriteOptions();
 }
 
-void ApplyVersionLevels(GlobalOptionsRecord& r) {
-    const auto version = [] { return AdminSettings()->DatabaseVersion(); };
-    if (r.DutyTotalDays[0] == 0 || version() < 2) {
+// The record and the database version that the installation's upgrades make of them.
+struct UpgradedOptions {
+    GlobalOptionsRecord record;
+    int16_t version;
+};
+
+// The version levels on the record in memory. A level whose condition holds runs and sets the version to its
+// number, so a later level whose version is then higher than that runs again.
+UpgradedOptions ApplyVersionLevels(GlobalOptionsRecord r, int16_t version) {
+    if (r.DutyTotalDays[0] == 0 || version < 2) {
         DefaultTotals::Fill(r.DutyTotalDays, DefaultTotals::kDutyTotalDays);
         DefaultTotals::Fill(r.FlightTotalDays, DefaultTotals::kFlightTotalDays);
-        WriteGlobalOptionsFile(r);
-        SetDatabaseVersion(2);
+        version = 2;
     }
-    if (r.AircraftTypeTotalDays[0] == 0 || version() < 3) {
+    if (r.AircraftTypeTotalDays[0] == 0 || version < 3) {
         DefaultTotals::Fill(r.AircraftTypeTotalDays, DefaultTotals::kAircraftTypeTotalDays);
-        WriteGlobalOptionsFile(r);
-        SetDatabaseVersion(3);
+        version = 3;
     }
-    if (r.ApproachDays[0] == 0 || version() < 4) {
+    if (r.ApproachDays[0] == 0 || version < 4) {
         // Only the first four kinds existed at this level.
         std::copy_n(DefaultTotals::kApproachDays.begin(), 4, r.ApproachDays.begin());
-        SetDatabaseVersion(4);
+        version = 4;
     }
-    if (Trimmed(r.ApproachNames[0]).isEmpty() || version() < 5) {
+    if (Trimmed(r.ApproachNames[0]).isEmpty() || version < 5) {
         for (size_t i = 0; i < DefaultTotals::kApproachNames.size(); ++i) {
             r.ApproachNames[i].SetText(QString::fromLatin1(DefaultTotals::kApproachNames[i]));
             r.ApproachEnabled[i] = kTrue;
@@ -204,29 +210,42 @@ void ApplyVersionLevels(GlobalOptionsRecord& r) {
         r.ApproachDays[4] = DefaultTotals::kApproachDays[4];
         r.ApproachDays[5] = DefaultTotals::kApproachDays[5];
         SummaryItemTable::ConvertRetiredTypes(r);
-        SetDatabaseVersion(5);
+        version = 5;
     }
-    if (version() < 6) {
+    if (version < 6) {
         SummaryItemTable::ClearEntriesFrom(r, 33);
-        WriteGlobalOptionsFile(r);
-        SetDatabaseVersion(6);
+        version = 6;
     }
+    return {r, version};
 }
 
 void ApplyRepairs(GlobalOptionsRecord& r) {
-    if (r.NightFlightTotalDays[0] == 0) {
-        r.NightFlightTotalDays[0] = 90;
-        WriteGlobalOptionsFile(r);
-    }
+    if (r.NightFlightTotalDays[0] == 0) r.NightFlightTotalDays[0] = 90;
     if (r.InstrumentApproachesCurrentMinRequired == 0) {
         r.InstrumentApproachesCurrentMinRequired = 3;
         r.InstrumentApproachesCurrentMinRequiredInDays = 90;
-        WriteGlobalOptionsFile(r);
     }
-    if (r.SMTPUseSSLPort == 0) {
-        r.SMTPUseSSLPort = 587;
-        WriteGlobalOptionsFile(r);
-    }
+    if (r.SMTPUseSSLPort == 0) r.SMTPUseSSLPort = 587;
+}
+
+UpgradedOptions UpgradeOptions(const GlobalOptionsRecord& record, int16_t version) {
+    UpgradedOptions upgraded = ApplyVersionLevels(record, version);
+    ApplyRepairs(upgraded.record);
+    return upgraded;
+}
+
+// The upgrades and the completion of the summary table worked out without writing anything, so that an options
+// file they refuse (a summary table with no room left) is refused before the load has moved a mail account to the
+// credential store or written any file.
+void CheckGlobalOptions() {
+    GlobalOptionsRecord trial = UpgradeOptions(GetGlobalOptionsRecord(), AdminSettings()->DatabaseVersion()).record;
+    SummaryItemTable::Complete(trial);
+}
+
+// One listing of the folder first, so that a load without any such change looks at no crew member's file.
+void CompleteInterruptedLogbookChanges() {
+    if (QDir(GetDataDirectory()).entryList({LogbookPendingDays::NamePattern()}, QDir::Files).isEmpty()) return;
+    for (const PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
 }
 
 void LoadInto() {
@@ -234,11 +253,13 @@ void LoadInto() {
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
     SetupOptionsCache::Clear();
+    CheckGlobalOptions();
     ReadAircraftFile();
     RebuildAircraftTypeList();
     LoadPilotTable();
     UpgradeGlobalOptions();
     EnsureSummaryItemTable();
+    CompleteInterruptedLogbookChanges();
 }
 
 }  // namespace
@@ -316,6 +337,7 @@ void RefreshPilot(const QString& name) {
     PilotTableEntry fresh;
     LoadPilot(entry.Name, fresh);
     entry = std::move(fresh);
+    CompleteInterruptedLogbookChange(entry);
 }
 
 void UpgradePilotData(PilotTableEntry& entry) {
@@ -422,11 +444,14 @@ void UndoRenamePilotFiles(const QString& oldName, const QString& newName) {
 
 // ---- global options ----
 
+// The file holds the upgraded record before the version says so: a crash between the two runs the levels again.
 void UpgradeGlobalOptions() {
     PrepareGlobalOptions(false);
-    GlobalOptionsRecord& record = GetGlobalOptionsRecord();
-    ApplyVersionLevels(record);
-    ApplyRepairs(record);
+    const int16_t before = AdminSettings()->DatabaseVersion();
+    const UpgradedOptions upgraded = UpgradeOptions(GetGlobalOptionsRecord(), before);
+    WriteGlobalOptionsFile(upgraded.record);
+    GetGlobalOptionsRecord() = upgraded.record;
+    if (upgraded.version != before) SetDatabaseVersion(upgraded.version);
 }
 
 void EnsureSummaryItemTable() {

@@ -1,6 +1,7 @@
 #include "kytdb/data/LogbookStore.h"
 
 #include <functional>
+#include <optional>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
@@ -8,6 +9,8 @@
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/Database.h"
+#include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/settings/PilotHours.h"
 
 namespace kytdb::Data {
@@ -70,34 +73,65 @@ void StoreDay(PilotHours& hours) {
     SavePilotHours(hours, true);
 }
 
-// A step of putting things back after a failed save: its own failure is not the one to tell.
-void Quietly(const std::function<void()>& step) {
+// A failed save tells the day's write error; when putting things back failed as well, that failure too, on a line
+// of its own.
+[[noreturn]] void RaiseSaveError(const KytError& dayError, const std::optional<KytError>& putBackError) {
+    if (!putBackError) throw dayError;
+    throw KytError(dayError.Number(), dayError.Description() + QStringLiteral("\r\n") + putBackError->Description());
+}
+
+// Runs one step of putting things back after a failed save; its error is kept for the report, not raised.
+bool PutBack(const std::function<void()>& step, std::optional<KytError>& error) {
     try {
         step();
-    } catch (const KytError&) {
+        return true;
+    } catch (const KytError& failure) {
+        if (!error) error = failure;
+        return false;
     }
 }
 
-// Stores the days whose times follow a logbook change already written. When a day cannot be stored, the days
-// stored before it get their earlier hours back, `undo` puts the logbook back, and the day's write error is
-// raised: a failed save leaves the logbook and its days agreeing as far as the system lets them be written.
-void StoreDaysOrUndo(const std::vector<std::shared_ptr<PilotHours>>& days,
-                     const std::vector<std::shared_ptr<PilotHours>>& earlier, const std::function<void()>& undo) {
+// A logbook change and the days whose times follow it, made as one. The dates are noted before the logbook is
+// written and forgotten once their days are stored, so that a change that a crash cuts short is completed by the
+// next load. When a day cannot be stored, the days stored before it get their earlier hours back, `undo` puts the
+// logbook back, and the day's write error is raised. What cannot be put back stays noted for the next load, which
+// brings the days into line with the logbook as it is then; the error says so, and `done` still runs when the
+// logbook change stands, so that the entry object follows the file and a second save does not add it again.
+void ChangeLogbookAndDays(const LogbookSet& logbook, const std::vector<double>& dates,
+                          const std::function<void()>& change, const std::vector<std::shared_ptr<PilotHours>>& days,
+                          const std::vector<std::shared_ptr<PilotHours>>& earlier, const std::function<void()>& undo,
+                          const std::function<void()>& done) {
+    const LogbookPendingDays pending(logbook.Path());
+    pending.Begin(dates);
+    try {
+        change();
+    } catch (const KytError&) {
+        pending.End();
+        throw;
+    }
     size_t stored = 0;
     try {
         for (; stored < days.size(); ++stored) StoreDay(*days[stored]);
-    } catch (const KytError&) {
-        for (size_t i = 0; i < stored; ++i) Quietly([&] { StoreDay(*earlier[i]); });
-        Quietly(undo);
-        throw;
+    } catch (const KytError& dayError) {
+        std::optional<KytError> putBackError;
+        bool daysBack = true;
+        for (size_t i = 0; i < stored; ++i)
+            daysBack = PutBack([&] { StoreDay(*earlier[i]); }, putBackError) && daysBack;
+        const bool logbookBack = PutBack(undo, putBackError);
+        if (daysBack && logbookBack) pending.End();
+        if (!logbookBack) done();
+        RaiseSaveError(dayError, putBackError);
     }
+    pending.End();
+    done();
 }
 
-// The logbook without its last record, which an append that has to be undone added.
-void RemoveLast(LogbookSet& logbook) {
-    std::vector<LogbookEntryRecord> records = logbook.Records();
-    records.pop_back();
-    logbook.Rewrite(std::move(records));
+// The crew member's logbook, once a change of it that did not end is completed: the next change notes its own
+// dates, not those.
+LogbookSet& LogbookForChange(const QString& pilotName) {
+    PilotTableEntry& pilot = GetPilotEntry(PilotPositionOrSubscriptError(pilotName));
+    CompleteInterruptedLogbookChange(pilot);
+    return pilot.Logbook;
 }
 
 void FillRecord(LogbookEntryRecord& r, const PilotLogbookEntry& e, int16_t index) {
@@ -135,9 +169,10 @@ void AppendEntry(LogbookSet& logbook, PilotLogbookEntry& entry) {
     LogbookEntryRecord record;
     FillRecord(record, entry, index);
     const auto day = DayWithTimes(entry.PilotName(), date, TimesOf(logbook, date, 0, nullptr, &record));
-    logbook.Put(logbook.Count() + 1, record);
-    StoreDaysOrUndo({day}, {}, [&] { RemoveLast(logbook); });
-    MarkStored(entry, index);
+    // Taken back by cutting the file, which needs no space on a disk that the day's write may have found full.
+    ChangeLogbookAndDays(
+        logbook, {date}, [&] { logbook.Put(logbook.Count() + 1, record); }, {day}, {}, [&] { logbook.RemoveLast(); },
+        [&] { MarkStored(entry, index); });
 }
 
 void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) {
@@ -147,9 +182,9 @@ void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t posit
     const auto day =
         DayWithTimes(entry.PilotName(), record.TheDate, TimesOf(logbook, record.TheDate, position, &record));
     const LogbookEntryRecord before = logbook.Record(position);
-    logbook.Put(position, record);
-    StoreDaysOrUndo({day}, {}, [&] { logbook.Put(position, before); });
-    MarkStored(entry, index);
+    ChangeLogbookAndDays(
+        logbook, {record.TheDate}, [&] { logbook.Put(position, record); }, {day}, {},
+        [&] { logbook.Put(position, before); }, [&] { MarkStored(entry, index); });
 }
 
 // A stored entry whose date changed leaves its old date and joins the new one as its last entry, in one rewrite.
@@ -165,9 +200,10 @@ void MoveEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) 
     std::vector<LogbookEntryRecord> records = before;
     LogbookSet::EraseRenumbering(records, position);
     records.push_back(record);
-    logbook.Rewrite(std::move(records));
-    StoreDaysOrUndo({oldDay, newDay}, {GetPilotHours(entry.PilotName(), oldDate)}, [&] { logbook.Rewrite(before); });
-    MarkStored(entry, index);
+    ChangeLogbookAndDays(
+        logbook, {oldDate, newDate}, [&] { logbook.Rewrite(std::move(records)); }, {oldDay, newDay},
+        {GetPilotHours(entry.PilotName(), oldDate)}, [&] { logbook.Rewrite(before); },
+        [&] { MarkStored(entry, index); });
 }
 
 }  // namespace
@@ -222,7 +258,7 @@ std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, dou
 }
 
 void SaveLogbookEntry(PilotLogbookEntry& entry) {
-    LogbookSet& logbook = LogbookOf(entry.PilotName());
+    LogbookSet& logbook = LogbookForChange(entry.PilotName());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) {
         AppendEntry(logbook, entry);
@@ -234,7 +270,7 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) {
 }
 
 bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
-    LogbookSet& logbook = LogbookOf(entry.PilotName());
+    LogbookSet& logbook = LogbookForChange(entry.PilotName());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) return false;
     const double date = logbook.Record(position).TheDate;
@@ -242,15 +278,28 @@ bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
     const std::vector<LogbookEntryRecord> before = logbook.Records();
     std::vector<LogbookEntryRecord> records = before;
     LogbookSet::EraseRenumbering(records, position);
-    logbook.Rewrite(std::move(records));
-    StoreDaysOrUndo({day}, {}, [&] { logbook.Rewrite(before); });
-    entry.setUnstored();
+    ChangeLogbookAndDays(
+        logbook, {date}, [&] { logbook.Rewrite(std::move(records)); }, {day}, {}, [&] { logbook.Rewrite(before); },
+        [&] { entry.setUnstored(); });
     return true;
 }
 
 void UpdateDayFromLogbook(const QString& pilotName, double date) {
     const auto day = DayWithTimes(pilotName, date, TimesOf(LogbookOf(pilotName), date));
     StoreDay(*day);
+}
+
+void CompleteInterruptedLogbookChange(const PilotTableEntry& pilot) {
+    const LogbookPendingDays pending(pilot.Logbook.Path());
+    if (!pending.Exists()) return;
+    for (double date : pending.Left()) {
+        // A date that holds neither an entry nor a day has nothing to bring into line: no day is made for it.
+        bool notFound = false;
+        Database::GetDayRecord(pilot.DayStore, date, notFound);
+        if (pilot.Logbook.CountOn(date) == 0 && notFound) continue;
+        UpdateDayFromLogbook(pilot.Name, date);
+    }
+    pending.End();
 }
 
 }  // namespace kytdb::Data

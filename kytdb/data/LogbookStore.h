@@ -33,7 +33,8 @@ std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, dou
 // place; a stored one whose date changed leaves its old date (the later entries there move down one number) and
 // is appended to its new date with the next number, in one safe rewrite. The day record of every date touched then
 // takes its flight, night, instrument flight and instrument ground time from the logbook. Those day values are
-// checked before anything is written.
+// checked before anything is written. A day that cannot be stored takes the logbook back (an appended entry is cut
+// off the file); what cannot be put back is told in the error and completed by the next load.
 void SaveLogbookEntry(PilotLogbookEntry& entry);
 // Deletes the stored entry the object stands for (a safe rewrite of the file), renumbering the later entries of
 // its date, and recomputes that day's times; false when it stands for none.
@@ -41,5 +42,9 @@ bool DeleteLogbookEntry(PilotLogbookEntry& entry);
 // Sets the day's flight, night, instrument flight and instrument ground time from all logbook entries of the date
 // and stores the day (the stored "Other" aircraft hours are kept).
 void UpdateDayFromLogbook(const QString& pilotName, double date);
+// Brings into line with the logbook the days of a logbook save or delete that did not end (a crash between the
+// logbook and the day, or a failure that could not be put back), as that save would have; run by the load for a
+// crew member of the table.
+void CompleteInterruptedLogbookChange(const PilotTableEntry& pilot);
 
 }  // namespace kytdb::Data

@@ -47,6 +47,13 @@ void LogbookSet::Rewrite(std::vector<LogbookEntryRecord> records) {
     m_indexed = false;
 }
 
+void LogbookSet::RemoveLast() {
+    const int32_t position = Count();
+    const LogbookEntryRecord removed = Record(position);
+    m_records.Truncate(position - 1);
+    Unindex(removed, position);
+}
+
 void LogbookSet::EraseRenumbering(std::vector<LogbookEntryRecord>& records, int32_t position) {
     if (position < 1 || position > static_cast<int32_t>(records.size())) ErrorDescriptions::RaiseSubscriptOutOfRange();
     const LogbookEntryRecord removed = records[static_cast<size_t>(position - 1)];

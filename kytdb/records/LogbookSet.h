@@ -49,6 +49,8 @@ public:
     void Put(int32_t position, const LogbookEntryRecord& record);
     // Replaces the whole file safely with these records, then memory.
     void Rewrite(std::vector<LogbookEntryRecord> records);
+    // Takes the last record off the end of the file, then out of memory; needs no new space on the disk.
+    void RemoveLast();
 
     // Takes the record at a position out of the list; the later entries of its date move down one number.
     static void EraseRenumbering(std::vector<LogbookEntryRecord>& records, int32_t position);

@@ -62,6 +62,14 @@ public:
         m_records.AssignRecords(std::move(records));
     }
 
+    // Cuts the file back to its first `count` records (0 to Size), then memory; see RecordFile::Truncate.
+    void Truncate(int32_t count) {
+        CheckPosition(count + 1, Size() + 1);
+        File().Truncate(count);
+        std::vector<Record>& records = m_records.RecordsForChange();
+        records.erase(records.begin() + count, records.end());
+    }
+
     // Rewrites the file without the record at a position.
     void Remove(int32_t position) {
         CheckPosition(position, Size());

@@ -619,12 +619,18 @@ std::shared_ptr<PilotDayWarning> CAO481Appendix4::EarliestSignOnRestWhenDutyLess
     return ViolationOfCandidate(strPilotName, dtWorkDate, &CAO481Appendix4::EarliestSignOnRestWhenDutyLessThan12Hours);
 }
 
-// The reduction to 14 hours of clause 8.4 replaces this rule when the day carries its option.
+// The reduction to 14 hours of clause 8.4 replaces this rule where it applies. The option alone does not: a day
+// that carries it without qualifying (at home base, or beyond its FDP limit) still needs the full rest, or it would
+// need none.
 std::shared_ptr<EarliestSignOnResult> CAO481Appendix4::EarliestSignOnRestWhenDutyExceeds12Hours(
     const QString& strPilotName, double dtReferenceDateAtEndOfDay) {
     const auto day = RuleDays::Day(strPilotName, dtReferenceDateAtEndOfDay);
-    if (day->SubsequentRestOver2LocalNights) return NewResult(kClause83);
-    return RestAfterLastSignOff(*day, GetRestHoursWhenDutyExceeds12Hours(*day), kClause83);
+    const float hours = GetRestHoursWhenDutyExceeds12Hours(*day);
+    if (hours > 0.0f && day->SubsequentRestOver2LocalNights &&
+        EarliestSignOnRestWhenOffDutyGreaterThan14Hours(strPilotName, dtReferenceDateAtEndOfDay)->TheDate != 0.0) {
+        return NewResult(kClause83);
+    }
+    return RestAfterLastSignOff(*day, hours, kClause83);
 }
 
 std::shared_ptr<PilotDayWarning> CAO481Appendix4::EarliestSignOnRestWhenDutyExceeds12HoursWarning(

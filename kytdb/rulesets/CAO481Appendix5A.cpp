@@ -6,7 +6,6 @@
 #include "kytdb/core/DutyTimes.h"
 #include "kytdb/core/KytTime.h"
 #include "kytdb/core/KytTimeOnOff.h"
-#include "kytdb/core/MarkupText.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/PilotDayWarning.h"
@@ -209,17 +208,18 @@ std::shared_ptr<SunriseSunsetInfo> CAO481Appendix5A::CivilTwilightAtBase(const P
     return m_twilight->AtBase(*settings.Details()->BaseLocation(), date);
 }
 
-// The base's name is the user's own text: escaped, so that it shows as typed inside the marked-up text.
+// The base's name goes in as typed: the texts are read plain too (reports, exports), so escaping for the formatted
+// window is the program's to do where it formats them.
 QString CAO481Appendix5A::CivilTwilightMessage(bool starts, const SunriseSunsetInfo& twilight,
                                                const PilotBaseLocation& base) {
     const double moment = starts ? twilight.Sunrise() : twilight.Sunset();
     const QLocale locale;
     return QStringLiteral("Civil twilight ") + (starts ? QStringLiteral("starts") : QStringLiteral("ends")) +
            QStringLiteral(" at ") + BaseCivilTwilight::TimeFromDate(moment)->toString() + QStringLiteral(" ") +
-           locale.toString(OleDate::ToDate(moment), QLocale::ShortFormat) + QStringLiteral(" in ") +
-           MarkupText::EscapeText(base.Name()) + QStringLiteral(" (") + locale.toString(base.Latitude(), 'g', 15) +
-           QStringLiteral(", ") + locale.toString(base.Longitude(), 'g', 15) + QStringLiteral("). Time zone: '") +
-           twilight.TimeZoneName() + QStringLiteral("'.");
+           locale.toString(OleDate::ToDate(moment), QLocale::ShortFormat) + QStringLiteral(" in ") + base.Name() +
+           QStringLiteral(" (") + locale.toString(base.Latitude(), 'g', 15) + QStringLiteral(", ") +
+           locale.toString(base.Longitude(), 'g', 15) + QStringLiteral("). Time zone: '") + twilight.TimeZoneName() +
+           QStringLiteral("'.");
 }
 
 std::shared_ptr<EarliestSignOnResult> CAO481Appendix5A::EarliestSignOnCannotStartBeforeCivilTwilight(

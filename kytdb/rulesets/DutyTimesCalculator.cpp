@@ -6,9 +6,9 @@
 #include "kytdb/core/KytTime.h"
 #include "kytdb/core/KytTimeOnOff.h"
 #include "kytdb/core/OleDate.h"
-#include "kytdb/settings/PilotHours.h"
 #include "kytdb/rulesets/IDutyTimesCalculatorPredicate.h"
 #include "kytdb/rulesets/RuleDays.h"
+#include "kytdb/settings/PilotHours.h"
 
 namespace kytdb {
 namespace {
@@ -37,10 +37,17 @@ KytTime RestEnd(const DutyTimes& duties, int16_t dayOffset) {
     return end;
 }
 
+// The rest period may lie anywhere in the gap: "36 hours including 2 local nights" is met by the two nights that
+// follow a sign-off at 2330 as well as by the two that follow one at 1800. So the window is tried on the day the
+// gap begins and on every later day the gap reaches.
 bool RestCounts(const KytTime& lastSignOff, const KytTime& nextSignOn, const KytTimeOnOff& restPeriod,
                 int16_t minimumMinutes) {
-    return nextSignOn.MinutesDifference(lastSignOff) >= minimumMinutes &&
-           lastSignOff.ToOffTime(nextSignOn)->Contains(restPeriod);
+    if (nextSignOn.MinutesDifference(lastSignOff) < minimumMinutes) return false;
+    const auto gap = lastSignOff.ToOffTime(nextSignOn);
+    for (int day = 0; day <= nextSignOn.Day() - lastSignOff.Day(); ++day) {
+        if (gap->Contains(*restPeriod.Copy(0, 0, Checked::Int16(day)))) return true;
+    }
+    return false;
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ public:
                                        const IDutyTimesCalculatorPredicate& objFilter,
                                        std::shared_ptr<KytTime>& objFirstDutyEntryInPeriodTimeOff) const;
 
-    // The rest gaps among those days that last at least the minimum and, placed on the day on which they begin,
-    // enclose objRestPeriod; the gap after the last duty runs to the end of the work date. The output is the last
-    // sign-off of the window relative to the work date.
+    // The rest gaps among those days that last at least the minimum and enclose objRestPeriod placed on the day on
+    // which they begin or on a later day they reach; the gap after the last duty runs to the end of the work date. The
+    // output is the last sign-off of the window relative to the work date.
     int16_t GetDutiesRestIntersectingCount(const QString& strPilotName, double dtWorkDateAtEndOfDay,
                                            int16_t intWorkDateBackDays, double dtDataReferenceDateEndOfDay,
                                            const KytTimeOnOff& objRestPeriod, int16_t intMinimumRestDurationInMinutes,

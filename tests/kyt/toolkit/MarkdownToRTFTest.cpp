@@ -33,7 +33,7 @@ TEST(MarkdownToRTFTest, ConvertFollowsItsStepsInOrder) {
          "{A\\par\\li0 \\li300 B\\par\\li0 \\li600 C\\par\\li0 \\li300 D\\par\\li0 E\\par}"},
         {"a first line keeps its spaces", "  x", "{  x\\par}"},
         {"a lone line feed is no break", "a\nb", "{a\nb\\par}"},
-        {"nothing is escaped", "a\\b{c}", "{a\\b{c}\\par}"},
+        {"backslashes and braces are escaped", "a\\b{c}", "{a\\\\b\\{c\\}\\par}"},
         {"empty", "", "{\\par}"},
     };
     for (const Case& c : cases) EXPECT_EQ(MarkdownToRTF::Convert(c.markdown), c.rtf) << c.what;
@@ -92,6 +92,20 @@ TEST(RtfRendererTest, EmptyParagraphsStayAndControlsItDoesNotKnowAreSkipped) {
     // Unbalanced closing braces and a dangling backslash do no harm.
     RtfRenderer::Render("}}{\\b x}}\\", &document);
     EXPECT_EQ(document.toPlainText(), "x");
+}
+
+// A text of the library holds a base's name as typed; the name is made literal where the text is shown.
+TEST(RtfRendererTest, ANameInALibraryTextShowsAsTypedBesideTheMarksOfTheText) {
+    const QString name = "Alice_Springs *Base* {1}\\b";
+    const QString text = "Rule\r\n  **(a)** in " + name + " _note_ and " + name;
+    QTextDocument document;
+    RtfRenderer::Render(MarkdownToRTF::Convert(QString(text).replace(name, MarkdownToRTF::EscapeText(name))),
+                        &document);
+    const auto paragraphs = Paragraphs(document);
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[1].text, "(a) in " + name + " note and " + name);
+    EXPECT_EQ(paragraphs[1].bold, QStringList{"(a)"});
+    EXPECT_EQ(paragraphs[1].italic, QStringList{"note"});
 }
 
 TEST(RtfRendererTest, EscapedUserTextShowsAsTyped) {

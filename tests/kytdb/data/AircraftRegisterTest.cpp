@@ -210,24 +210,25 @@ TEST_F(AircraftRegisterTest, AMergeRemapsIDsAndACrewMembersLogbookTakesThemOnce)
     ExpectKytError([&] { NewPilots()->Item(kPilot)->Integrate(); }, kGeneral, kMustIntegrate);
 }
 
-TEST_F(AircraftRegisterTest, AMissingOrEmptyIncomingRegisterIsRefusedAndNothingIsWritten) {
-    NewAircraftSet()->Integrate(AircraftPath());  // a merge in progress that the refused one must end
+// Crew data from an old folder or a package without a register brings no aircraft: it merges as an empty register,
+// and nothing is written into either folder.
+TEST_F(AircraftRegisterTest, AMissingOrEmptyIncomingRegisterMergesAsAnEmptyOne) {
+    UseRegister({RawAircraft(1, "VH-ONE", "C172")});
+    Log(kPilot, kDay, 1);
     const QString missing = folder + QStringLiteral("missing.dat");
-    try {
-        NewAircraftSet()->Integrate(missing);
-        ADD_FAILURE() << "a missing file was merged";
-    } catch (const KytError& error) {
-        EXPECT_EQ(error.Number(), kytRtFileNotFound);
-    }
-    EXPECT_FALSE(QFile::exists(missing));
-
     const QString empty = folder + QStringLiteral("empty.dat");
     kyttest::WriteAll(empty, QByteArray(45, '\0'));
-    ExpectKytError([&] { NewAircraftSet()->Integrate(empty); }, kGeneral,
-                   "The aircraft file holds no aircraft: " + empty);
+    for (const QString& path : {missing, empty}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(Data::IntegrateAircraft(path).empty());
+        NewAircraftSet()->Integrate(path);
+        NewPilots()->Item(kPilot)->Integrate();
+        EXPECT_EQ(LoggedAircraftIDs(kPilot, kDay), std::vector<int16_t>{1});
+    }
+    EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(kyttest::ReadAll(empty), QByteArray(45, '\0'));
-    EXPECT_EQ(AircraftFile(), RawAircraft(1, "AAA", "C000"));
-    ExpectKytError([&] { NewPilots()->Item(kPilot)->Integrate(); }, kGeneral, kMustIntegrate);
+    EXPECT_EQ(AircraftFile(), RawAircraft(1, "VH-ONE", "C172"));
+    EXPECT_EQ(Register()->Count(), 1);
 }
 
 }  // namespace

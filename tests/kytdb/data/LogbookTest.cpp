@@ -2,9 +2,13 @@
 // every save and delete takes from the logbook.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <vector>
 
+#include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/LogbookStore.h"
@@ -201,6 +205,34 @@ TEST_F(LogbookTest, ADayIsPreLogbookOnlyWithoutAnEntryNumberedOne) {
     EXPECT_TRUE(Day(kDay)->IsPreLogbookEntry());
     Save(kDay, QStringLiteral("logged"), 1.0f);
     EXPECT_FALSE(Day(kDay)->IsPreLogbookEntry());
+}
+
+// A save that a crash cut short between the logbook and the day leaves its dates noted beside the logbook; the next
+// open, or the next change of the logbook, stores those days as the save would have, and makes no day for a noted
+// date that has neither.
+TEST_F(LogbookTest, ALogbookSaveThatACrashCutShortIsCompletedBeforeAnythingElse) {
+    Save(kDay, QStringLiteral("logged"), 1.5f);
+    const QString noted = LogbookPath() + QStringLiteral(".pending");
+    const auto cutShort = [&] {
+        auto day = Day(kDay);
+        day->setFlightTime(9.0f);  // the day as it was before the save the crash cut short
+        day->Save(0);
+        QByteArray dates(5 * 8 + 3, '\0');
+        const double values[] = {kDay, kDay + 30, std::numeric_limits<double>::quiet_NaN(), 1e300, -1e9};
+        for (int i = 0; i < 5; ++i) LittleEndian::PutDouble(dates.data() + i * 8, values[i]);
+        kyttest::WriteAll(noted, dates);
+    };
+    cutShort();
+    const int days = DayCount();
+    KytDatabase().OpenDatabase(folder);
+    EXPECT_EQ(DayTimes(kDay), (std::vector<int32_t>{15, 0, 0, 0}));
+    EXPECT_EQ(DayCount(), days);
+    EXPECT_FALSE(QFile::exists(noted));
+
+    cutShort();
+    Save(kDay + 2, QStringLiteral("next day"), 1.0f);
+    EXPECT_EQ(DayTimes(kDay), (std::vector<int32_t>{15, 0, 0, 0}));
+    EXPECT_FALSE(QFile::exists(noted));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "fuzz/FolderHarness.h"
@@ -19,6 +21,7 @@
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
@@ -47,11 +50,17 @@ constexpr int kValues = 50;
 constexpr int kRounds = 25;
 constexpr qint64 kTimeBudgetMs = 12'000;
 
+// The writer has opened the folder and starts saving.
+void TellOpened(int fd) {
+    if (::write(fd, "o", 1) != 1) _exit(4);
+}
+
 // Saves days (with their remarks), logbook entries and settings in turn, for ever: the process is killed.
-[[noreturn]] void SaveForEver(const QString& folder) {
+[[noreturn]] void SaveForEver(const QString& folder, int openedFd) {
     try {
         KytDatabase db;
         db.OpenDatabase(folder);
+        TellOpened(openedFd);
         const auto pilot = db.Pilots()->Item(kCrew);
         const int16_t aircraft = db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID();
         for (int k = 0;; ++k) {
@@ -80,16 +89,75 @@ constexpr qint64 kTimeBudgetMs = 12'000;
     _exit(3);  // a save that failed: the parent sees that the child ended by itself
 }
 
+// Adds, overwrites, deletes and moves logbook entries of the logged days in turn, for ever: the process is killed.
+// Each save writes its value into the entry's command day hours and details.
+[[noreturn]] void SaveLogbookForEver(const QString& folder, int openedFd) {
+    try {
+        KytDatabase db;
+        db.OpenDatabase(folder);
+        TellOpened(openedFd);
+        const auto pilot = db.Pilots()->Item(kCrew);
+        const auto logbook = pilot->Logbook();
+        const int16_t aircraft = db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID();
+        for (int k = 0;; ++k) {
+            const int value = k % kValues;
+            const double date = kFirstLoggedDay + k % kLoggedDays;
+            const auto day = logbook->Item(date);
+            const int16_t count = day->Count();
+            std::shared_ptr<PilotLogbookEntry> entry;
+            if (k % 4 == 2) {
+                if (count > 0) logbook->Delete(day->Item(int16_t{1}));
+                continue;
+            }
+            if (k % 4 == 3) {
+                if (count == 0) continue;
+                entry = day->Item(count);
+                entry->setTheDate(kFirstLoggedDay + (k + 1) % kLoggedDays);
+            } else {
+                entry = count < 3 ? day->Add() : day->Item(int16_t{1});
+            }
+            entry->setAircraftID(aircraft);
+            entry->Command()->setDay(static_cast<float>(value) / 10.0f);
+            entry->setDetails(QStringLiteral("save %1").arg(value));
+            entry->Save();
+        }
+    } catch (...) {
+    }
+    _exit(3);
+}
+
 int ValueOf(const QString& text) {
     bool ok = false;
     const int value = text.mid(5).toInt(&ok);
     return text.startsWith(QStringLiteral("save ")) && ok ? value : -1;
 }
 
+// With the folder open: every logged day's entries hold what one save wrote, whole, are numbered 1 to n, and the
+// day's flight time is what they add up to, however many saves the kill split.
+void CheckLoggedDays() {
+    const LogbookSet& logbook = Data::LogbookOf(kCrew);
+    for (int i = 0; i < kLoggedDays; ++i) {
+        const double date = kFirstLoggedDay + i;
+        SCOPED_TRACE("logged day " + std::to_string(i));
+        float sum = 0.0f;
+        int16_t number = 0;
+        for (int32_t position : logbook.PositionsOn(date)) {
+            const LogbookEntryRecord& r = logbook.Record(position);
+            const int value = ValueOf(r.Details.Text().trimmed());
+            EXPECT_GE(value, 0);
+            EXPECT_FLOAT_EQ(r.CommandDay, static_cast<float>(value) / 10.0f);
+            EXPECT_EQ(r.Index, ++number);
+            sum += r.CommandDay;
+        }
+        EXPECT_NEAR(Data::GetPilotHours(kCrew, date)->FlightTime(), sum, 0.01f);
+    }
+}
+
 // Opens the folder and checks that each record holds what one save wrote, whole; counts the saved days.
 void CheckFolder(const QString& folder, int& savedDays) {
     KytDatabase db;
     ASSERT_NO_THROW(db.OpenDatabase(folder));
+    CheckLoggedDays();
     const DayStore& days = Data::DayStoreOf(kCrew);
     for (int i = 0; i < kSavedDays; ++i) {
         bool notFound = false;
@@ -105,52 +173,75 @@ void CheckFolder(const QString& folder, int& savedDays) {
             EXPECT_GE(ValueOf(remark), 0) << remark.toStdString();
         }
     }
-    const LogbookSet& logbook = Data::LogbookOf(kCrew);
-    for (int32_t position = 1; position <= logbook.Count(); ++position) {
-        const LogbookEntryRecord& r = logbook.Record(position);
-        if (r.TheDate < kFirstLoggedDay) continue;  // the seed folder's own entry
-        const int value = ValueOf(r.Details.Text().trimmed());
-        EXPECT_GE(value, 0);
-        EXPECT_FLOAT_EQ(r.CommandDay, static_cast<float>(value) / 10.0f);
-        EXPECT_EQ(r.Index, 1);
-    }
+    // This writer saves one entry a day, over and over.
     for (int i = 0; i < kLoggedDays; ++i) EXPECT_LE(Data::CountLogbookEntries(kCrew, kFirstLoggedDay + i), 1);
     const auto settings = Data::GetSetupOptions(kCrew);
     EXPECT_EQ(settings->FlightTotalDays(2) - settings->FlightTotalDays(1), 100);
 }
 
-TEST(CrashSafety, AFolderKilledWhileSavingOpensWithEveryRecordOldOrNew) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const auto& [name, bytes] : kytfuzz::SeedFiles()) kyttest::WriteAll(dir.filePath(name), bytes);
-    {
+// A copy of the seed folder with the crew member's first two flight totals set 100 days apart.
+class CrashSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const auto& [name, bytes] : kytfuzz::SeedFiles()) kyttest::WriteAll(dir.filePath(name), bytes);
         const auto settings = (KytDatabase().OpenDatabase(dir.path()), Data::GetSetupOptions(kCrew));
         settings->setFlightTotalDays(1, 100);
         settings->setFlightTotalDays(2, 200);
         settings->WriteOptions();
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    int killed = 0;
-    int savedDays = 0;
-    for (int round = 0; round < kRounds && clock.elapsed() < kTimeBudgetMs; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) SaveForEver(dir.path());
-        // Early rounds may end the child while it still opens the folder; later ones amid the saves.
-        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(10, 400)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << WEXITSTATUS(status);
-        ++killed;
-        SCOPED_TRACE("after kill " + std::to_string(killed));
-        CheckFolder(dir.path(), savedDays);
-        if (HasFailure()) break;
+    // Starts the writer in a child process, kills it at a random moment and checks the folder, round after round.
+    void KillWhileSaving(void (*writer)(const QString&, int), const std::function<void()>& check) {
+        QElapsedTimer clock;
+        clock.start();
+        int killed = 0;
+        for (int round = 0; round < kRounds && clock.elapsed() < kTimeBudgetMs; ++round) {
+            int opened[2];
+            ASSERT_EQ(pipe(opened), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) writer(dir.path(), opened[1]);
+            ::close(opened[1]);
+            // Every other round waits until the folder is open, so that a busy machine still ends the child amid
+            // its saves; the others may end it while it still opens the folder.
+            if (round % 2 == 1) {
+                pollfd ready{opened[0], POLLIN, 0};
+                poll(&ready, 1, 60'000);
+            }
+            ::close(opened[0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(10, 400)));
+            ASSERT_EQ(kill(child, SIGKILL), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << WEXITSTATUS(status);
+            ++killed;
+            SCOPED_TRACE("after kill " + std::to_string(killed));
+            check();
+            if (HasFailure()) break;
+        }
+        EXPECT_GE(killed, 5);
     }
-    EXPECT_GE(killed, 5);
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CrashSafety, AFolderKilledWhileSavingOpensWithEveryRecordOldOrNew) {
+    int savedDays = 0;
+    KillWhileSaving(SaveForEver, [&] { CheckFolder(dir.path(), savedDays); });
     EXPECT_GT(savedDays, 0) << "no save was reached before a kill";
+}
+
+// A logbook save writes the logbook and then the day: a kill between the two must not leave them apart.
+TEST_F(CrashSafety, AFolderKilledWhileSavingLogbookEntriesOpensWithEveryDayMatchingItsEntries) {
+    int entries = 0;
+    KillWhileSaving(SaveLogbookForEver, [&] {
+        KytDatabase db;
+        ASSERT_NO_THROW(db.OpenDatabase(dir.path()));
+        CheckLoggedDays();
+        for (int i = 0; i < kLoggedDays; ++i) entries += Data::CountLogbookEntries(kCrew, kFirstLoggedDay + i);
+    });
+    EXPECT_GT(entries, 0) << "no save was reached before a kill";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "fuzz/FolderHarness.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/data/LogbookStore.h"
@@ -24,6 +25,7 @@
 #include "kytdb/records/PilotAircraftTypeRecord.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsRecord.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -215,10 +217,10 @@ std::vector<MalformedCase> Cases() {
         // ---- global options ----
         {"global options cut short", FolderFile::GlobalOptions, CutTo(1000), Outcome::Opens, "", true},
         {"global options one byte longer", FolderFile::GlobalOptions, Append(1), Outcome::Opens},
-        // Fifty summary entries in use leave no room for the columns the table must hold. The mail account that the
-        // bytes seem to hold has moved to the credential store before that is found.
+        // Fifty summary entries in use leave no room for the columns the table must hold: found before anything
+        // is written (see also ARefusedOptionsFileMovesNoMailAccount).
         {"global options all 0xFF", FolderFile::GlobalOptions, AllFF(GlobalOptionsRecord::kLength), Outcome::Refused,
-         "Subscript out of range", true},
+         "Subscript out of range"},
         {"approach flags neither 0 nor -1", FolderFile::GlobalOptions,
          EditRecord<GlobalOptionsRecord>(1, [](GlobalOptionsRecord& r) { r.ApproachEnabled.fill(3); }), Outcome::Opens},
         // ---- notices ----
@@ -285,6 +287,18 @@ TEST_P(MalformedFiles, OpenGivesTheDefinedOutcomeAndWritesNoOtherFile) {
         EXPECT_TRUE(found->second == bytes) << name.toStdString() << " was written";
     }
     EXPECT_EQ(after.size(), expected.size());
+}
+
+// The bytes of a refused options file seem to hold an older file's mail account, which an open that went on would
+// move to the credential store: the refusal comes first, so the store is left as it was.
+TEST(MalformedOptionsFile, ARefusedOptionsFileMovesNoMailAccount) {
+    kytfuzz::Prepare();  // before the store of this test, which the harness would otherwise replace
+    CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
+    const kytfuzz::OpenOutcome outcome =
+        kytfuzz::OpenWithFile(FolderFile::GlobalOptions, QByteArray(GlobalOptionsRecord::kLength, '\xFF'));
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(NewCredentialManager()->TryReadCredential(), nullptr);
+    CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
 }
 
 // A file cut inside a record, or with bytes past its last whole record, loads its whole records and nothing of

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/PilotAircraftType.h"
 #include "kytdb/data/PilotAircraftTypeSet.h"
@@ -57,9 +59,16 @@ int SyncOrFail(const char* name, int fd) {
     return real(fd);
 }
 
+// While at 0 or more, the room left on a disk that is filling up: a write that makes a file longer takes room,
+// and one that needs more than is left fails as on a full disk, having written nothing. Overwriting bytes a file
+// already holds takes none, and neither does cutting a file shorter.
+std::atomic<int64_t> g_roomLeft{-1};
+// While set, a file cannot be cut shorter, as on a disk that fails.
+std::atomic<bool> g_truncateFails{false};
+
 }  // namespace
 
-// This binary's own syncs stand in for the system's, for the library as well.
+// This binary's own syncs, writes and truncations stand in for the system's, for the library as well.
 extern "C" int fsync(int fd) {
     return SyncOrFail<int (*)(int)>("fsync", fd);
 }
@@ -68,7 +77,40 @@ extern "C" int fdatasync(int fd) {
     return SyncOrFail<int (*)(int)>("fdatasync", fd);
 }
 
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    struct stat info {};
+    if (g_roomLeft >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const int64_t growth = std::max<int64_t>(
+            0, static_cast<int64_t>(offset) + static_cast<int64_t>(count) - static_cast<int64_t>(info.st_size));
+        if (growth > g_roomLeft) {
+            errno = ENOSPC;
+            return -1;
+        }
+        g_roomLeft -= growth;
+    }
+    return real(fd, buffer, count, offset);
+}
+
+extern "C" int ftruncate(int fd, off_t length) {
+    static const auto real = reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate"));
+    if (g_truncateFails) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, length);
+}
+
 namespace {
+
+// A disk with this much room left while the object lives; then as much as the test's own disk has.
+class DiskRoom {
+public:
+    explicit DiskRoom(int64_t bytes) { g_roomLeft = bytes; }
+    ~DiskRoom() { g_roomLeft = -1; }
+    DiskRoom(const DiskRoom&) = delete;
+    DiskRoom& operator=(const DiskRoom&) = delete;
+};
 
 const QString kCrew = QStringLiteral("Crew");
 constexpr double kFirstDay = 45000;  // the seed folder's first saved day, with a logbook entry
@@ -317,6 +359,65 @@ TEST_F(SeedFolderTest, ANewNoticeWhoseAddresseesCannotBeWrittenIsNotLeftBehind) 
     const auto notices = reopened.Notifications()->ReadAll();
     ASSERT_EQ(notices->Count(), 1);
     EXPECT_EQ(notices->Item(1)->Title(), QStringLiteral("Ops manual"));
+}
+
+// A new logbook entry for a day not stored yet.
+std::shared_ptr<PilotLogbookEntry> NewEntry(KytDatabase& db, double date, float hours) {
+    auto entry = Crew(db)->Logbook()->Item(date)->Add();
+    entry->setAircraftID(db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID());
+    entry->Command()->setDay(hours);
+    return entry;
+}
+
+// The disk has room for the entry but not for its day's new record. The entry is cut off the logbook again, which
+// needs no room, so the save changes nothing, and saving it once there is room stores it once.
+TEST_F(SeedFolderTest, ALogbookEntryWhoseDayFindsTheDiskFullIsTakenBackAndSavedOnceLater) {
+    const double date = kFirstDay + 20;
+    const auto entry = NewEntry(db, date, 1.5f);
+    ExpectWriteErrorAndNothingChanged([&] {
+        DiskRoom room(LogbookEntryRecord::kLength + 64);
+        entry->Save();
+    });
+    EXPECT_FALSE(entry->IsStored());
+    entry->Save();
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 1.5f);
+}
+
+// When the entry cannot be cut off either, the error tells both failures; the entry stays, the object knows it is
+// stored, so a later save stores it once, and the next open brings its day into line.
+TEST_F(SeedFolderTest, ALogbookEntryThatCannotBeTakenBackIsToldAndBroughtIntoLineByTheNextOpen) {
+    const double date = kFirstDay + 20;
+    const auto entry = NewEntry(db, date, 1.5f);
+    try {
+        DiskRoom room(LogbookEntryRecord::kLength + 64);
+        g_truncateFails = true;
+        entry->Save();
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const KytError& error) {
+        const QStringList lines = error.Description().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
+        EXPECT_TRUE(lines[0].startsWith(kWriteErrorStart) && lines[0].contains("Crew.60D") &&
+                    lines[0].endsWith("(No space left on device)"))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Crew.60L") &&
+                    lines[1].endsWith("(Input/output error)"))
+            << lines[1].toStdString();
+    }
+    g_truncateFails = false;
+    EXPECT_TRUE(entry->IsStored());
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
+    EXPECT_EQ(kyttest::ReadAll(dir.filePath("Crew.60L")).size(),
+              Data::LogbookOf(kCrew).Count() * LogbookEntryRecord::kLength);
+
+    KytDatabase reopened;
+    reopened.OpenDatabase(dir.path());
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 1.5f);
+    EXPECT_EQ(kyttest::FolderBytes(dir.path()).size(), before.size()) << "a file of the save is left";
+    entry->Command()->setDay(2.0f);
+    entry->Save();
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 2.0f);
 }
 
 // The case and the file it writes, or makes read-only.

@@ -713,9 +713,8 @@ TEST_F(Appendix4BDaysTest, LateNightsOrAnIncreasedFdpNeedTwoLocalNightsOff) {
         {"two late nights", with({{-1, "2000-0100"}, {0, "2000-0100"}}), "none", 0},
         // 36 hours from 2100 include two local nights by 0900 on day 2.
         {"increased FDP", with({{0, "0800-2100"}}), At(2, 900), 2},
-        // A rest that begins after 2200 never encloses the two nights from that day: only a week of days off,
-        // when no day of the week is left, meets the requirement.
-        {"increased FDP ending after 2200", with({{0, "0900-2230"}}), At(7, 500), 7},
+        // A rest that begins after 2200 has the two nights that follow it, those of days 1 and 2.
+        {"increased FDP ending after 2200", with({{0, "0900-2230"}}), At(3, 500), 3},
     };
     CAO481Appendix4BRestPeriod criterion;
     EXPECT_EQ(criterion.EncompassingMinimumHours(), 36.0f);

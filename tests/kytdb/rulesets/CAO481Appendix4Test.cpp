@@ -498,7 +498,14 @@ TEST_F(CAO481Appendix4Test, OffDutyAfterAnFdpOfMoreThan12Hours) {
             {"14 hours, 4h east",
              {{.day = 0, .duties = "0600-2000", .displacement = {4, dbDirectionEast, true}}},
              At(1, 1300)},
-            {"option 1", {{.day = 0, .duties = "0600-2000", .flags = kyttest::kRestOver2LocalNights}}, "none"},
+            // The reduction to 14 hours of 8.4 replaces the rule only where it applies, which it never does at home
+            // base or beyond the FDP limit.
+            {"option 1 at home base",
+             {{.day = 0, .duties = "0600-2000", .flags = kyttest::kRestOver2LocalNights}},
+             At(1, 1100)},
+            {"option 1 away, beyond the FDP limit",
+             {{.day = 0, .duties = "0600-2000", .flags = kyttest::kRestOver2LocalNights, .displacement = Away(8)}},
+             At(1, 1600)},
             {"12 hours", {{.day = 0, .duties = "0600-1800"}}, "none"},
         });
     const QStringList lines =
@@ -580,9 +587,12 @@ TEST_F(CAO481Appendix4Test, OffDutyReducedTo14Hours) {
     const auto earliest = EarliestSignOnCalculator().Calculate(*NewEarliestSignOnInput(crew.Name(), CrewDays::Date(0)));
     EXPECT_EQ(Stamp(earliest->TheDate), At(2, 600));
 
-    // A 14-hour duty day with option 1: neither 8.3 nor 8.4 imposes anything.
-    crew.Replace(-1, 1, {{.day = 0, .duties = "0600-2000", .flags = option1, .displacement = Away(8)}});
-    EXPECT_EQ(EarliestAfterDay0(&CAO481Appendix4::EarliestSignOnRestWhenDutyExceeds12Hours), "none");
+    // A 14-hour duty day at home base with option 1: 8.4 does not reduce the rest, so 8.3 still asks for it.
+    crew.Replace(-1, 1, {{.day = 0, .duties = "0600-2000", .flags = option1}});
+    EXPECT_EQ(EarliestAfterDay0(&CAO481Appendix4::EarliestSignOnRestWhenOffDutyGreaterThan14Hours), "none");
+    EXPECT_EQ(EarliestAfterDay0(&CAO481Appendix4::EarliestSignOnRestWhenDutyExceeds12Hours), At(1, 1100));
+    crew.Store({.day = 1, .duties = "1059-1500"});
+    EXPECT_NE(WarningOn(1, &CAO481Appendix4::EarliestSignOnRestWhenDutyExceeds12HoursWarning), nullptr);
 
     const QStringList lines =
         rules.EarliestSignOnRestWhenOffDutyGreaterThan14Hours(crew.Name(), CrewDays::Date(0))->Description.split(kCrLf);

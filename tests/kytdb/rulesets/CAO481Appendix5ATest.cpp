@@ -74,10 +74,10 @@ const QString kClause11b = QStringLiteral(
     "  **(b) on each of the 3 local nights immediately before the FDP, the FCM has not carried out any duties during "
     "the 8 hours prior to 30 minutes before morning civil twilight at the location.**");
 
-// The base's name holds the marks of the markup, which must come out as typed.
-const QString kBaseName = QStringLiteral("Alice_Springs *Base*");
-const QString kBaseText =
-    QStringLiteral("Alice\\'5fSprings \\'2aBase\\'2a (-23.7, 133.87). Time zone: 'Test Standard Time'.");
+// The base's name holds the marks of the markup and the characters rich text reads; the texts carry it as typed,
+// for reports and plain readers as much as for the program's formatted window.
+const QString kBaseName = QStringLiteral("Alice_Springs *Base* {\\1}");
+const QString kBaseText = kBaseName + QStringLiteral(" (-23.7, 133.87). Time zone: 'Test Standard Time'.");
 constexpr double kBaseLat = -23.7, kBaseLon = 133.87;
 
 // The start rule's text for a morning twilight "HHMM" on a day "M/D/YY".

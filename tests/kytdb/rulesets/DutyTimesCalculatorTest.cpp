@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "kytdb/settings/PilotHours.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/rulesets/FlightDutyPeriod.h"
 #include "kytdb/rulesets/LateNightOperation.h"
+#include "kytdb/settings/PilotHours.h"
 #include "tests/kytdb/rulesets/RuleTestSupport.h"
 #include "tests/support/CrewDays.h"
 #include "tests/support/TestSupport.h"
@@ -172,6 +172,11 @@ TEST(DutyTimesCalculatorTest, CountsRestGapsEnclosingTheRestPeriod) {
         {"37 hours beginning after 2200",
          {{.day = -3, .duties = "1200-2300"}, {.day = -2}, {.day = -1, .duties = "1200-1800"}},
          0,
+         {18, 0, 0}},
+        // The window placed on the day after: the nights of days -3 and -2.
+        {"sign-off at 2330, then 56 hours",
+         {{.day = -4, .duties = "1430-2330"}, {.day = -3}, {.day = -2}, {.day = -1, .duties = "0800-1800"}},
+         1,
          {18, 0, 0}},
         {"sign-off after midnight: the rest begins on the next day",
          {{.day = -4, .duties = "1400-0100"}, {.day = -3}, {.day = -2}, {.day = -1, .duties = "0800-1800"}},

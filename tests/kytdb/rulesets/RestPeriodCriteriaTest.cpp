@@ -1,9 +1,16 @@
 // Rest requirements asked for assumed days off after the reference date.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "kytdb/core/KytTime.h"
+#include "kytdb/regulation/EarliestSignOnResult.h"
+#include "kytdb/rulesets/CAO481Appendix1.h"
+#include "kytdb/rulesets/CAO481Appendix4.h"
+#include "kytdb/rulesets/CAO481Appendix4B.h"
+#include "kytdb/rulesets/CAO481Appendix5.h"
+#include "kytdb/rulesets/CAO481Appendix6.h"
 #include "kytdb/rulesets/EarliestSignOnDutyOffRestPeriod.h"
 #include "kytdb/rulesets/EarliestSignOnRestInfo.h"
 #include "kytdb/rulesets/EarliestSignOnRestPeriod.h"
@@ -15,6 +22,7 @@
 using namespace kytdb;
 using kyttest::CrewDays;
 using ruletest::Span;
+using ruletest::Stamp;
 
 namespace {
 
@@ -109,6 +117,54 @@ TEST(RestPeriodCriteriaTest, ALongerRestMustBeLongerOverAtLeastAsManyDays) {
     }
     EXPECT_TRUE(Info(37, nullptr, 14)->IsGreaterThan(*basic));
     EXPECT_FALSE(basic->IsGreaterThan(*basic));
+}
+
+// A crew member who signs off at 2330 after a duty every day and then has days off: the two (or three) local
+// nights after the sign-off count, wherever in the rest they fall, so the rest is had some three days later, not
+// once the week of duties has left the window.
+TEST(RestPeriodCriteriaTest, ARestThatBeginsLateInTheDayHasTheNightsThatFollow) {
+    using Rule = std::function<std::shared_ptr<EarliestSignOnResult>(const QString&, double)>;
+    const struct {
+        const char* label;
+        CAOSetupEnum setup;
+        Rule rule;
+        int days;  // after day 0, at the time below
+        int hhmm;
+    } cases[] = {
+        {"Appendix 4 8.5", dbCAO481Appendix4,
+         [](const QString& name, double date) {
+             return CAO481Appendix4().EarliestSignOn36HoursOver2LateNightRestInPast7Days(name, date);
+         },
+         3, 500},
+        {"Appendix 1 4.2 (a)", dbCAO481Appendix1,
+         [](const QString& name, double date) {
+             return CAO481Appendix1().EarliestSignOn36HoursOver2LateNightRestInPast7Days(name, date);
+         },
+         3, 700},  // not before the day's duty window opens
+        // Assumed days off must give the longer rest: 72 hours over three nights.
+        {"Appendix 4B 5.4", dbCAO481Appendix4B,
+         [](const QString& name, double date) {
+             return CAO481Appendix4B().EarliestSignOnConsecutiveLocalNightsRest(name, date);
+         },
+         4, 500},
+        {"Appendix 5 5.2", dbCAO481Appendix5,
+         [](const QString& name, double date) {
+             return CAO481Appendix5().EarliestSignOnConsecutiveLocalNightsRest(name, date);
+         },
+         4, 500},
+        {"Appendix 6 7.2", dbCAO481Appendix6,
+         [](const QString& name, double date) {
+             return CAO481Appendix6().EarliestSignOn36HoursOver2LateNightRestInPast7Days(name, date);
+         },
+         3, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CrewDays crew(c.setup);
+        for (int day = -25; day <= 0; ++day) crew.Store({.day = day, .duties = "1430-2330"});
+        EXPECT_EQ(Stamp(c.rule(crew.Name(), CrewDays::Date(0))->TheDate),
+                  Stamp(CrewDays::Date(c.days) + (c.hhmm / 100) / 24.0 + (c.hhmm % 100) / 1440.0));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "kytdb/records/LogbookPendingDays.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/core/SafeFile.h"
+
+namespace kytdb {
+namespace {
+
+// Not a crew file's extension, and not the six letters of a rewrite's temporary file either.
+const QString kSuffix = QStringLiteral(".pending");
+constexpr int kDateLength = 8;
+
+[[noreturn]] void RaiseWriteError(const QString& path, int failure) {
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), path, ErrorDescriptions::SystemReason(failure));
+}
+
+}  // namespace
+
+LogbookPendingDays::LogbookPendingDays(const QString& logbookPath) : m_path(logbookPath + kSuffix) {}
+
+QString LogbookPendingDays::NamePattern() {
+    return QStringLiteral("*.60L") + kSuffix;
+}
+
+void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
+    QByteArray bytes(static_cast<qsizetype>(dates.size()) * kDateLength, '\0');
+    for (size_t i = 0; i < dates.size(); ++i) LittleEndian::PutDouble(bytes.data() + i * kDateLength, dates[i]);
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseWriteError(m_path, errno);
+    const bool written = SafeFile::WriteAllAt(fd, 0, bytes) && ::fdatasync(fd) == 0;
+    const int failure = errno;
+    ::close(fd);
+    if (!written) {
+        End();
+        RaiseWriteError(m_path, failure);
+    }
+    // The file must be found after a power cut that keeps the logbook write made next.
+    SafeFile::SyncFolder(m_path);
+}
+
+void LogbookPendingDays::End() const {
+    QFile::remove(m_path);
+}
+
+std::vector<double> LogbookPendingDays::Left() const {
+    std::vector<double> dates;
+    if (!Exists()) return dates;
+    for (const QByteArray& date : RecordFile(m_path, kDateLength, QStringLiteral("logbook")).ReadAll()) {
+        const double value = LittleEndian::GetDouble(date.constData());
+        if (OleDate::IsValid(value)) dates.push_back(value);
+    }
+    return dates;
+}
+
+bool LogbookPendingDays::Exists() const {
+    return QFileInfo(m_path).isFile();
+}
+
+}  // namespace kytdb
