@@ -6,8 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SafeFile.h"
@@ -128,6 +131,31 @@ QByteArray RecordFile::ReadBytes() const {
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
     if (!more.isEmpty()) all.append(more);
     return all;
+}
+
+void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const {
+    // Small enough to stay in the processor's cache between the read and the decoding.
+    constexpr int kPieceBytes = 256 * 1024;
+    // Kept for the next file of the thread: fresh memory for each would cost its faults every time.
+    thread_local QByteArray kept;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    QByteArray piece = std::exchange(kept, QByteArray());
+    piece.resize(std::max(m_length, kPieceBytes / m_length * m_length));
+    const auto keep = qScopeGuard([&] { kept = std::move(piece); });
+    for (;;) {
+        // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
+        qint64 done = 0;
+        while (done < piece.size()) {
+            const qint64 read = file.read(piece.data() + done, piece.size() - done);
+            if (read < 0) RaiseReadError(m_path);
+            if (read == 0) break;
+            done += read;
+        }
+        const auto records = static_cast<int>(done / m_length);
+        if (records > 0) take(piece, records);
+        if (done < piece.size()) return;
+    }
 }
 
 void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode sync) const {

@@ -30,7 +30,7 @@ template <class Visit>
 void WalkDutyDaysBackwards(const DayRecordSet& records, const Database::DayWindow& within, int64_t fromDay,
                            int64_t toDay, Visit visit) {
     const auto entries = records.EntriesInRange(std::max(fromDay, within.firstDay), std::min(toDay, within.lastDay));
-    const auto first = static_cast<size_t>(entries.data() - records.EntriesByDate().data());
+    const size_t first = entries.Offset();
     int64_t previousDay = toDay + 1;
     for (size_t i = entries.size(); i > 0; --i) {
         const int64_t day = entries[i - 1].day;
