@@ -74,7 +74,7 @@ BENCHMARK(BM_PerDay_FindDay)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 void BM_PerDay_SaveDay(benchmark::State& state) {
     OneCrewMember crew(static_cast<int>(state.range(0)));
     const auto days = crew.Crew()->Days();
-    // With the day's totals shown, so that the running sums are kept up to date.
+    // With the day's totals shown, so that the sums are kept up to date.
     benchmark::DoNotOptimize(days->Item(crew.DayAt(0))->Totals());
     int64_t step = 0;
     for (auto _ : state) {

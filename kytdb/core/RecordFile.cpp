@@ -22,6 +22,18 @@ namespace {
     ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
 }
 
+// Reads `size` bytes into `into`, or fewer at the end of the file; gives how many.
+qint64 ReadUpTo(QFile& file, char* into, qint64 size, const QString& path) {
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(into + done, size - done);
+        if (read < 0) RaiseReadError(path);
+        if (read == 0) break;
+        done += read;
+    }
+    return done;
+}
+
 std::atomic<int64_t> g_syncedWrites{0};
 
 // A file descriptor that is closed when it goes.
@@ -116,16 +128,9 @@ QByteArray RecordFile::ReadBytes() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
     // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
-    // twice that, and the bytes of a day file are kept in memory.
+    // twice that, and the bytes of remarks and logbook files are kept in memory.
     QByteArray all(file.size(), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < all.size()) {
-        const qint64 read = file.read(all.data() + done, all.size() - done);
-        if (read < 0) RaiseReadError(m_path);
-        if (read == 0) break;
-        done += read;
-    }
-    all.truncate(done);
+    all.truncate(ReadUpTo(file, all.data(), all.size(), m_path));
     // What a file that grew while it was read holds beyond its length at the start.
     const QByteArray more = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
@@ -145,13 +150,7 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     const auto keep = qScopeGuard([&] { kept = std::move(piece); });
     for (;;) {
         // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
-        qint64 done = 0;
-        while (done < piece.size()) {
-            const qint64 read = file.read(piece.data() + done, piece.size() - done);
-            if (read < 0) RaiseReadError(m_path);
-            if (read == 0) break;
-            done += read;
-        }
+        const qint64 done = ReadUpTo(file, piece.data(), piece.size(), m_path);
         const auto records = static_cast<int>(done / m_length);
         if (records > 0) take(piece, records);
         if (done < piece.size()) return;

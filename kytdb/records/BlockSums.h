@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     // The column's sum over the rows from `first` to before `last`.
     template <class Value>
     int64_t Between(size_t first, size_t last, size_t column, const Value& value) {
+        assert(last <= m_rows && column < m_columns);
         if (last <= first) return 0;
         const size_t firstBlock = first / kBlock;
         const size_t lastBlock = (last - 1) / kBlock;
@@ -69,7 +71,7 @@ private:
         const size_t start = block * kBlock;
         const size_t end = BlockEnd(block);
         const size_t inside = to - from;
-        if (inside * 2 <= end - start && !(inside == end - start)) return Add(from, to, value);
+        if (inside * 2 <= end - start) return Add(from, to, value);
         return BlockSum(block, column, value) - Add(start, from, value) - Add(to, end, value);
     }
 

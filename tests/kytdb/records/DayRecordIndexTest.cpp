@@ -123,8 +123,9 @@ DayRecord RandomRecord(std::mt19937& random, int32_t day) {
     return r;
 }
 
-// A history of one record a day with gaps, then every kind of change a day store sees, with all sums built so
-// that they are kept up to date rather than rebuilt: each bound and every prefix sum must stay exact.
+// A history of one record a day with gaps, in date order to begin with, then every kind of change a day store sees,
+// with the sums of every block made so that they are kept up to date rather than made again: each bound and every
+// sum must stay exact.
 TEST(DayRecordIndex, BoundsAndSumsStayExactThroughRandomChanges) {
     std::mt19937 random(25);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
