@@ -59,7 +59,7 @@ BENCHMARK(BM_FindDay)->Arg(1)->Arg(10)->Arg(20);
 
 void BM_SaveDay(benchmark::State& state) {
     GeneratedCrewMember crew(static_cast<int>(state.range(0)));
-    // With running sums in use, as they are once totals have been shown.
+    // With the sums in use, as they are once totals have been shown.
     benchmark::DoNotOptimize(Database::SumFieldOverDays(crew.Store(), dbDayFieldFlightTime, crew.LastDay(), 365));
     int64_t step = 0;
     bool notFound = false;

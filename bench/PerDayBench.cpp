@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,20 +7,20 @@
 #include <memory>
 
 #include "bench/CrewFolderGenerator.h"
+#include "bench/FirstUse.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDayWarnings.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/api/PilotsSummaryItem.h"
-#include "kytdb/api/PilotsSummaryItems.h"
 #include "kytdb/core/Collection.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotTotals.h"
 
 using namespace kytdb;
 using kytbench::CrewFolderGenerator;
+namespace FirstUse = kytbench::FirstUse;
 
 namespace {
 
@@ -76,7 +74,7 @@ BENCHMARK(BM_PerDay_FindDay)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 void BM_PerDay_SaveDay(benchmark::State& state) {
     OneCrewMember crew(static_cast<int>(state.range(0)));
     const auto days = crew.Crew()->Days();
-    // With the day's totals shown, so that the running sums are kept up to date.
+    // With the day's totals shown, so that the sums are kept up to date.
     benchmark::DoNotOptimize(days->Item(crew.DayAt(0))->Totals());
     int64_t step = 0;
     for (auto _ : state) {
@@ -116,32 +114,17 @@ void BM_PerDay_Warnings(benchmark::State& state) {
 }
 BENCHMARK(BM_PerDay_Warnings)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-// What the crew summary window does for one date: the columns for all crew members, then every column's value of
-// every crew member's day. Reported per crew member, once every crew member's files were decoded: the first pass
-// after the folder opened also decodes them (reported apart, as first_pass_ms), which costs what the bytes cost
-// and is paid once.
-void SummaryPass(KytDatabase& database, double date) {
-    const auto pilots = database.Pilots()->All();
-    const auto items = database.PilotsSummaryItems(pilots)->All();
-    for (const auto& pilot : *pilots) {
-        const auto day = pilot->Days()->Item(date);
-        for (const auto& item : *items) benchmark::DoNotOptimize(day->SummaryItem(*item->SummaryItem()));
-    }
-}
-
 void BM_PerDay_SummaryColumns(benchmark::State& state) {
     const int years = static_cast<int>(state.range(0));
     const QString folder = CrewFolderGenerator::Folder(kCrew, years);
     KytDatabase database;
     database.OpenDatabase(folder);
     const double date = CrewFolderGenerator::kFirstDay + years * 365 - 1;
-    const auto start = std::chrono::steady_clock::now();
-    SummaryPass(database, date);
-    const double firstPass = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (auto _ : state) SummaryPass(database, date);
+    // Once every crew member's days were read: the first pass after the open is what BM_FreshOpen measures.
+    FirstUse::SummaryColumns(database, date);
+    for (auto _ : state) FirstUse::SummaryColumns(database, date);
     state.counters["per_crew_member_us"] =
         benchmark::Counter(kCrew * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["first_pass_ms"] = firstPass * 1e3;
     database.CloseDatabase();
 }
 BENCHMARK(BM_PerDay_SummaryColumns)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,8 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SafeFile.h"
@@ -17,6 +20,18 @@ namespace {
 
 [[noreturn]] void RaiseReadError(const QString& path) {
     ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+}
+
+// Reads `size` bytes into `into`, or fewer at the end of the file; gives how many.
+qint64 ReadUpTo(QFile& file, char* into, qint64 size, const QString& path) {
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(into + done, size - done);
+        if (read < 0) RaiseReadError(path);
+        if (read == 0) break;
+        done += read;
+    }
+    return done;
 }
 
 std::atomic<int64_t> g_syncedWrites{0};
@@ -113,21 +128,33 @@ QByteArray RecordFile::ReadBytes() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
     // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
-    // twice that, and the bytes of a day file are kept in memory.
+    // twice that, and the bytes of remarks and logbook files are kept in memory.
     QByteArray all(file.size(), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < all.size()) {
-        const qint64 read = file.read(all.data() + done, all.size() - done);
-        if (read < 0) RaiseReadError(m_path);
-        if (read == 0) break;
-        done += read;
-    }
-    all.truncate(done);
+    all.truncate(ReadUpTo(file, all.data(), all.size(), m_path));
     // What a file that grew while it was read holds beyond its length at the start.
     const QByteArray more = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
     if (!more.isEmpty()) all.append(more);
     return all;
+}
+
+void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const {
+    // Small enough to stay in the processor's cache between the read and the decoding.
+    constexpr int kPieceBytes = 256 * 1024;
+    // Kept for the next file of the thread: fresh memory for each would cost its faults every time.
+    thread_local QByteArray kept;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    QByteArray piece = std::exchange(kept, QByteArray());
+    piece.resize(std::max(m_length, kPieceBytes / m_length * m_length));
+    const auto keep = qScopeGuard([&] { kept = std::move(piece); });
+    for (;;) {
+        // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
+        const qint64 done = ReadUpTo(file, piece.data(), piece.size(), m_path);
+        const auto records = static_cast<int>(done / m_length);
+        if (records > 0) take(piece, records);
+        if (done < piece.size()) return;
+    }
 }
 
 void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode sync) const {

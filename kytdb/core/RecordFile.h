@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kytdb {
@@ -33,6 +34,13 @@ public:
     // The whole file as stored, a trailing partial record included; raises a file error naming the path when the
     // file cannot be opened or read.
     QByteArray ReadBytes() const;
+    // The whole file read from the start in pieces of whole records, each handed to `take` with its count of
+    // records; a trailing partial record is left out. The pieces pass through one small buffer, so that a reader
+    // that decodes the records where they are kept looks at bytes still in the processor's cache, and memory the
+    // records are kept in is first touched by the program itself: on a virtual machine that maps a process's
+    // memory lazily, a page that the system wrote into costs a second fault when the program first reads it.
+    // Raises a file error naming the path when the file cannot be opened or read.
+    void ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const;
 
     // Writes record n (1 to Count + 1), on the disk before it returns unless `sync` is kSyncLater. Raises the
     // write error when the bytes did not all reach the file; a record that would have grown the file is then cut

@@ -30,13 +30,12 @@ template <class Visit>
 void WalkDutyDaysBackwards(const DayRecordSet& records, const Database::DayWindow& within, int64_t fromDay,
                            int64_t toDay, Visit visit) {
     const auto entries = records.EntriesInRange(std::max(fromDay, within.firstDay), std::min(toDay, within.lastDay));
-    const auto first = static_cast<size_t>(entries.data() - records.EntriesByDate().data());
+    const size_t first = entries.Offset();
     int64_t previousDay = toDay + 1;
     for (size_t i = entries.size(); i > 0; --i) {
         const int64_t day = entries[i - 1].day;
         if (day == previousDay) continue;
         previousDay = day;
-        // The duty hours from the running sums, which lie close together where the records spread out.
         if (!visit(day, records.RawByDate(dbDayFieldDutyDay, first + i - 1) > 0)) return;
     }
 }
@@ -238,7 +237,7 @@ int16_t GetFlightTotalResetInDays(const DayRecordSet& records, double date, int1
 namespace kytdb::Data {
 
 std::shared_ptr<PilotTotals> GetPilotTotals(const QString& pilotName, double date) {
-    // Over the store itself: its date index and running sums answer every total without copying the span.
+    // Over the store itself: its date index and sums answer every total without copying the span.
     const int32_t span = GetTotalsSpanDays(pilotName, *GetSetupOptions(pilotName));
     return KYTDBDatabase::BuildPilotTotals(pilotName, DayStoreOf(pilotName), date, std::max(span, 0));
 }

@@ -11,7 +11,7 @@ class SetupOptionsAll;
 }  // namespace kytdb
 
 // Working out a crew member's running totals for a day. Every sum, lapse and due date goes through the date
-// index and running sums of the records handed in, so the cost follows the totals' periods, never the length of
+// index and sums of the records handed in, so the cost follows the totals' periods, never the length of
 // the history.
 namespace kytdb::KYTDBDatabase {
 

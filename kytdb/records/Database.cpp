@@ -111,20 +111,30 @@ bool CloseDayFiles(DayStore& store) {
 
 bool ReadAllDays(DayStore& store) {
     const RecordFile file = DayFile(store);
-    QByteArray bytes;
+    std::vector<DayRecord> records;
     try {
-        if (file.Exists()) bytes = file.ReadBytes();
+        if (file.Exists()) {
+            records.reserve(static_cast<size_t>(file.Count()));
+            // Decoded as they come in, into memory of their own: a copy of the file's bytes kept beside them, or
+            // one that they were decoded from later, would take as much memory again for a while.
+            file.ReadInPieces([&](const QByteArray& piece, int count) {
+                for (int i = 0; i < count; ++i) {
+                    RecordReader reader(piece, i * DayRecord::kLength);
+                    WalkFields(reader, records.emplace_back());
+                }
+            });
+        }
     } catch (const KytError&) {
         RaiseReadError(file.Path());
     }
-    store.AssignStoredRecords(std::move(bytes));
+    store.AssignRecords(std::move(records));
     if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
     return true;
 }
 
 bool CheckDayDates(const DayRecordSet& records) {
-    // Without decoding the records: this runs for every crew member as the folder opens.
-    return records.AllDayNumbers([](int32_t day) { return OleDate::IsValidDay(day); });
+    return std::all_of(records.Records().begin(), records.Records().end(),
+                       [](const DayRecord& r) { return OleDate::IsValidDay(r.DayNumber); });
 }
 
 int16_t FindDayRecord(const DayRecordSet& records, double date) {
@@ -181,7 +191,7 @@ DayRecordList GetDayRecordsInRange(const DayRecordSet& records, double endDate, 
         found.resize(static_cast<size_t>(days));
         for (int32_t i = 0; i < days; ++i) found[static_cast<size_t>(i)].DayNumber = Checked::Int32(start + 1 + i);
     }
-    for (const DayRecordIndex::Entry& entry : records.EntriesInRange(start + 1, end)) {
+    for (const DayEntries::Entry entry : records.EntriesInRange(start + 1, end)) {
         const DayRecord& record = records.Record(entry.position);
         if (onePerDay) {
             found[static_cast<size_t>(entry.day - start - 1)] = record;  // the later record of a date wins
@@ -256,7 +266,7 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
     const int64_t end = WholeDay(date);
     const auto window =
         records.EntriesInRange(std::max(end - days + 1, within.firstDay), std::min(end, within.lastDay));
-    const auto first = static_cast<size_t>(window.data() - records.EntriesByDate().data());
+    const size_t first = window.Offset();
     int32_t sum = 0;
     for (size_t i = first + window.size(); i > first; --i) {
         const double value = DayFields::ToDouble(DayFields::ValueOfRaw(selector, records.RawByDate(selector, i - 1)));

@@ -104,7 +104,7 @@ DayFieldValue SumFieldInRange(const DayRecordSet& records, int32_t selector, dou
 DayFieldValue SumFieldOverDays(const DayRecordSet& records, int32_t selector, double date, int32_t days);
 
 // The days whose records a computation over a crew member's whole store may look at, as if the store held only
-// those: a span of days that ends on a date reads the store's own date index and running sums instead of a copy.
+// those: a span of days that ends on a date reads the store's own date index and sums instead of a copy.
 struct DayWindow {
     int64_t firstDay = std::numeric_limits<int64_t>::min();
     int64_t lastDay = std::numeric_limits<int64_t>::max();

@@ -8,8 +8,9 @@
 
 namespace kytdb {
 
-// One recorded day of a crew member: a 168-byte record of the day file, held in memory with the same fields in
-// the same order and no heap block of its own, as a data folder holds days by the million. Hours are whole tenths,
+// One recorded day of a crew member: a 168-byte record of the day file, held in memory in as many bytes and no heap
+// block of its own, as a data folder holds days by the million. The fields are in the file's order but for the duty
+// information, which lies beside the other short field so that no padding is needed. Hours are whole tenths,
 // times of day HHMM, flags -1 / 0. The reserved words are carried so that a rewrite of the record gives back every byte
 // it was read with.
 struct DayRecord {
@@ -44,7 +45,6 @@ struct DayRecord {
     int32_t DisplacementAndFlags = 0;
     std::array<int32_t, 3> Reserved92{};
     int32_t ExtensionFields = 0;
-    InlineText<kDutyInfoWidth> DutyInfo;
     int32_t InstrumentGround = 0;
     int32_t Reserved122 = 0;
     int32_t Sectors = 0;
@@ -55,6 +55,7 @@ struct DayRecord {
     int32_t DutyUnits9To12 = 0;
     int32_t DutyUnits13To16 = 0;
     std::array<int32_t, 2> Reserved150{};
+    InlineText<kDutyInfoWidth> DutyInfo;
     int16_t FlightTakeoffsLandingsMiscBits = 0;
     double ModifiedDateTimeUTC = 0.0;
 
@@ -82,6 +83,8 @@ struct DayRecord {
 
     bool operator==(const DayRecord& other) const = default;
 };
+
+static_assert(sizeof(DayRecord) == DayRecord::kLength, "a day in memory takes what it takes on disk");
 
 // The layout of the day record, walked by the reader, the writer and the layout tests alike.
 template <class Io>

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/RecordCodec.h"
 
 namespace kytdb {
 namespace {
@@ -14,7 +13,7 @@ constexpr size_t kMaxRecords = std::numeric_limits<int16_t>::max();
 }  // namespace
 
 int16_t DayRecordSet::Count() const {
-    return static_cast<int16_t>(m_records.Size());
+    return static_cast<int16_t>(m_records.size());
 }
 
 const DayRecord& DayRecordSet::Record(int32_t position) const {
@@ -27,64 +26,55 @@ void DayRecordSet::CheckPosition(int32_t position) const {
 }
 
 int32_t DayRecordSet::FindDay(int32_t dayNumber) const {
-    return Index().FindLast(dayNumber);
+    return Index().FindLast(m_records, dayNumber);
 }
 
 std::pair<size_t, size_t> DayRecordSet::Bounds(int64_t fromDay, int64_t toDay) const {
     const DayRecordIndex& index = Index();
-    const size_t first = index.LowerBound(fromDay);
-    return {first, std::max(first, index.UpperBound(toDay))};
+    const size_t first = index.LowerBound(m_records, fromDay);
+    return {first, std::max(first, index.UpperBound(m_records, toDay))};
 }
 
-std::span<const DayRecordIndex::Entry> DayRecordSet::EntriesInRange(int64_t fromDay, int64_t toDay) const {
+DayEntries DayRecordSet::EntriesInRange(int64_t fromDay, int64_t toDay) const {
     const auto [first, last] = Bounds(fromDay, toDay);
-    return Index().Entries().subspan(first, last - first);
+    return EntriesByDate().subspan(first, last - first);
 }
 
 int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, size_t* records) const {
     const auto [first, last] = Bounds(fromDay, toDay);
     if (records) *records = last - first;
     if (last == first) return 0;
-    return Index().SumBetween(Records(), selector, first, last);
+    return Index().SumBetween(m_records, selector, first, last);
 }
 
 void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {
     if (records.size() > kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    m_records.AssignRecords(std::move(records));
-    m_index.Invalidate();
-}
-
-void DayRecordSet::AssignStoredRecords(QByteArray bytes) {
-    if (static_cast<size_t>(bytes.size() / DayRecord::kLength) > kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    m_records.AssignBytes(std::move(bytes));
+    m_records = std::move(records);
     m_index.Invalidate();
 }
 
 void DayRecordSet::AppendRecord(const DayRecord& record) {
-    std::vector<DayRecord>& records = m_records.RecordsForChange();
-    if (records.size() >= kMaxRecords) ErrorDescriptions::RaiseOverflow();
-    records.push_back(record);
-    m_index.Appended(records);
+    if (m_records.size() >= kMaxRecords) ErrorDescriptions::RaiseOverflow();
+    m_records.push_back(record);
+    m_index.Appended(m_records);
 }
 
 void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
     CheckPosition(position);
-    std::vector<DayRecord>& records = m_records.RecordsForChange();
-    DayRecord& held = records[static_cast<size_t>(position - 1)];
+    DayRecord& held = m_records[static_cast<size_t>(position - 1)];
     const DayRecord previous = held;
     held = record;
-    m_index.Replaced(records, position, previous);
+    m_index.Replaced(m_records, position, previous);
 }
 
 void DayRecordSet::SortRecordsByDate() {
-    std::vector<DayRecord>& records = m_records.RecordsForChange();
-    std::stable_sort(records.begin(), records.end(),
+    std::stable_sort(m_records.begin(), m_records.end(),
                      [](const DayRecord& a, const DayRecord& b) { return a.DayNumber < b.DayNumber; });
     m_index.Invalidate();
 }
 
 const DayRecordIndex& DayRecordSet::Index() const {
-    if (!m_index.IsBuilt()) m_index.Build(Records());
+    if (!m_index.IsBuilt()) m_index.Build(m_records);
     return m_index;
 }
 

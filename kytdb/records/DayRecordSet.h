@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <algorithm>
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
-#include "kytdb/core/RecordCodec.h"
-#include "kytdb/core/StoredRecords.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRecordIndex.h"
 
@@ -17,8 +12,6 @@ namespace kytdb {
 // Day records in a fixed order (record n at position n, from 1) with the date index beside them: what a crew
 // member's day store and a working list of days have in common, so every day operation accepts either. At most
 // 32767 records, as positions are 16-bit; one more raises "Overflow".
-//
-// Records taken as a day file's bytes stay those bytes until a record is first asked for (see StoredRecords).
 // Not for use from several threads at once.
 class DayRecordSet {
 public:
@@ -26,42 +19,24 @@ public:
 
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRecord& Record(int32_t position) const;
-    const std::vector<DayRecord>& Records() const { return m_records.Records(); }
-    // Whether `test` holds for the day of every record, asked without decoding the records.
-    template <class Test>
-    bool AllDayNumbers(Test&& test) const {
-        if (!m_records.IsStored())
-            return std::all_of(Records().begin(), Records().end(),
-                               [&](const DayRecord& r) { return test(r.DayNumber); });
-        const QByteArray& bytes = m_records.Bytes();
-        const char* record = bytes.constData() + DayRecord::kDayNumberOffset;
-        const char* end = bytes.constData() + bytes.size();
-        for (; record < end; record += DayRecord::kLength) {
-            // One cache line of each record is read: ask for those of the records a few ahead meanwhile.
-            __builtin_prefetch(record + 16 * DayRecord::kLength);
-            if (!test(LittleEndian::Get<int32_t>(record))) return false;
-        }
-        return true;
-    }
-
+    const std::vector<DayRecord>& Records() const { return m_records; }
     // The position of the day's record (the later one of a date held twice), 0 when there is none.
     int32_t FindDay(int32_t dayNumber) const;
 
-    // Positions of the records dated fromDay to toDay, by date, equal dates in record order.
-    std::span<const DayRecordIndex::Entry> EntriesInRange(int64_t fromDay, int64_t toDay) const;
+    // Positions of the records dated fromDay to toDay, by date, equal dates in record order; valid until the
+    // records change.
+    DayEntries EntriesInRange(int64_t fromDay, int64_t toDay) const;
     // Every record by date, equal dates in record order.
-    std::span<const DayRecordIndex::Entry> EntriesByDate() const { return Index().Entries(); }
+    DayEntries EntriesByDate() const { return Index().Entries(m_records); }
 
     // The raw sum of a field selector (tenths for hours) over the records dated fromDay to toDay, and how many
     // records that was.
     int64_t RawSum(int32_t selector, int64_t fromDay, int64_t toDay, size_t* records = nullptr) const;
     // The raw value of a field selector of the record at `index` of EntriesByDate.
-    int64_t RawByDate(int32_t selector, size_t index) const { return Index().RawAt(Records(), selector, index); }
+    int64_t RawByDate(int32_t selector, size_t index) const { return Index().RawAt(m_records, selector, index); }
 
     // Library-internal changes of the records in memory; the file behind a store is the caller's concern.
     void AssignRecords(std::vector<DayRecord> records);
-    // A day file's bytes, whole records only (a trailing part record is dropped); "Overflow" beyond 32767 records.
-    void AssignStoredRecords(QByteArray bytes);
     void AppendRecord(const DayRecord& record);
     void ReplaceRecord(int32_t position, const DayRecord& record);
 
@@ -74,7 +49,7 @@ private:
     // Where the entries dated fromDay to toDay begin and end in the index.
     std::pair<size_t, size_t> Bounds(int64_t fromDay, int64_t toDay) const;
     void CheckPosition(int32_t position) const;
-    StoredRecords<DayRecord> m_records;
+    std::vector<DayRecord> m_records;
     mutable DayRecordIndex m_index;
 };
 

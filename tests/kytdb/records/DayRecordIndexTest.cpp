@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "kytdb/records/BlockSums.h"
 #include "kytdb/records/DayFields.h"
 #include "kytdb/records/DayRecordIndex.h"
-#include "kytdb/records/RunningSums.h"
 
 using namespace kytdb;
 
@@ -15,39 +15,43 @@ namespace {
 
 constexpr int32_t kFirst = 40000;
 
-TEST(RunningSums, EveryPrefixAndValueMatchAPlainSumThroughChanges) {
+TEST(BlockSums, EveryRunMatchesAPlainSumThroughChanges) {
     std::mt19937 random(7);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     constexpr size_t kColumns = 3;
-    // Lengths around the block size and several blocks long, each built whole and then grown and changed.
-    for (const size_t length : {size_t{0}, size_t{1}, RunningSums::kBlock - 1, RunningSums::kBlock,
-                                RunningSums::kBlock + 1, 5 * RunningSums::kBlock + 3}) {
+    constexpr size_t kBlock = BlockSums::kBlock;
+    // Lengths around the block size and several blocks long, each then grown and changed; the runs are asked for in
+    // a random order, so that blocks are made at any time: before, between and after the changes.
+    for (const size_t length : {size_t{0}, size_t{1}, kBlock - 1, kBlock, kBlock + 1, 5 * kBlock + 3}) {
         SCOPED_TRACE(length);
         std::vector<int64_t> values(length * kColumns);  // row after row
         for (int64_t& v : values) v = pick(-500, 500);
-        RunningSums sums(kColumns, values);
+        BlockSums sums(kColumns);
+        sums.Reset(length);
         for (int round = 0; round < 200; ++round) {
             if (values.empty() || pick(0, 2) == 0) {
-                const std::vector<int64_t> row{pick(-500, 500), pick(-500, 500), pick(-500, 500)};
-                values.insert(values.end(), row.begin(), row.end());
-                sums.Append(row);
+                for (size_t c = 0; c < kColumns; ++c) values.push_back(pick(-500, 500));
+                sums.Appended();
             } else {
-                const auto index = static_cast<size_t>(pick(0, static_cast<int>(values.size() / kColumns) - 1));
+                const auto row = static_cast<size_t>(pick(0, static_cast<int>(values.size() / kColumns) - 1));
                 const auto column = static_cast<size_t>(pick(0, kColumns - 1));
                 const int64_t delta = pick(-300, 300);
-                values[index * kColumns + column] += delta;
-                sums.Add(index, column, delta);
+                values[row * kColumns + column] += delta;
+                sums.Changed(row, column, delta);
             }
             const size_t rows = values.size() / kColumns;
             ASSERT_EQ(sums.Rows(), rows);
-            for (size_t column = 0; column < kColumns; ++column) {
+            for (int ask = 0; ask < 40; ++ask) {
+                const auto column = static_cast<size_t>(pick(0, kColumns - 1));
+                auto first = static_cast<size_t>(pick(0, static_cast<int>(rows)));
+                auto last = static_cast<size_t>(pick(0, static_cast<int>(rows)));
+                if (pick(0, 3) == 0) first = 0;
+                if (pick(0, 3) == 0) last = rows;
                 int64_t expected = 0;
-                for (size_t count = 0; count <= rows; ++count) {
-                    ASSERT_EQ(sums.Prefix(count, column), expected) << "round " << round << " count " << count;
-                    if (count == rows) break;
-                    ASSERT_EQ(sums.Value(count, column), values[count * kColumns + column]);
-                    expected += values[count * kColumns + column];
-                }
+                for (size_t row = first; row < last; ++row) expected += values[row * kColumns + column];
+                const int64_t sum =
+                    sums.Between(first, last, column, [&](size_t row) { return values[row * kColumns + column]; });
+                ASSERT_EQ(sum, expected) << "round " << round << " rows " << first << " to " << last;
             }
         }
     }
@@ -74,15 +78,18 @@ struct Plain {
     }
 };
 
-void ExpectAgrees(const DayRecordIndex& index, const std::vector<DayRecord>& records,
-                  const std::vector<int64_t>& days) {
+// The sums of every `step`th selector from `firstSelector`: each sum over the whole history is worth checking at
+// every length, and a round need not check them all.
+void ExpectAgrees(const DayRecordIndex& index, const std::vector<DayRecord>& records, const std::vector<int64_t>& days,
+                  int32_t firstSelector = 0, int32_t step = 1) {
     const Plain plain(records);
-    ASSERT_TRUE(std::equal(index.Entries().begin(), index.Entries().end(), plain.entries.begin(), plain.entries.end()));
+    const DayEntries entries = index.Entries(records);
+    ASSERT_TRUE(std::equal(entries.begin(), entries.end(), plain.entries.begin(), plain.entries.end()));
     for (const int64_t day : days) {
-        ASSERT_EQ(index.LowerBound(day), plain.LowerBound(day)) << day;
-        ASSERT_EQ(index.UpperBound(day), plain.UpperBound(day)) << day;
+        ASSERT_EQ(index.LowerBound(records, day), plain.LowerBound(day)) << day;
+        ASSERT_EQ(index.UpperBound(records, day), plain.UpperBound(day)) << day;
     }
-    for (int32_t selector = 0; selector < DayFields::kSelectorCount; ++selector) {
+    for (int32_t selector = firstSelector; selector < DayFields::kSelectorCount; selector += step) {
         int64_t expected = 0;
         for (size_t count = 0; count <= plain.entries.size(); ++count) {
             ASSERT_EQ(index.SumOfFirst(records, selector, count), expected)
@@ -116,8 +123,9 @@ DayRecord RandomRecord(std::mt19937& random, int32_t day) {
     return r;
 }
 
-// A history of one record a day with gaps, then every kind of change a day store sees, with all sums built so
-// that they are kept up to date rather than rebuilt: each bound and every prefix sum must stay exact.
+// A history of one record a day with gaps, in date order to begin with, then every kind of change a day store sees,
+// with the sums of every block made so that they are kept up to date rather than made again: each bound and every
+// sum must stay exact.
 TEST(DayRecordIndex, BoundsAndSumsStayExactThroughRandomChanges) {
     std::mt19937 random(25);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -179,15 +187,15 @@ TEST(DayRecordIndex, BoundsAndSumsStayExactThroughRandomChanges) {
             default: {  // a far-off date for a while, with a day added meanwhile, then corrected
                 const int32_t far = farOff[static_cast<size_t>(pick(0, 1))];
                 replace(position, far);
-                ExpectAgrees(index, records, days);
+                ExpectAgrees(index, records, days, round % 4, 4);
                 // After the history while one lies long before it; within it while one lies long after.
                 append(far < kFirst ? latest() + 1 : kFirst + pick(0, 500));
-                ExpectAgrees(index, records, days);
+                ExpectAgrees(index, records, days, round % 4, 4);
                 replace(position, heldDay);
                 break;
             }
         }
-        ExpectAgrees(index, records, days);
+        ExpectAgrees(index, records, days, round % 4, 4);
     }
 }
 

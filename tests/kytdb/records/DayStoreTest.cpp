@@ -231,8 +231,9 @@ TEST_F(DayStoreTest, DayOutsideTheCalendarStopsTheUpgradeButNotTheLoading) {
     EXPECT_TRUE(Database::CheckDayDates(Database::GetDayRecordsInRange(store, kDay, 1, false)));
 }
 
-// The dates are checked as the file is read, a block at a time: a day outside the calendar is found wherever it
-// lies, and the first and last days of the calendar pass.
+// The file is read in pieces of 1560 records: every record is read whatever piece it lies in, and the part record
+// after the last is left out; a day outside the calendar is found wherever it lies, and the first and last days of
+// the calendar pass.
 TEST_F(DayStoreTest, EveryDayOfALongFileIsChecked) {
     constexpr int kRecords = 2000;
     const auto firstDay = static_cast<int32_t>(OleDate::kFirstDay);
@@ -248,9 +249,12 @@ TEST_F(DayStoreTest, EveryDayOfALongFileIsChecked) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " at record " << c.position);
         QByteArray file;
         for (int i = 1; i <= kRecords; ++i) file += RawDay(i == c.position ? c.day : kDay - kRecords + i, i);
-        kyttest::WriteAll(DayPath(), file);
+        kyttest::WriteAll(DayPath(), file + QByteArray(100, '\x11'));
         EXPECT_EQ(Open(), c.valid);
-        EXPECT_EQ(store.Count(), kRecords);
+        ASSERT_EQ(store.Count(), kRecords);
+        for (const int position : {1559, 1560, 1561, 1562, kRecords}) {
+            EXPECT_EQ(store.Record(position).ToBytes(), RecordAt(file, position)) << position;
+        }
         EXPECT_EQ(Database::CheckDayDates(store), c.valid);
         EXPECT_EQ(store.Record(c.position).DayNumber, c.day);
     }

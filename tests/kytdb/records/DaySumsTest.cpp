@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -298,69 +299,88 @@ DayRecord RandomDay(std::mt19937& random) {
 
 }  // namespace
 
+// Two histories: days in random order, and one recorded day after day over several blocks of the sums, which stays
+// in date order (so that the index keeps no list of its own) through new days, the latest day held twice and records
+// re-dated between their neighbours, until its last rounds add earlier days and re-date records anywhere.
 TEST(DayRecordIndex, AgreesWithPlainScansThroughChanges) {
-    std::mt19937 random(2024);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::vector<DayRecord> records;
-    for (int i = 0; i < 60; ++i) records.push_back(RandomDay(random));
-    DayRecordList list = ListOf(records);
-
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE(round);
-        switch (pick(0, 2)) {
-            case 0: {  // a new record, often earlier than the latest
-                const DayRecord r = RandomDay(random);
-                records.push_back(r);
-                list.AppendRecord(r);
-                break;
-            }
-            case 1: {  // new values for a day already held
-                const int32_t position = pick(1, static_cast<int>(records.size()));
-                DayRecord r = RandomDay(random);
-                r.DayNumber = records[static_cast<size_t>(position - 1)].DayNumber;
-                records[static_cast<size_t>(position - 1)] = r;
-                list.ReplaceRecord(position, r);
-                break;
-            }
-            default: {  // a record re-read with another date
-                const int32_t position = pick(1, static_cast<int>(records.size()));
-                const DayRecord r = RandomDay(random);
-                records[static_cast<size_t>(position - 1)] = r;
-                list.ReplaceRecord(position, r);
-                break;
-            }
+    for (const bool dayAfterDay : {false, true}) {
+        SCOPED_TRACE(dayAfterDay ? "day after day" : "random order");
+        std::mt19937 random(2024);
+        auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<DayRecord> records;
+        for (int i = 0; i < (dayAfterDay ? 300 : 60); ++i) {
+            records.push_back(RandomDay(random));
+            if (dayAfterDay) records.back().DayNumber = kDay + i;
         }
+        DayRecordList list = ListOf(records);
+        constexpr int kRounds = 300;
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            const bool inOrder = dayAfterDay && round < kRounds - 60;
+            const int32_t latest = std::max_element(records.begin(), records.end(), [](auto& a, auto& b) {
+                                       return a.DayNumber < b.DayNumber;
+                                   })->DayNumber;
+            const int32_t position = pick(1, static_cast<int>(records.size()));
+            const auto at = static_cast<size_t>(position - 1);
+            switch (pick(0, 2)) {
+                case 0: {  // a new record: often earlier than the latest, or the next day or the latest again
+                    DayRecord r = RandomDay(random);
+                    if (inOrder) r.DayNumber = latest + pick(0, 2);
+                    records.push_back(r);
+                    list.AppendRecord(r);
+                    break;
+                }
+                case 1: {  // new values for a day already held
+                    DayRecord r = RandomDay(random);
+                    r.DayNumber = records[at].DayNumber;
+                    records[at] = r;
+                    list.ReplaceRecord(position, r);
+                    break;
+                }
+                default: {  // a record re-read with another date
+                    DayRecord r = RandomDay(random);
+                    if (inOrder) {
+                        const int32_t low = at == 0 ? kDay - 5 : records[at - 1].DayNumber;
+                        const int32_t high = at + 1 == records.size() ? latest + 5 : records[at + 1].DayNumber;
+                        r.DayNumber = pick(low, high);
+                    }
+                    records[at] = r;
+                    list.ReplaceRecord(position, r);
+                    break;
+                }
+            }
 
-        const int64_t date = kDay + pick(-10, 130);
-        const int32_t days = pick(0, 60);
-        const int32_t selector = pick(0, DayFields::kSelectorCount - 1);
-        EXPECT_EQ(Database::FindDayRecord(list, date), reference::Find(records, date));
-        EXPECT_EQ(Database::SumFieldOverDays(list, selector, date, days),
-                  reference::Sum(records, selector, date - days + 1, date));
-        EXPECT_EQ(Database::SumFieldInRange(list, selector, date - days, date + days),
-                  reference::Sum(records, selector, date - days, date + days));
-        const int32_t threshold = pick(1, 4);
-        EXPECT_EQ(Database::DaysUntilFieldTotalLapses(list, selector, date, days, threshold),
-                  reference::DaysUntil(records, selector, date, days, threshold));
-        const int32_t required = pick(0, 8);
-        const DueAndRequired due = Database::GetDueAndRequired(list, selector, date, days, required);
-        const DueAndRequired expectedDue = reference::Due(records, selector, date, days, required);
-        EXPECT_EQ(due.DueDays, expectedDue.DueDays);
-        EXPECT_EQ(due.Required, expectedDue.Required);
+            const int64_t date = kDay + pick(-10, std::max(130, latest - kDay + 10));
+            const int32_t days = pick(0, 1) == 0 ? pick(0, 60) : pick(60, 200);
+            const int32_t selector = pick(0, DayFields::kSelectorCount - 1);
+            EXPECT_EQ(Database::FindDayRecord(list, date), reference::Find(records, date));
+            EXPECT_EQ(Database::SumFieldOverDays(list, selector, date, days),
+                      reference::Sum(records, selector, date - days + 1, date));
+            EXPECT_EQ(Database::SumFieldInRange(list, selector, date - days, date + days),
+                      reference::Sum(records, selector, date - days, date + days));
+            const int32_t threshold = pick(1, 4);
+            EXPECT_EQ(Database::DaysUntilFieldTotalLapses(list, selector, date, days, threshold),
+                      reference::DaysUntil(records, selector, date, days, threshold));
+            const int32_t required = pick(0, 8);
+            const DueAndRequired due = Database::GetDueAndRequired(list, selector, date, days, required);
+            const DueAndRequired expectedDue = reference::Due(records, selector, date, days, required);
+            EXPECT_EQ(due.DueDays, expectedDue.DueDays);
+            EXPECT_EQ(due.Required, expectedDue.Required);
 
-        const bool onePerDay = pick(0, 1) == 1;
-        const DayRecordList range = Database::GetDayRecordsInRange(list, date, days, onePerDay);
-        EXPECT_EQ(range.Records(), reference::Range(records, date, days, onePerDay));
+            const bool onePerDay = pick(0, 1) == 1;
+            const DayRecordList range = Database::GetDayRecordsInRange(list, date, days, onePerDay);
+            EXPECT_EQ(range.Records(), reference::Range(records, date, days, onePerDay));
 
-        // Limited to a span ending on the date, the whole list answers as a copy of only that span would.
-        const int32_t span = pick(0, 70);
-        const DayRecordList copy = Database::GetDayRecordsInRange(list, date, span, false);
-        const Database::DayWindow within{date - span + 1, date};
-        EXPECT_EQ(Database::DaysUntilFieldTotalLapses(list, selector, date, days, threshold, within),
-                  Database::DaysUntilFieldTotalLapses(copy, selector, date, days, threshold));
-        const DueAndRequired windowed = Database::GetDueAndRequired(list, selector, date, days, required, within);
-        const DueAndRequired copied = Database::GetDueAndRequired(copy, selector, date, days, required);
-        EXPECT_EQ(windowed.DueDays, copied.DueDays);
-        EXPECT_EQ(windowed.Required, copied.Required);
+            // Limited to a span ending on the date, the whole list answers as a copy of only that span would.
+            const int32_t span = pick(0, 70);
+            const DayRecordList copy = Database::GetDayRecordsInRange(list, date, span, false);
+            const Database::DayWindow within{date - span + 1, date};
+            EXPECT_EQ(Database::DaysUntilFieldTotalLapses(list, selector, date, days, threshold, within),
+                      Database::DaysUntilFieldTotalLapses(copy, selector, date, days, threshold));
+            const DueAndRequired windowed = Database::GetDueAndRequired(list, selector, date, days, required, within);
+            const DueAndRequired copied = Database::GetDueAndRequired(copy, selector, date, days, required);
+            EXPECT_EQ(windowed.DueDays, copied.DueDays);
+            EXPECT_EQ(windowed.Required, copied.Required);
+        }
     }
 }
