@@ -19,7 +19,7 @@ DutyTotalsGrid::DutyTotalsGrid(QWidget* parent) : RegulationGrid(parent) {
     AddColumn(tr("Days"), 50, GridAlignment::Right,
               ColumnRule::Days(tr("Please enter the number days for the duty total and try again. ")));
     ShowAcceptedNumbersShortest();
-    connect(this, &KytGrid::checkChanged, this, &DutyTotalsGrid::Ticked);
+    OpenWithTick(kEnabled, {kMaxHours, kDays});
 }
 
 void DutyTotalsGrid::Fill(const std::shared_ptr<kytdb::PilotSettings>& settings) {
@@ -32,12 +32,6 @@ void DutyTotalsGrid::Fill(const std::shared_ptr<kytdb::PilotSettings>& settings)
         SetLimitCell(row, kMaxHours, total->MaxHours(), ticked);
         SetNumberCell(row, kDays, total->Days(), ticked);
     }
-}
-
-void DutyTotalsGrid::Ticked(int row, int column) {
-    if (column != kEnabled) return;
-    setCellEnabled(row, kMaxHours, CellChecked(row, kEnabled));
-    setCellEnabled(row, kDays, CellChecked(row, kEnabled));
 }
 
 void DutyTotalsGrid::StoreRow(kytdb::PilotSettings& target, int row) const {

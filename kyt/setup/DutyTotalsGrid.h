@@ -18,9 +18,6 @@ public:
 
 protected:
     void StoreRow(kytdb::PilotSettings& target, int row) const override;
-
-private:
-    void Ticked(int row, int column);
 };
 
 }  // namespace kyt

@@ -21,7 +21,7 @@ InstrumentApproachesGrid::InstrumentApproachesGrid(QWidget* parent) : Regulation
     AddColumn(tr("Enabled"), 50, GridAlignment::Left);
     AddColumn(tr("Days"), 50, GridAlignment::Right,
               ColumnRule::Days(tr("Please enter the number days for the instrument approach and try again.")));
-    connect(this, &KytGrid::checkChanged, this, &InstrumentApproachesGrid::Ticked);
+    OpenWithTick(kEnabled, {kName, kDays});
 }
 
 void InstrumentApproachesGrid::Fill(const std::shared_ptr<kytdb::PilotSettings>& settings) {
@@ -34,12 +34,6 @@ void InstrumentApproachesGrid::Fill(const std::shared_ptr<kytdb::PilotSettings>&
         SetCheckCell(row, kEnabled, approach->Enabled(), true);
         SetNumberCell(row, kDays, approach->Days(), approach->Enabled(), kDaysMaxLength);
     }
-}
-
-void InstrumentApproachesGrid::Ticked(int row, int column) {
-    if (column != kEnabled) return;
-    setCellEnabled(row, kName, CellChecked(row, kEnabled));
-    setCellEnabled(row, kDays, CellChecked(row, kEnabled));
 }
 
 void InstrumentApproachesGrid::StoreRow(kytdb::PilotSettings& target, int row) const {

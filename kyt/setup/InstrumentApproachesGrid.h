@@ -20,9 +20,6 @@ public:
 protected:
     void StoreRow(kytdb::PilotSettings& target, int row) const override;
     QString TotalName(int row) const override;
-
-private:
-    void Ticked(int row, int column);
 };
 
 }  // namespace kyt

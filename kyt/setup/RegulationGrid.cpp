@@ -32,6 +32,13 @@ int RegulationGrid::AddColumn(const QString& caption, int width, GridAlignment a
     return ColumnCount();
 }
 
+void RegulationGrid::OpenWithTick(int tickColumn, std::vector<int> columns) {
+    connect(this, &KytGrid::checkChanged, this, [this, tickColumn, columns = std::move(columns)](int row, int column) {
+        if (column != tickColumn) return;
+        for (int opened : columns) setCellEnabled(row, opened, CellChecked(row, tickColumn));
+    });
+}
+
 int RegulationGrid::AddNamedRow(const QString& name) {
     const int row = AddRow();
     setCellText(row, kNameColumn, name);

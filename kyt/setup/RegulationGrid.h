@@ -38,6 +38,8 @@ protected:
                   const ColumnRule& rule = ColumnRule());
     // Edits that pass their rule show the number they read as, in its shortest form.
     void ShowAcceptedNumbersShortest() { m_showShortest = true; }
+    // The cells of these columns are open while the row's box in the tick column is ticked.
+    void OpenWithTick(int tickColumn, std::vector<int> columns);
 
     // A new row with its name in the first column, shown only.
     int AddNamedRow(const QString& name);
