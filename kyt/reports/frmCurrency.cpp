@@ -44,7 +44,9 @@ constexpr int32_t kAnchorRight = kytAnchorRight;
 // The window's designed size, in twips; also its smallest.
 constexpr int32_t kDesignWidth = 9600;
 constexpr int32_t kDesignHeight = 6420;
-constexpr int kColumnWidth = 100;
+// The columns' first widths, in pixels, until the user sets others: together as wide as the grid, the name column
+// wide enough for the longest name the file holds.
+constexpr int kColumnWidths[] = {150, 110, 110, 140};
 const QColor kAlertText(255, 255, 255);
 const QColor kAlertLow(255, 153, 51);
 const QColor kAlertHigh(255, 0, 0);
@@ -143,8 +145,9 @@ void frmCurrency::BuildCurrencyTab(QWidget* page) {
     lblCalculationInfo = Place(new QLabel(QStringLiteral("Calculations are based on the work date: _date"), fraCurrency),
                                "lblCalculationInfo", {180, 300, 7980, 255});
     grdCurrency = Place(new platform::KytGrid(fraCurrency), "grdCurrency", {180, 630, 7980, 3780});
-    for (const char* caption : {"Name", "Expiry Date", "Date Completed", "Comments"})
-        grdCurrency->AddHeader(QString::fromLatin1(caption), kColumnWidth);
+    const char* const captions[] = {"Name", "Expiry Date", "Date Completed", "Comments"};
+    for (int column = 0; column < 4; ++column)
+        grdCurrency->AddHeader(QString::fromLatin1(captions[column]), kColumnWidths[column]);
     m_columns = new HeaderViewColumns(grdCurrency->View()->horizontalHeader(), QStringLiteral("grdCurrency"));
     cmdCurrencyMoveUp = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveUp", {8280, 630, 600, 600});
     cmdCurrencyMoveDown = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveDown", {8280, 1335, 600, 600});
@@ -378,14 +381,6 @@ void frmCurrency::cmdCopyChecks_Click() {
         ApplyRows(*settings);
         CopySettingsWindow::Current().Show(this, settings, true);
     });
-}
-
-void frmCurrency::showEvent(QShowEvent* event) {
-    if (QWidget* owner = parentWidget()) {
-        const QWidget* window = owner->window();
-        move(window->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
-    QDialog::showEvent(event);
 }
 
 }  // namespace kyt

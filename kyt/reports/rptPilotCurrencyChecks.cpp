@@ -29,13 +29,13 @@ using platform::ReportSectionKind;
 constexpr int kMargin = 1080;
 constexpr int kWidth = 11906 - 2 * kMargin;
 constexpr int kRow = 270;
-constexpr int kValueLeft = 2100;
+constexpr int kValueLeft = 2500;
 // The columns of the checks: name, due date, due days, completed.
 constexpr int kColumnLeft[] = {0, 3300, 5900, 7300};
 constexpr int kColumnWidth[] = {3200, 2500, 1300, kWidth - 7300};
 // The aircraft block: five columns of names over hours.
 constexpr int kAircraftLeft = kValueLeft;
-constexpr int kAircraftColumn = 1500;
+constexpr int kAircraftColumn = (kWidth - kAircraftLeft) / 5;
 constexpr const char* kCaption = "PILOT DETAILS & CURRENCY";
 
 QFont ReportFont(double points, bool bold = false) {

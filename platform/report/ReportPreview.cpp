@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -54,7 +56,11 @@ ReportPreview::ReportPreview(Report& report, QWidget* owner)
     setWindowTitle(report.Layout().Title().isEmpty() ? tr("Print Preview") : report.Layout().Title());
     setSizeGripEnabled(true);
     BuildControls();
-    resize(900, 1000);
+    // As tall as a page at a readable size, but never larger than the screen it opens on.
+    QSize size(900, 1000);
+    if (const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
     UpdateControls();
     QTimer::singleShot(0, this, &ReportPreview::LayOutSlice);
 }

@@ -289,7 +289,7 @@ TEST_F(frmCurrencyTest, SizeAndColumnWidthsAreKeptPerCrewMember) {
     EXPECT_EQ(ann->cmdCancel->x() + ann->cmdCancel->width(), ann->width() - Twips::ToPixels(120));
     const auto bob = Open(false, "Bob");
     EXPECT_EQ(bob->size(), designed);
-    EXPECT_EQ(bob->grdCurrency->ColumnWidth(2), 100);
+    EXPECT_EQ(bob->grdCurrency->ColumnWidth(2), 110);
     bob->resize(designed - QSize(300, 300));
     QCoreApplication::processEvents();
     EXPECT_EQ(bob->size(), designed) << "never smaller than designed";
