@@ -112,9 +112,9 @@ frmCurrency::frmCurrency(double workingDate, bool usedAdminPassword, QWidget* ow
     ConnectCommands();
     setWindowTitle(QStringLiteral("Pilot/Crew Currency"));
     tabCurrency->setCurrentIndex(0);
-    lblCalculationInfo->setText(QStringLiteral("Calculations are based on the work date: _date")
-                                    .replace(QStringLiteral("_date"),
-                                             DisplayFormat::ShortDate(kytdb::OleDate::ToDate(m_workingDate))));
+    lblCalculationInfo->setText(
+        QStringLiteral("Calculations are based on the work date: _date")
+            .replace(QStringLiteral("_date"), DisplayFormat::ShortDate(kytdb::OleDate::ToDate(m_workingDate))));
     cmdCopyChecks->setEnabled(m_usedAdminPassword && CopySettingsWindow::Current().IsAvailable());
 }
 
@@ -142,8 +142,9 @@ void frmCurrency::BuildControls() {
 
 void frmCurrency::BuildCurrencyTab(QWidget* page) {
     fraCurrency = Place(new QGroupBox(QStringLiteral("Date Checks"), page), "fraCurrency", {120, 90, 9060, 5040});
-    lblCalculationInfo = Place(new QLabel(QStringLiteral("Calculations are based on the work date: _date"), fraCurrency),
-                               "lblCalculationInfo", {180, 300, 7980, 255});
+    lblCalculationInfo =
+        Place(new QLabel(QStringLiteral("Calculations are based on the work date: _date"), fraCurrency),
+              "lblCalculationInfo", {180, 300, 7980, 255});
     grdCurrency = Place(new platform::KytGrid(fraCurrency), "grdCurrency", {180, 630, 7980, 3780});
     const char* const captions[] = {"Name", "Expiry Date", "Date Completed", "Comments"};
     for (int column = 0; column < 4; ++column)
@@ -174,8 +175,8 @@ void frmCurrency::BuildCommentsTab(QWidget* page) {
 
 void frmCurrency::AnchorControls() {
     m_anchor.Initialize(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{tabCurrency, fraCurrency, fraComments, grdCurrency,
-                                                            txtComments})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{tabCurrency, fraCurrency, fraComments, grdCurrency, txtComments})
         m_anchor.AddControl(control, kAnchorAll);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdAddCheck, cmdDeleteCheck, cmdPrint})
         m_anchor.AddControl(control, kAnchorBottomLeft);
@@ -240,8 +241,8 @@ void frmCurrency::MakeRow(const kytdb::PilotCurrencyCheck& check) {
 
 void frmCurrency::ShowAlert(int row, int level) {
     if (level == kytdb::dbPilotCurrencyCheckAlertNone) return;
-    grdCurrency->setCellBackColor(row, kExpiryDate, level == kytdb::dbPilotCurrencyCheckAlertHigh ? kAlertHigh
-                                                                                                   : kAlertLow);
+    grdCurrency->setCellBackColor(row, kExpiryDate,
+                                  level == kytdb::dbPilotCurrencyCheckAlertHigh ? kAlertHigh : kAlertLow);
     grdCurrency->setCellForeColor(row, kExpiryDate, kAlertText);
     grdCurrency->setCellBold(row, kExpiryDate, true);
 }

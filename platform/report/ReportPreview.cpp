@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +36,8 @@ struct ZoomChoice {
     const char* caption;
     double factor;  // 0 for the two fitted choices
 };
-constexpr ZoomChoice kZoomChoices[] = {{"Whole Page", 0},  {"Page Width", 0}, {"50%", 0.5}, {"75%", 0.75},
-                                       {"100%", 1.0},      {"150%", 1.5},      {"200%", 2.0}};
+constexpr ZoomChoice kZoomChoices[] = {{"Whole Page", 0}, {"Page Width", 0}, {"50%", 0.5}, {"75%", 0.75},
+                                       {"100%", 1.0},     {"150%", 1.5},     {"200%", 2.0}};
 
 QToolButton* NavigationButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& tip) {
     auto* button = new QToolButton(parent);
@@ -81,7 +81,8 @@ void ReportPreview::BuildControls() {
     for (const ZoomChoice& choice : kZoomChoices) cmbZoom->addItem(tr(choice.caption));
     cmbZoom->setCurrentIndex(kPageWidth);
     cmdClose = new QPushButton(tr("&Close"), this);
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdPrint, cmdExportPdf, cmdExportHtml}) bar->addWidget(control);
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdPrint, cmdExportPdf, cmdExportHtml})
+        bar->addWidget(control);
     bar->addSpacing(12);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdFirst, cmdPrevious, lblPage, cmdNext, cmdLast, cmbZoom})
         bar->addWidget(control);
