@@ -12,20 +12,13 @@
 #include "kyt/toolkit/MsgBoxStyle.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TextNumber.h"
-#include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/UpDownButtons.h"
 
 namespace kyt {
 namespace {
 
 constexpr double kMaximumYear = 32000;
-
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
 
 }  // namespace
 
@@ -36,7 +29,7 @@ frmMonthYear::frmMonthYear(QWidget* parent)
     Twips::SetWindowSize(*this, 3945, 2445);
     setFixedSize(size());
 
-    fraMain = Place(new QGroupBox(tr("Select Month && Year"), this), "fraMain", {120, 120, 3705, 1605});
+    fraMain = Twips::Place(new QGroupBox(tr("Select Month && Year"), this), "fraMain", {120, 120, 3705, 1605});
     QFont bold = fraMain->font();
     bold.setBold(true);
     fraMain->setFont(bold);
@@ -44,19 +37,19 @@ frmMonthYear::frmMonthYear(QWidget* parent)
     QFont normal = font();
     normal.setBold(false);
 
-    lblMonth = Place(new QLabel(tr("Month:"), fraMain), "lblMonth", {180, 420, 735, 315});
-    cmbMonth = Place(new QComboBox(fraMain), "cmbMonth", {960, 360, 2565, 375});
-    lblYear = Place(new QLabel(tr("Year:"), fraMain), "lblYear", {180, 1020, 735, 315});
-    txtYear = Place(new QLineEdit(fraMain), "txtYear", {960, 960, 1095, 375});
-    udYear = Place(new UpDownButtons(fraMain), "udYear", {2055, 960, 255, 375});
+    lblMonth = Twips::Place(new QLabel(tr("Month:"), fraMain), "lblMonth", {180, 420, 735, 315});
+    cmbMonth = Twips::Place(new QComboBox(fraMain), "cmbMonth", {960, 360, 2565, 375});
+    lblYear = Twips::Place(new QLabel(tr("Year:"), fraMain), "lblYear", {180, 1020, 735, 315});
+    txtYear = Twips::Place(new QLineEdit(fraMain), "txtYear", {960, 960, 1095, 375});
+    udYear = Twips::Place(new UpDownButtons(fraMain), "udYear", {2055, 960, 255, 375});
     for (QWidget* child : {static_cast<QWidget*>(lblMonth), static_cast<QWidget*>(cmbMonth),
                            static_cast<QWidget*>(lblYear), static_cast<QWidget*>(txtYear)}) {
         child->setFont(normal);
     }
     txtYear->setAlignment(Qt::AlignRight);
 
-    cmdOK = Place(new QPushButton(tr("OK"), this), "cmdOK", {1200, 1905, 1215, 375});
-    cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {2610, 1905, 1215, 375});
+    cmdOK = Twips::Place(new QPushButton(tr("OK"), this), "cmdOK", {1200, 1905, 1215, 375});
+    cmdCancel = Twips::Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {2610, 1905, 1215, 375});
     cmdOK->setDefault(true);
 
     const QLocale locale;

@@ -194,12 +194,16 @@ void DayEntryController::ShowLastEntryDate(double date) {
                                    DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)));
 }
 
+bool DayEntryController::SetupAllowed() const {
+    return MKyt::GetDatabase().Options()->AllowCrewToModifySetupOptions() || UsedAdminPassword();
+}
+
 void DayEntryController::UpdateMainWindowForPilot(const std::shared_ptr<kytdb::Pilot>& pilot) {
     const auto settings = pilot->Settings();
     const auto shown = m_window.Pilot() ? m_window.Pilot() : pilot;
     m_window.pnlPilotName->setText(shown->Settings()->CrewGroup()->NameSingular() + QStringLiteral(":  ") +
                                    shown->Name());
-    const bool setupAllowed = MKyt::GetDatabase().Options()->AllowCrewToModifySetupOptions() || UsedAdminPassword();
+    const bool setupAllowed = SetupAllowed();
     m_window.mnuSetup->setEnabled(setupAllowed);
     m_window.mnuSetup->setText(setupAllowed ? QStringLiteral("&Setup") : QStringLiteral("&Setup (Admin only)"));
     m_panes.UpdateForPilot(*settings, shown);

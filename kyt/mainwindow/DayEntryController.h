@@ -43,6 +43,9 @@ public:
     // cleared when the user goes back to the crew summary.
     bool UsedAdminPassword() const { return m_usedAdminPassword; }
     void setUsedAdminPassword(bool value) { m_usedAdminPassword = value; }
+    // The right of the Setup command: crew members may change their own setup, or the administrator let this one
+    // in.
+    bool SetupAllowed() const;
     // Written by the crew member's notification window each time it closes: true when none that it listed is
     // overdue.
     bool NoOverdueNotifications() const { return m_noOverdueNotifications; }

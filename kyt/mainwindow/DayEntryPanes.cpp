@@ -176,7 +176,7 @@ void DayEntryPanes::DisplayDayEntry(const std::shared_ptr<kytdb::Pilot>& pilot, 
     window.FlightTimesPane->Link(window.DutyTimesPane, window.SectorsPane);
 }
 
-void DayEntryPanes::DisplayDayTotals(const std::shared_ptr<kytdb::Pilot>& pilot, const kytdb::PilotSettings& settings,
+void DayEntryPanes::DisplayDayTotals(const std::shared_ptr<kytdb::Pilot>& pilot, kytdb::PilotSettings& settings,
                                      kytdb::PilotDay& day) {
     frmMain& window = m_window;
     if (window.EarliestSignOnPane != nullptr) window.EarliestSignOnPane->DisplayEarliestSignOn(pilot, settings, day);

@@ -50,7 +50,7 @@ public:
     void DisplayDay(const std::shared_ptr<kytdb::Pilot>& pilot, kytdb::PilotDay& day);
     void DisplayDayEntry(const std::shared_ptr<kytdb::Pilot>& pilot, const kytdb::PilotSettings& settings,
                          const kytdb::PilotHours& hours);
-    void DisplayDayTotals(const std::shared_ptr<kytdb::Pilot>& pilot, const kytdb::PilotSettings& settings,
+    void DisplayDayTotals(const std::shared_ptr<kytdb::Pilot>& pilot, kytdb::PilotSettings& settings,
                           kytdb::PilotDay& day);
     LogbookDayHours LogbookDayTotals(double date) const;
     // The stored day's warnings, one window at a time: the specialist and instructor hours first, then the

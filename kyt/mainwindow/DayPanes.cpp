@@ -1,8 +1,8 @@
 #include "kyt/mainwindow/DayPanes.h"
 
 #include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/EarliestSignOnPane.h"
 #include "kyt/panes/SectorsPane.h"
-#include "kyt/panes/standin/EmptyEarliestSignOnPane.h"
 #include "kyt/panes/standin/EmptyFlightTakeoffsAndLandingsPane.h"
 #include "kyt/panes/standin/EmptyFlightTimesPane.h"
 #include "kyt/panes/standin/EmptyInstrumentChecksPane.h"
@@ -14,7 +14,7 @@ namespace kyt {
 
 DayPanes NewDayPanes(QWidget* page) {
     DayPanes panes;
-    panes.earliestSignOn = new EmptyEarliestSignOnPane(page);
+    panes.earliestSignOn = new EarliestSignOnPane(page);
     panes.dutyTimes = new DutyTimesPane(page);
     panes.flightTimes = new EmptyFlightTimesPane(page);
     panes.sectors = new SectorsPane(page);

@@ -241,6 +241,11 @@ void frmMain::CreateDayPanes() {
 
     if (EarliestSignOnPane != nullptr) {
         EarliestSignOnPane->Initialize(*mnuPopupForEarliestSignOn, *mnuPopupForEarliestSignOnItem);
+        EarliestSignOnPane->setHost(
+            {[this] { return m_controller->SetupAllowed(); }, [this] { return CommitAndSaveDay(); }});
+        connect(mnuPopupForEarliestSignOnItem, &MenuItemArray::Click, this, [this](int index) {
+            if (!m_unloading) Run([&] { EarliestSignOnPane->PopupMenuItemClicked(index); });
+        });
         m_layout.PositionFirstControl(*EarliestSignOnPane);
         connect(EarliestSignOnPane, &IEarliestSignOnPane::RegulationChanged, this,
                 [this](std::shared_ptr<kytdb::ICAORegulation> regulation) {

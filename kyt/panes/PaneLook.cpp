@@ -5,14 +5,18 @@
 
 namespace kyt::PaneLook {
 
-void SetUpPane(QWidget& pane, const QString& objectName, const Twips::Rect& place) {
-    pane.setObjectName(objectName);
+QFont PaneFont() {
     QFont font;
-    // Tahoma where the system has it, else a narrow face of about its width, so that captions fit their places.
+    // A narrow face where Tahoma is missing, so that captions fit their places.
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial"),
                       QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSizeF(8.4);
-    pane.setFont(font);
+    return font;
+}
+
+void SetUpPane(QWidget& pane, const QString& objectName, const Twips::Rect& place) {
+    pane.setObjectName(objectName);
+    pane.setFont(PaneFont());
     Twips::SetGeometry(pane, place);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include "kyt/toolkit/Twips.h"
@@ -17,6 +18,8 @@ inline const QColor kTitleBlue{0x00, 0x00, 0xC0};
 inline const QColor kValueGrey{0xE0, 0xE0, 0xE0};
 inline const QColor kBelowZeroRed{0xFF, 0x00, 0x00};
 
+// Tahoma 8.4, or a face of about its width where the system lacks it.
+QFont PaneFont();
 // Sizes the pane and gives it the panes' font.
 void SetUpPane(QWidget& pane, const QString& objectName, const Twips::Rect& place);
 QGroupBox* NewFrame(QWidget& pane, const QString& objectName, const QString& title, const Twips::Rect& place);

@@ -37,6 +37,8 @@ constexpr CrewMember kCrew[] = {
     {"Alice Walker", kytdb::dbCAO481Appendix4, 600},
     {"Ben Carter", kytdb::dbCAO481Appendix5, 730},
     {"Chloe Nguyen", kytdb::dbGenericRegulation, 1000},
+    // No base location: the earliest sign-on pane asks for it.
+    {"Dan Brooks", kytdb::dbCAO481Appendix1, 800},
 };
 constexpr int kDays = 42;
 

@@ -72,12 +72,14 @@ class FakeEarliestSignOn : public FakePane<kyt::IEarliestSignOnPane> {
 public:
     FakeEarliestSignOn(QWidget* page, PaneCalls calls) : FakePane(page, std::move(calls), "eso", 756, 83) {}
     void Initialize(QMenu&, kyt::MenuItemArray&) override { Log("Initialize"); }
+    void setHost(Host) override {}
     void UpdateLayout(std::shared_ptr<kytdb::ICAORegulation>) override { Log("UpdateLayout"); }
     void Display(const kytdb::PilotHours&) override { Shown(); }
-    void DisplayEarliestSignOn(std::shared_ptr<kytdb::Pilot>, const kytdb::PilotSettings&, kytdb::PilotDay&) override {
+    void DisplayEarliestSignOn(std::shared_ptr<kytdb::Pilot>, kytdb::PilotSettings&, kytdb::PilotDay&) override {
         Log("DisplayEarliestSignOn");
     }
     void Store(kytdb::PilotHours& hours) override { Stored(hours); }
+    void PopupMenuItemClicked(int) override { Log("PopupMenuItemClicked"); }
 };
 
 class FakeDutyTimes : public FakePane<kyt::IDutyTimesPane> {
