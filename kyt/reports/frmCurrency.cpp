@@ -22,6 +22,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/OleDate.h"
@@ -53,12 +54,7 @@ const QColor kAlertHigh(255, 0, 0);
 const QString kTitle = QStringLiteral("Currency Checks");
 const QString kRequired = QStringLiteral("True");
 
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
+using Twips::Place;
 
 // A green arrow of 32 by 32 pixels, pointing up or down.
 QIcon ArrowPicture(bool up) {
