@@ -21,7 +21,7 @@ public:
 
 // A list report of the currency checks report's shape: a report header, headings and a page footer with the page
 // count on every page, and four text columns per line, one of them cut to its width.
-std::unique_ptr<Report> ListReport(int records) {
+std::unique_ptr<Report> ListReport(int count) {
     auto report = std::make_unique<Report>(std::make_shared<NoServices>());
     ReportLayout& layout = report->Layout();
     layout.setTitle(QStringLiteral("Benchmark"));
@@ -44,7 +44,7 @@ std::unique_ptr<Report> ListReport(int records) {
     footer.setHeight(390);
     auto records = std::make_shared<ReportRecordset>();
     for (const char* field : fields) records->AppendField(QString::fromLatin1(field), ReportFieldType::Text);
-    for (int record = 0; record < records; ++record) {
+    for (int record = 0; record < count; ++record) {
         records->AddNew();
         records->SetValue(record, "Name", QStringLiteral("Emergency procedures recurrent training %1").arg(record));
         records->SetValue(record, "Due", QStringLiteral("2024-03-%1").arg(record % 28 + 1, 2, 10, QChar('0')));

@@ -22,6 +22,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/OleDate.h"
@@ -44,19 +45,16 @@ constexpr int32_t kAnchorRight = kytAnchorRight;
 // The window's designed size, in twips; also its smallest.
 constexpr int32_t kDesignWidth = 9600;
 constexpr int32_t kDesignHeight = 6420;
-constexpr int kColumnWidth = 100;
+// The columns' first widths, in pixels, until the user sets others: together as wide as the grid, the name column
+// wide enough for the longest name the file holds.
+constexpr int kColumnWidths[] = {150, 110, 110, 140};
 const QColor kAlertText(255, 255, 255);
 const QColor kAlertLow(255, 153, 51);
 const QColor kAlertHigh(255, 0, 0);
 const QString kTitle = QStringLiteral("Currency Checks");
 const QString kRequired = QStringLiteral("True");
 
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
+using Twips::Place;
 
 // A green arrow of 32 by 32 pixels, pointing up or down.
 QIcon ArrowPicture(bool up) {
@@ -110,9 +108,9 @@ frmCurrency::frmCurrency(double workingDate, bool usedAdminPassword, QWidget* ow
     ConnectCommands();
     setWindowTitle(QStringLiteral("Pilot/Crew Currency"));
     tabCurrency->setCurrentIndex(0);
-    lblCalculationInfo->setText(QStringLiteral("Calculations are based on the work date: _date")
-                                    .replace(QStringLiteral("_date"),
-                                             DisplayFormat::ShortDate(kytdb::OleDate::ToDate(m_workingDate))));
+    lblCalculationInfo->setText(
+        QStringLiteral("Calculations are based on the work date: _date")
+            .replace(QStringLiteral("_date"), DisplayFormat::ShortDate(kytdb::OleDate::ToDate(m_workingDate))));
     cmdCopyChecks->setEnabled(m_usedAdminPassword && CopySettingsWindow::Current().IsAvailable());
 }
 
@@ -140,11 +138,13 @@ void frmCurrency::BuildControls() {
 
 void frmCurrency::BuildCurrencyTab(QWidget* page) {
     fraCurrency = Place(new QGroupBox(QStringLiteral("Date Checks"), page), "fraCurrency", {120, 90, 9060, 5040});
-    lblCalculationInfo = Place(new QLabel(QStringLiteral("Calculations are based on the work date: _date"), fraCurrency),
-                               "lblCalculationInfo", {180, 300, 7980, 255});
+    lblCalculationInfo =
+        Place(new QLabel(QStringLiteral("Calculations are based on the work date: _date"), fraCurrency),
+              "lblCalculationInfo", {180, 300, 7980, 255});
     grdCurrency = Place(new platform::KytGrid(fraCurrency), "grdCurrency", {180, 630, 7980, 3780});
-    for (const char* caption : {"Name", "Expiry Date", "Date Completed", "Comments"})
-        grdCurrency->AddHeader(QString::fromLatin1(caption), kColumnWidth);
+    const char* const captions[] = {"Name", "Expiry Date", "Date Completed", "Comments"};
+    for (int column = 0; column < 4; ++column)
+        grdCurrency->AddHeader(QString::fromLatin1(captions[column]), kColumnWidths[column]);
     m_columns = new HeaderViewColumns(grdCurrency->View()->horizontalHeader(), QStringLiteral("grdCurrency"));
     cmdCurrencyMoveUp = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveUp", {8280, 630, 600, 600});
     cmdCurrencyMoveDown = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveDown", {8280, 1335, 600, 600});
@@ -171,8 +171,8 @@ void frmCurrency::BuildCommentsTab(QWidget* page) {
 
 void frmCurrency::AnchorControls() {
     m_anchor.Initialize(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{tabCurrency, fraCurrency, fraComments, grdCurrency,
-                                                            txtComments})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{tabCurrency, fraCurrency, fraComments, grdCurrency, txtComments})
         m_anchor.AddControl(control, kAnchorAll);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdAddCheck, cmdDeleteCheck, cmdPrint})
         m_anchor.AddControl(control, kAnchorBottomLeft);
@@ -237,8 +237,8 @@ void frmCurrency::MakeRow(const kytdb::PilotCurrencyCheck& check) {
 
 void frmCurrency::ShowAlert(int row, int level) {
     if (level == kytdb::dbPilotCurrencyCheckAlertNone) return;
-    grdCurrency->setCellBackColor(row, kExpiryDate, level == kytdb::dbPilotCurrencyCheckAlertHigh ? kAlertHigh
-                                                                                                   : kAlertLow);
+    grdCurrency->setCellBackColor(row, kExpiryDate,
+                                  level == kytdb::dbPilotCurrencyCheckAlertHigh ? kAlertHigh : kAlertLow);
     grdCurrency->setCellForeColor(row, kExpiryDate, kAlertText);
     grdCurrency->setCellBold(row, kExpiryDate, true);
 }
@@ -378,14 +378,6 @@ void frmCurrency::cmdCopyChecks_Click() {
         ApplyRows(*settings);
         CopySettingsWindow::Current().Show(this, settings, true);
     });
-}
-
-void frmCurrency::showEvent(QShowEvent* event) {
-    if (QWidget* owner = parentWidget()) {
-        const QWidget* window = owner->window();
-        move(window->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
-    QDialog::showEvent(event);
 }
 
 }  // namespace kyt

@@ -8,18 +8,14 @@
 
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowLook.h"
 #include "kytdb/core/OleDate.h"
 
 namespace kyt {
 namespace {
 
-template <typename T>
-T* Place(T* widget, const char* name, const Twips::Rect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    Twips::SetGeometry(*widget, place);
-    return widget;
-}
+using Twips::Place;
 
 QDateEdit* DatePicker(QWidget* parent, const char* name, const Twips::Rect& place) {
     auto* picker = Place(new QDateEdit(parent), name, place);

@@ -29,13 +29,13 @@ using platform::ReportSectionKind;
 constexpr int kMargin = 1080;
 constexpr int kWidth = 11906 - 2 * kMargin;
 constexpr int kRow = 270;
-constexpr int kValueLeft = 2100;
+constexpr int kValueLeft = 2500;
 // The columns of the checks: name, due date, due days, completed.
 constexpr int kColumnLeft[] = {0, 3300, 5900, 7300};
 constexpr int kColumnWidth[] = {3200, 2500, 1300, kWidth - 7300};
 // The aircraft block: five columns of names over hours.
 constexpr int kAircraftLeft = kValueLeft;
-constexpr int kAircraftColumn = 1500;
+constexpr int kAircraftColumn = (kWidth - kAircraftLeft) / 5;
 constexpr const char* kCaption = "PILOT DETAILS & CURRENCY";
 
 QFont ReportFont(double points, bool bold = false) {
@@ -67,8 +67,9 @@ QString LongDate(double oleDate) {
 int DueDays(const kytdb::PilotCurrencyCheck& check, double workDate) {
     const int days = check.DaysDue(workDate);
     if (days != -2) return days;
-    return check.AlertLevel(workDate) == kytdb::dbPilotCurrencyCheckAlertHigh ? -1
-                                                                                : rptPilotCurrencyChecks::kFarAheadDueDays;
+    return check.AlertLevel(workDate) == kytdb::dbPilotCurrencyCheckAlertHigh
+               ? -1
+               : rptPilotCurrencyChecks::kFarAheadDueDays;
 }
 
 }  // namespace
@@ -93,14 +94,14 @@ void rptPilotCurrencyChecks::BuildLayout() {
 
 void rptPilotCurrencyChecks::BuildReportHeader() {
     ReportSection& header = m_report.Layout().Section(ReportSectionKind::ReportHeader);
-    Label(header, "lblTitle", {0, 0, kWidth, 420}, QString::fromLatin1(kCaption))
-        .setFont(ReportFont(14, true));
+    Label(header, "lblTitle", {0, 0, kWidth, 420}, QString::fromLatin1(kCaption)).setFont(ReportFont(14, true));
     header.Control(QStringLiteral("lblTitle"))->setAlignment(ReportAlignment::Center);
     Label(header, "lblDateAsAt", {0, 600, 2000, kRow}, QStringLiteral("Date as at:"), true);
     Label(header, "txtDate", {kValueLeft, 600, kWidth - kValueLeft, kRow}, QString());
     Label(header, "lblDatePrinted", {0, 600 + kRow, 2000, kRow}, QStringLiteral("Date Printed:"), true);
     Label(header, "txtDatePrinted", {kValueLeft, 600 + kRow, kWidth - kValueLeft, kRow}, QString());
-    Label(header, "lblPilotDetails", {0, 1320, 4000, 330}, QStringLiteral("Pilot Details")).setFont(ReportFont(11, true));
+    Label(header, "lblPilotDetails", {0, 1320, 4000, 330}, QStringLiteral("Pilot Details"))
+        .setFont(ReportFont(11, true));
     header.AddLine(QStringLiteral("linPilotDetails"), 0, 1680, kWidth, 1680);
     struct Pair {
         const char* caption;
@@ -149,8 +150,7 @@ void rptPilotCurrencyChecks::BuildReportHeader() {
 void rptPilotCurrencyChecks::BuildPageSections() {
     platform::ReportLayout& layout = m_report.Layout();
     static constexpr const char* kHeadings[] = {"Currency Check", "Due Date", "Due Days", "Completed"};
-    static constexpr const char* kFields[] = {kCurrencyCheck, kDueDateDescription, kDueDaysDescription,
-                                              kDateCompleted};
+    static constexpr const char* kFields[] = {kCurrencyCheck, kDueDateDescription, kDueDaysDescription, kDateCompleted};
     ReportSection& pageHeader = layout.Section(ReportSectionKind::PageHeader);
     ReportSection& detail = layout.Section(ReportSectionKind::Detail);
     for (int column = 0; column < 4; ++column) {
@@ -213,13 +213,14 @@ void rptPilotCurrencyChecks::FillAircraft(const kytdb::Pilot& pilot, double work
     for (const auto& type : *types) {
         if (++number > 4) break;
         layout.Control(QStringLiteral("lblAircraft%1").arg(number)).setCaption(type->TheType());
-        layout.Control(QStringLiteral("txtAircraft%1").arg(number)).setCaption(DisplayFormat::OneDecimal(type->TotalFlightHours(workDate)));
+        layout.Control(QStringLiteral("txtAircraft%1").arg(number))
+            .setCaption(DisplayFormat::OneDecimal(type->TotalFlightHours(workDate)));
     }
     SetCaption("txtAircraftTotal", DisplayFormat::OneDecimal(pilot.Days()->Item(workDate)->TotalFlightHours()));
 }
 
 std::shared_ptr<platform::ReportRecordset> rptPilotCurrencyChecks::Checks(const kytdb::Pilot& pilot,
-                                                                        double workDate) const {
+                                                                          double workDate) const {
     auto records = std::make_shared<platform::ReportRecordset>();
     records->AppendField(QString::fromLatin1(kCurrencyCheck), ReportFieldType::Text);
     records->AppendField(QString::fromLatin1(kDueDateDescription), ReportFieldType::Text);

@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,8 +36,8 @@ struct ZoomChoice {
     const char* caption;
     double factor;  // 0 for the two fitted choices
 };
-constexpr ZoomChoice kZoomChoices[] = {{"Whole Page", 0},  {"Page Width", 0}, {"50%", 0.5}, {"75%", 0.75},
-                                       {"100%", 1.0},      {"150%", 1.5},      {"200%", 2.0}};
+constexpr ZoomChoice kZoomChoices[] = {{"Whole Page", 0}, {"Page Width", 0}, {"50%", 0.5}, {"75%", 0.75},
+                                       {"100%", 1.0},     {"150%", 1.5},     {"200%", 2.0}};
 
 QToolButton* NavigationButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& tip) {
     auto* button = new QToolButton(parent);
@@ -54,7 +56,11 @@ ReportPreview::ReportPreview(Report& report, QWidget* owner)
     setWindowTitle(report.Layout().Title().isEmpty() ? tr("Print Preview") : report.Layout().Title());
     setSizeGripEnabled(true);
     BuildControls();
-    resize(900, 1000);
+    // As tall as a page at a readable size, but never larger than the screen it opens on.
+    QSize size(900, 1000);
+    if (const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
     UpdateControls();
     QTimer::singleShot(0, this, &ReportPreview::LayOutSlice);
 }
@@ -75,7 +81,8 @@ void ReportPreview::BuildControls() {
     for (const ZoomChoice& choice : kZoomChoices) cmbZoom->addItem(tr(choice.caption));
     cmbZoom->setCurrentIndex(kPageWidth);
     cmdClose = new QPushButton(tr("&Close"), this);
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdPrint, cmdExportPdf, cmdExportHtml}) bar->addWidget(control);
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdPrint, cmdExportPdf, cmdExportHtml})
+        bar->addWidget(control);
     bar->addSpacing(12);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdFirst, cmdPrevious, lblPage, cmdNext, cmdLast, cmbZoom})
         bar->addWidget(control);

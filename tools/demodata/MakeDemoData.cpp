@@ -88,8 +88,14 @@ void StoreCurrency(kytdb::Pilot& pilot, const QDate& lastDay) {
     } checks[] = {{"Medical Expiry", 160, "Class 1", true},      {"Command Rating", 300, "", true},
                   {"Dangerous Goods", -3, "Book course", false}, {"Emergency Procedures", 12, "", false},
                   {"Line Check", 45, "Ex BNE", false},           {"Security Card", 0, "N/A", false}};
+    const auto list = settings->CurrencyChecks();
     for (const auto& check : checks) {
-        const auto added = settings->CurrencyChecks()->Add(QString::fromLatin1(check.name));
+        // A new crew member has the built-in checks already, without dates.
+        std::shared_ptr<kytdb::PilotCurrencyCheck> added;
+        for (const auto& existing : *list) {
+            if (existing->Name() == QString::fromLatin1(check.name)) added = existing;
+        }
+        if (!added) added = list->Add(QString::fromLatin1(check.name));
         added->setExpiryDate(check.days == 0 ? QStringLiteral("N/A")
                                              : lastDay.addDays(check.days).toString(Qt::ISODate));
         added->setCompletedDate(lastDay.addDays(check.days - 365).toString(Qt::ISODate));

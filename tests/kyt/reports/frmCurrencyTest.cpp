@@ -47,8 +47,11 @@ protected:
 };
 
 TEST_F(frmCurrencyTest, ExpiriesDueOrPastAreHighlightedAsAtTheWorkDate) {
-    StoreChecks({{"Today", "2024-03-10"}, {"In 21 days", "2024-03-31"}, {"In 22 days", "2024-04-01"},
-                 {"Yesterday", "2024-03-09"}, {"Not a date", "N/A"}},
+    StoreChecks({{"Today", "2024-03-10"},
+                 {"In 21 days", "2024-03-31"},
+                 {"In 22 days", "2024-04-01"},
+                 {"Yesterday", "2024-03-09"},
+                 {"Not a date", "N/A"}},
                 21);
     const auto window = Open();
     const QColor orange(255, 153, 51);
@@ -102,8 +105,8 @@ TEST_F(frmCurrencyTest, OkStoresTheGridInItsOrderWithTodayAsTheLastUpdate) {
     window->txtComments->setPlainText("First line\nSecond line");
     window->cmdSave->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(StoredChecks(), (std::vector<CheckRow>{fourChecks[2], fourChecks[0], fourChecks[3],
-                                                      {"New Currency Check", "2024-12-24"}}));
+    EXPECT_EQ(StoredChecks(), (std::vector<CheckRow>{
+                                  fourChecks[2], fourChecks[0], fourChecks[3], {"New Currency Check", "2024-12-24"}}));
     const auto settings = Ann()->Settings();
     EXPECT_EQ(settings->CurrencyChecks()->LastUpdated(), kytdb::OleDate::FromDate(QDate(2024, 3, 15)));
     EXPECT_EQ(settings->Details()->Comments(), "First line\r\nSecond line");
@@ -203,8 +206,9 @@ TEST_F(frmCurrencyTest, ANameLeftEmptyIsRefusedWithItsRowMadeCurrent) {
         prompts->AnswerMessage(kytOK);
         command->click();
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(prompts->Records().back().text, "'\u6F22\u5B57' holds characters that cannot be stored. Please change "
-                                                  "them and try again.");
+        EXPECT_EQ(prompts->Records().back().text,
+                  "'\u6F22\u5B57' holds characters that cannot be stored. Please change "
+                  "them and try again.");
         EXPECT_EQ(window->grdCurrency->CurrentRow(), 2);
         EXPECT_EQ(window->grdCurrency->CurrentColumn(), 4);
         EXPECT_EQ(window->tabCurrency->currentIndex(), 0);
@@ -289,7 +293,7 @@ TEST_F(frmCurrencyTest, SizeAndColumnWidthsAreKeptPerCrewMember) {
     EXPECT_EQ(ann->cmdCancel->x() + ann->cmdCancel->width(), ann->width() - Twips::ToPixels(120));
     const auto bob = Open(false, "Bob");
     EXPECT_EQ(bob->size(), designed);
-    EXPECT_EQ(bob->grdCurrency->ColumnWidth(2), 100);
+    EXPECT_EQ(bob->grdCurrency->ColumnWidth(2), 110);
     bob->resize(designed - QSize(300, 300));
     QCoreApplication::processEvents();
     EXPECT_EQ(bob->size(), designed) << "never smaller than designed";

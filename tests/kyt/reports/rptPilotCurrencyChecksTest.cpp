@@ -88,6 +88,13 @@ TEST_F(rptPilotCurrencyChecksTest, TheHeaderHoldsTheDetailsBothDatesAndTheHoursP
     ASSERT_EQ(address.size(), 1);
     EXPECT_EQ(address[0].count('\n'), 1);
     EXPECT_EQ(Printed(pages, "txtComments"), QStringList{"Line one\nLine two"});
+    // Everything prints between the margins.
+    const auto& layout = report.Report().Layout();
+    for (const auto& item : pages[0].items) {
+        EXPECT_GE(item.rect.left(), layout.LeftMargin()) << item.name.toStdString();
+        EXPECT_LE(item.rect.right(), layout.PageWidth() - layout.RightMargin()) << item.name.toStdString();
+        EXPECT_LE(item.rect.bottom(), layout.PageHeight() - layout.BottomMargin()) << item.name.toStdString();
+    }
     // Without checks: the headings and no detail line.
     EXPECT_EQ(Printed(pages, "CurrencyCheck"), QStringList{});
     EXPECT_EQ(Printed(pages, "lblPage"), QStringList{"Page: 1 of 1"});
