@@ -114,10 +114,20 @@ void TellFolderUnreadable(const QString& folder) {
                      kytExclamation);
 }
 
-void TellInvalidArgument(const QString& argument) {
+// Names the folder that the run opens instead, without its trailing "/".
+void TellInvalidArgument(const QString& argument, const QString& folderOpened) {
     Prompts().MsgBox(QStringLiteral("An invalid command line argument has been specified: ") + argument + u'\r' +
-                         QStringLiteral("Working directory is: ") + QCoreApplication::applicationDirPath(),
+                         QStringLiteral("Working directory is: ") + QDir::cleanPath(folderOpened),
                      kytCritical, QStringLiteral("Command Line Argument"));
+}
+
+// Nothing shows that another copy runs, but a later start will not be noticed either.
+void TellNoSingleCopy(const QString& failure) {
+    Prompts().MsgBox(ProgramInfo::ProgramTitle() +
+                         QStringLiteral(" cannot make sure that only one copy of it runs: the lock file ") + failure +
+                         QStringLiteral(". The program starts anyway; do not start a second copy while this one "
+                                        "runs."),
+                     kytExclamation);
 }
 
 // The folder of a run whose command line names none: the program's folder when it holds the administrator's
@@ -236,8 +246,9 @@ QString ResolveDataFolder(const QString& commandArgument, QString& pilotName) {
         argument = WithTrailingSlash(argument);
     } else {
         // Never the program's own folder by default: an installed program's folder is not the user's to write.
-        TellInvalidArgument(argument);
-        return DefaultDataFolder();
+        const QString folder = DefaultDataFolder();
+        TellInvalidArgument(argument, folder);
+        return folder;
     }
     return Absolute(SplitPath(argument).folder);
 }
@@ -256,7 +267,8 @@ void EnsureAutomaticBackupFolder(const QString& dataFolder) {
     const auto options = MKyt::GetDatabase().Options();
     if (!options->AutomaticBackupFolder().isEmpty()) return;
     const QString folder = dataFolder + QStringLiteral("PilotBackups");
-    if (!Misc::DirectoryExists(folder) && !Misc::TryMakeDirectory(folder)) {
+    // A file of that name is no folder: every backup into it would fail.
+    if (!QFileInfo(folder).isDir() && !Misc::TryMakeDirectory(folder)) {
         Prompts().MsgBox(QStringLiteral("An error occured creating the folder '") + folder + u'\'', kytInformation);
         return;
     }
@@ -274,13 +286,26 @@ void DisableInputControl(QLineEdit& box) {
 }
 
 StartupResult Main() {
-    const QString commandLine = RawCommandLine();
-    auto* instance = new SingleInstance(SingleInstance::DefaultFolder(), qApp);
-    if (!instance->Claim(commandLine)) return StartupResult::Ended;
-    QObject::connect(instance, &SingleInstance::secondStart, qApp, [](const QString& line) {
-        ActivateProgramWindow();
-        StartupProbe::SecondStart(line);
-    });
+    return Main(SingleInstance::DefaultFolder(), RawCommandLine());
+}
+
+StartupResult Main(const QString& runtimeFolder, const QString& commandLine) {
+    auto* instance = new SingleInstance(runtimeFolder, qApp);
+    switch (instance->Claim(commandLine)) {
+        case SingleInstance::ClaimResult::AnotherRuns:
+            delete instance;
+            return StartupResult::Ended;
+        case SingleInstance::ClaimResult::Unguarded:
+            TellNoSingleCopy(instance->Failure());
+            delete instance;
+            break;
+        case SingleInstance::ClaimResult::First:
+            QObject::connect(instance, &SingleInstance::secondStart, qApp, [](const QString& line) {
+                ActivateProgramWindow();
+                StartupProbe::SecondStart(line);
+            });
+            break;
+    }
     return Startup(commandLine);
 }
 

@@ -46,6 +46,8 @@ void DisableInputControl(QLineEdit& box);
 
 // The process's start: keeps to one running copy, then runs Startup on the process's command line.
 StartupResult Main();
+// The same with the single-copy lock in the folder and the command line given; what the tests drive.
+StartupResult Main(const QString& runtimeFolder, const QString& commandLine);
 // Everything after the single-copy test, on the raw command line; what the tests drive.
 StartupResult Startup(const QString& commandLine);
 

@@ -301,8 +301,12 @@ void DutyTimesPane::Display(std::shared_ptr<kytdb::ICAORegulation> regulation, s
         mskOffDutyHoursDisplacement->setText(TwoDigitHours(displacement.HoursOffset()));
         SelectText(*cmbOffDutyDirection,
                    DutyLists::OffDutyDirections().Description(DutyLists::OffDutyCode(displacement)));
+        // A value that the list does not hold shows as no choice and stays the day's unless the user picks one.
+        m_dayCrewConfiguration = hours.CrewConfiguration;
         if (DutyLists::CrewConfigurations().Exists(static_cast<int32_t>(hours.CrewConfiguration))) {
             SelectText(*cmbCrewConfiguration, DutyLists::CrewConfigurations().Description(hours.CrewConfiguration));
+        } else {
+            cmbCrewConfiguration->setCurrentIndex(-1);
         }
     }
     m_edited = false;
@@ -394,6 +398,7 @@ bool DutyTimesPane::MusteringOperation() const {
 }
 
 kytdb::CrewConfigurationType DutyTimesPane::CrewConfiguration() const {
+    if (cmbCrewConfiguration->currentIndex() < 0) return m_dayCrewConfiguration;
     return static_cast<kytdb::CrewConfigurationType>(
         DutyLists::CrewConfigurations().EnumValue(cmbCrewConfiguration->currentText()));
 }

@@ -104,6 +104,8 @@ private:
     std::shared_ptr<kytdb::ICAORegulation> m_regulation;
     std::shared_ptr<kytdb::Pilot> m_pilot;
     double m_date = 0.0;
+    // The shown day's crew configuration, which the list may not hold.
+    kytdb::CrewConfigurationType m_dayCrewConfiguration = kytdb::dbCrewConfigurationSinglePilot;
     QPointer<ISectorsPane> m_sectors;
     QMetaObject::Connection m_sectorsConnection;
     DutyOptionRows m_optionRows;

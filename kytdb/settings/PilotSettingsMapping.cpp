@@ -204,6 +204,9 @@ void SavePilotSettings(const PilotSettings& settings) {
     const auto cached = GetSetupOptions(settings.PilotName());
     SetupOptionsAll working = *cached;
     PutPilotSettings(settings, working);
+    // Saved settings are the crew member's own and whole: the installation-wide totals of old must never replace
+    // them, as a take-over at a later read would once the options are saved.
+    working.setMigratedSettingsFromGlobalOptions(kTrue);
     if (settings.CurrencyChecks()) PutCurrencyChecks(*settings.CurrencyChecks(), working);
     if (settings.Details()) PutPilotDetails(*settings.Details(), working);
     working.WriteOptions();

@@ -132,8 +132,10 @@ TEST_F(ResolveDataFolderTest, AnArgumentThatNamesNothingIsToldAndGivesTheFolderO
         const PromptRequest& message = prompts->Records().back();
         EXPECT_EQ(message.title, "Command Line Argument");
         EXPECT_EQ(message.icon, kytCritical);
+        // The folder named is the one the run opens instead.
         EXPECT_EQ(message.text, "An invalid command line argument has been specified: " + c.argument +
-                                    "\rWorking directory is: " + QCoreApplication::applicationDirPath());
+                                    "\rWorking directory is: " + QDir::cleanPath(c.folder))
+            << c.what;
     }
     EXPECT_EQ(prompts->Records().size(), std::size(cases));
     EXPECT_TRUE(QFileInfo(userFolder).isDir());

@@ -11,13 +11,17 @@
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/PlaceholderMainWindows.h"
+#include "kyt/app/SingleInstance.h"
 #include "kyt/dialogs/frmLicenceAgreement.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/regulation/ITotalItemLimit.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsDutyTotal.h"
+#include "kytdb/settings/PilotSettingsFlightTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/TestSupport.h"
@@ -145,14 +149,28 @@ TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAlone) {
 }
 
 TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
-    prompts->AnswerMessage(kytOK);
-    Main_module::EnsureAutomaticBackupFolder(DataFolder() + "missing/");
-    ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Records()[0].text,
-              "An error occured creating the folder '" + DataFolder() + "missing/PilotBackups'");
-    EXPECT_EQ(prompts->Records()[0].icon, kytInformation);
-    EXPECT_EQ(prompts->Records()[0].title, "Kyt");
-    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "");
+    // A file where the folder should be would take every later backup: it is no folder.
+    kyttest::WriteAll(DataFolder() + "PilotBackups", "not a folder");
+    const struct {
+        const char* what;
+        QString dataFolder;
+    } cases[] = {
+        {"a missing data folder", DataFolder() + "missing/"},
+        {"a file of that name", DataFolder()},
+    };
+    for (const auto& c : cases) {
+        prompts->AnswerMessage(kytOK);
+        Main_module::EnsureAutomaticBackupFolder(c.dataFolder);
+        ASSERT_FALSE(prompts->Records().empty()) << c.what;
+        EXPECT_EQ(prompts->Records().back().text,
+                  "An error occured creating the folder '" + c.dataFolder + "PilotBackups'")
+            << c.what;
+        EXPECT_EQ(prompts->Records().back().icon, kytInformation);
+        EXPECT_EQ(prompts->Records().back().title, "Kyt");
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "") << c.what;
+    }
+    EXPECT_EQ(prompts->Records().size(), std::size(cases));
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "PilotBackups"), "not a folder");
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
@@ -325,6 +343,85 @@ TEST_F(StartupTest, RegulationsThatAreNotOfferedBecomeAppendix4AndAreSaved) {
     Main_module::Startup(DataFolder());
     Database().Refresh();
     for (const auto& c : cases) EXPECT_EQ(RegulationOf(c.name), c.after) << c.name;
+}
+
+// The limits that Appendix 4 sets a crew member up with, as a fresh read of the settings file gives them.
+void ExpectAppendix4Totals(const kytdb::PilotSettings& settings, const QString& who) {
+    const auto limit = [](const auto& total) { return total->MaxHours()->Value(nullptr, nullptr); };
+    EXPECT_EQ(settings.CAOSetup(), kytdb::dbCAO481Appendix4) << who.toStdString();
+    EXPECT_EQ(settings.DutyTotal(1)->Days(), 7) << who.toStdString();
+    EXPECT_EQ(limit(settings.DutyTotal(1)), 60) << who.toStdString();
+    EXPECT_EQ(settings.DutyTotal(2)->Days(), 14) << who.toStdString();
+    EXPECT_EQ(limit(settings.DutyTotal(2)), 100) << who.toStdString();
+    const struct {
+        int16_t index;
+        bool enabled;
+        int16_t days;
+        int16_t hours;
+    } flight[] = {{1, true, 28, 100}, {2, true, 365, 1000}, {3, false, 0, 0}, {4, false, 0, 0}};
+    for (const auto& f : flight) {
+        const auto& total = settings.FlightTotal(f.index);
+        EXPECT_EQ(total->Enabled(), f.enabled) << who.toStdString() << " flight total " << f.index;
+        EXPECT_EQ(total->Days(), f.days) << who.toStdString() << " flight total " << f.index;
+        EXPECT_EQ(limit(total), f.hours) << who.toStdString() << " flight total " << f.index;
+    }
+}
+
+TEST_F(StartupTest, TheRepairGivesAppendix4sLimitsAsTheFileHoldsThemAfterwards) {
+    Agree();
+    MakeCrewMember("Repaired");
+    auto settings = Database().Pilots()->Item("Repaired")->Settings();
+    settings->setCAOSetup(kytdb::dbCAO481Appendix4A);
+    settings->Save();
+    MakeCrewMember("Direct");
+    settings = Database().Pilots()->Item("Direct")->Settings();
+    settings->SetupForRegulation(kytdb::dbCAO481Appendix4);
+    settings->Save();
+
+    ASSERT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    // What a later run finds in the files.
+    Database().CloseDatabase();
+    Database().OpenDatabase(DataFolder());
+    for (const char* name : {"Repaired", "Direct"}) {
+        ExpectAppendix4Totals(*Database().Pilots()->Item(name)->Settings(), name);
+    }
+}
+
+TEST_F(StartupTest, OnlyALockHeldByARunningCopyEndsAStart) {
+    Agree();
+    QTemporaryDir runtime;
+    const QString lock = runtime.path() + "/kyt.lock";
+    const auto start = [&](const QString& folder) {
+        windows->calls.clear();
+        return Main_module::Main(folder, DataFolder());
+    };
+
+    // A runtime folder where no lock can be made: told with the system's reason, and the program starts.
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(start(runtime.path() + "/missing"), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].text,
+              "Kyt cannot make sure that only one copy of it runs: the lock file '" + runtime.path() +
+                  "/missing/kyt.lock': No such file or directory. The program starts anyway; do not start a second "
+                  "copy while this one runs.");
+    EXPECT_EQ(prompts->Records()[0].icon, kytExclamation);
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+
+    // A lock left half-written by a copy that died long ago names no running copy: it is taken over.
+    kyttest::WriteAll(lock, "");
+    QFile stale(lock);
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    stale.close();
+    EXPECT_EQ(start(runtime.path()), Main_module::StartupResult::Running);
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    EXPECT_EQ(prompts->Records().size(), 1u);
+
+    // Now this process holds the lock: a later start hands over and ends without a window.
+    EXPECT_EQ(start(runtime.path()), Main_module::StartupResult::Ended);
+    EXPECT_TRUE(windows->calls.isEmpty());
+    EXPECT_EQ(prompts->Records().size(), 1u);
+    qDeleteAll(qApp->findChildren<SingleInstance*>());
 }
 
 TEST_F(StartupTest, ExitRunsTheBackupOnlyWithCrewTheSwitchTheOptionAndTheZipWriter) {

@@ -183,6 +183,32 @@ TEST_F(DutyTimesPaneTest, StoreWritesWhatWasTyped) {
     EXPECT_EQ(pane.cmbOffDutyDirection->currentText(), "West (At Home Base)");
 }
 
+TEST_F(DutyTimesPaneTest, ACrewConfigurationOutsideTheListShowsNoChoiceAndStoresTheDaysOwn) {
+    OpenCrew(kytdb::dbGenericRegulation);
+    crew->Store({{4, "0800-1200", kytdb::dbDutyRestNoAccomodation, 0, {}, 0.0f, kytdb::dbCrewConfigurationMultiPilot}});
+    Show(4);
+    ASSERT_EQ(pane.cmbCrewConfiguration->currentText(), "Multi");
+
+    // A day whose crew configuration the list does not hold, shown after one with a choice.
+    kytdb::PilotHours odd;
+    odd.CrewConfiguration = static_cast<kytdb::CrewConfigurationType>(5);
+    pane.Display(Regulation(), crew->Pilot(), odd);
+    EXPECT_EQ(pane.cmbCrewConfiguration->currentIndex(), -1);
+    EXPECT_EQ(pane.cmbCrewConfiguration->currentText(), "");
+    EXPECT_FALSE(pane.Edited());
+
+    // The day edited elsewhere keeps its own value, not the previous day's choice.
+    Type(*pane.mskDutyOn[0], QStringLiteral("0900"));
+    kytdb::PilotHours stored;
+    pane.Store(stored);
+    EXPECT_EQ(stored.CrewConfiguration, 5);
+
+    // A choice the user makes counts.
+    pane.cmbCrewConfiguration->setCurrentIndex(0);
+    pane.Store(stored);
+    EXPECT_EQ(stored.CrewConfiguration, kytdb::dbCrewConfigurationSinglePilot);
+}
+
 TEST_F(DutyTimesPaneTest, EmptyBoxesReadAsNoDutyAndStoreNone) {
     OpenCrew(kytdb::dbGenericRegulation);
     Show(0);

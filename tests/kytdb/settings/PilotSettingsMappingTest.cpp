@@ -393,9 +393,20 @@ protected:
         // A value the settings record cannot hold is not taken over.
         options.InstrumentApproachesCurrentMinRequiredInDays = 0;
     }
+    // Smith's settings file as one from before the totals moved to the crew member: not migrated yet.
+    void MakeLegacy() const {
+        QByteArray bytes = kyttest::ReadAll(SettingsPath());
+        ASSERT_GT(bytes.size(), 10206);
+        bytes[10205] = 0;
+        bytes[10206] = 0;
+        kyttest::WriteAll(SettingsPath(), bytes);
+        Reload();
+        ASSERT_EQ(Record()->MigratedSettingsFromGlobalOptions(), 0);
+    }
 };
 
 TEST_F(MigrationTest, OptionsThatWereSavedAreTakenOverOnceAndTheFileRecordsIt) {
+    MakeLegacy();
     SetLegacyTotals(5);
     Data::GetGlobalOptionsRecord().ModifiedDateTimeUTC = Date(2015, 6, 1);
     const auto settings = Load();
@@ -420,10 +431,35 @@ TEST_F(MigrationTest, OptionsThatWereSavedAreTakenOverOnceAndTheFileRecordsIt) {
 }
 
 TEST_F(MigrationTest, OptionsThatWereNeverSavedAreNotTakenOver) {
+    MakeLegacy();
     SetLegacyTotals(5);
     Data::GetGlobalOptionsRecord().ModifiedDateTimeUTC = 0;
     EXPECT_EQ(Load()->DutyTotal(1)->Days(), 7);
     EXPECT_EQ(Record()->MigratedSettingsFromGlobalOptions(), 0);
+}
+
+// Saved settings are the crew member's own, whole: options saved only afterwards must not replace them with the
+// installation-wide figures of old (a rule set's totals came back as 7 and 14 days so).
+TEST_F(MigrationTest, SettingsSavedBeforeTheOptionsEverWereAreNeverTakenOverLater) {
+    for (const bool legacy : {false, true}) {
+        if (legacy) MakeLegacy();
+        SetLegacyTotals(5);
+        Data::GetGlobalOptionsRecord().ModifiedDateTimeUTC = 0;
+        const auto settings = Load();
+        settings->SetupForRegulation(dbCAO481Appendix4);
+        settings->Save();
+        // The options are saved afterwards, as start-up saves them; a fresh read follows.
+        Reload();
+        SetLegacyTotals(5);
+        Data::GetGlobalOptionsRecord().ModifiedDateTimeUTC = Date(2015, 6, 1);
+        const auto loaded = Load();
+        EXPECT_EQ(loaded->DutyTotal(1)->Days(), 7) << legacy;
+        EXPECT_EQ(loaded->FlightTotal(1)->Days(), 28) << legacy;
+        EXPECT_EQ(loaded->FlightTotal(2)->Days(), 365) << legacy;
+        EXPECT_EQ(loaded->FlightTotal(4)->Days(), 0) << legacy;
+        EXPECT_NE(Record()->MigratedSettingsFromGlobalOptions(), 0) << legacy;
+        EXPECT_NE(kyttest::ReadAll(SettingsPath()).at(10205), 0) << legacy;
+    }
 }
 
 // ---- currency-check slots ----
