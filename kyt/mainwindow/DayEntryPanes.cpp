@@ -138,6 +138,8 @@ bool DayEntryPanes::ValidateDayEntry(double date) {
     if (times.NightFlightMinutes > times.FlightMinutes)
         return Refuse(QStringLiteral("The night flight exceeds the flight time."), kLogbookTab);
     if (!window.NightFlightPane->EntriesAreValid()) return false;
+    // Counts the day record cannot hold are refused here, before any pane has written into the day.
+    if (!window.FlightTakeoffsAndLandingsPane->EntriesAreValid()) return false;
     if (!CountsHaveFlightTime(times)) return false;
     return window.SectorsPane->EntryIsValid();
 }

@@ -24,6 +24,7 @@ class DayPane : public QWidget, public IUserControl {
     Q_OBJECT
 public:
     explicit DayPane(QWidget* parent = nullptr);
+    ~DayPane() override;
 
     // The pane's own placement in the tab, in twips.
     float Width() const override;

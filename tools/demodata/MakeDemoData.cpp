@@ -57,6 +57,17 @@ void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, in
     hours->setSectors(static_cast<int16_t>(2 + index % 3));
     hours->setFlightTakeoffs(static_cast<int16_t>(1 + index % 3));
     hours->setFlightLandings(static_cast<int16_t>(1 + index % 3));
+    if (hours->NightFlightTime() > 0.0f) {
+        hours->NightTakeOffs = 1;
+        hours->NightLandings = 1;
+    }
+    // Every third day some instrument flying with an approach, now and then the check.
+    if (index % 3 == 0) {
+        hours->setInstrumentFlightTime(1.0f);
+        hours->setInstrumentGround(index % 9 == 0 ? 0.5f : 0.0f);
+        hours->setInstrumentApproach(static_cast<int16_t>(1 + index / 3 % 3), true);
+        hours->InstrumentFlightCheck = index == 18;
+    }
     hours->Save(kytdb::DateTimeExtensions::NowUtc());
     if (index % 7 == 1) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
 }
@@ -68,6 +79,14 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     auto pilot = database.Pilots()->Item(name);
     auto settings = pilot->Settings();
     settings->SetupForRegulation(crew.regulation);
+    const char* approaches[] = {"ILS", "VOR", "RNP"};
+    for (int16_t i = 1; i <= 3; ++i) {
+        settings->InstrumentApproach(i)->setName(QString::fromLatin1(approaches[i - 1]));
+        settings->InstrumentApproach(i)->setEnabled(true);
+        settings->InstrumentApproach(i)->setDays(90);
+    }
+    settings->setInstrumentApproachesCurrentMinRequired(3);
+    settings->setInstrumentApproachesCurrentMinRequiredInDays(90);
     settings->setLastEntryDate(kytdb::OleDate::FromDate(lastDay));
     settings->Save();
     for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(index - kDays + 1), index);

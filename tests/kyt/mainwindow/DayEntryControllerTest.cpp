@@ -184,7 +184,8 @@ TEST_F(DayEntryControllerTest, TheControllerCallsThePanesInTheirOrder) {
     ASSERT_TRUE(Controller().SaveWorkingDay());
     const QStringList expected{
         // Steps before the check, then the checks.
-        "flight.ViewTotalFlightTime", "duty.CheckDutyTimesValid", "night.EntriesAreValid", "sectors.EntryIsValid",
+        "flight.ViewTotalFlightTime", "duty.CheckDutyTimesValid", "night.EntriesAreValid", "tol.EntriesAreValid",
+        "sectors.EntryIsValid",
         // Storing: the flight time is the controller's, every other pane stores its own.
         "duty.Store", "eso.Store", "tol.Store", "night.Store", "checks.Store", "instrument.Store", "sectors.Store",
         // The new date: remarks first, then the entries and their links, then the totals.
@@ -461,6 +462,7 @@ TEST_F(DayEntryControllerTest, AStandInFlightPaneKeepsTheStoredFlightTime) {
     hours->setInstrumentGround(0.5f);
     hours->Save(0);
     ASSERT_TRUE(Open(QStringLiteral("Ann")));
+    panes.flight->flightTime = 0.0f;
     panes.duty->edited = true;
     panes.duty->dutyInfo = QStringLiteral("typed");
     CollectWarnings(Crew()->Days()->Item(kDay)->Warnings()->Count());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "kyt/panes/FlightTimesPane.h"
 #include "kyt/panes/SectorsPane.h"
 #include "kyt/panes/SimpleLayoutManager.h"
-#include "kyt/panes/standin/EmptyFlightTimesPane.h"
-#include "kyt/panes/standin/EmptyInstrumentPane.h"
+#include "kyt/panes/standin/EmptyEarliestSignOnPane.h"
 #include "kyt/toolkit/Twips.h"
 #include "kytdb/settings/PilotHours.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(DayPaneTest, APaneIsPlacedInTwipsWithinItsContainer) {
     QWidget tab;
-    kyt::EmptyFlightTimesPane flight(&tab);
+    kyt::FlightTimesPane flight(&tab);
     kyt::SectorsPane sectors(&tab);
     EXPECT_EQ(flight.Width(), 8910.0f);
     EXPECT_EQ(flight.Height(), 1440.0f);
@@ -25,18 +25,18 @@ TEST(DayPaneTest, APaneIsPlacedInTwipsWithinItsContainer) {
 
 TEST(DayPaneTest, AStandInShowsAndStoresNothing) {
     QWidget tab;
-    kyt::EmptyInstrumentPane instrument(&tab);
-    EXPECT_TRUE(instrument.IsStandIn());
-    EXPECT_TRUE(instrument.IsVisible());
-    EXPECT_FALSE(instrument.Edited());
+    kyt::EmptyEarliestSignOnPane earliest(&tab);
+    EXPECT_TRUE(earliest.IsStandIn());
+    EXPECT_TRUE(earliest.IsVisible());
+    EXPECT_FALSE(earliest.Edited());
     kytdb::PilotHours hours;
-    hours.setInstrumentFlightTime(2.5f);
-    instrument.Display(hours);
-    EXPECT_EQ(instrument.InstrumentFlightOrSimulator(), 0.0f);
+    hours.SubsequentRest1Day = true;
+    earliest.Display(hours);
+    EXPECT_FALSE(earliest.Edited());
     kytdb::PilotHours other;
-    instrument.Store(other);
-    EXPECT_EQ(other.InstrumentFlightTime(), 0.0f);
-    EXPECT_EQ(instrument.objectName(), "instrumentPane");
+    earliest.Store(other);
+    EXPECT_FALSE(other.SubsequentRest1Day);
+    EXPECT_EQ(earliest.objectName(), "earliestSignOnPane");
 }
 
 }  // namespace
