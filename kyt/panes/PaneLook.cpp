@@ -82,6 +82,10 @@ QLineEdit* NewHoursDisplay(QWidget& parent, const QString& objectName, const Twi
     MakePlain(*box);
     Twips::SetGeometry(*box, place);
     Main_module::DisableInputControl(*box);
+    // The hours are the day's figures, not a choice that is off: they read as plainly as the value labels.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    box->setPalette(palette);
     return box;
 }
 

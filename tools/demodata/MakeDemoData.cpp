@@ -18,6 +18,7 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 
@@ -69,7 +70,7 @@ void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, in
         hours->InstrumentFlightCheck = index == 18;
     }
     hours->Save(kytdb::DateTimeExtensions::NowUtc());
-    if (index % 7 == 1) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
+    if (index % 7 == 0) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
 }
 
 void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const QDate& lastDay,
@@ -79,17 +80,12 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     auto pilot = database.Pilots()->Item(name);
     auto settings = pilot->Settings();
     settings->SetupForRegulation(crew.regulation);
-    const char* approaches[] = {"ILS", "VOR", "RNP"};
-    for (int16_t i = 1; i <= 3; ++i) {
-        settings->InstrumentApproach(i)->setName(QString::fromLatin1(approaches[i - 1]));
-        settings->InstrumentApproach(i)->setEnabled(true);
-        settings->InstrumentApproach(i)->setDays(90);
-    }
     settings->setInstrumentApproachesCurrentMinRequired(3);
     settings->setInstrumentApproachesCurrentMinRequiredInDays(90);
     settings->setLastEntryDate(kytdb::OleDate::FromDate(lastDay));
     settings->Save();
-    for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(index - kDays + 1), index);
+    // Counted back from the last day, which is a day of duty and flying.
+    for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(-index), index);
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
 
@@ -113,6 +109,9 @@ int main(int argc, char** argv) {
         kytdb::KytDatabase database;
         database.OpenDatabase(folder);
         database.UserLicenceAgreement()->Agree();
+        // Saved first, as the program's start-up saves them: a crew member's settings read for the first time after
+        // that take over the options' totals once, which would replace the rule set's totals given below.
+        database.Options()->Save();
         for (const CrewMember& crew : kCrew) MakeCrewMember(database, crew, lastDay, passwordHolder);
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {

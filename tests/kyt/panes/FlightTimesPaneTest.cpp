@@ -158,6 +158,19 @@ TEST_F(FlightTimesPaneTest, DisplayShowsTheDayQuietlyAndAWriteTellsBeforeItCount
     EXPECT_EQ(pane.mskFlight->text(), "00.0");
 }
 
+// A follower that fails does not undo the write: the box holds the new time, so the day must count as edited.
+TEST_F(FlightTimesPaneTest, AFailingFollowerOfTheNewTimeLeavesThePaneEdited) {
+    ShowScripted();
+    QObject::connect(&pane, &FlightTimesPane::FlightTimeChanged,
+                     [] { throw kytdb::KytError(kyttest::RegulationScript::kFailure, QStringLiteral("rule failed")); });
+    prompts->AnswerMessage(kyt::kytOK);
+    EXPECT_NO_THROW(pane.setFlightTime(4.0f));
+    ASSERT_EQ(prompts->RecordsOf(kyt::PromptKind::Message).size(), 1u);
+    EXPECT_EQ(prompts->Records().back().text, "rule failed");
+    EXPECT_TRUE(pane.Edited());
+    EXPECT_FLOAT_EQ(pane.FlightTime(), 4.0f);
+}
+
 TEST_F(FlightTimesPaneTest, AClickExplainsTheMaximum) {
     script->maxFlightHours = 12.5f;
     script->reasons = {QStringLiteral("First reason."), QStringLiteral("Second reason.")};
