@@ -138,14 +138,15 @@ bool DayEntryPanes::ValidateDayEntry(double date) {
     if (times.NightFlightMinutes > times.FlightMinutes)
         return Refuse(QStringLiteral("The night flight exceeds the flight time."), kLogbookTab);
     if (!window.NightFlightPane->EntriesAreValid()) return false;
+    // Counts the day record cannot hold are refused here, before any pane has written into the day.
+    if (!window.FlightTakeoffsAndLandingsPane->EntriesAreValid()) return false;
     if (!CountsHaveFlightTime(times)) return false;
     return window.SectorsPane->EntryIsValid();
 }
 
 void DayEntryPanes::StoreDayEntry(kytdb::PilotHours& hours) {
     frmMain& window = m_window;
-    // A pane that is not built yet holds none of the day: the stored flight time stays.
-    if (!window.FlightTimesPane->IsStandIn()) hours.setFlightTime(window.FlightTimesPane->FlightTime());
+    hours.setFlightTime(window.FlightTimesPane->FlightTime());
     window.DutyTimesPane->Store(hours);
     if (window.EarliestSignOnPane != nullptr) window.EarliestSignOnPane->Store(hours);
     window.FlightTakeoffsAndLandingsPane->Store(hours);

@@ -2,13 +2,13 @@
 
 #include "kyt/panes/DutyTimesPane.h"
 #include "kyt/panes/EarliestSignOnPane.h"
+#include "kyt/panes/FlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/FlightTimesPane.h"
+#include "kyt/panes/InstrumentChecksPane.h"
+#include "kyt/panes/InstrumentPane.h"
+#include "kyt/panes/NightFlightPane.h"
+#include "kyt/panes/RemarksPane.h"
 #include "kyt/panes/SectorsPane.h"
-#include "kyt/panes/standin/EmptyFlightTakeoffsAndLandingsPane.h"
-#include "kyt/panes/standin/EmptyFlightTimesPane.h"
-#include "kyt/panes/standin/EmptyInstrumentChecksPane.h"
-#include "kyt/panes/standin/EmptyInstrumentPane.h"
-#include "kyt/panes/standin/EmptyNightFlightPane.h"
-#include "kyt/panes/standin/EmptyRemarksPane.h"
 
 namespace kyt {
 
@@ -16,13 +16,13 @@ DayPanes NewDayPanes(QWidget* page) {
     DayPanes panes;
     panes.earliestSignOn = new EarliestSignOnPane(page);
     panes.dutyTimes = new DutyTimesPane(page);
-    panes.flightTimes = new EmptyFlightTimesPane(page);
+    panes.flightTimes = new FlightTimesPane(page);
     panes.sectors = new SectorsPane(page);
-    panes.flightTakeoffsAndLandings = new EmptyFlightTakeoffsAndLandingsPane(page);
-    panes.instrument = new EmptyInstrumentPane(page);
-    panes.nightFlight = new EmptyNightFlightPane(page);
-    panes.instrumentChecks = new EmptyInstrumentChecksPane(page);
-    panes.remarks = new EmptyRemarksPane(page);
+    panes.flightTakeoffsAndLandings = new FlightTakeoffsAndLandingsPane(page);
+    panes.instrument = new InstrumentPane(page);
+    panes.nightFlight = new NightFlightPane(page);
+    panes.instrumentChecks = new InstrumentChecksPane(page);
+    panes.remarks = new RemarksPane(page);
     return panes;
 }
 

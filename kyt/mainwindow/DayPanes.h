@@ -37,7 +37,8 @@ using DayPaneMaker = std::function<DayPanes(QWidget* page)>;
 
 namespace kyt {
 
-// The panes the main window shows. Panes that are not built yet are empty frames that store nothing.
+// The panes the main window shows. The earliest sign-on pane is not built yet: an empty frame stands in for it
+// and stores nothing.
 DayPanes NewDayPanes(QWidget* page);
 
 }  // namespace kyt

@@ -15,6 +15,12 @@ int ToPixels(float twips) {
 
 DayPane::DayPane(QWidget* parent) : QWidget(parent) {}
 
+DayPane::~DayPane() {
+    // The controls go after the pane's own part, and a control that changes as it goes must not reach the handlers
+    // of a pane that is gone.
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
+
 float DayPane::Width() const {
     return static_cast<float>(Twips::FromPixels(width()));
 }

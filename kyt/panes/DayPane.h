@@ -24,6 +24,7 @@ class DayPane : public QWidget, public IUserControl {
     Q_OBJECT
 public:
     explicit DayPane(QWidget* parent = nullptr);
+    ~DayPane() override;
 
     // The pane's own placement in the tab, in twips.
     float Width() const override;
@@ -35,9 +36,6 @@ public:
 
     // True when the user changed an input since the last Display; what Display itself changes never counts.
     virtual bool Edited() const = 0;
-    // True for the stand-in frame of a pane that is not built yet: it shows none of the day and stores nothing,
-    // and the controller writes none of the day's fields from it.
-    virtual bool IsStandIn() const { return false; }
 };
 
 }  // namespace kyt

@@ -1,9 +1,9 @@
 #include "kyt/panes/DutyDayMaximum.h"
 
+#include "kyt/panes/DayMaximumDisplay.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
-#include "kytdb/core/Misc.h"
 #include "kytdb/regulation/InfoAggregator.h"
 #include "kytdb/rulesets/DutyDayMaxHoursCalculator.h"
 #include "kytdb/settings/PilotHours.h"
@@ -20,17 +20,13 @@ float DutyDayMaximum::Hours(const std::shared_ptr<kytdb::InfoAggregator>& reason
 }
 
 QString DutyDayMaximum::Caption(float hours) {
-    if (hours <= 0.0f || hours >= 24.0f) return QString();
-    return QStringLiteral("Max ") + kytdb::Misc::FormatHours(hours) + QStringLiteral("hrs");
+    return DayMaximumDisplay::Caption(hours);
 }
 
 QString DutyDayMaximum::Explanation() const {
     const auto reasons = std::make_shared<kytdb::InfoAggregator>();
     const float hours = Hours(reasons);
-    // With no reasons the sentence stands alone.
-    reasons->PrefixInfo(QStringLiteral("The maximum duty is ") + kytdb::Misc::FormatHours(hours) +
-                        QStringLiteral(" hours."));
-    return reasons->Join(QStringLiteral("\r\n\r\n"));
+    return DayMaximumDisplay::Explanation(QStringLiteral("duty"), hours, *reasons);
 }
 
 }  // namespace kyt

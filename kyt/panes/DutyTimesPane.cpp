@@ -11,6 +11,7 @@
 
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Misc.h"
+#include "kyt/panes/DayMaximumDisplay.h"
 #include "kyt/panes/DutyDayMaximum.h"
 #include "kyt/panes/DutyLists.h"
 #include "kyt/panes/DutyTotalsDisplay.h"
@@ -45,13 +46,6 @@ QString Hhmm(int16_t value) {
     return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
 }
 
-// "00.0": one decimal and at least two digits before it.
-QString TwoDigitHours(float hours) {
-    QString text = DisplayFormat::OneDecimal(hours);
-    if (text.indexOf(u'.') == 1) text.prepend(u'0');
-    return text;
-}
-
 QComboBox* NewList(QWidget& parent, const QString& objectName, const Twips::Rect& place) {
     auto* list = new QComboBox(&parent);
     list->setObjectName(objectName);
@@ -75,15 +69,6 @@ QCheckBox* NewCheckBox(QWidget& parent, const QString& objectName, const QString
     return box;
 }
 
-MaskedBox* NewBox(QWidget& parent, const QString& objectName, const QString& mask, const Twips::Rect& place) {
-    auto* box = new MaskedBox(objectName, mask, &parent);
-    QFont plain = box->font();
-    plain.setBold(false);
-    box->setFont(plain);
-    Twips::SetGeometry(*box, place);
-    return box;
-}
-
 // Selects the entry whose text is the given one; without such an entry the selection stays.
 void SelectText(QComboBox& list, const QString& text) {
     for (int i = 0; i < list.count(); ++i) {
@@ -92,10 +77,6 @@ void SelectText(QComboBox& list, const QString& text) {
             return;
         }
     }
-}
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
 }  // namespace
@@ -123,12 +104,12 @@ void DutyTimesPane::CreateControls() {
     for (int i = 0; i < 2; ++i) {
         const int duty = i + 1;
         lblDutyTimeTitle[i] =
-            PaneLook::NewLabel(frame, Indexed("lblDutyTimeTitle", duty), QStringLiteral("_d Time %1:").arg(duty),
-                               {135, kDutyTops[i] + 30, 1095, kLabelHeight});
-        mskDutyOn[i] = NewBox(frame, Indexed("mskDutyOn", duty), QStringLiteral("0000"),
-                              {1260, kDutyTops[i], kBoxWidth, kBoxHeight});
-        mskDutyOff[i] = NewBox(frame, Indexed("mskDutyOff", duty), QStringLiteral("0000"),
-                               {2280, kDutyTops[i], kBoxWidth, kBoxHeight});
+            PaneLook::NewLabel(frame, PaneLook::Indexed("lblDutyTimeTitle", duty),
+                               QStringLiteral("_d Time %1:").arg(duty), {135, kDutyTops[i] + 30, 1095, kLabelHeight});
+        mskDutyOn[i] = PaneLook::NewMaskedBox(frame, PaneLook::Indexed("mskDutyOn", duty), QStringLiteral("0000"),
+                                              {1260, kDutyTops[i], kBoxWidth, kBoxHeight});
+        mskDutyOff[i] = PaneLook::NewMaskedBox(frame, PaneLook::Indexed("mskDutyOff", duty), QStringLiteral("0000"),
+                                               {2280, kDutyTops[i], kBoxWidth, kBoxHeight});
     }
     mskDutyInfo = new QLineEdit(&frame);
     mskDutyInfo->setObjectName(QStringLiteral("mskDutyInfo"));
@@ -145,15 +126,7 @@ void DutyTimesPane::CreateControls() {
         PaneLook::NewTitle(frame, QStringLiteral("lblDayTitle"), QStringLiteral("Day"), {5580, 240, 360, kLabelHeight});
     lblDutyDay = PaneLook::NewLabel(frame, QStringLiteral("lblDutyDay"), QString(), {5700, 480, 795, 285});
     PaneLook::MakeValue(*lblDutyDay);
-    lblDayMaxHours = new LinkLabel(QStringLiteral("lblDayMaxHours"), &frame);
-    lblDayMaxHours->setText(QStringLiteral("Max 12.5hrs"));
-    Twips::SetGeometry(*lblDayMaxHours, {5940, 240, 960, kLabelHeight});
-    QFont plain = lblDayMaxHours->font();
-    plain.setBold(false);
-    lblDayMaxHours->setFont(plain);
-    PaneLook::SetTextColour(*lblDayMaxHours, PaneLook::kTitleBlue);
-    lblDayMaxHours->SetLinkLook(true);
-    lblDayMaxHours->hide();
+    lblDayMaxHours = DayMaximumDisplay::NewLink(frame, {5940, 240, 960, kLabelHeight});
     totals = new DutyTotalsDisplay(frame);
 }
 
@@ -171,8 +144,8 @@ void DutyTimesPane::CreateOptionControls() {
     lblOffDuty = PaneLook::NewLabel(frame, QStringLiteral("lblOffDuty"), QStringLiteral("Off-duty at:"),
                                     {120, 2100, 1095, kLabelHeight});
     cmbOffDutyDirection = NewList(frame, QStringLiteral("cmbOffDutyDirection"), {1260, 2040, 2655, kComboHeight});
-    mskOffDutyHoursDisplacement = NewBox(frame, QStringLiteral("mskOffDutyHoursDisplacement"), QStringLiteral("xxxx"),
-                                         {4020, 2040, kBoxWidth, kBoxHeight});
+    mskOffDutyHoursDisplacement = PaneLook::NewMaskedBox(frame, QStringLiteral("mskOffDutyHoursDisplacement"),
+                                                         QStringLiteral("xxxx"), {4020, 2040, kBoxWidth, kBoxHeight});
     lblOffDutyHours = PaneLook::NewLabel(frame, QStringLiteral("lblOffDutyHours"),
                                          QStringLiteral("Hours Time Displacement"), {4800, 2100, 2295, kLabelHeight});
     chkFitForExtension =
@@ -298,7 +271,7 @@ void DutyTimesPane::Display(std::shared_ptr<kytdb::ICAORegulation> regulation, s
         chkMusteringOperation->setToolTip(m_regulation ? m_regulation->MusteringOperationMessage() : QString());
         chkConductingFlightTraining->setToolTip(training && !training->IsEmpty() ? training->GetFirst() : QString());
         const kytdb::TimeDisplacement& displacement = *hours.OffDutyDisplacement();
-        mskOffDutyHoursDisplacement->setText(TwoDigitHours(displacement.HoursOffset()));
+        mskOffDutyHoursDisplacement->setText(DisplayFormat::TwoDigitHours(displacement.HoursOffset()));
         SelectText(*cmbOffDutyDirection,
                    DutyLists::OffDutyDirections().Description(DutyLists::OffDutyCode(displacement)));
         // A value that the list does not hold shows as no choice and stays the day's unless the user picks one.
@@ -500,9 +473,7 @@ DutyDayMaximum DutyTimesPane::CurrentMaximum() const {
 }
 
 void DutyTimesPane::ShowDayMaximum() {
-    const QString caption = DutyDayMaximum::Caption(CurrentMaximum().Hours());
-    lblDayMaxHours->setText(caption);
-    lblDayMaxHours->setVisible(!caption.isEmpty());
+    DayMaximumDisplay::Show(*lblDayMaxHours, CurrentMaximum().Hours());
 }
 
 }  // namespace kyt

@@ -49,11 +49,10 @@ public:
     void Store(kytdb::PilotHours& hours) override;
     void SetFocusOnFirstInput() override;
 
-    // Null when a box holds an invalid time.
-    std::shared_ptr<kytdb::DutyTimes> GetDutyTimesOrNothingWhenInvalid() const;
-    bool ConsiderMyselfFitForAnExtension() const;
-    bool MusteringOperation() const;
-    kytdb::CrewConfigurationType CrewConfiguration() const;
+    std::shared_ptr<kytdb::DutyTimes> GetDutyTimesOrNothingWhenInvalid() const override;
+    bool ConsiderMyselfFitForAnExtension() const override;
+    bool MusteringOperation() const override;
+    kytdb::CrewConfigurationType CrewConfiguration() const override;
 
     QGroupBox* fraDuty = nullptr;
     QLabel* lblSignOn = nullptr;

@@ -21,22 +21,18 @@ constexpr int kWidth = 795;
 // As many totals as the settings keep.
 constexpr int16_t kShownTotals = 2;
 
-QString Indexed(const char* name, int column) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(column);
-}
-
 }  // namespace
 
 DutyTotalsDisplay::DutyTotalsDisplay(QWidget& frame) : QObject(&frame), m_frame(frame) {
     static const std::array<const char*, kColumns> designTitles = {"7 Day", "14 Day", "15 Day", "16 Day"};
     for (int i = 0; i < kColumns; ++i) {
         const int column = i + 1;
-        m_titles[i] = PaneLook::NewTitle(frame, Indexed("lblTotalTitle", column), QString::fromLatin1(designTitles[i]),
-                                         {kLefts[i], kTitleTop, kWidth, 195});
-        m_completed[i] = PaneLook::NewLabel(frame, Indexed("lblCompleted", column), QString(),
+        m_titles[i] = PaneLook::NewTitle(frame, PaneLook::Indexed("lblTotalTitle", column),
+                                         QString::fromLatin1(designTitles[i]), {kLefts[i], kTitleTop, kWidth, 195});
+        m_completed[i] = PaneLook::NewLabel(frame, PaneLook::Indexed("lblCompleted", column), QString(),
                                             {kLefts[i], kCompletedTop, kWidth, 285});
         PaneLook::MakeValue(*m_completed[i]);
-        auto* remaining = new LinkLabel(Indexed("lblRemaining", column), &frame);
+        auto* remaining = new LinkLabel(PaneLook::Indexed("lblRemaining", column), &frame);
         Twips::SetGeometry(*remaining, {kLefts[i], kRemainingTop, kWidth, 285});
         PaneLook::MakeValue(*remaining);
         QFont plain = remaining->font();
@@ -55,7 +51,7 @@ DutyTotalsDisplay::DutyTotalsDisplay(QWidget& frame) : QObject(&frame), m_frame(
 void DutyTotalsDisplay::UpdateTitles(const kytdb::PilotSettings& settings) {
     for (int16_t i = 1; i <= kShownTotals; ++i) {
         const auto& total = settings.DutyTotal(i);
-        Title(i).setText(QString::number(total->Days()) + QStringLiteral(" Day"));
+        Title(i).setText(PaneLook::DaysTitle(total->Days()));
         Title(i).setVisible(total->CompletedVisible());
         Completed(i).setVisible(total->CompletedVisible());
         Remaining(i).setVisible(total->RemainingVisible());

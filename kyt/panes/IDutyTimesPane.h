@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kyt/panes/DayPane.h"
+#include "kytdb/core/CrewConfigurationType.h"
 
 namespace kytdb {
 class DutyTimes;
@@ -32,6 +33,12 @@ public:
     virtual bool CheckDutyTimesValid() = 0;
     // The duties in the time boxes; raises the library's error for an invalid time.
     virtual std::shared_ptr<kytdb::DutyTimes> GetDutyTimes() const = 0;
+    // The same, or null when a box holds an invalid time.
+    virtual std::shared_ptr<kytdb::DutyTimes> GetDutyTimesOrNothingWhenInvalid() const = 0;
+    // The options that the flight pane's maximum reads.
+    virtual bool ConsiderMyselfFitForAnExtension() const = 0;
+    virtual bool MusteringOperation() const = 0;
+    virtual kytdb::CrewConfigurationType CrewConfiguration() const = 0;
     virtual void Store(kytdb::PilotHours& hours) = 0;
     virtual void SetFocusOnFirstInput() = 0;
 

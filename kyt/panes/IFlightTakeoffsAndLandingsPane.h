@@ -11,6 +11,8 @@ public:
     using IHoursPane::IHoursPane;
 
     virtual bool HasTakeOffsOrLandings() const = 0;
+    // The day check of the pane's own counts; shows its own message and takes the focus when one fails.
+    virtual bool EntriesAreValid() = 0;
 };
 
 }  // namespace kyt

@@ -1,9 +1,32 @@
 #include "kyt/panes/PaneLook.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+
+#include "kyt/app/Main_module.h"
+#include "kyt/toolkit/MaskedBox.h"
 
 namespace kyt::PaneLook {
+namespace {
+
+// The frame's bold caption font is not meant for what lies inside it.
+void MakePlain(QWidget& control) {
+    QFont plain = control.font();
+    plain.setBold(false);
+    control.setFont(plain);
+}
+
+}  // namespace
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QString DaysTitle(int days) {
+    return QString::number(days) + QStringLiteral(" Day");
+}
 
 QFont PaneFont() {
     QFont font;
@@ -33,10 +56,7 @@ QGroupBox* NewFrame(QWidget& pane, const QString& objectName, const QString& tit
 QLabel* NewLabel(QWidget& parent, const QString& objectName, const QString& text, const Twips::Rect& place) {
     auto* label = new QLabel(text, &parent);
     label->setObjectName(objectName);
-    // The frame's bold caption font is not meant for what lies inside it.
-    QFont plain = label->font();
-    plain.setBold(false);
-    label->setFont(plain);
+    MakePlain(*label);
     Twips::SetGeometry(*label, place);
     return label;
 }
@@ -45,6 +65,40 @@ QLabel* NewTitle(QWidget& parent, const QString& objectName, const QString& text
     QLabel* label = NewLabel(parent, objectName, text, place);
     SetTextColour(*label, kTitleBlue);
     return label;
+}
+
+QLabel* NewValue(QWidget& parent, const QString& objectName, const QString& text, const Twips::Rect& place) {
+    QLabel* label = NewLabel(parent, objectName, text, place);
+    MakeValue(*label);
+    return label;
+}
+
+MaskedBox* NewMaskedBox(QWidget& parent, const QString& objectName, const QString& mask, const Twips::Rect& place) {
+    auto* box = new MaskedBox(objectName, mask, &parent);
+    MakePlain(*box);
+    Twips::SetGeometry(*box, place);
+    return box;
+}
+
+QLineEdit* NewHoursDisplay(QWidget& parent, const QString& objectName, const Twips::Rect& place) {
+    auto* box = new QLineEdit(&parent);
+    box->setObjectName(objectName);
+    MakePlain(*box);
+    Twips::SetGeometry(*box, place);
+    Main_module::DisableInputControl(*box);
+    // The hours are the day's figures, not a choice that is off: they read as plainly as the value labels.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    box->setPalette(palette);
+    return box;
+}
+
+QCheckBox* NewCheckBox(QWidget& parent, const QString& objectName, const QString& caption, const Twips::Rect& place) {
+    auto* box = new QCheckBox(caption, &parent);
+    box->setObjectName(objectName);
+    MakePlain(*box);
+    Twips::SetGeometry(*box, place);
+    return box;
 }
 
 void MakeValue(QLabel& label) {
@@ -58,14 +112,14 @@ void MakeValue(QLabel& label) {
     label.setTextFormat(Qt::PlainText);
 }
 
-void SetTextColour(QLabel& label, const QColor& colour) {
-    QPalette palette = label.palette();
+void SetTextColour(QWidget& control, const QColor& colour) {
+    QPalette palette = control.palette();
     palette.setColor(QPalette::WindowText, colour);
-    label.setPalette(palette);
+    control.setPalette(palette);
 }
 
-QColor TextColour(const QLabel& label) {
-    return label.palette().color(QPalette::WindowText);
+QColor TextColour(const QWidget& control) {
+    return control.palette().color(QPalette::WindowText);
 }
 
 }  // namespace kyt::PaneLook

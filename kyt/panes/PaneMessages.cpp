@@ -1,5 +1,7 @@
 #include "kyt/panes/PaneMessages.h"
 
+#include <QWidget>
+
 #include "kyt/dialogs/frmInformationDialog.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
@@ -10,6 +12,12 @@ void ShowInformation(QWidget* owner, const QString& title, const QString& text) 
     frmInformationDialog dialog(owner);
     dialog.Initialize(title, text, kytInformation, kytMarkdown);
     Prompts().ShowModal(dialog);
+}
+
+bool RefuseEntry(const QString& text, QWidget* focus) {
+    Prompts().MsgBox(text, kytCritical, QStringLiteral("Invalid Entry"));
+    if (focus != nullptr) focus->setFocus();
+    return false;
 }
 
 void Run(const std::function<void()>& handler) {

@@ -1,14 +1,12 @@
 #include "kyt/panes/SectorsPane.h"
-#include "kyt/toolkit/DisplayFormat.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
-#include "kyt/app/MKyt.h"
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
+#include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/MaskedBox.h"
-#include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -21,22 +19,13 @@ SectorsPane::SectorsPane(QWidget* parent) : ISectorsPane(parent) {
         PaneLook::NewFrame(*this, QStringLiteral("fraSectors"), QStringLiteral("Planned Sectors"), {0, 0, 2310, 1395});
     lblSectorsDayTitle = PaneLook::NewTitle(*fraSectors, QStringLiteral("lblSectorsDayTitle"), QStringLiteral("Day"),
                                             {180, 240, 675, 195});
-    mskSectorsDay = new MaskedBox(QStringLiteral("mskSectorsDay"), QStringLiteral("00"), fraSectors);
-    QFont plain = mskSectorsDay->font();
-    plain.setBold(false);
-    mskSectorsDay->setFont(plain);
-    Twips::SetGeometry(*mskSectorsDay, {180, 480, 675, 255});
+    mskSectorsDay = PaneLook::NewMaskedBox(*fraSectors, QStringLiteral("mskSectorsDay"), QStringLiteral("00"),
+                                           {180, 480, 675, 255});
     lblSectorsTotalTitle1 = PaneLook::NewTitle(*fraSectors, QStringLiteral("lblSectorsTotalTitle1"),
                                                QStringLiteral("x Day"), {1305, 225, 795, 195});
-    lblSectorsTotal1 = PaneLook::NewLabel(*fraSectors, QStringLiteral("lblSectorsTotal1"), QStringLiteral("123.4"),
+    lblSectorsTotal1 = PaneLook::NewValue(*fraSectors, QStringLiteral("lblSectorsTotal1"), QStringLiteral("123.4"),
                                           {1305, 495, 675, 285});
-    PaneLook::MakeValue(*lblSectorsTotal1);
     connect(mskSectorsDay, &QLineEdit::textChanged, this, [this] { PaneMessages::Run([this] { TextChanged(); }); });
-}
-
-SectorsPane::~SectorsPane() {
-    // The box goes after this part of the pane and must not reach it then.
-    mskSectorsDay->disconnect(this);
 }
 
 void SectorsPane::Initialize() {
@@ -44,13 +33,13 @@ void SectorsPane::Initialize() {
 }
 
 void SectorsPane::UpdateTitles(const kytdb::PilotSettings& settings) {
-    lblSectorsTotalTitle1->setText(QString::number(settings.SectorTotal(1)->Days()) + QStringLiteral(" Day"));
+    lblSectorsTotalTitle1->setText(PaneLook::DaysTitle(settings.SectorTotal(1)->Days()));
 }
 
 void SectorsPane::Display(const kytdb::PilotHours& hours) {
     {
         LoadingGuard::Scope loading(m_loading);
-        mskSectorsDay->setText(QStringLiteral("%1").arg(hours.Sectors(), 2, 10, QLatin1Char('0')));
+        mskSectorsDay->setText(DisplayFormat::TwoDigits(hours.Sectors()));
     }
     m_edited = false;
 }
@@ -61,10 +50,9 @@ void SectorsPane::DisplayTotals(kytdb::PilotDay& day) {
 
 bool SectorsPane::EntryIsValid() {
     if (Sectors() >= 0) return true;
-    Prompts().MsgBox(QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
-                     kytCritical, QStringLiteral("Invalid Entry"));
-    mskSectorsDay->setFocus();
-    return false;
+    return PaneMessages::RefuseEntry(
+        QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
+        mskSectorsDay);
 }
 
 int16_t SectorsPane::Sectors() const {

@@ -17,7 +17,6 @@ class SectorsPane : public ISectorsPane {
     Q_OBJECT
 public:
     explicit SectorsPane(QWidget* parent = nullptr);
-    ~SectorsPane() override;
 
     bool Edited() const override { return m_edited; }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "kyt/toolkit/TextNumber.h"
 #include "kytdb/core/OleDate.h"
 
 namespace kyt::DisplayFormat {
@@ -31,6 +32,18 @@ QString OneDecimal(double value) {
     return QString::number(std::round(value * 10.0) / 10.0 + 0.0, 'f', 1);
 }
 
+QString TwoDigitHours(double hours) {
+    QString text = OneDecimal(hours);
+    const qsizetype digits = text.indexOf(u'.') - (text.startsWith(u'-') ? 1 : 0);
+    if (digits < 2) text.insert(text.startsWith(u'-') ? 1 : 0, u'0');
+    return text;
+}
+
+QString TwoDigits(int value) {
+    if (value < 0) return u'-' + TwoDigits(-value);
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 QString FormatSummaryValue(const DisplayValue& value) {
     struct Formatter {
         QString operator()(std::monostate) const { return {}; }
@@ -56,6 +69,14 @@ QString FormatSummaryValue(const kytdb::SummaryItemValue& value) {
             }
         },
         value);
+}
+
+QString SummaryOneDecimal(const kytdb::SummaryItemValue& value) {
+    if (const auto* text = std::get_if<QString>(&value)) {
+        return TextNumber::IsNumber(*text) ? OneDecimal(TextNumber::Leading(text->trimmed())) : *text;
+    }
+    if (const auto* number = std::get_if<int16_t>(&value)) return OneDecimal(*number);
+    return FormatSummaryValue(value);
 }
 
 QString HoursFormat(int16_t) {

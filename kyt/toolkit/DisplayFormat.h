@@ -18,6 +18,11 @@ QString ShortDate(const QDate& date);
 QString MediumDate(const QDate& date);
 // One decimal, halves rounded away from zero as display patterns round (7.25 shows 7.3); never "-0.0".
 QString OneDecimal(double value);
+// Hours as the day boxes show them: one decimal and at least two digits before it (8.5 shows 08.5, 123 shows
+// 123.0).
+QString TwoDigitHours(double hours);
+// A count with at least two digits (2 shows 02).
+QString TwoDigits(int value);
 
 // A value as a summary shows it.
 struct DisplayDate {
@@ -28,6 +33,9 @@ using DisplayValue = std::variant<std::monostate, bool, int16_t, int32_t, float,
 // a time of day; the zero date gives ""), anything else "".
 QString FormatSummaryValue(const DisplayValue& value);
 QString FormatSummaryValue(const kytdb::SummaryItemValue& value);
+// A summary value as a total of hours or counts shows it: a number, or a text that reads as one, with one decimal
+// (5 shows 5.0); any other text ("NA", "") unchanged.
+QString SummaryOneDecimal(const kytdb::SummaryItemValue& value);
 
 // The number format of an hours column: "0.0" for every position.
 QString HoursFormat(int16_t position);

@@ -13,7 +13,9 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotViews.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/DutyTimes.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/KytTimeOnOff.h"
 #include "kytdb/core/PilotDayWarning.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -39,6 +41,15 @@ struct RegulationScript {
 
     // What the rule set was last asked with.
     int maxDutyCalls = 0;
+    int maxFlightCalls = 0;
+    // The facts of the last maximum flight hours asked for, copied while the calculator lived.
+    struct FlightFacts {
+        int16_t sectors = 0;
+        bool fitForExtension = false;
+        bool musteringOperation = false;
+        kytdb::CrewConfigurationType crewConfiguration = kytdb::dbCrewConfigurationSinglePilot;
+        bool firstDutySet = false;
+    } flightFacts;
     const kytdb::DutyDayMaxHoursCalculator* dutyCalculator = nullptr;
     const kytdb::FlightDayMaxHoursCalculator* flightCalculator = nullptr;
     QString askedPilotName;
@@ -78,7 +89,11 @@ public:
     float GetMaxFlightHoursAll(kytdb::FlightDayMaxHoursCalculator& calculator,
                                kytdb::InfoAggregator& reasons) override {
         FailWhenScripted();
+        ++m_script->maxFlightCalls;
         m_script->flightCalculator = &calculator;
+        m_script->flightFacts = {calculator.Sectors(), calculator.ConsiderMyselfFitForExtension(),
+                                 calculator.MusteringOperation(), calculator.CrewConfiguration(),
+                                 calculator.TodayDuties() && calculator.TodayDuties()->Duty(1)->IsSet()};
         for (const auto& text : m_script->reasons) reasons.AddInfo(text);
         return m_script->maxFlightHours;
     }

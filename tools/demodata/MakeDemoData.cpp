@@ -22,6 +22,7 @@
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotCurrencyChecks.h"
 #include "kytdb/settings/PilotDetails.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 
@@ -63,8 +64,19 @@ void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, in
     hours->setSectors(static_cast<int16_t>(2 + index % 3));
     hours->setFlightTakeoffs(static_cast<int16_t>(1 + index % 3));
     hours->setFlightLandings(static_cast<int16_t>(1 + index % 3));
+    if (hours->NightFlightTime() > 0.0f) {
+        hours->NightTakeOffs = 1;
+        hours->NightLandings = 1;
+    }
+    // Every third day some instrument flying with an approach, now and then the check.
+    if (index % 3 == 0) {
+        hours->setInstrumentFlightTime(1.0f);
+        hours->setInstrumentGround(index % 9 == 0 ? 0.5f : 0.0f);
+        hours->setInstrumentApproach(static_cast<int16_t>(1 + index / 3 % 3), true);
+        hours->InstrumentFlightCheck = index == 18;
+    }
     hours->Save(kytdb::DateTimeExtensions::NowUtc());
-    if (index % 7 == 1) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
+    if (index % 7 == 0) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
 }
 
 // Personal details, duty-time aircraft types and currency checks: one expired, one due within the notice, the
@@ -120,9 +132,12 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     auto pilot = database.Pilots()->Item(name);
     auto settings = pilot->Settings();
     settings->SetupForRegulation(crew.regulation);
+    settings->setInstrumentApproachesCurrentMinRequired(3);
+    settings->setInstrumentApproachesCurrentMinRequiredInDays(90);
     settings->setLastEntryDate(kytdb::OleDate::FromDate(lastDay));
     settings->Save();
-    for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(index - kDays + 1), index);
+    // Counted back from the last day, which is a day of duty and flying.
+    for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(-index), index);
     StoreCurrency(*pilot, lastDay);
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
@@ -147,6 +162,9 @@ int main(int argc, char** argv) {
         kytdb::KytDatabase database;
         database.OpenDatabase(folder);
         database.UserLicenceAgreement()->Agree();
+        // Saved first, as the program's start-up saves them: a crew member's settings read for the first time after
+        // that take over the options' totals once, which would replace the rule set's totals given below.
+        database.Options()->Save();
         for (const CrewMember& crew : kCrew) MakeCrewMember(database, crew, lastDay, passwordHolder);
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {

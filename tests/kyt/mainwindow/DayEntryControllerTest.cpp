@@ -184,7 +184,8 @@ TEST_F(DayEntryControllerTest, TheControllerCallsThePanesInTheirOrder) {
     ASSERT_TRUE(Controller().SaveWorkingDay());
     const QStringList expected{
         // Steps before the check, then the checks.
-        "flight.ViewTotalFlightTime", "duty.CheckDutyTimesValid", "night.EntriesAreValid", "sectors.EntryIsValid",
+        "flight.ViewTotalFlightTime", "duty.CheckDutyTimesValid", "night.EntriesAreValid", "tol.EntriesAreValid",
+        "sectors.EntryIsValid",
         // Storing: the flight time is the controller's, every other pane stores its own.
         "duty.Store", "eso.Store", "tol.Store", "night.Store", "checks.Store", "instrument.Store", "sectors.Store",
         // The new date: remarks first, then the entries and their links, then the totals.
@@ -449,26 +450,6 @@ TEST_F(DayEntryControllerTest, AFailedStoreShowsTheErrorKeepsTheEntriesAndSavesN
     EXPECT_TRUE(panes.remarks->edited);
     EXPECT_EQ(panes.remarks->text, "remark");
     EXPECT_EQ(LastEntry(), kLastEntry);
-}
-
-TEST_F(DayEntryControllerTest, AStandInFlightPaneKeepsTheStoredFlightTime) {
-    panes.standInFlightPane = true;
-    MakeWindow();
-    MakeCrewMember(QStringLiteral("Ann"));
-    auto hours = StoredHours(kDay);
-    hours->setFlightTime(5.5f);
-    hours->setNightFlightTime(1.5f);
-    hours->setInstrumentGround(0.5f);
-    hours->Save(0);
-    ASSERT_TRUE(Open(QStringLiteral("Ann")));
-    panes.duty->edited = true;
-    panes.duty->dutyInfo = QStringLiteral("typed");
-    CollectWarnings(Crew()->Days()->Item(kDay)->Warnings()->Count());
-    ASSERT_TRUE(window->CommitAndSaveDay());
-    EXPECT_EQ(StoredHours(kDay)->DutyInfo, "typed");
-    EXPECT_FLOAT_EQ(StoredHours(kDay)->FlightTime(), 5.5f);
-    EXPECT_FLOAT_EQ(StoredHours(kDay)->NightFlightTime(), 1.5f);
-    EXPECT_FLOAT_EQ(StoredHours(kDay)->InstrumentGround(), 0.5f);
 }
 
 TEST_F(DayEntryControllerTest, APickedDateThatFailsTheChecksReturnsThePicker) {

@@ -17,7 +17,6 @@
 #include "kyt/panes/INightFlightPane.h"
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
-#include "kyt/panes/standin/EmptyFlightTimesPane.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/core/DutyTimes.h"
 #include "kytdb/settings/PilotHours.h"
@@ -100,6 +99,10 @@ public:
         return valid;
     }
     std::shared_ptr<kytdb::DutyTimes> GetDutyTimes() const override { return std::make_shared<kytdb::DutyTimes>(); }
+    std::shared_ptr<kytdb::DutyTimes> GetDutyTimesOrNothingWhenInvalid() const override { return GetDutyTimes(); }
+    bool ConsiderMyselfFitForAnExtension() const override { return false; }
+    bool MusteringOperation() const override { return false; }
+    kytdb::CrewConfigurationType CrewConfiguration() const override { return kytdb::dbCrewConfigurationSinglePilot; }
     void Store(kytdb::PilotHours& hours) override {
         hours.DutyInfo = dutyInfo;
         Stored(hours);
@@ -149,8 +152,13 @@ class FakeTakeoffsAndLandings : public FakeHoursPane<kyt::IFlightTakeoffsAndLand
 public:
     FakeTakeoffsAndLandings(QWidget* page, PaneCalls calls) : FakeHoursPane(page, std::move(calls), "tol", 402, 106) {}
     bool HasTakeOffsOrLandings() const override { return has; }
+    bool EntriesAreValid() override {
+        Log("EntriesAreValid");
+        return valid;
+    }
 
     bool has = false;
+    bool valid = true;
 };
 
 class FakeInstrument : public FakeHoursPane<kyt::IInstrumentPane> {
@@ -209,7 +217,7 @@ public:
     QString text;
 };
 
-// The nine fakes of one window; with a stand-in flight pane when asked, as the program has it today.
+// The nine fakes of one window; the flight pane says it stands in for one not built when asked.
 struct FakeDayPanes {
     PaneCalls calls = std::make_shared<QStringList>();
     FakeEarliestSignOn* eso = nullptr;
@@ -221,17 +229,12 @@ struct FakeDayPanes {
     FakeNightFlight* night = nullptr;
     FakeInstrumentChecks* checks = nullptr;
     FakeRemarks* remarks = nullptr;
-    bool standInFlightPane = false;
 
     kyt::DayPanes Make(QWidget* page) {
         kyt::DayPanes panes;
         panes.earliestSignOn = eso = new FakeEarliestSignOn(page, calls);
         panes.dutyTimes = duty = new FakeDutyTimes(page, calls);
-        if (standInFlightPane) {
-            panes.flightTimes = new kyt::EmptyFlightTimesPane(page);
-        } else {
-            panes.flightTimes = flight = new FakeFlightTimes(page, calls);
-        }
+        panes.flightTimes = flight = new FakeFlightTimes(page, calls);
         panes.sectors = sectors = new FakeSectors(page, calls);
         panes.flightTakeoffsAndLandings = tol = new FakeTakeoffsAndLandings(page, calls);
         panes.instrument = instrument = new FakeInstrument(page, calls);

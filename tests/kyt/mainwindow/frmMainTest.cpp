@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/FlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/FlightTimesPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
 #include "kyt/panes/IEarliestSignOnPane.h"
 #include "kyt/panes/IFlightTakeoffsAndLandingsPane.h"
@@ -22,6 +25,10 @@
 #include "kyt/panes/INightFlightPane.h"
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
+#include "kyt/panes/InstrumentChecksPane.h"
+#include "kyt/panes/InstrumentPane.h"
+#include "kyt/panes/NightFlightPane.h"
+#include "kyt/panes/RemarksPane.h"
 #include "kyt/panes/SectorsPane.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MaskedBox.h"
@@ -57,6 +64,34 @@ protected:
         settings->Save();
         const bool skip = true;
         ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), skip, false));
+    }
+    // The window's panes as the program makes them.
+    struct Panes {
+        DutyTimesPane* duty = nullptr;
+        FlightTimesPane* flight = nullptr;
+        SectorsPane* sectors = nullptr;
+        FlightTakeoffsAndLandingsPane* takeoffs = nullptr;
+        InstrumentPane* instrument = nullptr;
+        NightFlightPane* night = nullptr;
+        InstrumentChecksPane* checks = nullptr;
+        RemarksPane* remarks = nullptr;
+    };
+    Panes RealPanes() const {
+        Panes panes{dynamic_cast<DutyTimesPane*>(window->DutyTimesPane),
+                    dynamic_cast<FlightTimesPane*>(window->FlightTimesPane),
+                    dynamic_cast<SectorsPane*>(window->SectorsPane),
+                    dynamic_cast<FlightTakeoffsAndLandingsPane*>(window->FlightTakeoffsAndLandingsPane),
+                    dynamic_cast<InstrumentPane*>(window->InstrumentPane),
+                    dynamic_cast<NightFlightPane*>(window->NightFlightPane),
+                    dynamic_cast<InstrumentChecksPane*>(window->InstrumentChecksPane),
+                    dynamic_cast<RemarksPane*>(window->RemarksPane)};
+        EXPECT_TRUE(panes.duty && panes.flight && panes.sectors && panes.takeoffs && panes.instrument && panes.night &&
+                    panes.checks && panes.remarks);
+        return panes;
+    }
+    static void Type(MaskedBox& box, const QString& text) {
+        box.selectAll();
+        box.insert(text);
     }
     static Twips::Rect Place(const DayPane* pane) { return Twips::Geometry(*pane); }
     // The layout works in twips and the widget rounds to whole pixels: half a pixel either way.
@@ -244,37 +279,104 @@ TEST_F(frmMainTest, PreviousAndNextMoveOneDay) {
 }
 
 // What a user does: types a day into the panes, saves, and finds it again in a new window and in the library.
+// The logbook's hours reach the panes as the logbook tab writes them.
 TEST_F(frmMainTest, ADayTypedIntoThePanesIsStoredAndShownAgain) {
-    const auto type = [](MaskedBox& box, const QString& text) {
-        box.selectAll();
-        box.insert(text);
-    };
     Load();
     OpenAnn();
-    auto* duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
-    auto* sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
-    ASSERT_TRUE(duty && sectors);
-    type(*duty->mskDutyOn[0], QStringLiteral("0730"));
-    type(*duty->mskDutyOff[0], QStringLiteral("1615"));
-    type(*sectors->mskSectorsDay, QStringLiteral("3"));
-    EXPECT_TRUE(duty->Edited());
+    auto settings = Database().Pilots()->Item(QStringLiteral("Ann"))->Settings();
+    settings->InstrumentApproach(2)->setName(QStringLiteral("VOR"));
+    settings->InstrumentApproach(2)->setEnabled(true);
+    settings->Save();
+    Controller().UpdateMainWindowForPilot(window->Pilot());
+    Panes panes = RealPanes();
+    Type(*panes.duty->mskDutyOn[0], QStringLiteral("0730"));
+    Type(*panes.duty->mskDutyOff[0], QStringLiteral("1615"));
+    window->FlightTimesPane->setFlightTime(3.5f);
+    EXPECT_EQ(panes.sectors->mskSectorsDay->text(), "02");  // proposed for the flight time
+    Type(*panes.sectors->mskSectorsDay, QStringLiteral("3"));
+    Type(*panes.takeoffs->mskTakeoffs, QStringLiteral("3"));
+    Type(*panes.takeoffs->mskLandings, QStringLiteral("2"));
+    window->NightFlightPane->setNightFlight(1.5f);
+    Type(*panes.night->mskNightTakeoffs, QStringLiteral("1"));
+    Type(*panes.night->mskNightLandings, QStringLiteral("1"));
+    window->InstrumentPane->DisplayExplicitly(1.0f, 0.5f);
+    panes.instrument->chkIFCheck->click();
+    panes.checks->chkInstrumentApproach[1]->click();
+    panes.remarks->txtRemarks->setText(QStringLiteral(" Line check "));
     window->mnuSave->trigger();
 
     const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
-    const auto stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day)->Hours();
-    EXPECT_EQ(stored->Duty(1)->TimeOn(), 730);
-    EXPECT_EQ(stored->Duty(1)->TimeOff(), 1615);
-    EXPECT_EQ(stored->Sectors(), 3);
+    const auto stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day);
+    const auto hours = stored->Hours();
+    EXPECT_EQ(hours->Duty(1)->TimeOn(), 730);
+    EXPECT_EQ(hours->Duty(1)->TimeOff(), 1615);
+    EXPECT_FLOAT_EQ(hours->FlightTime(), 3.5f);
+    EXPECT_EQ(hours->Sectors(), 3);
+    EXPECT_EQ(hours->FlightTakeoffs(), 3);
+    EXPECT_EQ(hours->FlightLandings(), 2);
+    EXPECT_FLOAT_EQ(hours->NightFlightTime(), 1.5f);
+    EXPECT_EQ(hours->NightTakeOffs, 1);
+    EXPECT_EQ(hours->NightLandings, 1);
+    EXPECT_FLOAT_EQ(hours->InstrumentFlightTime(), 1.0f);
+    EXPECT_FLOAT_EQ(hours->InstrumentGround(), 0.5f);
+    EXPECT_TRUE(hours->InstrumentFlightCheck);
+    for (int16_t i = 1; i <= 6; ++i) EXPECT_EQ(hours->InstrumentApproach(i), i == 2) << i;
+    EXPECT_EQ(stored->Remarks(), "Line check");
 
     window.reset();
     Load();
     ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
-    duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
-    sectors = dynamic_cast<SectorsPane*>(window->SectorsPane);
-    EXPECT_EQ(duty->mskDutyOn[0]->text(), "0730");
-    EXPECT_EQ(duty->mskDutyOff[0]->text(), "1615");
-    EXPECT_EQ(sectors->mskSectorsDay->text(), "03");
-    EXPECT_FALSE(duty->Edited());
+    panes = RealPanes();
+    EXPECT_EQ(panes.duty->mskDutyOn[0]->text(), "0730");
+    EXPECT_EQ(panes.duty->mskDutyOff[0]->text(), "1615");
+    EXPECT_EQ(panes.flight->mskFlight->text(), "03.5");
+    EXPECT_EQ(panes.sectors->mskSectorsDay->text(), "03");
+    EXPECT_EQ(panes.takeoffs->mskTakeoffs->text(), "03");
+    EXPECT_EQ(panes.takeoffs->mskLandings->text(), "02");
+    EXPECT_EQ(panes.night->mskNightFlight->text(), "01.5");
+    EXPECT_EQ(panes.night->mskNightTakeoffs->text(), "01");
+    EXPECT_EQ(panes.night->mskNightLandings->text(), "01");
+    EXPECT_EQ(panes.instrument->mskFlightOrSim->text(), "01.0");
+    EXPECT_EQ(panes.instrument->mskInstrumentGround->text(), "00.5");
+    EXPECT_TRUE(panes.instrument->chkIFCheck->isChecked());
+    EXPECT_TRUE(panes.checks->chkInstrumentApproach[1]->isChecked());
+    EXPECT_EQ(panes.checks->chkInstrumentApproach[1]->text(), "VOR");
+    EXPECT_EQ(panes.remarks->txtRemarks->text(), "Line check");
+    for (const DayPane* pane : std::initializer_list<const DayPane*>{
+             window->DutyTimesPane, window->FlightTimesPane, window->SectorsPane, window->FlightTakeoffsAndLandingsPane,
+             window->InstrumentPane, window->NightFlightPane, window->InstrumentChecksPane, window->RemarksPane})
+        EXPECT_FALSE(pane->Edited()) << pane->objectName().toStdString();
+}
+
+// The day record holds at most 24 take-offs; the day check refuses more before anything is written.
+TEST_F(frmMainTest, TooManyTakeoffsAreRefusedAndTheDayStaysAsItWas) {
+    Load();
+    OpenAnn();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Panes panes = RealPanes();
+    Type(*panes.duty->mskDutyOn[0], QStringLiteral("0800"));
+    Type(*panes.duty->mskDutyOff[0], QStringLiteral("1200"));
+    window->FlightTimesPane->setFlightTime(2.0f);
+    Type(*panes.takeoffs->mskTakeoffs, QStringLiteral("30"));
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(window->CommitAndSaveDay());
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    EXPECT_EQ(prompts->Records().back().text, "The takeoffs can not exceed 24.");
+    EXPECT_EQ(prompts->Records().back().title, "Invalid Entry");
+    EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+    EXPECT_EQ(QApplication::focusWidget(), panes.takeoffs->mskTakeoffs);
+
+    const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
+    const auto stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day)->Hours();
+    EXPECT_EQ(stored->ModifiedDateTimeUTC(), 0.0);
+    EXPECT_EQ(stored->Duty(1)->TimeOn(), 0);
+    EXPECT_EQ(stored->FlightTime(), 0.0f);
+    EXPECT_EQ(stored->FlightTakeoffs(), 0);
+    // The entries stay for the user to mend.
+    EXPECT_EQ(panes.takeoffs->mskTakeoffs->text(), "30");
+    EXPECT_TRUE(window->FlightTakeoffsAndLandingsPane->Edited());
 }
 
 TEST_F(frmMainTest, TheMainWindowAsItLooks) {

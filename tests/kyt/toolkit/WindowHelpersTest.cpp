@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "kyt/toolkit/ChoiceLists.h"
+#include "kyt/toolkit/CodePageValidator.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/ProgramInfo.h"
@@ -94,6 +95,29 @@ TEST(DisplayTextsTest, SummaryValuesByTheirType) {
     EXPECT_EQ(DisplayFormat::FormatSummaryValue(kytdb::SummaryItemValue{int16_t{4}}), "4");
     EXPECT_EQ(DisplayFormat::FormatSummaryValue(kytdb::SummaryItemValue{kytdb::SummaryItemDate{afternoon}}),
               shortDate + " 1430");
+}
+
+TEST(WindowHelpersTest, DayBoxesAndTotalsShowHoursAndCountsInTheirFormats) {
+    const std::pair<double, const char*> hours[] = {{8.5, "08.5"},   {0.0, "00.0"},    {12.04, "12.0"},
+                                                    {99.94, "99.9"}, {99.95, "100.0"}, {123.45, "123.5"}};
+    for (const auto& [value, text] : hours) EXPECT_EQ(DisplayFormat::TwoDigitHours(value), text) << value;
+    EXPECT_EQ(DisplayFormat::TwoDigits(2), "02");
+    EXPECT_EQ(DisplayFormat::TwoDigits(24), "24");
+    // Totals: numbers and texts that read as numbers take one decimal; other texts show unchanged.
+    const std::pair<kytdb::SummaryItemValue, const char*> totals[] = {
+        {QString("5"), "5.0"}, {QString("12.5"), "12.5"}, {int16_t{3}, "3.0"},
+        {QString("NA"), "NA"}, {QString(), ""},           {QString("Now"), "Now"},
+    };
+    for (const auto& [value, text] : totals) EXPECT_EQ(DisplayFormat::SummaryOneDecimal(value), text) << text;
+}
+
+TEST(WindowHelpersTest, TheCodePageValidatorRefusesWhatTheDataFilesCannotHold) {
+    QLineEdit box;
+    box.setValidator(new CodePageValidator(&box));
+    box.insert(QStringLiteral("Caf\u00e9 \u20ac"));
+    box.insert(QStringLiteral("\u6771"));
+    box.insert(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(box.text(), QStringLiteral("Caf\u00e9 \u20ac"));
 }
 
 TEST(WindowHelpersTest, GridCellRowsAreHeldInRangeAndBadColumnsClearTheCurrentCell) {
