@@ -101,7 +101,8 @@ void DayEntryController::DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>&
     m_window.RemarksPane->Display(*day);
     m_panes.DisplayDay(pilot, *day);
     m_window.ShowWorkingDate(newDate);
-    m_window.pnlDateToday->setText(QStringLiteral("Today: ") + DisplayFormat::ShortDate(Prompts().Now().date()));
+    m_window.ShowStatus(*m_window.pnlDateToday,
+                        QStringLiteral("Today: ") + DisplayFormat::ShortDate(Prompts().Now().date()));
     m_workingDate = newDate;
     m_window.LogbookDisplayMonthIfDifferent(newDate);
     m_window.LogbookHighlightDayRows(newDate);
@@ -190,8 +191,8 @@ void DayEntryController::UndoDayEntry() {
 }
 
 void DayEntryController::ShowLastEntryDate(double date) {
-    m_window.pnlLastEntry->setText(QStringLiteral("Last Entry: ") +
-                                   DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)));
+    m_window.ShowStatus(*m_window.pnlLastEntry,
+                        QStringLiteral("Last Entry: ") + DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)));
 }
 
 bool DayEntryController::SetupAllowed() const {

@@ -148,9 +148,9 @@ void MainWindowControls::BuildForm(QMainWindow& window) {
     // Date 0 is "not set" to the library: the first date offered is the day after it.
     dtpWorkingDate->setMinimumDate(kytdb::OleDate::ToDate(DayEntryController::kFirstWorkingDate));
     Twips::SetGeometry(*dtpWorkingDate, {1140, 705, 1755, 315});
-    pnlLastEntry = NewPanel(form, "pnlLastEntry", {3000, 660, 1935, 390});
-    pnlDateToday = NewPanel(form, "pnlDateToday", {4980, 660, 1695, 390});
-    pnlPilotName = NewPanel(form, "pnlPilotName", {6705, 660, 4920, 390});
+    pnlLastEntry = NewPanel(form, "pnlLastEntry", {kLastEntryLeft, kPanelTop, kLastEntryWidth, kPanelHeight});
+    pnlDateToday = NewPanel(form, "pnlDateToday", {kDateTodayLeft, kPanelTop, kDateTodayWidth, kPanelHeight});
+    pnlPilotName = NewPanel(form, "pnlPilotName", {kPilotNameLeft, kPanelTop, kPilotNameWidth, kPanelHeight});
 
     tabMain = new QTabWidget(form);
     tabMain->setObjectName(QStringLiteral("tabMain"));

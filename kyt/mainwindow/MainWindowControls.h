@@ -32,6 +32,15 @@ public:
     // The form's designed size in twips, below the menu bar.
     static constexpr int32_t kDesignWidth = 11700;
     static constexpr int32_t kDesignHeight = 7215;
+    // The status panels' designed places in twips, left to right.
+    static constexpr int32_t kPanelTop = 660;
+    static constexpr int32_t kPanelHeight = 390;
+    static constexpr int32_t kLastEntryLeft = 3000;
+    static constexpr int32_t kLastEntryWidth = 1935;
+    static constexpr int32_t kDateTodayLeft = 4980;
+    static constexpr int32_t kDateTodayWidth = 1695;
+    static constexpr int32_t kPilotNameLeft = 6705;
+    static constexpr int32_t kPilotNameWidth = 4920;
 
     // A toolbar button by its key ("New", "Open", ..., "Right"); nullptr for another key.
     QAction* ToolbarButton(const QString& key) const { return m_buttons.value(key); }

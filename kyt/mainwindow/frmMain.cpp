@@ -91,7 +91,7 @@ void frmMain::On(Sender* sender, Signal signal, Command command) {
 
 frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     setObjectName(QStringLiteral("frmMain"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(WindowLook::ProgramFont(8));
     setWindowTitle(ProgramInfo::ProgramTitle());
     BuildControls(*this);
     m_controller = std::make_unique<DayEntryController>(*this);
@@ -329,6 +329,36 @@ void frmMain::LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double) {
     mnuArchive->setVisible(adminHasPassword);
 }
 
+void frmMain::ShowStatus(ClickablePanel& panel, const QString& text) {
+    panel.setText(text);
+    FitStatusPanels();
+}
+
+// The last-entry and date panels keep their designed places while their texts fit; one whose text needs more room
+// at the font in use widens and moves those right of it along. The crew member's panel, which follows the window's
+// width, keeps its right edge and gives up that room.
+void frmMain::FitStatusPanels() {
+    const int top = Twips::ToPixels(kPanelTop);
+    const int height = Twips::ToPixels(kPanelHeight);
+    const struct {
+        ClickablePanel* panel;
+        int32_t left;
+        int32_t width;
+        int32_t nextLeft;
+    } row[] = {{pnlLastEntry, kLastEntryLeft, kLastEntryWidth, kDateTodayLeft},
+               {pnlDateToday, kDateTodayLeft, kDateTodayWidth, kPilotNameLeft}};
+    int left = Twips::ToPixels(kLastEntryLeft);
+    for (const auto& place : row) {
+        const int width = std::max(Twips::ToPixels(place.width), place.panel->sizeHint().width());
+        place.panel->setGeometry(left, top, width, height);
+        left += width + Twips::ToPixels(place.nextLeft - place.left - place.width);
+    }
+    // Its designed margin to the window's right edge; the panel's own place may lag behind a window not shown yet.
+    const int right = width() - Twips::ToPixels(kDesignWidth - kPilotNameLeft - kPilotNameWidth);
+    pnlPilotName->setGeometry(left, top, right - left, height);
+    if (m_loaded) m_anchor.ReAnchor(pnlPilotName, -1);
+}
+
 void frmMain::LayoutPanesUpdate() {
     m_layout.Apply();
     // The scrolled area reaches to the last pane in place, with the layout's margin below it.
@@ -433,7 +463,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmMain::Form_KeyDown(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    // The number pad's Enter comes with the keypad modifier; it is Enter all the same.
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // Enter moves on to the next field, except while a logbook cell is being edited.
         if (grdLogbook->IsEditing()) return false;
         focusNextChild();

@@ -71,6 +71,8 @@ public:
     void ShowWorkingDate(double date);
     // The tab in front: 0 "Day Hours", 1 "Logbook".
     void ShowTab(int index);
+    // Shows the text in one of the status panels, which make room for it.
+    void ShowStatus(ClickablePanel& panel, const QString& text);
 
     // The logbook tab. Until its rows are built the grid stays empty: it holds no edits, no hours to check and
     // nothing to save, and moving its month or rows does nothing.
@@ -113,6 +115,7 @@ protected:
 private:
     void ConnectCommands();
     void CreateDayPanes();
+    void FitStatusPanels();
     void SetupReportMenus();
     void ConnectReportCommands();
     // Asks the report's dates and prints it for the crew member shown; a report not built yet does nothing.

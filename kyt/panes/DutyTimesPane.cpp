@@ -18,6 +18,7 @@
 #include "kyt/panes/PaneLook.h"
 #include "kyt/panes/PaneMessages.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/FittingComboBox.h"
 #include "kyt/toolkit/LinkLabel.h"
 #include "kyt/toolkit/MaskedBox.h"
 #include "kyt/toolkit/PromptService.h"
@@ -47,7 +48,8 @@ QString Hhmm(int16_t value) {
 }
 
 QComboBox* NewList(QWidget& parent, const QString& objectName, const Twips::Rect& place) {
-    auto* list = new QComboBox(&parent);
+    // Its width was designed for one face; at another the shown entry is condensed to it rather than cut.
+    auto* list = new FittingComboBox(&parent);
     list->setObjectName(objectName);
     list->setEditable(false);
     QFont plain = list->font();

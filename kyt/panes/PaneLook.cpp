@@ -6,7 +6,9 @@
 #include <QLineEdit>
 
 #include "kyt/app/Main_module.h"
+#include "kyt/toolkit/FittingLabel.h"
 #include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/WindowLook.h"
 
 namespace kyt::PaneLook {
 namespace {
@@ -29,12 +31,7 @@ QString DaysTitle(int days) {
 }
 
 QFont PaneFont() {
-    QFont font;
-    // A narrow face where Tahoma is missing, so that captions fit their places.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans Condensed")});
-    font.setPointSizeF(8.4);
-    return font;
+    return WindowLook::ProgramFont(8.4);
 }
 
 void SetUpPane(QWidget& pane, const QString& objectName, const Twips::Rect& place) {
@@ -54,7 +51,8 @@ QGroupBox* NewFrame(QWidget& pane, const QString& objectName, const QString& tit
 }
 
 QLabel* NewLabel(QWidget& parent, const QString& objectName, const QString& text, const Twips::Rect& place) {
-    auto* label = new QLabel(text, &parent);
+    // Places were designed for one face; at another a caption is condensed to its place rather than cut.
+    auto* label = new FittingLabel(text, &parent);
     label->setObjectName(objectName);
     MakePlain(*label);
     Twips::SetGeometry(*label, place);

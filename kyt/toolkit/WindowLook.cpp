@@ -1,8 +1,11 @@
 #include "kyt/toolkit/WindowLook.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace kyt::WindowLook {
 
@@ -17,6 +20,30 @@ void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }
+}
+
+QFont ProgramFont(qreal pointSize) {
+    // A fixed stand-in face would look foreign on the desktop and may lack its glyphs; the desktop's own face reads
+    // as the user expects, and the windows make room for its texts.
+    const QString tahoma = QStringLiteral("Tahoma");
+    QFont font =
+        QFontDatabase::hasFamily(tahoma) ? QFont(tahoma) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QFont CondensedToFit(const QFont& font, const QString& text, int width) {
+    // Narrower than this a text no longer reads as the same face.
+    constexpr int kNarrowestStretch = 60;
+    const auto needed = [&text](const QFont& candidate) { return QFontMetrics(candidate).horizontalAdvance(text); };
+    if (text.isEmpty() || width <= 0 || needed(font) <= width) return font;
+    QFont narrow = font;
+    const int full = font.stretch() > 0 ? font.stretch() : 100;
+    // The proportional guess, then down until the rounding of the glyphs lets the text fit; never past the narrowest.
+    int stretch = std::clamp(full * width / needed(font), kNarrowestStretch, full - 1);
+    narrow.setStretch(stretch);
+    while (needed(narrow) > width && stretch > kNarrowestStretch) narrow.setStretch(--stretch);
+    return narrow;
 }
 
 }  // namespace kyt::WindowLook

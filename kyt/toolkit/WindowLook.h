@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QWidget;
 
 // Small settings of look and place that several windows of the program share.
@@ -9,5 +11,10 @@ namespace kyt::WindowLook {
 void SetWhiteBackground(QWidget& window);
 // The window's centre goes to the centre of the primary screen's free area.
 void CentreOnScreen(QWidget& window);
+// Tahoma at that size where the system has it, else the desktop's own face at that size.
+QFont ProgramFont(qreal pointSize);
+// The font condensed just enough for the one-line text to fit the width in pixels: the same face and size, so that
+// a text laid out for one face reads whole in another. The font itself when the text fits.
+QFont CondensedToFit(const QFont& font, const QString& text, int width);
 
 }  // namespace kyt::WindowLook

@@ -1,16 +1,21 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 
 #include "kyt/app/MKyt.h"
+#include "kyt/dialogs/frmSecurity.h"
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/panes/DutyTimesPane.h"
@@ -31,6 +36,8 @@
 #include "kyt/panes/RemarksPane.h"
 #include "kyt/panes/SectorsPane.h"
 #include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/FittingComboBox.h"
+#include "kyt/toolkit/FittingLabel.h"
 #include "kyt/toolkit/MaskedBox.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/ProgramInfo.h"
@@ -48,6 +55,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -168,6 +176,43 @@ TEST_F(frmMainTest, OpeningACrewMemberFillsThePanelsAndPicker) {
     EXPECT_EQ(window->mnuArchive->isVisible(), !Database().Administrator()->PasswordMatches(QString()));
 }
 
+TEST_F(frmMainTest, OpeningACrewMemberWithAPasswordChangesNoFile) {
+    Load();
+    MakeCrewMember(QStringLiteral("Ann"));
+    const auto ann = Database().Pilots()->Item(QStringLiteral("Ann"));
+    auto settings = ann->Settings();
+    settings->setLastEntryDate(kytdb::OleDate::FromDate(QDate(2024, 3, 10)));
+    settings->Save();
+    ann->SetPassword(QStringLiteral("secret"));
+    // Start-up saves the installation-wide options (the backup folder) before any crew member is opened.
+    Database().Options()->Save();
+    // The crew member's own files, by name.
+    const auto crewFiles = [this] {
+        auto files = kyttest::FolderBytes(DataFolder());
+        std::erase_if(files, [](const auto& file) { return !file.first.startsWith(QStringLiteral("Ann.")); });
+        return files;
+    };
+    const auto before = crewFiles();
+    ASSERT_GE(before.size(), 2u);
+
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& prompt = static_cast<frmSecurity&>(dialog);
+        prompt.txt(1)->setText(QStringLiteral("secret"));
+        prompt.cmdOK->click();
+    });
+    const bool skip = false;
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), skip, false));
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+
+    const auto after = crewFiles();
+    QStringList changed;
+    for (const auto& [name, bytes] : after) {
+        if (!before.count(name) || before.at(name) != bytes) changed << name;
+    }
+    EXPECT_EQ(changed, QStringList());
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST_F(frmMainTest, ActivationBringsTheDayHoursTabToTheFront) {
     Load();
     OpenAnn();
@@ -242,26 +287,41 @@ TEST_F(frmMainTest, ComingBackFromAModalWindowIsNoActivation) {
     EXPECT_EQ(cover(false), 0);
 }
 
-TEST_F(frmMainTest, EnterMovesToTheNextFieldExceptInALogbookCell) {
+TEST_F(frmMainTest, EnterAndKeypadEnterMoveToTheNextFieldExceptInALogbookCell) {
     Load();
     OpenAnn();
     auto* first = new QLineEdit(window->tabDayHours);
     auto* second = new QLineEdit(window->tabDayHours);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    first->setFocus();
-    QTest::keyClick(first, Qt::Key_Return);
-    EXPECT_TRUE(second->hasFocus());
-
     for (int column = 1; column <= 3; ++column) window->grdLogbook->AddHeader(QString::number(column), 40);
     window->grdLogbook->AddRow();
     window->grdLogbook->setCellEditor(1, 3, platform::GridEditorKind::Text);
-    window->ShowTab(1);
-    ASSERT_TRUE(window->grdLogbook->StartEdit(1, 3));
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_FALSE(second->hasFocus());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool moves;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        // The number pad's Enter, as a user typing times there presses it.
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false},
+    };
+    for (const auto& c : cases) {
+        window->ShowTab(0);
+        first->setFocus();
+        QTest::keyClick(first, c.key, c.modifiers);
+        EXPECT_EQ(second->hasFocus(), c.moves) << c.what;
+
+        window->ShowTab(1);
+        ASSERT_TRUE(window->grdLogbook->StartEdit(1, 3));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        EXPECT_FALSE(second->hasFocus()) << c.what;
+        window->grdLogbook->CancelEdit();
+    }
 }
 
 TEST_F(frmMainTest, PreviousAndNextMoveOneDay) {
@@ -377,6 +437,79 @@ TEST_F(frmMainTest, TooManyTakeoffsAreRefusedAndTheDayStaysAsItWas) {
     // The entries stay for the user to mend.
     EXPECT_EQ(panes.takeoffs->mskTakeoffs->text(), "30");
     EXPECT_TRUE(window->FlightTakeoffsAndLandingsPane->Edited());
+}
+
+// What a user sees at the window's default size and at its smallest: every pane can be scrolled into the part of
+// the "Day Hours" tab that lies on the window, and the status panels show their whole texts.
+TEST_F(frmMainTest, EveryPaneCanBeReachedAndThePanelsShowTheirWholeTexts) {
+    const auto show = [this] {
+        window->show();
+        window->Form_Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    };
+    Load();
+    show();
+    const QSize defaultSize = window->size();
+    const auto onWindow = [this](const QWidget& widget) {
+        return QRect(widget.mapTo(window.get(), QPoint(0, 0)), widget.size());
+    };
+    const auto expectAllReachable = [&](const char* layout) {
+        for (const QSize asked : {defaultSize, QSize(200, 150)}) {
+            window->resize(asked);
+            QApplication::processEvents();
+            const std::string where =
+                std::string(layout) + " at " + std::to_string(window->width()) + "x" + std::to_string(window->height());
+            // The form's own area: below the menu bar, inside the window.
+            const QRect form = onWindow(*window->centralWidget()) & window->rect();
+            QWidget* viewport = window->scrDayHours->viewport();
+            ASSERT_TRUE(viewport->isVisible());
+            EXPECT_TRUE(form.contains(onWindow(*viewport))) << where;
+            for (DayPane* pane : std::initializer_list<DayPane*>{
+                     window->EarliestSignOnPane, window->DutyTimesPane, window->FlightTimesPane, window->SectorsPane,
+                     window->FlightTakeoffsAndLandingsPane, window->InstrumentPane, window->NightFlightPane,
+                     window->InstrumentChecksPane, window->RemarksPane}) {
+                window->scrDayHours->ensureWidgetVisible(pane, 0, 0);
+                EXPECT_TRUE(onWindow(*viewport).contains(onWindow(*pane)))
+                    << pane->objectName().toStdString() << ", " << where;
+            }
+            for (const ClickablePanel* panel : {window->pnlLastEntry, window->pnlDateToday, window->pnlPilotName}) {
+                EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+                    << panel->text().toStdString() << ", " << where;
+                EXPECT_TRUE(form.contains(onWindow(*panel))) << panel->objectName().toStdString() << ", " << where;
+            }
+            // Every caption and value of the panes reads whole at the font in use.
+            for (const QLabel* label : window->tabDayHours->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+                const auto* fitting = qobject_cast<const FittingLabel*>(label);
+                const QFont drawn = fitting ? fitting->TextFont() : label->font();
+                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\", " << where;
+            }
+            for (const QComboBox* list : window->tabDayHours->findChildren<QComboBox*>()) {
+                if (!list->isVisible() || list->currentText().isEmpty()) continue;
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                const QRect field =
+                    list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+                const auto* fitting = qobject_cast<const FittingComboBox*>(list);
+                const QFont drawn = fitting ? fitting->TextFont() : list->font();
+                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(list->currentText()), field.width())
+                    << list->objectName().toStdString() << " \"" << list->currentText().toStdString() << "\", "
+                    << where;
+            }
+            // The crew member's panel follows the window's width at its designed margin.
+            EXPECT_NEAR(window->width() - onWindow(*window->pnlPilotName).right() - 1, Twips::ToPixels(75), 1) << where;
+        }
+    };
+    // Before a crew member is open the duty times pane shows every row its rule sets may ask for: the tallest.
+    expectAllReachable("every row");
+    // As at start-up: the crew member opened in the window before it is first shown.
+    window.reset();
+    Load();
+    OpenAnn();
+    show();
+    ASSERT_FALSE(window->pnlLastEntry->text().isEmpty());
+    expectAllReachable("a crew member open");
 }
 
 TEST_F(frmMainTest, TheMainWindowAsItLooks) {

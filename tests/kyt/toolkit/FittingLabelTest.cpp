@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <QFontMetrics>
+
+#include <QStyleOptionComboBox>
+
+#include "kyt/toolkit/FittingComboBox.h"
+#include "kyt/toolkit/FittingLabel.h"
+
+using kyt::FittingComboBox;
+using kyt::FittingLabel;
+
+namespace {
+
+int TextWidth(const FittingLabel& label) {
+    return QFontMetrics(label.TextFont()).horizontalAdvance(label.text());
+}
+
+TEST(FittingLabelTest, ATextTooWideIsCondensedToItsPlaceAndAnyOtherKeepsTheLabelsFont) {
+    QFont font;
+    font.setPixelSize(12);
+    const struct {
+        const char* what;
+        const char* text;
+        int width;
+        bool wordWrap;
+        Qt::TextFormat format;
+        bool condensed;
+    } cases[] = {
+        {"fits", "Day", 200, false, Qt::PlainText, false},
+        {"too wide", "Rest Location:", 60, false, Qt::PlainText, true},
+        {"too wide in a frame", "Rest Location:", 64, false, Qt::PlainText, true},
+        // Wrapped and rich texts are laid out by the label itself.
+        {"wrapped", "Rest Location:", 60, true, Qt::PlainText, false},
+        {"rich", "<b>Rest Location:</b>", 60, false, Qt::RichText, false},
+        {"empty", "", 10, false, Qt::PlainText, false},
+    };
+    for (const auto& c : cases) {
+        FittingLabel label(QString::fromLatin1(c.text));
+        label.setFont(font);
+        label.setWordWrap(c.wordWrap);
+        label.setTextFormat(c.format);
+        if (QString::fromLatin1(c.what).endsWith("frame")) label.setFrameStyle(QFrame::Box | QFrame::Plain);
+        label.resize(c.width, 20);
+        EXPECT_EQ(label.TextFont() != label.font(), c.condensed) << c.what;
+        if (!c.condensed) continue;
+        EXPECT_EQ(label.TextFont().family(), label.font().family()) << c.what;
+        EXPECT_EQ(label.TextFont().pixelSize(), 12) << c.what;
+        EXPECT_LE(TextWidth(label), label.contentsRect().width()) << c.what;
+        // Just narrow enough: a little wider would not fit.
+        QFont wider = label.TextFont();
+        wider.setStretch(wider.stretch() + 3);
+        EXPECT_GT(QFontMetrics(wider).horizontalAdvance(label.text()), label.contentsRect().width() - 12) << c.what;
+    }
+}
+
+TEST(FittingLabelTest, AListShowsItsEntryCondensedToItsTextFieldOnlyWhenTheEntryIsTooWide) {
+    QFont font;
+    font.setPixelSize(12);
+    FittingComboBox list;
+    list.setFont(font);
+    list.addItems({"Single", "East (Away from Home Base)"});
+    list.resize(160, 24);
+    EXPECT_EQ(list.TextFont(), list.font());
+    list.setCurrentIndex(1);
+    ASSERT_NE(list.TextFont(), list.font());
+    EXPECT_EQ(list.TextFont().family(), font.family());
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    EXPECT_LE(QFontMetrics(list.TextFont()).horizontalAdvance(list.currentText()), field.width());
+    // Wide enough again, the list's own font.
+    list.resize(400, 24);
+    EXPECT_EQ(list.TextFont(), list.font());
+}
+
+}  // namespace
