@@ -21,9 +21,21 @@ QRect FittingLabel::TextRoom() const {
     return room;
 }
 
+// The text as drawn: with a buddy, "&" marks the access key and "&&" stands for "&".
+QString FittingLabel::ShownText() const {
+    if (buddy() == nullptr) return text();
+    QString shown;
+    const QString source = text();
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == u'&' && i + 1 < source.size()) ++i;
+        shown += source[i];
+    }
+    return shown;
+}
+
 QFont FittingLabel::TextFont() const {
     const bool plainLine = textFormat() != Qt::RichText && !wordWrap() && !text().contains(u'\n');
-    return plainLine ? WindowLook::CondensedToFit(font(), text(), TextRoom().width()) : font();
+    return plainLine ? WindowLook::CondensedToFit(font(), ShownText(), TextRoom().width()) : font();
 }
 
 void FittingLabel::paintEvent(QPaintEvent* event) {
@@ -35,8 +47,10 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(textFont);
-    style()->drawItemText(&painter, TextRoom(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), text(), foregroundRole());
+    // A label with a buddy shows its "&" as the underlined access key, as QLabel does.
+    const int mnemonic = buddy() != nullptr ? int(Qt::TextShowMnemonic) : 0;
+    style()->drawItemText(&painter, TextRoom(), int(QStyle::visualAlignment(layoutDirection(), alignment())) | mnemonic,
+                          palette(), isEnabled(), text(), foregroundRole());
 }
 
 }  // namespace kyt

@@ -20,6 +20,7 @@ protected:
 
 private:
     QRect TextRoom() const;
+    QString ShownText() const;
 };
 
 }  // namespace kyt

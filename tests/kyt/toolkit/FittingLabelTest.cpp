@@ -53,6 +53,20 @@ TEST(FittingLabelTest, ATextTooWideIsCondensedToItsPlaceAndAnyOtherKeepsTheLabel
     }
 }
 
+TEST(FittingLabelTest, ALabelWithABuddyMeasuresItsTextWithoutTheAccessKeyMark) {
+    QFont font;
+    font.setPixelSize(12);
+    QWidget box;
+    FittingLabel label(QStringLiteral("&Remarks:"));
+    label.setFont(font);
+    label.setBuddy(&box);
+    // Room for "Remarks:" as shown, though not for the "&" it is typed with.
+    label.resize(QFontMetrics(font).horizontalAdvance(QStringLiteral("Remarks:")) + 1, 20);
+    EXPECT_EQ(label.TextFont(), label.font());
+    label.setText(QStringLiteral("&Remarks && notes:"));
+    EXPECT_NE(label.TextFont(), label.font());
+}
+
 TEST(FittingLabelTest, AListShowsItsEntryCondensedToItsTextFieldOnlyWhenTheEntryIsTooWide) {
     QFont font;
     font.setPixelSize(12);
