@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -48,14 +49,14 @@ frmGlobalOptions::frmGlobalOptions(QWidget* parent)
     setObjectName(QStringLiteral("frmGlobalOptions"));
     setWindowTitle(tr("Options"));
     setFont(WindowLook::ProgramFont(8));
-    Twips::SetWindowSize(*this, 6255, 3795);
+    Twips::SetWindowSize(*this, 7455, 3795);
     setFixedSize(size());
 
-    tabMain = Place(new QTabWidget(this), "tabMain", {120, 120, 6015, 3000});
+    tabMain = Place(new QTabWidget(this), "tabMain", {120, 120, 7215, 3000});
     MakeRegulationsPage();
     MakeMiscPage();
-    cmdOK = Place(new QPushButton(tr("&OK"), this), "cmdOK", {3660, 3270, 1155, 375});
-    cmdCancel = Place(new QPushButton(tr("&Cancel"), this), "cmdCancel", {4980, 3270, 1155, 375});
+    cmdOK = Place(new QPushButton(tr("&OK"), this), "cmdOK", {4860, 3270, 1155, 375});
+    cmdCancel = Place(new QPushButton(tr("&Cancel"), this), "cmdCancel", {6180, 3270, 1155, 375});
 
     connect(cmbRegulation, &QComboBox::currentIndexChanged, this, &frmGlobalOptions::cmbRegulation_Click);
     connect(cmdApplyRegulation, &QPushButton::clicked, this, &frmGlobalOptions::cmdApplyRegulation_Click);
@@ -72,13 +73,13 @@ void frmGlobalOptions::MakeRegulationsPage() {
         Place(new QLabel(tr("Select the regulation you want to apply to all pilots. Pilots can subsequently "
                             "change their regulation if necessary."),
                          page),
-              "lblRegulation", {180, 150, 5550, 480});
+              "lblRegulation", {180, 150, 6750, 480});
     lblRegulation->setWordWrap(true);
     lblRegulation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmbRegulation = Place(new QComboBox(page), "cmbRegulation", {180, 720, 2775, 315});
+    cmbRegulation = Place(new QComboBox(page), "cmbRegulation", {180, 720, 2535, 315});
     cmdApplyRegulation =
-        Place(new QPushButton(tr("Setup all Pilots for {0}"), page), "cmdApplyRegulation", {3060, 690, 2670, 375});
-    linDivider = Place(new QFrame(page), "linDivider", {180, 1365, 5550, 30});
+        Place(new QPushButton(tr("Setup all Pilots for {0}"), page), "cmdApplyRegulation", {2835, 690, 4095, 375});
+    linDivider = Place(new QFrame(page), "linDivider", {180, 1365, 6750, 30});
     linDivider->setFrameShape(QFrame::HLine);
     linDivider->setFrameShadow(QFrame::Sunken);
     cmdPart61RegulationsConfiguration = Place(new QPushButton(tr("Setup all Pilots for Part 61 Regulations"), page),
@@ -88,12 +89,25 @@ void frmGlobalOptions::MakeRegulationsPage() {
 
 void frmGlobalOptions::MakeMiscPage() {
     auto* page = new QWidget(tabMain);
-    chkAllowCrewToModifySetup =
-        Place(new QCheckBox(tr("Allow all crew members to modify their own setup options (only applies when Admin "
-                               "password is set)."),
-                            page),
-              "chkAllowCrewToModifySetup", {180, 180, 5550, 480});
+    // The caption is longer than a line: a label beside the box wraps it, and a click on it ticks the box.
+    chkAllowCrewToModifySetup = Place(new QCheckBox(page), "chkAllowCrewToModifySetup", {180, 195, 270, 255});
+    lblAllowCrewToModifySetup =
+        Place(new QLabel(tr("Allow all crew members to modify their own setup options (only applies when Admin "
+                            "password is set)."),
+                         page),
+              "lblAllowCrewToModifySetup", {480, 195, 6450, 480});
+    lblAllowCrewToModifySetup->setWordWrap(true);
+    lblAllowCrewToModifySetup->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAllowCrewToModifySetup->installEventFilter(this);
     tabMain->addTab(page, tr("Misc"));
+}
+
+bool frmGlobalOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblAllowCrewToModifySetup && event->type() == QEvent::MouseButtonRelease) {
+        chkAllowCrewToModifySetup->toggle();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmGlobalOptions::Form_Load() {

@@ -29,8 +29,12 @@ public:
     QFrame* linDivider = nullptr;
     QPushButton* cmdPart61RegulationsConfiguration = nullptr;
     QCheckBox* chkAllowCrewToModifySetup = nullptr;
+    QLabel* lblAllowCrewToModifySetup = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeRegulationsPage();

@@ -50,7 +50,7 @@ using Twips::Place;
 
 constexpr int kTitleColumn = 2;
 constexpr int32_t kLabelLeft = 240;
-constexpr int32_t kBoxLeft = 1980;
+constexpr int32_t kBoxLeft = 2160;
 constexpr int32_t kFrameWidth = 7260;
 constexpr int32_t kBoxWidth = kFrameWidth - kBoxLeft - 180;
 constexpr int32_t kRowHeight = 315;
@@ -151,10 +151,10 @@ void frmSetup::MakePersonalDetailsPage() {
                                                tr("Comm. Employment:")};
     for (int i = 0; i < 4; ++i) {
         const int32_t top = 330 + i * 390;
-        NewLabel(crew, firstCaptions[static_cast<size_t>(i)], "lblDetails", kLabelLeft, top, 1700);
+        NewLabel(crew, firstCaptions[static_cast<size_t>(i)], "lblDetails", kLabelLeft, top, 1890);
         m_txtDetails[static_cast<size_t>(i)] = NewBox(crew, "txtDetails", {kBoxLeft, top, kBoxWidth, kRowHeight});
     }
-    NewLabel(crew, tr("Base / Location:"), "lblBaseLocation", kLabelLeft, 1890, 1700);
+    NewLabel(crew, tr("Base / Location:"), "lblBaseLocation", kLabelLeft, 1890, 1890);
     BaseLocation = Place(new kyt::BaseLocation(crew), "BaseLocation", {kBoxLeft, 1890, kBoxWidth, 1215});
 
     auto* personal =
@@ -165,9 +165,9 @@ void frmSetup::MakePersonalDetailsPage() {
     NewLabel(personal, tr("Parent / Guardian:"), "lblDetails", kLabelLeft, 1065, 1700);
     m_txtDetails[5] = NewBox(personal, "txtDetails", {kBoxLeft, 1065, kBoxWidth, kRowHeight});
     NewLabel(personal, tr("Phone:"), "lblDetails", kLabelLeft, 1455, 1700);
-    m_txtDetails[6] = NewBox(personal, "txtDetails", {kBoxLeft, 1455, 2340, kRowHeight});
-    NewLabel(personal, tr("Fax:"), "lblDetails", 4500, 1455, 500);
-    m_txtDetails[7] = NewBox(personal, "txtDetails", {5100, 1455, kFrameWidth - 5100 - 180, kRowHeight});
+    m_txtDetails[6] = NewBox(personal, "txtDetails", {kBoxLeft, 1455, 2100, kRowHeight});
+    NewLabel(personal, tr("Fax:"), "lblDetails", 4380, 1455, 600);
+    m_txtDetails[7] = NewBox(personal, "txtDetails", {5040, 1455, kFrameWidth - 5040 - 180, kRowHeight});
     for (int i = 1; i <= kDetails; ++i) {
         QWidget* box = i == 5 ? static_cast<QWidget*>(txtAddress) : txtDetails(i);
         box->setObjectName(QStringLiteral("txtDetails(%1)").arg(i));
@@ -253,7 +253,7 @@ void frmSetup::MakeFlightHoursPage() {
 void frmSetup::MakeLogbookPage() {
     QWidget* page = NewPage(tr("Logbook "));
     Place(new QLabel(tr("Specialist/Instructor Titles:"), page), "lblInstructorTitles", {180, 180, 3000, 255});
-    grdInstructorTitles = Place(new platform::KytGrid(page), "grdInstructorTitles", {180, 480, 5100, 1200});
+    grdInstructorTitles = Place(new platform::KytGrid(page), "grdInstructorTitles", {180, 480, 5175, 2010});
     grdInstructorTitles->AddHeader(tr("Specialist/Instructor"), 125);
     grdInstructorTitles->AddHeader(tr("Specialist/Instructor Title"), 200);
 }

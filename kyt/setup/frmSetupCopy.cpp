@@ -26,7 +26,7 @@ constexpr int32_t kIndent = 540;
 constexpr int32_t kFirstBoxTop = 1035;
 constexpr int32_t kBoxPitch = 285;
 constexpr int32_t kBoxHeight = 255;
-constexpr int32_t kBoxWidth = 4575;
+constexpr int32_t kBoxWidth = 5175;
 
 }  // namespace
 
@@ -37,10 +37,10 @@ frmSetupCopy::frmSetupCopy(QWidget* parent)
     setFont(WindowLook::ProgramFont(8));
 
     lblCrewGroup = Place(new QLabel(tr("Copy the setup to all other crew in group:"), this), "lblCrewGroup",
-                         {kLeft, 225, 3135, 255});
-    cmbCrewGroup = Place(new QComboBox(this), "cmbCrewGroup", {3360, 180, 1575, 315});
+                         {kLeft, 225, 3735, 255});
+    cmbCrewGroup = Place(new QComboBox(this), "cmbCrewGroup", {3960, 180, 1575, 315});
     lblSettings = Place(new QLabel(tr("Indicate which of the following settings should be copied:"), this),
-                        "lblSettings", {kLeft, 690, 4755, 255});
+                        "lblSettings", {kLeft, 690, 5355, 255});
     chkCopyRegulation = NewBox(tr("Regulation"), "chkCopyRegulation", false);
     chkCopyDutyTotals = NewBox(tr("Duty Totals (Days and Max Hours)"), "chkCopyDutyTotals", true);
     chkCopyAircraftTypeTotals = NewBox(tr("Aircraft Type Totals"), "chkCopyAircraftTypeTotals", true);
@@ -68,11 +68,11 @@ frmSetupCopy::frmSetupCopy(QWidget* parent)
 
     // The hidden "Duty Units" box keeps no room: the buttons stand under the last shown box.
     const int32_t buttonsTop = kFirstBoxTop + 13 * kBoxPitch + 165;
-    cmdOK = Place(new QPushButton(tr("Copy Settings"), this), "cmdOK", {2340, buttonsTop, 1335, 375});
-    cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {3780, buttonsTop, 1155, 375});
+    cmdOK = Place(new QPushButton(tr("Copy Settings"), this), "cmdOK", {2940, buttonsTop, 1335, 375});
+    cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {4380, buttonsTop, 1155, 375});
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
-    Twips::SetWindowSize(*this, 5115, buttonsTop + 375 + 180);
+    Twips::SetWindowSize(*this, 5715, buttonsTop + 375 + 180);
     setFixedSize(size());
 
     connect(chkCopyRegulation, &QCheckBox::clicked, this, &frmSetupCopy::chkCopyRegulation_Click);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kytdb/api/KytDatabase.h"
@@ -163,7 +164,9 @@ TEST_F(frmGlobalOptionsTest, OKStoresTheBoxAndCancelDoesNot) {
     dialog->cmdCancel->click();
     EXPECT_FALSE(AllowCrew());
     Open();
-    dialog->chkAllowCrewToModifySetup->setChecked(true);
+    // The caption beside the box ticks it as a check box's own caption does.
+    QTest::mouseClick(dialog->lblAllowCrewToModifySetup, Qt::LeftButton);
+    EXPECT_TRUE(dialog->chkAllowCrewToModifySetup->isChecked());
     dialog->cmdOK->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(AllowCrew());
