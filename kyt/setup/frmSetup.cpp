@@ -111,6 +111,7 @@ frmSetup::frmSetup(QWidget* parent)
     setFont(WindowLook::ProgramFont(8));
     Twips::SetWindowSize(*this, 7800, 6840);
     setFixedSize(size());
+    WindowLook::CentreOnScreen(*this);
 
     SSTabSetup = Place(new QTabWidget(this), "SSTabSetup", {120, 120, 7560, 6030});
     MakePersonalDetailsPage();
@@ -408,7 +409,6 @@ void frmSetup::cmbAircraftSelection_Click(int position) {
 
 void frmSetup::StoreOptions(kytdb::PilotSettings& settings) {
     settings.setCurrencyCheckPriorDaysNotice(DaysNotice(txtDaysAdvance->text()));
-    if (grdInstructorTitles->IsEditing()) grdInstructorTitles->CommitEdit();
     for (int16_t i = 1; i <= Limits()->MaxInstructor(); ++i) {
         settings.setInstructorTitle(i, grdInstructorTitles->CellText(i, kTitleColumn));
     }
@@ -472,7 +472,7 @@ void frmSetup::cmdRegulationAdvanced_Click() {
 }
 
 void frmSetup::cmdCopySettings_Click() {
-    if (!m_settings || !BaseLocationValid()) return;
+    if (!m_settings || !TitleEditCommitted() || !BaseLocationValid()) return;
     if (!LibraryErrors::Run([this] {
             StoreOptions(*m_settingsForCopying);
             StoreDetails(*m_settingsForCopying->Details());
@@ -485,9 +485,13 @@ void frmSetup::cmdCopySettings_Click() {
 }
 
 void frmSetup::cmdOK_Click() {
-    if (!m_settings || !BaseLocationValid()) return;
+    if (!m_settings || !TitleEditCommitted() || !BaseLocationValid()) return;
     // A failure to write is told and the dialog stays open with what was entered.
     if (LibraryErrors::Run([this] { SaveSetup(); })) accept();
+}
+
+bool frmSetup::TitleEditCommitted() {
+    return !grdInstructorTitles->IsEditing() || grdInstructorTitles->CommitEdit();
 }
 
 bool frmSetup::BaseLocationValid() {

@@ -117,6 +117,7 @@ private:
     void cmdCopySettings_Click();
     void cmdOK_Click();
     void grdInstructorTitles_EditEnding(platform::GridEditEnding* edit);
+    bool TitleEditCommitted();
     bool BaseLocationValid();
 
     std::shared_ptr<kytdb::Pilot> m_pilot;

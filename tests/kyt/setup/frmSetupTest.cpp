@@ -301,6 +301,12 @@ TEST_F(frmSetupTest, ACommittedTitleMovesDownARowAndOKSavesTheTitles) {
         EXPECT_EQ(grid.CurrentRow(), std::min(row + 1, 3));
         EXPECT_EQ(grid.CurrentColumn(), 2);
     }
+    // A character the settings file cannot hold is refused, never stored as "?".
+    ASSERT_TRUE(grid.StartEdit(2, 2));
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText(QStringLiteral("Ω Title"));
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(grid.CommitEdit());
+    EXPECT_EQ(grid.CellText(2, 2), "Title 2");
     ASSERT_TRUE(PressOK());
     for (int16_t i = 1; i <= 3; ++i) EXPECT_EQ(Stored()->InstructorTitle(i), QStringLiteral("Title %1").arg(i));
 }
