@@ -1,9 +1,14 @@
 #include "kytdb/api/Pilots.h"
 
+#include <QFileInfo>
+
+#include "kytdb/api/PilotViews.h"
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/api/PilotViews.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {
@@ -21,6 +26,22 @@ void CheckNewName(const QString& oldName, const QString& newName) {
 
 QString Pilots::NewNameIsValid(const QString& strNewName) const {
     return Data::ValidateNewPilotName(strNewName);
+}
+
+QStringList Pilots::FilesLeftUnder(const QString& strName) const {
+    QStringList found;
+    // Only a name that could be a crew member's becomes a path.
+    if (!Data::ValidateNewPilotName(strName).isEmpty()) return found;
+    const auto exists = [](const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+    const auto fileTypes = Data::NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString path = Data::InDataFolder(strName + fileTypes->Item(i));
+        if (exists(path)) found << path;
+    }
+    // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
+    const QString pending = Data::InDataFolder(strName + LogbookPendingDays::NamePattern().mid(1));
+    if (exists(pending)) found << pending;
+    return found;
 }
 
 std::shared_ptr<Collection<Pilot>> Pilots::All() const {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
-#include "kytdb/core/Collection.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/core/Collection.h"
 
 namespace kytdb {
 
@@ -20,6 +21,10 @@ public:
 
     // The empty text when the name is acceptable for a new crew member, else the reason.
     QString NewNameIsValid(const QString& strNewName) const;
+    // The files of the data folder that bear the name as a crew member's files do (any letter case), for a name
+    // that passes the name checks and is no crew member's: left by a delete that stopped part-way or by a hand,
+    // and never to be taken over by a new crew member of that name. Empty for any other name.
+    QStringList FilesLeftUnder(const QString& strName) const;
     // A new crew member per table position, in table order.
     std::shared_ptr<Collection<Pilot>> All() const;
     // A new crew member, not saved until Pilot.Save. Error 11 for a name that exists, error 3 with the reason

@@ -4,31 +4,71 @@
 //
 //     kyt_showwindow <data folder> <window> <crew member>
 //
-// Windows: frmEarliestSignOnSetup.
+// Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot and frmGlobalOptions
+// without one.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
 #include "kyt/panes/frmEarliestSignOnSetup.h"
+#include "kyt/setup/frmGlobalOptions.h"
+#include "kyt/setup/frmNewPilot.h"
+#include "kyt/setup/frmSetup.h"
+#include "kyt/setup/frmSetupCopy.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 
+namespace {
+
+// The dialog filled as its command fills it; nullptr for a window this tool does not know.
+std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& window, const QString& pilot) {
+    if (window == QStringLiteral("frmNewPilot")) {
+        auto dialog = std::make_unique<kyt::frmNewPilot>();
+        dialog->Initialize();
+        return dialog;
+    }
+    if (window == QStringLiteral("frmGlobalOptions")) return std::make_unique<kyt::frmGlobalOptions>();
+    if (pilot.isEmpty()) return nullptr;
+    if (window == QStringLiteral("frmEarliestSignOnSetup")) {
+        auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
+        dialog->Initialize(database.Pilots()->Item(pilot)->Settings());
+        return dialog;
+    }
+    if (window == QStringLiteral("frmSetup")) {
+        auto dialog = std::make_unique<kyt::frmSetup>();
+        dialog->Initialize(database.Pilots()->Item(pilot), true);
+        return dialog;
+    }
+    if (window == QStringLiteral("frmSetupCopy")) {
+        auto dialog = std::make_unique<kyt::frmSetupCopy>();
+        dialog->Initialize(database.Pilots()->Item(pilot)->Settings());
+        return dialog;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 4 || arguments[2] != QStringLiteral("frmEarliestSignOnSetup")) {
-        std::fprintf(stderr, "usage: kyt_showwindow <data folder> frmEarliestSignOnSetup <crew member>\n");
+    if (arguments.size() < 3 || arguments.size() > 4) {
+        std::fprintf(stderr, "usage: kyt_showwindow <data folder> <window> [<crew member>]\n");
         return 2;
     }
     try {
         kytdb::KytDatabase database;
         database.OpenDatabase(QDir(arguments[1]).absolutePath() + u'/');
-        kyt::frmEarliestSignOnSetup dialog;
-        dialog.Initialize(database.Pilots()->Item(arguments[3])->Settings());
-        return dialog.exec();
+        const std::unique_ptr<QDialog> dialog = NewWindow(database, arguments[2], arguments.value(3));
+        if (!dialog) {
+            std::fprintf(stderr, "kyt_showwindow: unknown window %s, or no crew member for it\n",
+                         qPrintable(arguments[2]));
+            return 2;
+        }
+        return dialog->exec();
     } catch (const kytdb::KytError& error) {
         std::fprintf(stderr, "kyt_showwindow: %s\n", qPrintable(error.Description()));
         return 1;

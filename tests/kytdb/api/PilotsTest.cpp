@@ -99,3 +99,21 @@ TEST_F(PilotsTest, DeleteAndRenameReachTheFilesAndReportSuccess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PilotsTest, FilesLeftUnderANameAreFoundInAnyLetterCaseForFreeNamesOnly) {
+    pilots->Add("Alice")->Save();
+    for (const char* leftover : {"carol.60C", "CAROL.60r", "Carol.60L.pending", "Carolyn.60D", "x.txt"}) {
+        QFile file(Path(leftover));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(pilots->FilesLeftUnder("Carol"),
+              (QStringList{Path("CAROL.60r"), Path("carol.60C"), Path("Carol.60L.pending")}));
+    EXPECT_TRUE(pilots->FilesLeftUnder("Dave").isEmpty());
+    // A crew member's own files are not left over, and a name no crew member could have builds no path.
+    EXPECT_TRUE(pilots->FilesLeftUnder("alice").isEmpty());
+    EXPECT_TRUE(pilots->FilesLeftUnder("../Carol").isEmpty());
+}
+
+}  // namespace

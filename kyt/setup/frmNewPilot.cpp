@@ -1,0 +1,112 @@
+#include "kyt/setup/frmNewPilot.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "kyt/app/LibraryErrors.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/toolkit/CodePageValidator.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WindowLook.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/records/Constants.h"
+#include "kytdb/settings/CrewGroups.h"
+#include "kytdb/settings/PilotSettings.h"
+
+namespace kyt {
+
+using Twips::Place;
+
+frmNewPilot::frmNewPilot(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmNewPilot"));
+    setWindowTitle(tr("New Crew Member"));
+    setFont(WindowLook::ProgramFont(8));
+    Twips::SetWindowSize(*this, 4260, 1710);
+    setFixedSize(size());
+
+    lblName = Place(new QLabel(tr("Name:"), this), "lblName", {180, 225, 1095, 255});
+    txtName = Place(new QLineEdit(this), "txtName", {1320, 180, 2760, 315});
+    txtName->setValidator(new CodePageValidator(txtName));
+    lblCrewGroup = Place(new QLabel(tr("Crew Group:"), this), "lblCrewGroup", {180, 645, 1095, 255});
+    cmbCrewGroup = Place(new QComboBox(this), "cmbCrewGroup", {1320, 600, 2760, 315});
+    cmdOK = Place(new QPushButton(tr("OK"), this), "cmdOK", {1620, 1170, 1155, 375});
+    cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {2925, 1170, 1155, 375});
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    cmdCancel->setAutoDefault(false);
+    lblName->setBuddy(txtName);
+    lblCrewGroup->setBuddy(cmbCrewGroup);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmNewPilot::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Load();
+}
+
+bool frmNewPilot::Initialize() {
+    txtName->setMaxLength(MKyt::GetDatabase().Constants()->PilotNameLength());
+    return true;
+}
+
+void frmNewPilot::Form_Load() {
+    // A new crew member always belongs to a group of its own kind; "Everyone" is the group of all of them.
+    const auto groups = MKyt::GetDatabase().CrewGroups();
+    for (const auto& group : *groups) {
+        if (group->TheType() != kytdb::dbCrewGroupAll) cmbCrewGroup->addItem(group->Name());
+    }
+    cmbCrewGroup->setCurrentIndex(0);
+}
+
+void frmNewPilot::cmdOK_Click() {
+    const QString name = txtName->text().trimmed();
+    if (!NameIsValid(name) || !NoFilesLeftUnder(name)) {
+        txtName->clear();
+        txtName->setFocus();
+        return;
+    }
+    // A failure to write is told, and the dialog stays open.
+    LibraryErrors::Run([&] { CreatePilot(name); });
+}
+
+bool frmNewPilot::NameIsValid(const QString& name) {
+    if (name.isEmpty()) {
+        Prompts().MsgBox(tr("Please enter a pilot name."), kytExclamation, tr("Pilot"));
+        return false;
+    }
+    const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(name);
+    if (reason.isEmpty()) return true;
+    Prompts().MsgBox(reason, kytExclamation, tr("Error"));
+    return false;
+}
+
+bool frmNewPilot::NoFilesLeftUnder(const QString& name) {
+    // A new person must never take over old settings, days or a password hash that were left under the name.
+    const QStringList files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name);
+    if (files.isEmpty()) return true;
+    Prompts().MsgBox(
+        tr("The data folder still holds the file \"%1\" under this name, left from an earlier crew member. "
+           "Please move it out of the data folder, or choose another name.")
+            .arg(files.first()),
+        kytExclamation, tr("Error"));
+    return false;
+}
+
+void frmNewPilot::CreatePilot(const QString& name) {
+    kytdb::KytDatabase& database = MKyt::GetDatabase();
+    const auto pilot = database.Pilots()->Add(name);
+    pilot->Save();
+    const auto settings = pilot->Settings();
+    settings->setLastEntryDate(kytdb::OleDate::FromDate(Prompts().Now().date()));
+    settings->setCrewGroup(database.CrewGroups()->Item(cmbCrewGroup->currentText()));
+    settings->Save();
+    emit PilotCreated(pilot);
+    accept();
+}
+
+}  // namespace kyt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kytdb {
+class Pilot;
+}
+
+namespace kyt {
+
+// Creates a crew member: a name and a crew group, the crew member's files through the library, then the crew
+// group and a last-entry date of today in its settings. Owners learn of the new crew member through PilotCreated.
+class frmNewPilot : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmNewPilot(QWidget* parent = nullptr);
+
+    // Limits the name to what the crew table holds; true.
+    bool Initialize();
+
+    QLabel* lblName = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLabel* lblCrewGroup = nullptr;
+    QComboBox* cmbCrewGroup = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+signals:
+    // Once, after the crew member and its settings were saved and before the dialog closes.
+    void PilotCreated(std::shared_ptr<kytdb::Pilot> objPilot);
+
+private:
+    void Form_Load();
+    void cmdOK_Click();
+    bool NameIsValid(const QString& name);
+    bool NoFilesLeftUnder(const QString& name);
+    void CreatePilot(const QString& name);
+};
+
+}  // namespace kyt

@@ -1,0 +1,162 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "kyt/setup/frmNewPilot.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/settings/CrewGroup.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+
+using namespace kyt;
+
+namespace {
+
+class frmNewPilotTest : public kyttest::KytWidgetTest {
+protected:
+    void SetUp() override {
+        KytWidgetTest::SetUp();
+        NewDialog();
+    }
+
+    void NewDialog() {
+        dialog = std::make_unique<frmNewPilot>();
+        EXPECT_TRUE(dialog->Initialize());
+        QObject::connect(dialog.get(), &frmNewPilot::PilotCreated,
+                         [this](std::shared_ptr<kytdb::Pilot> pilot) { created << pilot->Name(); });
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+    }
+
+    // Types the name as the user does (the box's limit applies) and presses OK.
+    void Enter(const QString& name, const QString& group = QString()) {
+        dialog->txtName->clear();
+        dialog->txtName->insert(name);
+        if (!group.isEmpty()) dialog->cmbCrewGroup->setCurrentText(group);
+        dialog->cmdOK->click();
+    }
+
+    QStringList Files() const { return QDir(DataFolder()).entryList(QDir::Files, QDir::Name); }
+
+    std::unique_ptr<frmNewPilot> dialog;
+    QStringList created;
+};
+
+TEST_F(frmNewPilotTest, TheDialogOffersTheGroupsOfCrewMembersWithPilotsFirst) {
+    EXPECT_EQ(dialog->windowTitle(), "New Crew Member");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dialog->txtName->maxLength(), 20);
+    QStringList groups;
+    for (int i = 0; i < dialog->cmbCrewGroup->count(); ++i) groups << dialog->cmbCrewGroup->itemText(i);
+    EXPECT_EQ(groups, QStringList({"Pilots", "Crew", "Engineers"}));
+    EXPECT_EQ(dialog->cmbCrewGroup->currentText(), "Pilots");
+    EXPECT_TRUE(dialog->cmdOK->isDefault());
+    Screenshot(*dialog, "frmNewPilot");
+}
+
+TEST_F(frmNewPilotTest, ARefusedNameIsToldAndTheBoxEmptiedWithTheFocus) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    const QString badCharacter = Database().Pilots()->NewNameIsValid(QStringLiteral("a/b"));
+    ASSERT_FALSE(badCharacter.isEmpty());
+    struct Case {
+        QString typed;
+        QString message;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {"   ", "Please enter a pilot name.", "Pilot"},        {"", "Please enter a pilot name.", "Pilot"},
+        {"admin", "Admin is a reserved pilot name.", "Error"}, {" ADMIN ", "Admin is a reserved pilot name.", "Error"},
+        {"  aNN ", "The pilot already exists.", "Error"},      {"a/b", badCharacter, "Error"},
+    };
+    const QStringList before = Files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts->AnswerMessage(kytOK);
+        Enter(c.typed);
+        const PromptRequest& told = prompts->Records().back();
+        EXPECT_EQ(told.text, c.message);
+        EXPECT_EQ(told.title, c.title);
+        EXPECT_EQ(told.icon, kytExclamation);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->txtName->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), dialog->txtName);
+    }
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(created.isEmpty());
+}
+
+TEST_F(frmNewPilotTest, OKCreatesTheTrimmedNameInTheGroupWithTodayAsLastEntry) {
+    struct Case {
+        QString typed;
+        QString group;  // empty: the selection left as it opened
+        QString name;
+        kytdb::CrewGroupType type;
+    };
+    const std::vector<Case> cases{
+        {"  Bob Lee ", "", "Bob Lee", kytdb::dbCrewGroupPilots},
+        {"Cy", "Engineers", "Cy", kytdb::dbCrewGroupEngineers},
+        {"Di", "Crew", "Di", kytdb::dbCrewGroupCrew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        NewDialog();
+        created.clear();
+        Enter(c.typed, c.group);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(created, QStringList{c.name});
+        ASSERT_TRUE(Database().Pilots()->Exists(c.name));
+        const auto settings = Database().Pilots()->Item(c.name)->Settings();
+        EXPECT_EQ(settings->CrewGroup()->TheType(), c.type);
+        // The test's clock, not the machine's.
+        EXPECT_EQ(settings->LastEntryDate(), kytdb::OleDate::FromDate(StartTime().date()));
+        EXPECT_EQ(settings->CAOSetup(), kytdb::dbGenericRegulation);
+    }
+}
+
+TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsCannotBeTyped) {
+    Enter(QStringLiteral("Abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(created, QStringList{"Abcdefghijklmnopqrst"});
+}
+
+TEST_F(frmNewPilotTest, CancelWritesNothing) {
+    const QStringList before = Files();
+    dialog->txtName->setText(QStringLiteral("Bob"));
+    dialog->cmdCancel->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Files(), before);
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Bob")));
+    EXPECT_TRUE(created.isEmpty());
+}
+
+TEST_F(frmNewPilotTest, FilesLeftUnderTheNameAreNeverTakenOver) {
+    // A settings file with an old password hash, left by a delete that stopped part-way: a new person of that name
+    // must not inherit it, and it stays where it is.
+    for (const char* leftover : {"carol.60c", "Dave.60L.pending"}) {
+        SCOPED_TRACE(leftover);
+        const QString path = DataFolder() + QString::fromLatin1(leftover);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old settings");
+        file.close();
+        const QString name = QString::fromLatin1(leftover).section(u'.', 0, 0);
+        prompts->AnswerMessage(kytOK);
+        Enter(name.toUpper());
+        const PromptRequest& told = prompts->Records().back();
+        EXPECT_TRUE(told.text.contains(path)) << told.text.toStdString();
+        EXPECT_EQ(told.title, "Error");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(Database().Pilots()->Exists(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "old settings");
+    }
+    EXPECT_TRUE(created.isEmpty());
+}
+
+}  // namespace
