@@ -1,5 +1,7 @@
 #include "kyt/mainwindow/LogbookRows.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "kyt/toolkit/DisplayFormat.h"
@@ -84,12 +86,22 @@ QString Hours(double hours) {
     return DisplayFormat::OneDecimal(hours);
 }
 
+// Wide enough for the text at the grid's font, and never narrower than the given width.
+int FitWidth(const KytGrid& grid, const QString& text, int width) {
+    constexpr int kCellPadding = 12;
+    return std::max(width, QFontMetrics(grid.font()).horizontalAdvance(text) + kCellPadding);
+}
+
 void BuildHeaders(KytGrid& grid, const kytdb::PilotSettings& settings) {
     grid.ClearHeaders();
-    grid.AddHeader(QStringLiteral("Date"), 60, GridAlignment::Center);
+    // The date, the type and the registration take the room their usual texts need at the font in use.
+    grid.AddHeader(QStringLiteral("Date"), FitWidth(grid, DisplayFormat::ShortDate(QDate(2028, 12, 28)), 60),
+                   GridAlignment::Center);
     const int aircraft = grid.AddHeader(QStringLiteral("Aircraft"), 100, GridAlignment::Center);
-    grid.AddHeader(QStringLiteral("Type"), 50, GridAlignment::Center, aircraft);
-    grid.AddHeader(QStringLiteral("Reg."), 50, GridAlignment::Center, aircraft);
+    grid.AddHeader(QStringLiteral("Type"), FitWidth(grid, QStringLiteral("DHC-8-400"), 50), GridAlignment::Center,
+                   aircraft);
+    grid.AddHeader(QStringLiteral("Reg."), FitWidth(grid, QStringLiteral("VH-WWW"), 50), GridAlignment::Center,
+                   aircraft);
     grid.AddHeader(QStringLiteral("Pilot In Command"), 60, GridAlignment::Center);
     grid.AddHeader(QStringLiteral("Other Pilot or Crew"), 60, GridAlignment::Center);
     grid.AddHeader(QStringLiteral("Details"), 175, GridAlignment::Center);

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -212,9 +212,15 @@ void LogbookTab::SelectDateCell(double date) {
     grid.ClearCurrentCell();
 }
 
+// The cell becomes current with two columns either side of it in view, the left ones first.
 void LogbookTab::SelectCell(int row, int column) {
     const ProgramMove move(m_programMoves);
-    m_window.grdLogbook->setCurrentCell(row, column);
+    platform::KytGrid& grid = *m_window.grdLogbook;
+    if (!grid.setCurrentCell(row, column)) return;
+    QTableView& view = *grid.View();
+    const int shown = grid.CurrentRow() - 1;
+    view.scrollTo(view.model()->index(shown, std::min<int>(column + 2, kColumnCount) - 1));
+    view.scrollTo(view.model()->index(shown, std::max(column - 2, 1) - 1));
 }
 
 // The same cell again while its row still shows the date, else the date's first entry.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
@@ -29,6 +30,10 @@ using platform::GridEditorKind;
 enum Column : int { kType = 1, kRegistration = 2, kEngineType = 3, kEngines = 4 };
 constexpr int kTextLength = 20;
 constexpr int kColumnWidth = 85;
+constexpr int kMinimumWidth = 60;
+constexpr int kCellPadding = 12;
+// The frame and the vertical scroll bar.
+constexpr int kScrollBarRoom = 22;
 
 const QString kTitle = QStringLiteral("Aircraft");
 
@@ -113,9 +118,24 @@ void frmAircraft::BuildControls() {
             });
 }
 
+// The two engine columns take the room their longest choice needs at the font in use; the type and the
+// registration share what is left of the grid's width.
 void frmAircraft::BuildColumns() {
-    for (const char* caption : {"Type", "Registration", "Engine Type", "Engines"})
-        grdAircraft->AddHeader(QString::fromLatin1(caption), kColumnWidth, platform::GridAlignment::Left);
+    const QFontMetrics metrics(grdAircraft->font());
+    const auto fit = [&metrics](const kytdb::EnumMatrix& choices) {
+        int width = kColumnWidth;
+        for (const QString& text : choices.Enumerator())
+            width = std::max(width, metrics.horizontalAdvance(text) + kCellPadding);
+        return width;
+    };
+    const int engineType = fit(ChoiceLists::EngineTypes());
+    const int engines = fit(ChoiceLists::EngineConfigurations());
+    const int shared = std::max(kMinimumWidth, (grdAircraft->width() - kScrollBarRoom - engineType - engines) / 2);
+    grdAircraft->AddHeader(QStringLiteral("Type"), std::min(shared, kColumnWidth), platform::GridAlignment::Left);
+    grdAircraft->AddHeader(QStringLiteral("Registration"), std::min(shared, kColumnWidth),
+                           platform::GridAlignment::Left);
+    grdAircraft->AddHeader(QStringLiteral("Engine Type"), engineType, platform::GridAlignment::Left);
+    grdAircraft->AddHeader(QStringLiteral("Engines"), engines, platform::GridAlignment::Left);
 }
 
 void frmAircraft::FillRows() {
