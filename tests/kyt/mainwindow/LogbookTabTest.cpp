@@ -470,3 +470,41 @@ TEST_F(LogbookTabTest, MovingIntoAnotherDatesRowFollowsItOrReturnsWhenTheDayCann
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LogbookTabTest, OpeningACrewMemberBringsItsColumnWidthsAndRecentListsAndAcceptedTextsAreRanked) {
+    Store(March(10), "VH-SGL");
+    SaveSetting(QStringLiteral("HeaderWidths\\grdLogbook\\Ann"), QStringLiteral("6"), QStringLiteral("3000"));
+    Open();
+    EXPECT_EQ(Grid().ColumnWidth(6), 200);
+    Commit(1, 4, QStringLiteral("Bob"));
+    Commit(1, 6, QStringLiteral("  "));
+    ASSERT_EQ(Tab().PilotInCommandList().Count(), 1);
+    EXPECT_EQ(Tab().PilotInCommandList().Item(1), "Bob");
+    EXPECT_EQ(Tab().DetailsList().Count(), 0);
+    // Rows built afterwards offer it.
+    Tab().Add();
+    EXPECT_TRUE(Grid().CellList(2, 4).contains("Bob"));
+}
+
+TEST_F(LogbookTabTest, KeysAndTheFocusMoveTheCursorAsTheTabExpects) {
+    Store(March(10), "VH-SGL");
+    Open();
+    // A character on a cell that cannot be edited moves one column right.
+    Grid().setCurrentCell(1, 1);
+    QKeyEvent character(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    emit Grid().keyPressed(&character);
+    EXPECT_EQ(Grid().CurrentColumn(), 2);
+    // Ctrl+D brings the "Day Hours" tab to the front.
+    QKeyEvent ctrlD(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+    emit Grid().keyPressed(&ctrlD);
+    EXPECT_EQ(window->tabMain->currentIndex(), 0);
+    // The grid taking the focus without a current cell selects the working date's first entry.
+    Grid().ClearCurrentCell();
+    emit Grid().focusReceived();
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_EQ(Grid().CurrentColumn(), 3);
+}
+
+}  // namespace
