@@ -478,6 +478,9 @@ TEST_F(LogbookTabTest, OpeningACrewMemberBringsItsColumnWidthsAndRecentListsAndA
     SaveSetting(QStringLiteral("HeaderWidths\\grdLogbook\\Ann"), QStringLiteral("6"), QStringLiteral("3000"));
     Open();
     EXPECT_EQ(Grid().ColumnWidth(6), 200);
+    // A width the user drags is kept for the crew member at once, in twips.
+    emit Grid().columnResized(5, 90);
+    EXPECT_EQ(Setting(QStringLiteral("HeaderWidths\\grdLogbook\\Ann"), QStringLiteral("5")), "1350");
     Commit(1, 4, QStringLiteral("Bob"));
     Commit(1, 6, QStringLiteral("  "));
     ASSERT_EQ(Tab().PilotInCommandList().Count(), 1);
@@ -505,6 +508,25 @@ TEST_F(LogbookTabTest, KeysAndTheFocusMoveTheCursorAsTheTabExpects) {
     emit Grid().focusReceived();
     EXPECT_EQ(Grid().CurrentRow(), 1);
     EXPECT_EQ(Grid().CurrentColumn(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterAndShowsWhatItChanged) {
+    Store(March(10), "VH-SGL");
+    Open();
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& register_ = static_cast<frmAircraft&>(dialog);
+        for (int row = 1; row <= register_.grdAircraft->RowCount(); ++row) {
+            if (register_.grdAircraft->CellText(row, 2) == "VH-SGL")
+                register_.grdAircraft->setCellText(row, 1, QStringLiteral("C182"));
+        }
+        register_.SaveAndClose();
+    });
+    window->mnuAircraft->trigger();
+    EXPECT_EQ(Grid().CellText(1, 2), "C182");
 }
 
 }  // namespace
