@@ -27,6 +27,8 @@
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/dialogs/Security.h"
+#include "kyt/mainwindow/LogbookRows.h"
 #include "kyt/panes/DayPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
 #include "kyt/panes/IEarliestSignOnPane.h"
@@ -39,6 +41,7 @@
 #include "kyt/panes/ISectorsPane.h"
 #include "kyt/reports/PilotReports.h"
 #include "kyt/reports/frmCurrency.h"
+#include "kyt/setup/frmAircraft.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/PromptService.h"
@@ -95,6 +98,7 @@ frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     setWindowTitle(ProgramInfo::ProgramTitle());
     BuildControls(*this);
     m_controller = std::make_unique<DayEntryController>(*this);
+    m_logbook = std::make_unique<LogbookTab>(*this);
     ConnectCommands();
     // The designed size is that of the form's own area, below the menu bar.
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight + Twips::FromPixels(menuBar()->sizeHint().height()));
@@ -107,6 +111,7 @@ frmMain::~frmMain() {
     // The controls go while the window is whole: a control that reports its last change as it goes (the date
     // picker losing the focus) finds the window unloading and is not followed.
     m_unloading = true;
+    m_logbook.reset();
     delete takeCentralWidget();
 }
 
@@ -139,6 +144,7 @@ void frmMain::ConnectCommands() {
     On(pnlLastEntry, &ClickablePanel::Click, [this] { m_controller->GoToLastEntry(); });
     On(mnuUndo, &QAction::triggered, [this] {
         if (tabMain->currentIndex() == kDayHoursTab) m_controller->UndoDayEntry();
+        if (tabMain->currentIndex() == kLogbookTab) m_logbook->UndoDelete();
     });
     On(mnuDayHours, &QAction::triggered, [this] {
         if (!mnuDayHours->isVisible()) return;
@@ -151,12 +157,14 @@ void frmMain::ConnectCommands() {
     On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuExit, &QAction::triggered, [this] { close(); });
     ConnectReportCommands();
+    ConnectLogbookCommands();
     On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });
 }
 
 void frmMain::ConnectReportCommands() {
     const auto printReport = [this](int16_t report) {
-        if (!m_unloading) Run([this, report] {
+        if (!m_unloading)
+            Run([this, report] {
                 if (CommitAndSaveDay()) PrintPilotReport(report);
             });
     };
@@ -175,6 +183,31 @@ void frmMain::ConnectReportCommands() {
     On(ToolbarButton(QStringLiteral("PilotCurrency")), &QAction::triggered, [this] {
         if (CommitAndSaveDay()) mnuPilotCurrency->trigger();
     });
+}
+
+void frmMain::ConnectLogbookCommands() {
+    m_logbook->Connect();
+    const auto popupItem = [this](const char* name) {
+        return mnuLogbookPopup->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    On(cmdLogbookAdd, &QPushButton::clicked, [this] { m_logbook->Add(); });
+    On(popupItem("mnuLogbookPopupAddEntry"), &QAction::triggered, [this] { m_logbook->Add(); });
+    On(cmdLogbookDelete, &QPushButton::clicked, [this] { m_logbook->DeleteSelectedEntry(); });
+    On(popupItem("mnuLogbookPopupDeleteEntry"), &QAction::triggered, [this] { m_logbook->DeleteSelectedEntry(); });
+    On(popupItem("mnuLogbookPopupPrint"), &QAction::triggered, [this] {
+        if (CommitAndSaveDay()) PrintCurrentTab();
+    });
+    On(popupItem("mnuLogbookPopupRefresh"), &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuAircraft, &QAction::triggered, [this] { ShowAircraft(); });
+}
+
+void frmMain::ShowAircraft() {
+    if (!m_pilot || !CommitAndSaveDay()) return;
+    const auto administrator = MKyt::GetDatabase().Administrator();
+    if (!Security().Authorize(administrator, administrator)) return;
+    frmAircraft window(this);
+    Prompts().ShowModal(window);
+    LogbookRefreshIfEnabled();
 }
 
 void frmMain::PrintPilotReport(int16_t report) {
@@ -324,6 +357,7 @@ void frmMain::LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double) {
     // Each crew member has a placement of the window of its own.
     m_formRestore.Save();
     m_formRestore.Restore(m_pilot->Name());
+    m_logbook->LoadPilot();
     const bool adminHasPassword = !MKyt::GetDatabase().Administrator()->PasswordMatches(QString());
     mnuSep4->setVisible(adminHasPassword);
     mnuArchive->setVisible(adminHasPassword);
@@ -392,8 +426,36 @@ void frmMain::ShowTab(int index) {
     tabMain->setCurrentIndex(index);
 }
 
-QString frmMain::LogbookCheckHoursValid(double) const {
-    return QString();
+bool frmMain::GridEdited() const {
+    return m_logbook->GridEdited();
+}
+
+QString frmMain::LogbookCheckHoursValid(double date) const {
+    return m_pilot ? m_logbook->CheckHoursValid(date) : QString();
+}
+
+bool frmMain::LogbookSave() {
+    return m_logbook->Save();
+}
+
+void frmMain::LogbookRefreshIfEnabled() {
+    if (m_pilot) m_logbook->RefreshIfEnabled();
+}
+
+bool frmMain::LogbookDisplayMonthIfDifferent(double date) {
+    return m_pilot && m_logbook->DisplayMonthIfDifferent(date);
+}
+
+void frmMain::LogbookHighlightDayRows(double date) {
+    m_logbook->HighlightDayRows(date);
+}
+
+void frmMain::LogbookSelectDateCell(double date) {
+    m_logbook->SelectDateCell(date);
+}
+
+void frmMain::LogbookUndoDelete() {
+    m_logbook->UndoDelete();
 }
 
 void frmMain::LogbookEndEdit() {
@@ -401,13 +463,11 @@ void frmMain::LogbookEndEdit() {
 }
 
 const QList<int>& frmMain::LogbookSingleEngineCells() {
-    static const QList<int> cells{10, 11, 12, 13, 14, 15, 16, 17};
-    return cells;
+    return LogbookRows::SingleEngineCells();
 }
 
 const QList<int>& frmMain::LogbookMultiEngineCells() {
-    static const QList<int> cells{18, 19, 20, 21, 22, 23, 24, 25};
-    return cells;
+    return LogbookRows::MultiEngineCells();
 }
 
 bool frmMain::LogbookRowTagData(const QString& tag, double& date, int& entryIndex) {

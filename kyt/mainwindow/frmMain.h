@@ -6,6 +6,7 @@
 
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/DayPanes.h"
+#include "kyt/mainwindow/LogbookTab.h"
 #include "kyt/mainwindow/MainWindowControls.h"
 #include "kyt/panes/SimpleLayoutManager.h"
 #include "kyt/toolkit/ControlAnchor.h"
@@ -74,15 +75,16 @@ public:
     // Shows the text in one of the status panels, which make room for it.
     void ShowStatus(ClickablePanel& panel, const QString& text);
 
-    // The logbook tab. Until its rows are built the grid stays empty: it holds no edits, no hours to check and
-    // nothing to save, and moving its month or rows does nothing.
-    bool GridEdited() const { return false; }
+    // The logbook tab: the working date's month of the crew member's logbook, edited in place.
+    LogbookTab& Logbook() { return *m_logbook; }
+    bool GridEdited() const;
     QString LogbookCheckHoursValid(double date) const;
-    bool LogbookSave() { return false; }
-    void LogbookRefreshIfEnabled() {}
-    void LogbookDisplayMonthIfDifferent(double) {}
-    void LogbookHighlightDayRows(double) {}
-    void LogbookSelectDateCell(double) {}
+    bool LogbookSave();
+    void LogbookRefreshIfEnabled();
+    bool LogbookDisplayMonthIfDifferent(double date);
+    void LogbookHighlightDayRows(double date);
+    void LogbookSelectDateCell(double date);
+    void LogbookUndoDelete();
     // Ends a cell edit in progress, so that its value is in the grid.
     void LogbookEndEdit();
     // The grid's columns of day and night hours, in pairs, by engine class.
@@ -123,6 +125,9 @@ private:
     // The day record report on the "Day Hours" tab, the logbook on the "Logbook" tab.
     void PrintCurrentTab();
     void ShowPilotCurrency();
+    void ConnectLogbookCommands();
+    // The aircraft register, for the administrator; the logbook shows what it changed.
+    void ShowAircraft();
     // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
     template <typename Command>
     void Run(Command&& command);
@@ -141,6 +146,7 @@ private:
     FormRestore m_formRestore;
     FormSizeRestrictor m_sizeRestrictor;
     std::unique_ptr<DayEntryController> m_controller;
+    std::unique_ptr<LogbookTab> m_logbook;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_leftForPrompt = false;

@@ -1,5 +1,6 @@
 // Writes a demonstration data folder through the library: a few crew members under different rule sets, each with
-// some weeks of duties and flights up to a given day, and the licence agreement accepted.
+// some weeks of duties and flights up to a given day, their flights in the logbook on a small aircraft register,
+// and the licence agreement accepted.
 //
 //     kyt_demodata <empty or new folder> [last day yyyy-mm-dd] [crew member with a password]
 #include <QCoreApplication>
@@ -17,12 +18,16 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/TimeOnOff.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotCurrencyChecks.h"
 #include "kytdb/settings/PilotDetails.h"
-#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 
@@ -77,6 +82,53 @@ void StoreDay(kytdb::Pilot& pilot, const CrewMember& crew, const QDate& date, in
     }
     hours->Save(kytdb::DateTimeExtensions::NowUtc());
     if (index % 7 == 0) pilot.Days()->Item(kytdb::OleDate::FromDate(date))->setRemarks(QStringLiteral("Line check"));
+}
+
+// The aircraft the crew members fly, besides the register's first.
+void StoreAircraft(kytdb::KytDatabase& database) {
+    const struct {
+        const char* registration;
+        const char* type;
+        kytdb::EngineConfigurationEnum engines;
+    } fleet[] = {{"VH-VXA", "B737", kytdb::kytMultiEngine},
+                 {"VH-QOB", "DHC-8", kytdb::kytMultiEngine},
+                 {"VH-SKY", "C208", kytdb::kytSingleEngine}};
+    for (const auto& plane : fleet) {
+        auto aircraft = database.Aircraft()->Add(QString::fromLatin1(plane.registration));
+        aircraft->setTheType(QString::fromLatin1(plane.type));
+        aircraft->setEngines(plane.engines);
+        aircraft->setEngineType(kytdb::kytTurbineEngine);
+        aircraft->Save();
+    }
+}
+
+// The day's flying as two logbook entries, which add up to the day's flight, night and instrument times.
+void StoreLogbook(kytdb::KytDatabase& database, kytdb::Pilot& pilot, const QDate& date, int index) {
+    if (index % 6 >= 4) return;
+    const double day = kytdb::OleDate::FromDate(date);
+    const float flight = 2.5f + static_cast<float>(index % 4);
+    const float night = index % 5 == 0 ? 1.0f : 0.0f;
+    const char* routes[] = {"BNE-SYD", "SYD-BNE", "BNE-ROK", "ROK-BNE", "BNE-HTI", "HTI-BNE"};
+    const char* aircraft[] = {"VH-VXA", "VH-QOB", "VH-SKY"};
+    for (int leg = 0; leg < 2; ++leg) {
+        auto entry = pilot.Logbook()->Item(day)->Add();
+        entry->setAircraft(database.Aircraft()->Item(QString::fromLatin1(aircraft[(index + leg) % 3])));
+        entry->setDetails(QString::fromLatin1(routes[(index * 2 + leg) % 6]));
+        entry->setPilotInCommand(leg == 0 ? QString() : QStringLiteral("J. Smith"));
+        entry->setOtherPilotOrCrew(leg == 0 ? QStringLiteral("K. Lee") : QString());
+        const float legHours = flight / 2.0f;
+        if (leg == 0) {
+            entry->Command()->setDay(legHours - night);
+            entry->Command()->setNight(night);
+        } else {
+            entry->CoPilot()->setDay(legHours);
+        }
+        if (index % 3 == 0 && leg == 0) {
+            entry->setInstrumentFlight(1.0f);
+            entry->setInstrumentGround(index % 9 == 0 ? 0.5f : 0.0f);
+        }
+        entry->Save();
+    }
 }
 
 // Personal details, duty-time aircraft types and currency checks: one expired, one due within the notice, the
@@ -137,7 +189,10 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     settings->setLastEntryDate(kytdb::OleDate::FromDate(lastDay));
     settings->Save();
     // Counted back from the last day, which is a day of duty and flying.
-    for (int index = 0; index < kDays; ++index) StoreDay(*pilot, crew, lastDay.addDays(-index), index);
+    for (int index = 0; index < kDays; ++index) {
+        StoreDay(*pilot, crew, lastDay.addDays(-index), index);
+        StoreLogbook(database, *pilot, lastDay.addDays(-index), index);
+    }
     StoreCurrency(*pilot, lastDay);
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
@@ -165,6 +220,7 @@ int main(int argc, char** argv) {
         // Saved first, as the program's start-up saves them: a crew member's settings read for the first time after
         // that take over the options' totals once, which would replace the rule set's totals given below.
         database.Options()->Save();
+        StoreAircraft(database);
         for (const CrewMember& crew : kCrew) MakeCrewMember(database, crew, lastDay, passwordHolder);
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {

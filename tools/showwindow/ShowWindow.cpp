@@ -4,14 +4,15 @@
 //
 //     kyt_showwindow <data folder> <window> <crew member>
 //
-// Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot and frmGlobalOptions
-// without one.
+// Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions and
+// frmAircraft (the register) without one.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
 #include "kyt/panes/frmEarliestSignOnSetup.h"
+#include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/setup/frmSetup.h"
@@ -31,6 +32,7 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         return dialog;
     }
     if (window == QStringLiteral("frmGlobalOptions")) return std::make_unique<kyt::frmGlobalOptions>();
+    if (window == QStringLiteral("frmAircraft")) return std::make_unique<kyt::frmAircraft>();
     if (pilot.isEmpty()) return nullptr;
     if (window == QStringLiteral("frmEarliestSignOnSetup")) {
         auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
