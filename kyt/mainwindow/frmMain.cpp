@@ -27,6 +27,7 @@
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/notifications/NotificationWindows.h"
 #include "kyt/panes/DayPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
 #include "kyt/panes/IEarliestSignOnPane.h"
@@ -95,6 +96,9 @@ frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     setWindowTitle(ProgramInfo::ProgramTitle());
     BuildControls(*this);
     m_controller = std::make_unique<DayEntryController>(*this);
+    m_controller->setNotificationsWindow([this](const std::shared_ptr<kytdb::Pilot>& pilot) {
+        Controller().setNoOverdueNotifications(NotificationWindows::ShowForCrewMember(this, pilot));
+    });
     ConnectCommands();
     // The designed size is that of the form's own area, below the menu bar.
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight + Twips::FromPixels(menuBar()->sizeHint().height()));
