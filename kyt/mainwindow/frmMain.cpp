@@ -29,6 +29,7 @@
 #include "kyt/app/Misc.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/mainwindow/LogbookRows.h"
+#include "kyt/notifications/NotificationWindows.h"
 #include "kyt/panes/DayPane.h"
 #include "kyt/panes/IDutyTimesPane.h"
 #include "kyt/panes/IEarliestSignOnPane.h"
@@ -99,6 +100,9 @@ frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     BuildControls(*this);
     m_controller = std::make_unique<DayEntryController>(*this);
     m_logbook = std::make_unique<LogbookTab>(*this);
+    m_controller->setNotificationsWindow([this](const std::shared_ptr<kytdb::Pilot>& pilot) {
+        Controller().setNoOverdueNotifications(NotificationWindows::ShowForCrewMember(this, pilot));
+    });
     ConnectCommands();
     // The designed size is that of the form's own area, below the menu bar.
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight + Twips::FromPixels(menuBar()->sizeHint().height()));
