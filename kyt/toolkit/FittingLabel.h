@@ -14,13 +14,14 @@ public:
 
     // The font the text is drawn with: the label's own, or that condensed to fit.
     QFont TextFont() const;
+    // The text as drawn: with a buddy, without the "&" that marks its access key.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRect TextRoom() const;
-    QString ShownText() const;
 };
 
 }  // namespace kyt

@@ -482,7 +482,8 @@ TEST_F(frmMainTest, EveryPaneCanBeReachedAndThePanelsShowTheirWholeTexts) {
                 if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
                 const auto* fitting = qobject_cast<const FittingLabel*>(label);
                 const QFont drawn = fitting ? fitting->TextFont() : label->font();
-                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(label->text()), label->contentsRect().width())
+                const QString shown = fitting ? fitting->ShownText() : label->text();
+                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(shown), label->contentsRect().width())
                     << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\", " << where;
             }
             for (const QComboBox* list : window->tabDayHours->findChildren<QComboBox*>()) {
