@@ -80,16 +80,16 @@ void frmDataExport::BuildControls() {
     bold.setBold(true);
     fraExportDetails->setFont(bold);
     lblBeginningDate =
-        Place(new QLabel(QStringLiteral("&Beginning:"), fraExportDetails), "lblBeginningDate", {240, 375, 1380, 255});
+        Place(new QLabel(QStringLiteral("&Beginning:"), fraExportDetails), "lblBeginningDate", {240, 375, 1500, 255});
     dtpBeginningDate = ExportDetails::NewDatePicker(fraExportDetails, "dtpBeginningDate");
-    Twips::SetGeometry(*dtpBeginningDate, {1680, 330, 1800, 330});
+    Twips::SetGeometry(*dtpBeginningDate, {1800, 330, 1800, 330});
     lblEndingDate =
-        Place(new QLabel(QStringLiteral("&Ending:"), fraExportDetails), "lblEndingDate", {240, 795, 1380, 255});
+        Place(new QLabel(QStringLiteral("&Ending:"), fraExportDetails), "lblEndingDate", {240, 795, 1500, 255});
     dtpEndingDate = ExportDetails::NewDatePicker(fraExportDetails, "dtpEndingDate");
-    Twips::SetGeometry(*dtpEndingDate, {1680, 750, 1800, 330});
+    Twips::SetGeometry(*dtpEndingDate, {1800, 750, 1800, 330});
     lblExportLocation = Place(new QLabel(QStringLiteral("Export &Location:"), fraExportDetails), "lblExportLocation",
-                              {240, 1215, 1380, 255});
-    txtExportLocation = Place(new QLineEdit(fraExportDetails), "txtExportLocation", {1680, 1170, 3615, 330});
+                              {240, 1215, 1500, 255});
+    txtExportLocation = Place(new QLineEdit(fraExportDetails), "txtExportLocation", {1800, 1170, 3495, 330});
     cmdBrowse = Place(new QPushButton(QStringLiteral("..."), fraExportDetails), "cmdBrowse", {5355, 1170, 435, 330});
     for (QWidget* control : fraExportDetails->findChildren<QWidget*>()) control->setFont(font());
     lblBeginningDate->setBuddy(dtpBeginningDate);

@@ -52,7 +52,7 @@ void Store(const SettingsKeys::Key& key, const QString& value) {
 }
 
 QLabel* DetailLabel(QWidget* parent, const QString& text, const char* name, int32_t top) {
-    return Place(new QLabel(text, parent), name, {240, top, 1380, 255});
+    return Place(new QLabel(text, parent), name, {240, top, 1500, 255});
 }
 
 }  // namespace
@@ -90,14 +90,14 @@ void frmFAIDExport::BuildControls() {
     bold.setBold(true);
     fraExportDetails->setFont(bold);
     lblExportFilePath = DetailLabel(fraExportDetails, QStringLiteral("Export &File:"), "lblExportFilePath", 375);
-    txtExportFilePath = Place(new QLineEdit(fraExportDetails), "txtExportFilePath", {1680, 330, 3615, 330});
+    txtExportFilePath = Place(new QLineEdit(fraExportDetails), "txtExportFilePath", {1800, 330, 3495, 330});
     cmdBrowse = Place(new QPushButton(QStringLiteral("..."), fraExportDetails), "cmdBrowse", {5355, 330, 435, 330});
     lblBeginningDate = DetailLabel(fraExportDetails, QStringLiteral("&Beginning:"), "lblBeginningDate", 795);
     dtpBeginningDate = ExportDetails::NewDatePicker(fraExportDetails, "dtpBeginningDate");
-    Twips::SetGeometry(*dtpBeginningDate, {1680, 750, 1800, 330});
+    Twips::SetGeometry(*dtpBeginningDate, {1800, 750, 1800, 330});
     lblEndingDate = DetailLabel(fraExportDetails, QStringLiteral("&Ending:"), "lblEndingDate", 1215);
     dtpEndingDate = ExportDetails::NewDatePicker(fraExportDetails, "dtpEndingDate");
-    Twips::SetGeometry(*dtpEndingDate, {1680, 1170, 1800, 330});
+    Twips::SetGeometry(*dtpEndingDate, {1800, 1170, 1800, 330});
     for (QWidget* control : fraExportDetails->findChildren<QWidget*>()) control->setFont(font());
     lblExportFilePath->setBuddy(txtExportFilePath);
     lblBeginningDate->setBuddy(dtpBeginningDate);

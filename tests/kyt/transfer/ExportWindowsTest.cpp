@@ -87,6 +87,10 @@ TEST_F(ExportWindowsTest, ADataExportThatWorkedIsRememberedAndOffersToOpenItsFil
     window.Initialize(Database().Pilots()->Item(QStringLiteral("Ann")));
     const QString file = output.filePath(QStringLiteral("ann.csv"));
     window.txtExportLocation->setText(file);
+    // While the export lets the window repaint, a second click or Close would start over it or leave it.
+    QList<bool> enabledWhileRunning;
+    QObject::connect(window.prgExport, &QProgressBar::valueChanged,
+                     [&] { enabledWhileRunning << (window.cmdExport->isEnabled() || window.cmdClose->isEnabled()); });
     prompts->AnswerMessage(kytYes);
     prompts->AnswerOpenDocument();
     window.cmdExport->click();
@@ -95,6 +99,8 @@ TEST_F(ExportWindowsTest, ADataExportThatWorkedIsRememberedAndOffersToOpenItsFil
     ASSERT_EQ(prompts->RecordsOf(PromptKind::OpenDocument).size(), 1u);
     EXPECT_EQ(prompts->RecordsOf(PromptKind::OpenDocument).front().detail, QUrl::fromLocalFile(file).toString());
     EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(enabledWhileRunning.isEmpty());
+    EXPECT_FALSE(enabledWhileRunning.contains(true));
     EXPECT_EQ(Setting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFilePath")), file);
     EXPECT_TRUE(window.cmdExport->isEnabled());
 
