@@ -137,6 +137,15 @@ TEST_F(ExportWindowsTest, TheRosterWindowListsTheCrewAndRemembersSelectAllAndIts
         window.cmdExport->click();
         EXPECT_EQ(LastMessage().text, QStringLiteral("The export has been successfully completed."));
         EXPECT_TRUE(QFile::exists(output.filePath(QStringLiteral("roster.avr"))));
+
+        // A roster the file system refuses is told, and its path is not remembered.
+        QDir(output.path()).mkdir(QStringLiteral("busy.avr"));
+        window.txtExportFilePath->setText(output.filePath(QStringLiteral("busy.avr")));
+        prompts->AnswerMessage(kytOK);
+        window.cmdExport->click();
+        EXPECT_TRUE(LastMessage().text.startsWith(QStringLiteral("The export could not be completed.")));
+        EXPECT_EQ(LastMessage().title, QStringLiteral("FAID Export"));
+        EXPECT_TRUE(window.cmdExport->isEnabled());
         window.reject();
     }
     EXPECT_EQ(Setting(QStringLiteral("Options"), QStringLiteral("SelectAll")), QStringLiteral("True"));
