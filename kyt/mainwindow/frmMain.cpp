@@ -50,6 +50,7 @@
 #include "kyt/toolkit/SettingsStore.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/ExportWindows.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -160,6 +161,9 @@ void frmMain::ConnectCommands() {
     On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuExit, &QAction::triggered, [this] { close(); });
+    On(mnuFileDataExport, &QAction::triggered, [this] {
+        if (m_pilot) ExportWindows::ShowDataExport(m_pilot, this);
+    });
     ConnectReportCommands();
     ConnectLogbookCommands();
     On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });

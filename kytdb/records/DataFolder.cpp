@@ -134,6 +134,11 @@ QString GetDataDirectory() {
 }
 int16_t FindPilotIndex(const QString& name) {
     const std::vector<PilotTableEntry>& pilots = TheState().pilots;
+    // Callers mostly pass the stored spelling, and a plain comparison costs far less than one that folds letter
+    // case; no two entries differ in letter case alone, so the first pass finds what the second would.
+    for (size_t i = 0; i < pilots.size(); ++i) {
+        if (pilots[i].Name == name) return static_cast<int16_t>(i + 1);
+    }
     for (size_t i = 0; i < pilots.size(); ++i) {
         if (pilots[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int16_t>(i + 1);
     }

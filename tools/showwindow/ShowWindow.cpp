@@ -4,19 +4,22 @@
 //
 //     kyt_showwindow <data folder> <window> <crew member>
 //
-// Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions and
-// frmAircraft (the register) without one.
+// Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
+// frmAircraft (the register), frmFAIDExport and frmDataExportAll (every crew member) without one.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
+#include "kyt/app/Main_module.h"
 #include "kyt/panes/frmEarliestSignOnSetup.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/setup/frmSetup.h"
 #include "kyt/setup/frmSetupCopy.h"
+#include "kyt/transfer/frmDataExport.h"
+#include "kyt/transfer/frmFAIDExport.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -33,6 +36,16 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     }
     if (window == QStringLiteral("frmGlobalOptions")) return std::make_unique<kyt::frmGlobalOptions>();
     if (window == QStringLiteral("frmAircraft")) return std::make_unique<kyt::frmAircraft>();
+    if (window == QStringLiteral("frmFAIDExport")) {
+        auto dialog = std::make_unique<kyt::frmFAIDExport>();
+        dialog->Load();
+        return dialog;
+    }
+    if (window == QStringLiteral("frmDataExportAll")) {
+        auto dialog = std::make_unique<kyt::frmDataExport>();
+        dialog->InitializeForAllPilots();
+        return dialog;
+    }
     if (pilot.isEmpty()) return nullptr;
     if (window == QStringLiteral("frmEarliestSignOnSetup")) {
         auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
@@ -63,7 +76,9 @@ int main(int argc, char** argv) {
     }
     try {
         kytdb::KytDatabase database;
-        database.OpenDatabase(QDir(arguments[1]).absolutePath() + u'/');
+        const QString folder = QDir(arguments[1]).absolutePath() + u'/';
+        database.OpenDatabase(folder);
+        kyt::Main_module::setDataFolder(folder);
         const std::unique_ptr<QDialog> dialog = NewWindow(database, arguments[2], arguments.value(3));
         if (!dialog) {
             std::fprintf(stderr, "kyt_showwindow: unknown window %s, or no crew member for it\n",

@@ -1,0 +1,262 @@
+#include "kyt/transfer/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "kyt/transfer/ArchiveObserver.h"
+#include "kyt/transfer/RestoreJournal.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/core/Rounding.h"
+#include "kytdb/core/SafeFile.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/Constants.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
+
+namespace kyt {
+namespace {
+
+const QString kRegister = QStringLiteral("Aircraft.dat");
+const QString kGlobalOptions = QStringLiteral("GlobalOptions.dat");
+// The restored register waits under this name until it is merged, beside the folder's own.
+const QString kRestoredRegister = QStringLiteral("aircraft.da0");
+const QString kMoreDisks = QStringLiteral("MoreDsks");
+const QString kLogbookExtension = QStringLiteral(".60L");
+const QString kIntegrating = QStringLiteral("Integrating Aircraft data file...");
+const QString kNoRegister =
+    QStringLiteral("The restored files hold no aircraft register: the aircraft and logbooks were not merged.");
+
+bool IsRegister(const QString& name) {
+    return name.compare(kRegister, Qt::CaseInsensitive) == 0;
+}
+
+// A file name from another folder builds a path in the data folder only when a crew member could have it; "Admin"
+// would replace the installation's own settings, its administrator password among them.
+bool IsUsableStem(const QString& stem) {
+    return kytdb::Data::PilotNameFormProblem(stem).isEmpty() && !kytdb::Data::IsReservedPilotName(stem);
+}
+
+bool ListHasPilotFiles(const QStringList& files) {
+    for (const QString& name : files) {
+        if (!IsRegister(name) && name.compare(kGlobalOptions, Qt::CaseInsensitive) != 0) return true;
+    }
+    return false;
+}
+
+QStringList FilesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+// Halves go to the even number: 8 files give 12, 25, 38, 50, 62, 75, 88, 100.
+int Percentage(qsizetype done, qsizetype count) {
+    return static_cast<int>(kytdb::Rounding::HalfEven(static_cast<double>(done) / static_cast<double>(count) * 100.0));
+}
+
+QStringList WithoutRepeats(const QStringList& names) {
+    QStringList unique;
+    for (const QString& name : names) {
+        if (!unique.contains(name, Qt::CaseInsensitive)) unique << name;
+    }
+    return unique;
+}
+
+}  // namespace
+
+Archive::Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks)
+    : m_observer(observer), m_disks(disks ? std::move(disks) : std::make_shared<ArchiveDisks>()) {}
+
+Archive::~Archive() = default;
+
+void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
+    DataPath = kytdb::Misc::EnsureTrailingBackslash(DataPath);
+    ArchivePath = kytdb::Misc::EnsureTrailingBackslash(ArchivePath);
+    if (!CheckPath(ArchivePath)) return;
+    if (eProcedure == kytArchive) {
+        if (TransferFiles(eProcedure, DataPath, ArchivePath, colPilots) == Outcome::Stopped) return;
+    } else if (eProcedure == kytRestore) {
+        m_journal = std::make_unique<RestoreJournal>(DataPath);
+        // A register left by a restore that stopped long ago is no part of this one.
+        QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+        if (TransferFiles(eProcedure, ArchivePath, DataPath, colPilots) == Outcome::Stopped) {
+            StopRestore(QString());
+            return;
+        }
+        if (!MergeRestored(colPilots)) return;
+    } else {
+        return;
+    }
+    m_observer.CompletedSuccessfully();
+}
+
+QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
+    const kytdb::KytDatabase database;
+    const auto fileTypes = database.FileTypes();
+    const QString configExtension = database.Constants()->ConfigExtension();
+    const QStringList entries = FilesOf(sourceFolder);
+    QStringList files;
+    for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
+        const QString extension = fileTypes->Item(type);
+        if (!CopyConfigFile && extension.compare(configExtension, Qt::CaseInsensitive) == 0) continue;
+        for (const QString& name : entries) {
+            if (!name.endsWith(extension, Qt::CaseInsensitive)) continue;
+            const QString stem = name.left(name.size() - extension.size());
+            if (colPilots.contains(stem, Qt::CaseInsensitive) && IsUsableStem(stem)) files << name;
+        }
+    }
+    for (const QString& name : entries) {
+        if (IsRegister(name)) files << name;
+    }
+    return files;
+}
+
+bool Archive::CheckPath(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isDir() && info.isReadable() && info.isExecutable()) return true;
+    m_observer.FloppyDriveInaccessable();
+    return false;
+}
+
+Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
+                                        const QStringList& colPilots) {
+    for (;;) {
+        const QStringList files = BuildFileList(source, colPilots);
+        if (!CheckPath(source) || !CheckPath(destination)) return Outcome::Stopped;
+        if (!ListHasPilotFiles(files)) {
+            m_observer.ErrorNoFiles();
+            return Outcome::Stopped;
+        }
+        // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
+        const QString root = m_disks->RootOf(source);
+        const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
+        if (CopyListedFiles(eProcedure, files, source, destination) == Outcome::Stopped) return Outcome::Stopped;
+        if (!moreDisks || m_observer.FloppyInsertNext()) return Outcome::Completed;
+    }
+}
+
+Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
+                                          const QString& destination) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& name = files[i];
+        const QFileInfo sourceFile(source + name);
+        if (!sourceFile.isFile()) {
+            m_observer.GeneralError(QStringLiteral("The file %1 is no longer there.").arg(sourceFile.filePath()));
+            return Outcome::Stopped;
+        }
+        if (static_cast<double>(sourceFile.size()) > m_disks->FreeBytes(destination)) {
+            m_observer.LocalDriveFull();
+            return Outcome::Stopped;
+        }
+        m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), Percentage(i + 1, files.size()));
+        const bool restoringRegister = eProcedure == kytRestore && IsRegister(name);
+        // An existing file of another letter case is the same file where the data came from: it is replaced.
+        const QString target = kytdb::PathLookup::Resolve(destination, restoringRegister ? kRestoredRegister : name);
+        const Outcome copied = CopyWithPrompt(sourceFile.filePath(), target);
+        if (copied == Outcome::Stopped) return copied;
+    }
+    return Outcome::Completed;
+}
+
+Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QString& destinationPath) {
+    if (!OverwriteFiles && QFileInfo::exists(destinationPath)) {
+        const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(destinationPath);
+        if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
+        if (answer == ArchiveObserver::kytSkip) return Outcome::Completed;
+    }
+    return CopyOneFile(sourcePath, destinationPath) ? Outcome::Completed : Outcome::Stopped;
+}
+
+bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationPath) {
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_observer.GeneralError(source.errorString());
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        m_observer.GeneralError(source.errorString());
+        return false;
+    }
+    QString error;
+    if (m_journal && !NoteReplacing(destinationPath, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    const QString name = QFileInfo(sourcePath).fileName();
+    if (IsRegister(name)) m_restoredRegister = true;
+    if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
+        m_restoredLogbooks << name.left(name.size() - kLogbookExtension.size());
+    }
+    return true;
+}
+
+bool Archive::NoteReplacing(const QString& destinationPath, QString* error) {
+    if (QFileInfo::exists(destinationPath)) return m_journal->SetAside(destinationPath, error);
+    m_journal->NoteAdded(destinationPath);
+    return true;
+}
+
+// The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
+// register's numbers only until the next load, and takes each crew member's logbook once.
+bool Archive::MergeRestored(const QStringList& colPilots) {
+    kytdb::KytDatabase database;
+    try {
+        QString error;
+        if (!m_journal->KeepCopy(kytdb::PathLookup::Resolve(DataPath, kRegister), &error)) {
+            StopRestore(error);
+            return false;
+        }
+        database.Refresh();
+        if (m_restoredRegister) {
+            m_observer.Status(kIntegrating);
+            database.Aircraft()->Integrate(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+            IntegrateRestored(colPilots);
+        } else {
+            m_observer.Status(kNoRegister);
+        }
+        database.Refresh();
+    } catch (const kytdb::KytError& error) {
+        StopRestore(error.Description());
+        return false;
+    }
+    QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+    return true;
+}
+
+// Only logbooks that came in this run carry the sender's aircraft numbers; a kept one already has the folder's.
+void Archive::IntegrateRestored(const QStringList& colPilots) {
+    const auto pilots = kytdb::KytDatabase().Pilots();
+    for (const QString& name : WithoutRepeats(colPilots)) {
+        if (m_restoredLogbooks.contains(name, Qt::CaseInsensitive) && pilots->Exists(name)) {
+            pilots->Item(name)->Integrate();
+        }
+    }
+}
+
+// Puts the data folder back as the restore found it, reloads it when the merge had begun, and tells the observer
+// why when the stop had not been told yet (an empty error) or the folder could not be put back whole.
+void Archive::StopRestore(const QString& error) {
+    const QString problems = m_journal->RollBack();
+    if (!error.isEmpty()) {
+        try {
+            kytdb::KytDatabase().Refresh();
+        } catch (const kytdb::KytError&) {
+            // The folder is as it was; a reload that fails leaves the previous data loaded, which is that.
+        }
+        m_observer.GeneralError(error);
+    }
+    if (!problems.isEmpty()) {
+        m_observer.GeneralError(QStringLiteral("The data folder could not be put back as it was: ") + problems);
+    }
+}
+
+}  // namespace kyt

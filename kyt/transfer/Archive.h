@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "kyt/transfer/ArchiveDisks.h"
+
+namespace kyt {
+
+class ArchiveObserver;
+class RestoreJournal;
+
+// Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
+// (restore) and then merges the restored aircraft register and logbooks into the open data folder. It shows
+// nothing: every question, every step and the outcome go to its observer. One object serves one run.
+class Archive {
+public:
+    enum Procedure : int32_t { kytArchive = 0, kytRestore = 1 };
+
+    explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
+    ~Archive();
+
+    QString DataPath;
+    QString ArchivePath;
+    // False leaves the crew members' settings files out.
+    bool CopyConfigFile = true;
+    // False asks the observer before a destination file is replaced.
+    bool OverwriteFiles = false;
+
+    // Runs one archive or restore of the crew members named, and returns once it ended or stopped; the observer
+    // hears which. Both paths get a trailing "/".
+    void ArchivePilots(int32_t eProcedure, const QStringList& colPilots);
+
+    // The files of one pass: the listed crew members' files of the folder, by file type in the library's order,
+    // then the aircraft register when there is one. Names that no crew member could have are never taken.
+    QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const;
+
+private:
+    enum class Outcome { Completed, Stopped };
+
+    bool CheckPath(const QString& folder);
+    Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
+                          const QStringList& colPilots);
+    Outcome CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
+                            const QString& destination);
+    Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
+    bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
+    // Of a restore: notes what the copy to that path adds or replaces, so that a stop can take it back.
+    bool NoteReplacing(const QString& destinationPath, QString* error);
+    bool MergeRestored(const QStringList& colPilots);
+    void IntegrateRestored(const QStringList& colPilots);
+    void StopRestore(const QString& error);
+
+    ArchiveObserver& m_observer;
+    std::shared_ptr<const ArchiveDisks> m_disks;
+    std::unique_ptr<RestoreJournal> m_journal;
+    // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
+    QStringList m_restoredLogbooks;
+    bool m_restoredRegister = false;
+};
+
+}  // namespace kyt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace kyt {
+
+// What an archive run asks of its owner and tells it. The run waits for each call; the answers a question needs
+// are the return values. Every method has a neutral default, so an owner overrides only what it shows.
+class ArchiveObserver {
+public:
+    // The answer to an existing destination file.
+    enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel };
+
+    virtual ~ArchiveObserver() = default;
+
+    // A step begins that has no file progress.
+    virtual void Status(const QString& strStatus) { (void)strStatus; }
+    // The destination file (full path) exists and the run was not told to overwrite.
+    virtual OverwriteAnswer OverwriteFile(const QString& strFile) {
+        (void)strFile;
+        return kytOverwrite;
+    }
+    // No file of a listed crew member lies in the source; the run stops.
+    virtual void ErrorNoFiles() {}
+    // A copy, or the merge after a restore, failed; the run stops and a restore has put the data folder back.
+    virtual void GeneralError(const QString& strError) { (void)strError; }
+    // Kept for owners written against disk sets: writes never span disks, so a run never asks this. True cancels.
+    virtual bool FloppyDriveFull() { return false; }
+    // A folder of the run cannot be read; the run stops.
+    virtual void FloppyDriveInaccessable() {}
+    // The source carried the mark of a disk set: true ends the set, false reads the disk now in the drive.
+    virtual bool FloppyInsertNext() { return false; }
+    // Just before a file is copied: "Copying file: " and its name in capitals, and the pass's percentage.
+    virtual void FileCopy(const QString& strFile, int intPercentage) {
+        (void)strFile;
+        (void)intPercentage;
+    }
+    // The next file does not fit on the destination; the run stops.
+    virtual void LocalDriveFull() {}
+    virtual void CompletedSuccessfully() {}
+};
+
+}  // namespace kyt

@@ -1,0 +1,117 @@
+#include "kyt/transfer/DataExport.h"
+
+#include <QSaveFile>
+
+#include "kyt/transfer/CsvRow.h"
+#include "kyt/transfer/RecordCounter.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/core/TimeOnOff.h"
+#include "kytdb/records/Constants.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsApproachTotal.h"
+
+namespace kyt {
+namespace {
+
+const QString kCsvExtension = QStringLiteral(".csv");
+
+[[noreturn]] void RaiseWriteError(const QSaveFile& file) {
+    kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General,
+                                         file.fileName() + QStringLiteral(": ") + file.errorString());
+}
+
+void WriteRow(QSaveFile& file, const CsvRow& row) {
+    if (file.write(row.Bytes()) < 0) RaiseWriteError(file);
+}
+
+CsvRow HeaderRow(const kytdb::Pilot& pilot, const kytdb::Constants& constants) {
+    CsvRow row;
+    row.AddText(QStringLiteral("Date"));
+    for (int16_t duty = 1; duty <= constants.MaxDuties(); ++duty) {
+        row.AddText(QStringLiteral("Duty%1On").arg(duty));
+        row.AddText(QStringLiteral("Duty%1Off").arg(duty));
+    }
+    for (const char* name :
+         {"FlightTime", "InstrumentFlightTime", "NightFlightTime", "NightTakeOffs", "NightLandings"}) {
+        row.AddText(QString::fromLatin1(name));
+    }
+    const auto settings = pilot.Settings();
+    for (int16_t approach = 1; approach <= constants.MaxInstrumentApproaches(); ++approach) {
+        row.AddText(settings->InstrumentApproach(approach)->Name());
+    }
+    row.AddText(QStringLiteral("Remarks"));
+    return row;
+}
+
+CsvRow DayRow(const kytdb::PilotDay& day, const kytdb::PilotHours& hours, const kytdb::Constants& constants,
+              const QString& datePattern) {
+    CsvRow row;
+    row.AddDate(day.TheDate(), datePattern);
+    for (int16_t duty = 1; duty <= constants.MaxDuties(); ++duty) {
+        row.AddNumber(hours.Duty(duty)->TimeOn());
+        row.AddNumber(hours.Duty(duty)->TimeOff());
+    }
+    row.AddHours(hours.FlightTime());
+    row.AddHours(hours.InstrumentFlightTime());
+    row.AddHours(hours.NightFlightTime());
+    row.AddNumber(hours.NightTakeOffs);
+    row.AddNumber(hours.NightLandings);
+    for (int16_t approach = 1; approach <= constants.MaxInstrumentApproaches(); ++approach) {
+        row.AddBoolean(hours.InstrumentApproach(approach));
+    }
+    row.AddText(day.Remarks());
+    return row;
+}
+
+}  // namespace
+
+DataExport::DataExport(QObject* parent) : QObject(parent) {}
+
+void DataExport::Export() {
+    if (ExportMode == kytOnePilot) {
+        if (!Pilot) kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::ObjectIsNothing);
+        WritePilotFile(*Pilot, ExportLocation);
+        return;
+    }
+    // Names from the crew table passed the name checks, so each file stays in the chosen folder.
+    const auto pilots = kytdb::KytDatabase().Pilots()->All();
+    for (const auto& pilot : *pilots) {
+        WritePilotFile(*pilot, kytdb::Misc::PathCombine(ExportLocation, pilot->Name() + kCsvExtension));
+    }
+}
+
+void DataExport::WritePilotFile(const kytdb::Pilot& pilot, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) RaiseWriteError(file);
+    WriteDays(pilot, file);
+    if (!file.commit()) RaiseWriteError(file);
+    emit Percentage(100);
+}
+
+void DataExport::WriteDays(const kytdb::Pilot& pilot, QSaveFile& file) {
+    const auto constants = kytdb::KytDatabase().Constants();
+    RecordCounter counter;
+    connect(&counter, &RecordCounter::DonePercent, this, &DataExport::Percentage);
+    counter.setRecordCount(static_cast<int64_t>(EndingDate - BeginningDate) + 1);
+    WriteRow(file, HeaderRow(pilot, *constants));
+    const QString datePattern = CsvRow::DatePattern();
+    const auto days = pilot.Days();
+    for (double date = BeginningDate; date <= EndingDate; date += 1.0) {
+        const auto day = days->Item(date);
+        const auto hours = day->Hours();
+        // Night take-offs or a remark alone make no working day.
+        if (hours->DutyDay() != 0.0f || hours->FlightTime() != 0.0f || hours->InstrumentFlightTime() != 0.0f) {
+            WriteRow(file, DayRow(*day, *hours, *constants, datePattern));
+        }
+        counter.DoneRecord();
+    }
+}
+
+}  // namespace kyt

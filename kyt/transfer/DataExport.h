@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QSaveFile;
+
+namespace kytdb {
+class Pilot;
+}
+
+namespace kyt {
+
+// Writes crew members' day records over a date range as comma-separated files a spreadsheet opens: one crew member
+// into a file, or every crew member into a folder, one "<name>.csv" each.
+class DataExport : public QObject {
+    Q_OBJECT
+
+public:
+    enum Mode : int32_t { kytAllPilots = 0, kytOnePilot = 1 };
+
+    explicit DataExport(QObject* parent = nullptr);
+
+    std::shared_ptr<kytdb::Pilot> Pilot;
+    int32_t ExportMode = kytOnePilot;
+    // Whole days, both included.
+    double BeginningDate = 0.0;
+    double EndingDate = 0.0;
+    // A file for one crew member, a folder for all.
+    QString ExportLocation;
+
+    // Writes the file or files. The first failure stops the run with the library's general error and the reason;
+    // a file that failed keeps what it held before, and files finished before it stay.
+    void Export();
+
+signals:
+    // Progress of the file being written; 100 when it is complete.
+    void Percentage(int intPercent);
+
+private:
+    void WritePilotFile(const kytdb::Pilot& pilot, const QString& path);
+    void WriteDays(const kytdb::Pilot& pilot, QSaveFile& file);
+};
+
+}  // namespace kyt

@@ -1,0 +1,355 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+
+#include "kyt/transfer/Archive.h"
+#include "kyt/transfer/ArchiveObserver.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/data/Aircraft.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kyt;
+
+namespace {
+
+// Every event as a line of text, answering questions from its script.
+class RecordingObserver : public ArchiveObserver {
+public:
+    QStringList events;
+    std::deque<OverwriteAnswer> overwriteAnswers;
+    std::function<bool()> insertNext = [] { return true; };
+
+    void Status(const QString& strStatus) override { events << QStringLiteral("Status ") + strStatus; }
+    OverwriteAnswer OverwriteFile(const QString& strFile) override {
+        events << QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName();
+        if (overwriteAnswers.empty()) return kytCancel;
+        const OverwriteAnswer answer = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return answer;
+    }
+    void ErrorNoFiles() override { events << QStringLiteral("ErrorNoFiles"); }
+    void GeneralError(const QString& strError) override { events << QStringLiteral("GeneralError ") + strError; }
+    void FloppyDriveInaccessable() override { events << QStringLiteral("FloppyDriveInaccessable"); }
+    bool FloppyInsertNext() override {
+        events << QStringLiteral("FloppyInsertNext");
+        return insertNext();
+    }
+    void FileCopy(const QString& strFile, int intPercentage) override {
+        events << QStringLiteral("%1 %2").arg(strFile).arg(intPercentage);
+    }
+    void LocalDriveFull() override { events << QStringLiteral("LocalDriveFull"); }
+    void CompletedSuccessfully() override { events << QStringLiteral("CompletedSuccessfully"); }
+
+    QStringList Starting(const QString& prefix) const {
+        QStringList found;
+        for (const QString& event : events) {
+            if (event.startsWith(prefix)) found << event;
+        }
+        return found;
+    }
+};
+
+// Disks of the test's own: a fixed free space, and a volume root of its choosing.
+class FakeDisks : public ArchiveDisks {
+public:
+    double free = 1e12;
+    QString root = QStringLiteral("/nonexistent-root/");
+    double FreeBytes(const QString&) const override { return free; }
+    QString RootOf(const QString&) const override { return root; }
+};
+
+class ArchiveTest : public kyttest::KytWidgetTest {
+protected:
+    QTemporaryDir source;
+    QTemporaryDir destination;
+    RecordingObserver observer;
+    std::shared_ptr<FakeDisks> disks = std::make_shared<FakeDisks>();
+
+    QString Source() const { return source.path() + u'/'; }
+    QString Destination() const { return destination.path() + u'/'; }
+
+    void Put(const QString& folder, const QStringList& names) {
+        for (const QString& name : names) kyttest::WriteAll(folder + name, name.toUtf8());
+    }
+
+    // An archive run from the source folder to the destination folder: neither is the data folder.
+    void RunArchive(const QStringList& pilots, bool overwrite = false) {
+        Archive archive(observer, disks);
+        archive.DataPath = source.path();
+        archive.ArchivePath = destination.path();
+        archive.OverwriteFiles = overwrite;
+        archive.ArchivePilots(Archive::kytArchive, pilots);
+    }
+
+    void RunRestore(const QString& archiveFolder, const QStringList& pilots, bool overwrite = true) {
+        Archive archive(observer, disks);
+        archive.DataPath = DataFolder();
+        archive.ArchivePath = archiveFolder;
+        archive.OverwriteFiles = overwrite;
+        archive.ArchivePilots(Archive::kytRestore, pilots);
+    }
+};
+
+TEST_F(ArchiveTest, TheFileListTakesTheListedCrewMembersFilesByTypeAndTheRegisterLast) {
+    Put(Source(), {"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60A",
+                   "Ann.60L", "Ann.60C", "ann.60R", "ANN.60D", "Bob.60D", "Bob.60C", "Admin.60C", "Admin.60D",
+                   "ThisNameIsFarTooLongForACrewMember.60D", "Cat.txt"});
+    struct Case {
+        QStringList pilots;
+        bool copyConfig;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Ann"}, true, {"ANN.60D", "ann.60R", "Ann.60C", "Ann.60L", "Ann.60A", "Aircraft.dat"}},
+        {{"aNN", "Bob"}, false, {"ANN.60D", "Bob.60D", "ann.60R", "Ann.60L", "Ann.60A", "Aircraft.dat"}},
+        // "Admin" holds the installation's password; a name no crew member could have never builds a path.
+        {{"Admin", "ThisNameIsFarTooLongForACrewMember", "Cat"}, true, {"Aircraft.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pilots.join(u',').toStdString());
+        Archive archive(observer, disks);
+        archive.CopyConfigFile = c.copyConfig;
+        EXPECT_EQ(archive.BuildFileList(Source(), c.pilots), c.expected);
+    }
+}
+
+TEST_F(ArchiveTest, EightFilesReportTheirProgressRoundedHalfToEvenAndComplete) {
+    Put(Source(), {"Ann.60D", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A", "Bob.60D", "Bob.60R", "Aircraft.dat"});
+    RunArchive({"Ann", "Bob"});
+    EXPECT_EQ(observer.events,
+              (QStringList{"Copying file: ANN.60D 12", "Copying file: BOB.60D 25", "Copying file: ANN.60R 38",
+                           "Copying file: BOB.60R 50", "Copying file: ANN.60C 62", "Copying file: ANN.60L 75",
+                           "Copying file: ANN.60A 88", "Copying file: AIRCRAFT.DAT 100", "CompletedSuccessfully"}));
+    // An archive keeps the register's own name.
+    EXPECT_EQ(kyttest::FolderBytes(Destination()), kyttest::FolderBytes(Source()));
+}
+
+TEST_F(ArchiveTest, AnExistingFileIsReplacedSkippedOrStopsTheRunAsTheOwnerAnswers) {
+    struct Case {
+        ArchiveObserver::OverwriteAnswer answer;
+        QByteArray kept;
+        bool completed;
+    };
+    for (const Case& c : std::vector<Case>{{ArchiveObserver::kytOverwrite, "Ann.60D", true},
+                                           {ArchiveObserver::kytSkip, "old", true},
+                                           {ArchiveObserver::kytCancel, "old", false}}) {
+        SCOPED_TRACE(c.kept.toStdString());
+        QTemporaryDir target;
+        destination.swap(target);
+        Put(Source(), {"Ann.60D", "Ann.60R"});
+        // The same file in another letter case is the one replaced: no second file appears beside it.
+        kyttest::WriteAll(Destination() + QStringLiteral("ann.60d"), "old");
+        observer.events.clear();
+        observer.overwriteAnswers = {c.answer};
+        RunArchive({"Ann"});
+        EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("ann.60d")), c.kept);
+        EXPECT_FALSE(QFile::exists(Destination() + QStringLiteral("Ann.60D")));
+        EXPECT_EQ(observer.events.contains(QStringLiteral("CompletedSuccessfully")), c.completed);
+        EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60R")), c.completed);
+        if (!c.completed) EXPECT_EQ(observer.events.last(), QStringLiteral("OverwriteFile ann.60d"));
+    }
+    // Told to overwrite, the run asks nothing.
+    observer.events.clear();
+    RunArchive({"Ann"}, true);
+    EXPECT_TRUE(observer.Starting(QStringLiteral("OverwriteFile")).isEmpty());
+    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("ann.60d")), "Ann.60D");
+}
+
+TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString stop;
+    };
+    const std::vector<Case> cases = {
+        {"only the register and the options",
+         [&] {
+             QFile::remove(Source() + QStringLiteral("Ann.60D"));
+             Put(Source(), {"Aircraft.dat", "GlobalOptions.dat"});
+         },
+         "ErrorNoFiles"},
+        {"a full disk", [&] { disks->free = 3; }, "LocalDriveFull"},
+        {"a folder where the file goes", [&] { QDir(Destination()).mkdir(QStringLiteral("Ann.60D")); }, "GeneralError"},
+        {"an archive folder that is not there", [&] { destination.remove(); }, "FloppyDriveInaccessable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(Source(), {"Ann.60D"});
+        observer.events.clear();
+        disks->free = 1e12;
+        c.arrange();
+        RunArchive({"Ann"}, true);
+        ASSERT_FALSE(observer.events.isEmpty());
+        EXPECT_TRUE(observer.events.last().startsWith(c.stop)) << observer.events.join(u'|').toStdString();
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+    }
+}
+
+TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
+    Put(Source(), {"Ann.60D"});
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), QByteArray(4096, 'x'));
+    {
+        kyttest::FileSizeLimit limit(1000);
+        RunArchive({"Ann"}, true);
+    }
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError")))
+        << observer.events.last().toStdString();
+    EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+}
+
+// A volume whose root holds the mark of an old disk set is read again after the owner changed the disk.
+TEST_F(ArchiveTest, TheMarkOfADiskSetAsksForTheNextDisk) {
+    QTemporaryDir root;
+    disks->root = root.path() + u'/';
+    kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
+    Put(Source(), {"Ann.60D"});
+    observer.insertNext = [&] {
+        QFile::remove(disks->root + QStringLiteral("MoreDsks"));
+        QFile::remove(Source() + QStringLiteral("Ann.60D"));
+        Put(Source(), {"Ann.60L"});
+        return false;
+    };
+    RunArchive({"Ann"});
+    EXPECT_EQ(observer.events, (QStringList{"Copying file: ANN.60D 100", "FloppyInsertNext",
+                                            "Copying file: ANN.60L 100", "CompletedSuccessfully"}));
+}
+
+// ---- restore ----
+
+int16_t AddAircraft(const QString& registration) {
+    auto aircraft = kytdb::KytDatabase().Aircraft()->Add(registration);
+    aircraft->setTheType(QStringLiteral("C172"));
+    aircraft->Save();
+    return aircraft->ID();
+}
+
+const double kFlightDay = 45000.0;
+
+void Log(const QString& pilot, int16_t aircraftID) {
+    auto entry = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay)->Add();
+    entry->setAircraftID(aircraftID);
+    entry->Save();
+}
+
+QString LoggedRegistration(const QString& pilot) {
+    const auto day = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay);
+    const int16_t id = day->Item(int16_t{1})->AircraftID();
+    const auto aircraftSet = kytdb::KytDatabase().Aircraft();
+    for (const auto& aircraft : *aircraftSet) {
+        if (aircraft->ID() == id) return aircraft->Registration();
+    }
+    return QString();
+}
+
+// The sender's folder held VH-AAA as 2 and VH-BBB as 3, and Cat flew VH-BBB; here VH-BBB is 2 and Ann flew it.
+class RestoreTest : public ArchiveTest {
+protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        MakeCrewMember(QStringLiteral("Cat"));
+        AddAircraft(QStringLiteral("VH-AAA"));
+        Log(QStringLiteral("Cat"), AddAircraft(QStringLiteral("VH-BBB")));
+        for (const QString& name : QDir(DataFolder()).entryList({"Cat.*"}, QDir::Files)) {
+            QFile::copy(DataFolder() + name, Source() + name);
+        }
+        // The register under another letter case, as an archive of another system may hold it.
+        QFile::copy(DataFolder() + QStringLiteral("Aircraft.dat"), Source() + QStringLiteral("AIRCRAFT.DAT"));
+        auto pilots = Database().Pilots();
+        pilots->Delete(pilots->Item(QStringLiteral("Cat")));
+        auto aircraft = Database().Aircraft();
+        aircraft->Delete(aircraft->Item(QStringLiteral("VH-BBB")));
+        aircraft->Delete(aircraft->Item(QStringLiteral("VH-AAA")));
+        MakeCrewMember(QStringLiteral("Ann"));
+        Log(QStringLiteral("Ann"), AddAircraft(QStringLiteral("VH-BBB")));
+        AddAircraft(QStringLiteral("VH-ZZZ"));
+        // Ann's day file of the archive, older than the folder's.
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), kyttest::ReadAll(DataFolder() + "Ann.60D"));
+    }
+};
+
+TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndAKeptLogbookIsLeftAlone) {
+    const QByteArray annLogbook = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L"));
+    RunRestore(source.path(), {"Ann", "Cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_TRUE(observer.events.contains(QStringLiteral("Status Integrating Aircraft data file...")));
+    ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+    // The archive's map would have taken Ann's aircraft 2 for the sender's VH-AAA.
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
+    EXPECT_TRUE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("aircraft.da0")));
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The library keeps the register's map only until the next load, and takes a crew member's logbook once: a
+// second restore after the reload of the first merges again, and a name listed twice merges once.
+TEST_F(RestoreTest, ARestoreAfterAnotherMergesAgainAndANameListedTwiceMergesOnce) {
+    RunRestore(source.path(), {"Cat"});
+    observer.events.clear();
+    RunRestore(source.path(), {"Cat", "cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    Database().Refresh();
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+}
+
+TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
+    const auto before = kyttest::FolderBytes(DataFolder());
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
+        {"cancelled", [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
+        {"a write that fails",
+         [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(70000, 'r')); }},
+    };
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), "remarks");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        observer.events.clear();
+        c.arrange();
+        {
+            kyttest::FileSizeLimit limit(65536);
+            RunRestore(source.path(), {"Ann", "Cat"}, std::string(c.name) != "cancelled");
+        }
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    }
+}
+
+TEST_F(RestoreTest, ASourceWithoutARegisterMergesNothingAndSaysSo) {
+    QFile::remove(Source() + QStringLiteral("AIRCRAFT.DAT"));
+    const QByteArray annLogbook = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L"));
+    RunRestore(source.path(), {"Ann", "Cat"});
+    EXPECT_TRUE(observer.events.contains(QStringLiteral(
+        "Status The restored files hold no aircraft register: the aircraft and logbooks were not merged.")));
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
+}
+
+TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
+    kyttest::WriteAll(Source() + QStringLiteral("Admin.60C"), "someone else's password");
+    kyttest::WriteAll(Source() + QStringLiteral("admin.60D"), "x");
+    const QByteArray admin = kyttest::ReadAll(DataFolder() + QStringLiteral("Admin.60C"));
+    RunRestore(source.path(), {"Admin"});
+    EXPECT_EQ(observer.events, QStringList{"ErrorNoFiles"});
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Admin.60C")), admin);
+    EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("admin.60D")));
+}
+
+}  // namespace
