@@ -382,7 +382,8 @@ TEST_F(DayEntryControllerTest, OverdueNotificationsKeepTheCrewMemberOutUnlessThe
     // Another crew member's window left the flag set: without a window of Bob's own, Bob's notifications count.
     Controller().setNoOverdueNotifications(true);
     EXPECT_FALSE(Controller().OpenPilot(QStringLiteral("Bob"), skip, false));
-    // The stand-in window finds the overdue notification too.
+    // The main window's own notifications window lists it; closed with it still overdue, Bob stays out.
+    prompts->AnswerModal([](QDialog& notifications) { notifications.close(); });
     EXPECT_FALSE(Controller().OpenPilot(QStringLiteral("Bob"), skip, true));
     EXPECT_EQ(window->Pilot()->Name(), "Ann");
 
