@@ -96,24 +96,24 @@ void frmNotification::BuildControls() {
 }
 
 void frmNotification::BuildNotificationTab(QWidget* page) {
-    Caption(page, "lblTitle", QStringLiteral("Title:"), {120, 225, 1380, 255});
-    cmbTitle = Place(new QComboBox(page), "cmbTitle", {1560, 180, 5460, 315});
+    Caption(page, "lblTitle", QStringLiteral("Title:"), {120, 225, 1620, 255});
+    cmbTitle = Place(new QComboBox(page), "cmbTitle", {1800, 180, 5220, 315});
     cmbTitle->setEditable(true);
     cmbTitle->setInsertPolicy(QComboBox::NoInsert);
     cmbTitle->lineEdit()->setValidator(new CodePageValidator(cmbTitle));
-    Caption(page, "lblCreatedDate", QStringLiteral("Created:"), {120, 645, 1380, 255});
-    txtCreatedDate = Place(new QLineEdit(page), "txtCreatedDate", {1560, 600, 5460, 315});
+    Caption(page, "lblCreatedDate", QStringLiteral("Created:"), {120, 645, 1620, 255});
+    txtCreatedDate = Place(new QLineEdit(page), "txtCreatedDate", {1800, 600, 5220, 315});
     txtCreatedDate->setReadOnly(true);
     txtCreatedDate->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
-    Caption(page, "lblAcceptanceDate", QStringLiteral("Acceptance Date:"), {120, 1065, 1380, 255});
-    dtAcceptanceDate = Place(new QDateEdit(page), "dtAcceptanceDate", {1560, 1020, 2100, 315});
+    Caption(page, "lblAcceptanceDate", QStringLiteral("Acceptance Date:"), {120, 1065, 1620, 255});
+    dtAcceptanceDate = Place(new QDateEdit(page), "dtAcceptanceDate", {1800, 1020, 2100, 315});
     dtAcceptanceDate->setCalendarPopup(true);
     dtAcceptanceDate->setToolTip(
         QStringLiteral("The date by which all crew members are expected to have accepted the notification."));
-    lblDateDifference = Place(new QLabel(page), "lblDateDifference", {3780, 1065, 3240, 255});
+    lblDateDifference = Place(new QLabel(page), "lblDateDifference", {4020, 1065, 3000, 255});
     optDocumentLink = Place(new QRadioButton(page), "optDocumentLink", {120, 1485, 255, 255});
-    lblDocument = Caption(page, "lblDocument", QStringLiteral("&Document:"), {420, 1485, 1080, 255});
-    cmbDocumentLocation = Place(new QComboBox(page), "cmbDocumentLocation", {1560, 1440, 4140, 315});
+    lblDocument = Caption(page, "lblDocument", QStringLiteral("&Document:"), {420, 1485, 1320, 255});
+    cmbDocumentLocation = Place(new QComboBox(page), "cmbDocumentLocation", {1800, 1440, 3900, 315});
     cmbDocumentLocation->setEditable(true);
     cmbDocumentLocation->setInsertPolicy(QComboBox::NoInsert);
     cmbDocumentLocation->lineEdit()->setValidator(new CodePageValidator(cmbDocumentLocation));
@@ -123,8 +123,8 @@ void frmNotification::BuildNotificationTab(QWidget* page) {
     cmdOpenDocument = Place(new QPushButton(QStringLiteral("Open"), page), "cmdOpenDocument", {6195, 1440, 825, 315});
     cmdOpenDocument->setEnabled(false);
     optMemo = Place(new QRadioButton(page), "optMemo", {120, 1905, 255, 255});
-    lblMemo = Caption(page, "lblMemo", QStringLiteral("&Memo:"), {420, 1905, 1080, 255});
-    txtMemo = Place(new QPlainTextEdit(page), "txtMemo", {1560, 1860, 5460, 2760});
+    lblMemo = Caption(page, "lblMemo", QStringLiteral("&Memo:"), {420, 1905, 1320, 255});
+    txtMemo = Place(new QPlainTextEdit(page), "txtMemo", {1800, 1860, 5220, 2760});
     lblDocument->setBuddy(optDocumentLink);
     lblMemo->setBuddy(optMemo);
     for (QLabel* label : {lblDocument, lblMemo}) label->installEventFilter(this);

@@ -33,9 +33,10 @@ using platform::GridSortOrder;
 using Twips::Place;
 
 constexpr int32_t kAnchorAll = kytAnchorLeft | kytAnchorTop | kytAnchorRight | kytAnchorBottom;
-constexpr int32_t kDesignWidth = 10440;
+constexpr int32_t kDesignWidth = 11640;
 constexpr int32_t kDesignHeight = 5400;
-constexpr int kColumnWidths[] = {180, 100, 100, 100, 200};
+// Status is wider than the others: it names the crew members who have still to accept.
+constexpr int kColumnWidths[] = {180, 100, 100, 100, 280};
 const char* const kCaptions[] = {"Title", "Created Date", "Acceptance Date", "Acceptance Days", "Status"};
 
 // The names of the addressees who have not accepted, in addressee order.
@@ -72,7 +73,7 @@ frmNotificationsAdministration::~frmNotificationsAdministration() = default;
 
 void frmNotificationsAdministration::BuildControls() {
     cmbFilter = Place(new QComboBox(this), "cmbFilter", {120, 120, 3600, 315});
-    grdNotifications = Place(new platform::KytGrid(this), "grdNotifications", {120, 540, 10200, 4140});
+    grdNotifications = Place(new platform::KytGrid(this), "grdNotifications", {120, 540, 11400, 4140});
     for (int column = 0; column < 5; ++column)
         grdNotifications->AddHeader(QString::fromLatin1(kCaptions[column]), kColumnWidths[column]);
     grdNotifications->setDefaultRowHeight(25);
@@ -80,7 +81,7 @@ void frmNotificationsAdministration::BuildControls() {
     cmdNew = Place(new QPushButton(QStringLiteral("&New"), this), "cmdNew", {120, 4860, 1215, 375});
     cmdEdit = Place(new QPushButton(QStringLiteral("&Edit"), this), "cmdEdit", {1440, 4860, 1215, 375});
     cmdDelete = Place(new QPushButton(QStringLiteral("Delete"), this), "cmdDelete", {2760, 4860, 1215, 375});
-    cmdClose = Place(new QPushButton(QStringLiteral("Close"), this), "cmdClose", {9105, 4860, 1215, 375});
+    cmdClose = Place(new QPushButton(QStringLiteral("Close"), this), "cmdClose", {10305, 4860, 1215, 375});
     for (QPushButton* button : {cmdNew, cmdEdit, cmdDelete, cmdClose}) button->setAutoDefault(false);
 }
 

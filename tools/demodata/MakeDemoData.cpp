@@ -10,6 +10,10 @@
 #include <memory>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notification.h"
+#include "kytdb/api/NotificationCrewMember.h"
+#include "kytdb/api/NotificationCrewMembers.h"
+#include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
@@ -199,6 +203,31 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
 
 }  // namespace
 
+// Two notices that all but one crew member (never opened by the screenshots) have accepted: a memo and a
+// document change. Their dates follow today's, since the library refuses a due date in the past.
+void StoreNotices(kytdb::KytDatabase& database) {
+    const QString pending = QStringLiteral("Chloe Nguyen");
+    const auto notices = database.Notifications();
+    const auto memo = notices->Add();
+    memo->setTitle(QStringLiteral("Fuel Policy"));
+    memo->setMemo(
+        QStringLiteral("The minimum fuel policy changes from 1 July. Please read the memo on the crew room "
+                       "notice board and accept it here."));
+    memo->setAcceptanceDate(kytdb::OleDate::Today() + 10);
+    memo->Save();
+    const auto manual = notices->Add();
+    manual->setTitle(QStringLiteral("General Operations"));
+    manual->setDocumentLink(QStringLiteral("/srv/kyt/docs/Operations Manual Amendment 12.pdf"));
+    manual->setAcceptanceDate(kytdb::OleDate::Today() + 3);
+    manual->Save();
+    for (const auto& notice : {memo, manual}) {
+        const auto members = notice->CrewMembers();
+        for (const auto& member : *members) {
+            if (member->Pilot()->Name() != pending) member->Accept();
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
@@ -222,6 +251,7 @@ int main(int argc, char** argv) {
         database.Options()->Save();
         StoreAircraft(database);
         for (const CrewMember& crew : kCrew) MakeCrewMember(database, crew, lastDay, passwordHolder);
+        StoreNotices(database);
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {
         std::fprintf(stderr, "kyt_demodata: %s\n", qPrintable(error.Description()));

@@ -5,13 +5,17 @@
 //     kyt_showwindow <data folder> <window> <crew member>
 //
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
-// frmAircraft (the register), frmFAIDExport and frmDataExportAll (every crew member) without one.
+// frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
+// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
 #include "kyt/app/Main_module.h"
+#include "kyt/notifications/frmNotification.h"
+#include "kyt/notifications/frmNotificationsAdministration.h"
+#include "kyt/notifications/frmNotificationsForCrewMember.h"
 #include "kyt/panes/frmEarliestSignOnSetup.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
@@ -21,6 +25,7 @@
 #include "kyt/transfer/frmDataExport.h"
 #include "kyt/transfer/frmFAIDExport.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
@@ -36,6 +41,14 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     }
     if (window == QStringLiteral("frmGlobalOptions")) return std::make_unique<kyt::frmGlobalOptions>();
     if (window == QStringLiteral("frmAircraft")) return std::make_unique<kyt::frmAircraft>();
+    if (window == QStringLiteral("frmNotificationsAdministration"))
+        return std::make_unique<kyt::frmNotificationsAdministration>();
+    if (window == QStringLiteral("frmNotification")) {
+        auto dialog = std::make_unique<kyt::frmNotification>();
+        const auto pending = database.Notifications()->PendingAcceptance();
+        dialog->Load(pending->Count() > 0 ? pending->Item(1) : database.Notifications()->Add());
+        return dialog;
+    }
     if (window == QStringLiteral("frmFAIDExport")) {
         auto dialog = std::make_unique<kyt::frmFAIDExport>();
         dialog->Load();
@@ -50,6 +63,11 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     if (window == QStringLiteral("frmEarliestSignOnSetup")) {
         auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
         dialog->Initialize(database.Pilots()->Item(pilot)->Settings());
+        return dialog;
+    }
+    if (window == QStringLiteral("frmNotificationsForCrewMember")) {
+        auto dialog = std::make_unique<kyt::frmNotificationsForCrewMember>();
+        dialog->Load(database.Notifications(), database.Pilots()->Item(pilot));
         return dialog;
     }
     if (window == QStringLiteral("frmSetup")) {
