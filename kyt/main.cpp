@@ -2,11 +2,13 @@
 #include <QApplication>
 
 #include "kyt/app/AutomaticBackupService.h"
+#include "kyt/app/ExperienceSummaryPrinter.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/StartupProbe.h"
 #include "kyt/mainwindow/ProgramMainWindows.h"
+#include "kyt/reports/ExperienceSummaryReportPrinter.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/core/KytError.h"
@@ -42,9 +44,11 @@ int main(int argc, char** argv) {
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>());
+    kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
     const int exitCode = Run();
     // The windows go while the application they belong to still exists.
     kyt::MainWindows::Install(nullptr);
+    kyt::ExperienceSummaryPrinter::Install(nullptr);
     kyt::AutomaticBackupService::Install(nullptr);
     kyt::PromptService::Install(nullptr);
     return exitCode;

@@ -123,6 +123,9 @@ private:
     // The day record report on the "Day Hours" tab, the logbook on the "Logbook" tab.
     void PrintCurrentTab();
     void ShowPilotCurrency();
+    // The reference-date warning before a summary of experience; false when the user stops.
+    bool ConfirmExperienceSummaryDate();
+    void ShowExperienceSummary();
     // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
     template <typename Command>
     void Run(Command&& command);
