@@ -109,9 +109,9 @@ void frmPilotPastExperience::BuildPastExperienceTab(QWidget* page) {
     dtpReferenceDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     lblStartingHours =
         Place(new QLabel(QStringLiteral("Starting Hours: (The hours completed at the end of _reference_date)"), page),
-              "lblStartingHours", {kPageWidth - 6240, 600, 6000, 285});
+              "lblStartingHours", {kPageWidth - 6240, 810, 6000, 285});
     lblStartingHours->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
-    grdStartingHours = Place(new platform::KytGrid(page), "grdStartingHours", {240, 960, kPageWidth - 480, 3840});
+    grdStartingHours = Place(new platform::KytGrid(page), "grdStartingHours", {240, 1170, kPageWidth - 480, 3630});
     cmdAddAircraftType =
         Place(new QPushButton(QStringLiteral("Add"), page), "cmdAddAircraftType", {240, 4920, 1215, 375});
     cmdDeleteAircraftType =

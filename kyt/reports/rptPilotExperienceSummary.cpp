@@ -31,10 +31,10 @@ constexpr int kTopMargin = 600;
 constexpr int kBottomMargin = 750;
 constexpr int kWidth = platform::ReportLayout::kA4Height - 2 * kSideMargin;
 // The columns: aircraft type, total time, date last flown and remarks, then the figures, each as wide as the others.
-constexpr int kTypeWidth = 1300;
+constexpr int kTypeWidth = 1250;
 constexpr int kTotalWidth = 650;
-constexpr int kDateWidth = 800;
-constexpr int kRemarksWidth = 1700;
+constexpr int kDateWidth = 750;
+constexpr int kRemarksWidth = 1500;
 constexpr int kFiguresLeft = kTypeWidth + kTotalWidth + kDateWidth + kRemarksWidth;
 constexpr int kFigureWidth = (kWidth - kFiguresLeft) / ExperienceFigures::kCount;
 // Text keeps this far from the lines between the columns.
@@ -45,6 +45,9 @@ constexpr int kLevelHeight = 300;
 constexpr int kHeadingsBottom = 990;
 constexpr int kDetailHeight = 240;
 constexpr double kColumnPoints = 6.5;
+// The figures are smaller, so that five digits and a decimal fit their columns.
+constexpr double kFigurePoints = 6;
+constexpr int kFigureInset = 15;
 
 constexpr const char* kAircraftType = "AircraftType";
 constexpr const char* kTotalTime = "TotalTime";
@@ -183,10 +186,11 @@ void rptPilotExperienceSummary::BuildDetail() {
     // The text, date and remark columns are named "txt" and their field; a figure column by its field alone, as the
     // report footer's totals under it take the "txt" names.
     const auto field = [&](const char* name, int left, int width, ReportAlignment alignment, bool figure = false) {
+        const int inset = figure ? kFigureInset : kInset;
         platform::ReportControl& box =
             detail.AddTextBox((figure ? QString() : QStringLiteral("txt")) + QLatin1String(name),
-                              {left + kInset, 15, width - 2 * kInset, kDetailHeight - 30}, QString::fromLatin1(name));
-        box.setFont(ReportFont(kColumnPoints));
+                              {left + inset, 15, width - 2 * inset, kDetailHeight - 30}, QString::fromLatin1(name));
+        box.setFont(ReportFont(figure ? kFigurePoints : kColumnPoints));
         box.setAlignment(alignment);
         detail.AddLine(QString(), left, 0, left, kDetailHeight);
     };
@@ -215,7 +219,8 @@ void rptPilotExperienceSummary::BuildFooters() {
         const bool bold =
             position >= ExperienceFigures::kFirstDayNight && position < ExperienceFigures::kInstrumentFlight;
         Label(footer, QStringLiteral("txt") + QLatin1String(kFigureFields[position]),
-              {FigureLeft(position) + kInset, 60, kFigureWidth - 2 * kInset, 240}, QString(), kColumnPoints, bold)
+              {FigureLeft(position) + kFigureInset, 60, kFigureWidth - 2 * kFigureInset, 240}, QString(), kFigurePoints,
+              bold)
             .setAlignment(ReportAlignment::Right);
     }
     footer.AddLine(QString(), 0, 330, kWidth, 330);

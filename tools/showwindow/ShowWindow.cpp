@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "kyt/app/ExperienceSummaryPrinter.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/experience/frmPilotExperienceSummary.h"
 #include "kyt/experience/frmPilotPastExperience.h"
 #include "kyt/panes/frmEarliestSignOnSetup.h"
+#include "kyt/reports/ExperienceSummaryReportPrinter.h"
 #include "kyt/reports/rptPilotExperienceSummary.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -32,6 +34,8 @@ int Show(const QString& window, const std::shared_ptr<kytdb::Pilot>& pilot) {
         return dialog.exec();
     }
     if (window == QStringLiteral("frmPilotExperienceSummary")) {
+        // Its Print button as the program has it.
+        kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
         kyt::frmPilotExperienceSummary dialog;
         return dialog.Load(pilot, date) ? dialog.exec() : 1;
     }
