@@ -21,6 +21,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "platform/grid/KytGrid.h"
 #include "platform/report/ReportServices.h"
 
 namespace {
@@ -114,19 +115,25 @@ void Measure(benchmark::State& state, Load load) {
 }
 
 void BM_ExperienceSummaryWindow(benchmark::State& state) {
-    Measure(state, [](const std::shared_ptr<kytdb::Pilot>& pilot) {
+    int rows = 0;
+    Measure(state, [&rows](const std::shared_ptr<kytdb::Pilot>& pilot) {
         kyt::frmPilotExperienceSummary window;
         if (!window.Load(pilot, kLastDay)) std::abort();
+        rows = window.grdTotals->RowCount();
     });
+    // The aircraft types and the totals row.
+    state.counters["rows"] = rows;
 }
 
 void BM_ExperienceSummaryReport(benchmark::State& state) {
     const double start = state.range(0) == 0 ? 0.0 : kFirstDay + 365;
-    Measure(state, [start](const std::shared_ptr<kytdb::Pilot>& pilot) {
+    size_t pages = 0;
+    Measure(state, [start, &pages](const std::shared_ptr<kytdb::Pilot>& pilot) {
         kyt::rptPilotExperienceSummary report(std::make_shared<NoServices>());
         report.Load(*pilot, kLastDay, start);
-        benchmark::DoNotOptimize(report.Report().Pages().size());
+        pages = report.Report().Pages().size();
     });
+    state.counters["pages"] = static_cast<double>(pages);
 }
 
 void BM_PastExperienceWindow(benchmark::State& state) {

@@ -73,6 +73,7 @@ frmPilotExperienceSummary::frmPilotExperienceSummary(QWidget* owner)
     setFont(tahoma);
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();
+    AnchorControls();
     m_sizeRestrictor.Initialize(this);
     connect(grdTotals, &platform::KytGrid::editEnding, this, &frmPilotExperienceSummary::grdTotals_EditEnding);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPilotExperienceSummary::cmdPrint_Click);
@@ -117,7 +118,6 @@ void frmPilotExperienceSummary::AnchorControls() {
 bool frmPilotExperienceSummary::Load(std::shared_ptr<kytdb::Pilot> pilot, double date) {
     m_pilot = std::move(pilot);
     m_date = date;
-    AnchorControls();
     return LibraryErrors::Run([this] {
         BuildHeaders();
         const QString app = QString::fromLatin1(SettingsKeys::kAppName);

@@ -108,12 +108,18 @@ TEST_F(frmPilotExperienceSummaryTest, ARemarkIsStoredAsItsEditEndsAndTheBroughtF
     EXPECT_EQ(grid.CellText(cessna, Window::kRemarks), QString(100, u'r'));
     EXPECT_TRUE(prompts->Records().empty());
 
+    // A character the file cannot hold is refused, not stored as another.
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(TypeInto(grid, cessna, Window::kRemarks, QStringLiteral("Flew the \u2708")));
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(Types()->Item(QStringLiteral("C172"))->Remarks(), QString(100, u'r'));
+
     // A type gone from the library since the window loaded: the error is shown and the cell keeps its remark.
     Types()->Delete(Types()->Item(QStringLiteral("Tiger Moth")));
     prompts->AnswerMessage(kytOK);
     EXPECT_FALSE(TypeInto(grid, RowOf(grid, "Tiger Moth"), Window::kRemarks, "restored"));
-    ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_TRUE(prompts->Records().front().text.contains("Subscript out of range"));
+    ASSERT_EQ(prompts->Records().size(), 2u);
+    EXPECT_TRUE(prompts->Records().back().text.contains("Subscript out of range"));
     EXPECT_EQ(grid.CellText(RowOf(grid, "Tiger Moth"), Window::kRemarks), "vintage");
 }
 

@@ -166,6 +166,7 @@ TEST_F(frmPilotPastExperienceTest, RowsAreCheckedInOrderAndTheFirstBadOneKeepsTh
         {"stored in other case", {"B747", " dhc8 "}, "The aircraft type exists, please try again", 4, "DHC8"},
         {"two new rows alike", {"DHC6", "dhc6"}, "Duplicate aircraft type entered, please try again.", 3},
         {"a new row like a shown one", {" c172"}, "Duplicate aircraft type entered, please try again.", 2},
+        {"a character the file cannot hold", {"B7\u27087"}, "The aircraft type is invalid, please try again.", 3},
     };
     StoreTwoTypes();
     for (const Case& c : cases) {
