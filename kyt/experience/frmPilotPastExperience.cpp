@@ -126,9 +126,9 @@ void frmPilotPastExperience::BuildImportDetailsTab(QWidget* page) {
                                   "'Past Experience' tab. This information is used to generate the Summary of "
                                   "Experience report."),
                    page),
-        "lblImportDetailsDescription", {240, 180, kPageWidth - 480, 720});
+        "lblImportDetailsDescription", {240, 180, kPageWidth - 480, 960});
     lblImportDetailsDescription->setWordWrap(true);
-    txtImportDetails = Place(new QPlainTextEdit(page), "txtImportDetails", {240, 1020, kPageWidth - 480, 4260});
+    txtImportDetails = Place(new QPlainTextEdit(page), "txtImportDetails", {240, 1230, kPageWidth - 480, 4050});
     txtImportDetails->setReadOnly(true);
     txtImportDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }

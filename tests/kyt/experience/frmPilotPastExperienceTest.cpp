@@ -80,6 +80,8 @@ TEST_F(frmPilotPastExperienceTest, PerAircraftTypeTheRowsAreSortedAndTheTotalsFo
     EXPECT_EQ(window->txtImportDetails->toPlainText(),
               ExperienceText::PastExperienceText(*Ann(), WorkDate()).replace("\r\n", "\n"));
     EXPECT_TRUE(window->txtImportDetails->isReadOnly());
+    window->tabMain->setCurrentIndex(1);
+    Screenshot(*window, "frmPilotPastExperienceImportDetails");
 }
 
 TEST_F(frmPilotPastExperienceTest, OkStoresTheRowsTheModeAndTheReferenceDateAndCancelNothing) {
