@@ -3,11 +3,13 @@
 
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
+#include "kyt/app/ExperienceSummaryPrinter.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/StartupProbe.h"
 #include "kyt/mainwindow/ProgramMainWindows.h"
+#include "kyt/reports/ExperienceSummaryReportPrinter.h"
 #include "kyt/setup/SetupCopySettingsWindow.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
@@ -45,9 +47,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>());
     kyt::CopySettingsWindow::Install(std::make_shared<kyt::SetupCopySettingsWindow>());
+    kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
     const int exitCode = Run();
     // The windows go while the application they belong to still exists.
     kyt::MainWindows::Install(nullptr);
+    kyt::ExperienceSummaryPrinter::Install(nullptr);
     kyt::AutomaticBackupService::Install(nullptr);
     kyt::CopySettingsWindow::Install(nullptr);
     kyt::PromptService::Install(nullptr);

@@ -28,6 +28,8 @@
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
 #include "kyt/dialogs/Security.h"
+#include "kyt/experience/frmPilotExperienceSummary.h"
+#include "kyt/experience/frmPilotPastExperience.h"
 #include "kyt/mainwindow/LogbookRows.h"
 #include "kyt/notifications/NotificationWindows.h"
 #include "kyt/panes/DayPane.h"
@@ -170,17 +172,21 @@ void frmMain::ConnectCommands() {
 }
 
 void frmMain::ConnectReportCommands() {
-    const auto printReport = [this](int16_t report) {
-        if (!m_unloading)
-            Run([this, report] {
-                if (CommitAndSaveDay()) PrintPilotReport(report);
+    // Only the toolbar's drop-down warns of a summary of experience before the reference date.
+    const auto printReport = [this](int16_t report, bool confirmDate) {
+        if (!m_unloading) Run([this, report, confirmDate] {
+                if (!CommitAndSaveDay()) return;
+                if (confirmDate && report == PilotReports::kytReportExperienceSummary &&
+                    !ConfirmExperienceSummaryDate())
+                    return;
+                PrintPilotReport(report);
             });
     };
     connect(mnuReport, &MenuItemArray::Click, this,
-            [printReport](int index) { printReport(ChoiceLists::PilotReportTypes()->Item(index)); });
+            [printReport](int index) { printReport(ChoiceLists::PilotReportTypes()->Item(index), false); });
     connect(PrintDropDown(), &QMenu::triggered, this, [printReport](QAction* item) {
         const auto reports = ChoiceLists::PilotReportTypes();
-        if (reports->Exists(item->objectName())) printReport(reports->EnumValue(item->objectName()));
+        if (reports->Exists(item->objectName())) printReport(reports->EnumValue(item->objectName()), true);
     });
     On(ToolbarButton(QStringLiteral("Print")), &QAction::triggered, [this] {
         if (CommitAndSaveDay()) PrintCurrentTab();
@@ -190,6 +196,13 @@ void frmMain::ConnectReportCommands() {
     });
     On(ToolbarButton(QStringLiteral("PilotCurrency")), &QAction::triggered, [this] {
         if (CommitAndSaveDay()) mnuPilotCurrency->trigger();
+    });
+    On(mnuSummaryOfExperience, &QAction::triggered, [this] { ShowExperienceSummary(); });
+    On(ToolbarButton(QStringLiteral("AircraftCheck")), &QAction::triggered, [this] { ShowExperienceSummary(); });
+    On(mnuPastExperience, &QAction::triggered, [this] {
+        if (!CommitAndSaveDay()) return;
+        frmPilotPastExperience window(this);
+        if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
     });
 }
 
@@ -231,6 +244,26 @@ void frmMain::PrintCurrentTab() {
 void frmMain::ShowPilotCurrency() {
     frmCurrency window(m_controller->WorkingDate(), m_controller->UsedAdminPassword(), this);
     if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
+}
+
+bool frmMain::ConfirmExperienceSummaryDate() {
+    if (m_controller->WorkingDate() >= m_pilot->Settings()->PastExperienceReferenceDate()) return true;
+    return Prompts().MsgBox(
+               QStringLiteral("Viewing the Summary of Experience before the completed hours reference date (in the "
+                              "Past Experience window) will produce incorrect results.To view the Summary of "
+                              "Experience for another date change the Work Date in the 'Kyt' window and then reload "
+                              "the Summary Of Experience window.\n\nDo you still want to view the Summary of "
+                              "Experience window?"),
+               kytYesNo | kytCritical) == kytYes;
+}
+
+void frmMain::ShowExperienceSummary() {
+    if (!ConfirmExperienceSummaryDate()) return;
+    frmPilotExperienceSummary window(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool loaded = window.Load(m_pilot, m_controller->WorkingDate());
+    QApplication::restoreOverrideCursor();
+    if (loaded) Prompts().ShowModal(window);
 }
 
 void frmMain::ShowPilotSummary() {

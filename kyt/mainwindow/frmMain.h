@@ -128,6 +128,9 @@ private:
     void ConnectLogbookCommands();
     // The aircraft register, for the administrator; the logbook shows what it changed.
     void ShowAircraft();
+    // The reference-date warning before a summary of experience; false when the user stops.
+    bool ConfirmExperienceSummaryDate();
+    void ShowExperienceSummary();
     // Runs a command of the user's; a library error it raises is shown, never passed on to the event loop.
     template <typename Command>
     void Run(Command&& command);

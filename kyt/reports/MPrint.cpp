@@ -1,6 +1,7 @@
 #include "kyt/reports/MPrint.h"
 
 #include "kyt/reports/rptPilotCurrencyChecks.h"
+#include "kyt/reports/rptPilotExperienceSummary.h"
 #include "kyt/toolkit/PromptService.h"
 #include "platform/report/ReportTypes.h"
 #include "platform/report/TextPrinter.h"
@@ -14,14 +15,22 @@ bool AskIncludeRemarks() {
 
 void ShowReportPrintError(platform::ReportError& error) {
     error.showError = false;
-    Prompts().MsgBox(QStringLiteral("An error occured while attempting to print, please check your printer settings: ") +
-                         error.description + QStringLiteral("."),
-                     kytExclamation);
+    Prompts().MsgBox(
+        QStringLiteral("An error occured while attempting to print, please check your printer settings: ") +
+            error.description + QStringLiteral("."),
+        kytExclamation);
 }
 
 void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner) {
     rptPilotCurrencyChecks report;
     report.Load(*pilot, date);
+    report.Show(owner);
+}
+
+void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, double endDate, double startDate,
+                                  QWidget* owner) {
+    rptPilotExperienceSummary report;
+    report.Load(*pilot, endDate, startDate);
     report.Show(owner);
 }
 

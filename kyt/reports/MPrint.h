@@ -15,7 +15,7 @@ class TextPrinter;
 }  // namespace kyt::platform
 
 // What the printed reports share: the remarks question, the answer to a report's error, the launch of the
-// currency checks report, and the text routines of the printouts that use no report layout.
+// currency checks and experience reports, and the text routines of the printouts that use no report layout.
 namespace kyt::MPrint {
 
 // "Do you want to include Remarks in the print out?"; true only for Yes.
@@ -27,6 +27,10 @@ void ShowReportPrintError(platform::ReportError& error);
 // Builds the crew member's currency checks report as at the date and shows its preview over the owner; returns
 // when the preview has closed.
 void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner);
+// Builds the crew member's summary of experience, as at the end date when the start date is 0 and over the range
+// otherwise, and shows its preview over the owner; returns when the preview has closed.
+void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, double endDate, double startDate,
+                                  QWidget* owner);
 
 // Moves to the column (twips) and prints the text; the line goes on.
 void PrintAtColumn(platform::TextPrinter& printer, const QString& text, int column);

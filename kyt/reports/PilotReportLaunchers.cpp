@@ -6,6 +6,7 @@ namespace kyt {
 
 PilotReportLaunchers PilotReportLaunchers::Program() {
     PilotReportLaunchers launchers;
+    launchers.experienceSummary = &MPrint::PrintExperienceSummaryReport;
     launchers.currencyChecks = &MPrint::PrintCurrencyChecksReport;
     return launchers;
 }

@@ -28,6 +28,8 @@
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/core/PilotFlightHours.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotCurrencyChecks.h"
@@ -181,6 +183,45 @@ void StoreCurrency(kytdb::Pilot& pilot, const QDate& lastDay) {
     }
 }
 
+// Past experience per aircraft type, complete at the end of a day more than a year back, and a brought-forward
+// total for the other mode.
+void StoreExperience(kytdb::Pilot& pilot, const QDate& lastDay) {
+    const auto settings = pilot.Settings();
+    settings->setPastExperienceHoursTotalling(kytdb::dbPastExperienceAircraftTypeTotalsBroughtForward);
+    settings->setPastExperienceReferenceDate(kytdb::OleDate::FromDate(lastDay.addDays(-400)));
+    settings->setInstructorTitle(1, QStringLiteral("Check"));
+    settings->setInstructorTitle(2, QStringLiteral("Training"));
+    settings->setInstructorTitle(3, QStringLiteral("Sim"));
+    settings->Save();
+    const struct {
+        const char* type;
+        const char* remark;
+        bool multiEngine;
+        float command;
+        float coPilot;
+        float instrument;
+    } types[] = {{"B737-800", "Line training captain since 2021", true, 2140.6f, 3210.2f, 310.5f},
+                 {"DHC-8", "Q400 and Q300", true, 812.3f, 1420.8f, 120.0f},
+                 {"C208", "", false, 655.1f, 0.0f, 40.2f}};
+    for (const auto& entry : types) {
+        const auto type = pilot.AircraftTypes()->Add();
+        type->setTheType(QString::fromLatin1(entry.type));
+        type->setRemarks(QString::fromLatin1(entry.remark));
+        const auto hours = type->PastExperience();
+        const auto command = entry.multiEngine ? hours->MultiEngineCommand() : hours->SingleEngineCommand();
+        command->setDay(entry.command);
+        command->setNight(entry.command / 5.0f);
+        (entry.multiEngine ? hours->MultiEngineCoPilot() : hours->SingleEngineCoPilot())->setDay(entry.coPilot);
+        hours->setInstrumentFlight(entry.instrument);
+        hours->setInstructor(1, entry.command / 10.0f);
+        type->Save();
+    }
+    const auto set = pilot.AircraftTypes();
+    set->BroughtForward()->SingleEngineDual()->setDay(150.0f);
+    set->BroughtForward()->MultiEngineCommand()->setDay(3608.0f);
+    set->Save();
+}
+
 void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const QDate& lastDay,
                     const QString& passwordHolder) {
     const QString name = QString::fromLatin1(crew.name);
@@ -198,6 +239,7 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
         StoreLogbook(database, *pilot, lastDay.addDays(-index), index);
     }
     StoreCurrency(*pilot, lastDay);
+    StoreExperience(*pilot, lastDay);
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
 

@@ -6,17 +6,24 @@
 //
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
 // frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
-// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member.
+// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
+// frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's last entry), and
+// rptPilotExperienceSummary (its preview, as at the last entry).
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
 #include "kyt/app/Main_module.h"
+#include "kyt/app/ExperienceSummaryPrinter.h"
+#include "kyt/experience/frmPilotExperienceSummary.h"
+#include "kyt/experience/frmPilotPastExperience.h"
 #include "kyt/notifications/frmNotification.h"
 #include "kyt/notifications/frmNotificationsAdministration.h"
 #include "kyt/notifications/frmNotificationsForCrewMember.h"
 #include "kyt/panes/frmEarliestSignOnSetup.h"
+#include "kyt/reports/ExperienceSummaryReportPrinter.h"
+#include "kyt/reports/rptPilotExperienceSummary.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -29,6 +36,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/settings/PilotSettings.h"
 
 namespace {
 
@@ -70,6 +78,17 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         dialog->Load(database.Notifications(), database.Pilots()->Item(pilot));
         return dialog;
     }
+    const double lastEntry = database.Pilots()->Item(pilot)->Settings()->LastEntryDate();
+    if (window == QStringLiteral("frmPilotExperienceSummary")) {
+        // Its Print button as the program has it.
+        kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
+        auto dialog = std::make_unique<kyt::frmPilotExperienceSummary>();
+        return dialog->Load(database.Pilots()->Item(pilot), lastEntry) ? std::move(dialog) : nullptr;
+    }
+    if (window == QStringLiteral("frmPilotPastExperience")) {
+        auto dialog = std::make_unique<kyt::frmPilotPastExperience>();
+        return dialog->Load(database.Pilots()->Item(pilot), lastEntry) ? std::move(dialog) : nullptr;
+    }
     if (window == QStringLiteral("frmSetup")) {
         auto dialog = std::make_unique<kyt::frmSetup>();
         dialog->Initialize(database.Pilots()->Item(pilot), true);
@@ -97,6 +116,13 @@ int main(int argc, char** argv) {
         const QString folder = QDir(arguments[1]).absolutePath() + u'/';
         database.OpenDatabase(folder);
         kyt::Main_module::setDataFolder(folder);
+        if (arguments[2] == QStringLiteral("rptPilotExperienceSummary") && arguments.size() == 4) {
+            const auto pilot = database.Pilots()->Item(arguments[3]);
+            kyt::rptPilotExperienceSummary report;
+            report.Load(*pilot, pilot->Settings()->LastEntryDate(), 0.0);
+            report.Show(nullptr);
+            return 0;
+        }
         const std::unique_ptr<QDialog> dialog = NewWindow(database, arguments[2], arguments.value(3));
         if (!dialog) {
             std::fprintf(stderr, "kyt_showwindow: unknown window %s, or no crew member for it\n",

@@ -174,8 +174,7 @@ TEST_F(ReportLaunchTest, WithoutAPrinterNoWindowOpensAndReportsNotBuiltAreNotOff
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).front().text, "There is no printer installed.");
 
     const PilotReports program;
-    for (int16_t report = 0; report <= 3; ++report) EXPECT_FALSE(program.IsAvailable(report)) << report;
-    EXPECT_TRUE(program.IsAvailable(PilotReports::kytReportCurrencyChecks));
+    for (int16_t report = 0; report <= 4; ++report) EXPECT_EQ(program.IsAvailable(report), report >= 2) << report;
 }
 
 TEST_F(ReportLaunchTest, AReportErrorShowsThePrinterWarningInsteadOfTheReportsOwn) {
