@@ -7,6 +7,7 @@
 #include "kyt/app/Main_module.h"
 #include "kyt/app/StartupProbe.h"
 #include "kyt/mainwindow/ProgramMainWindows.h"
+#include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/core/KytError.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>());
+    kyt::MainWindows::Install(
+        std::make_shared<kyt::ProgramMainWindows>([] { return std::make_unique<kyt::PilotSummaryWindows>(); }));
     const int exitCode = Run();
     // The windows go while the application they belong to still exists.
     kyt::MainWindows::Install(nullptr);

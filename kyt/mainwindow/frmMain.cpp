@@ -38,6 +38,7 @@
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
 #include "kyt/reports/PilotReports.h"
+#include "kyt/reports/frmAircraftCurrency.h"
 #include "kyt/reports/frmCurrency.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MenuItemArray.h"
@@ -174,6 +175,11 @@ void frmMain::ConnectReportCommands() {
     });
     On(ToolbarButton(QStringLiteral("PilotCurrency")), &QAction::triggered, [this] {
         if (CommitAndSaveDay()) mnuPilotCurrency->trigger();
+    });
+    On(mnuAircraftChk, &QAction::triggered, [this] {
+        if (!CommitAndSaveDay()) return;
+        frmAircraftCurrency window(m_pilot, m_controller->WorkingDate(), this);
+        Prompts().ShowModal(window);
     });
 }
 

@@ -4,13 +4,14 @@
 //
 //     kyt_showwindow <data folder> <window> <crew member>
 //
-// Windows: frmEarliestSignOnSetup.
+// Windows: frmEarliestSignOnSetup, frmSummaryItemSetup (which concerns no crew member: any name serves).
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
 #include "kyt/panes/frmEarliestSignOnSetup.h"
+#include "kyt/setup/frmSummaryItemSetup.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -19,13 +20,21 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 4 || arguments[2] != QStringLiteral("frmEarliestSignOnSetup")) {
-        std::fprintf(stderr, "usage: kyt_showwindow <data folder> frmEarliestSignOnSetup <crew member>\n");
+    const QStringList windows{QStringLiteral("frmEarliestSignOnSetup"), QStringLiteral("frmSummaryItemSetup")};
+    if (arguments.size() != 4 || !windows.contains(arguments[2])) {
+        std::fprintf(stderr,
+                     "usage: kyt_showwindow <data folder> frmEarliestSignOnSetup|frmSummaryItemSetup "
+                     "<crew member>\n");
         return 2;
     }
     try {
         kytdb::KytDatabase database;
         database.OpenDatabase(QDir(arguments[1]).absolutePath() + u'/');
+        if (arguments[2] == windows[1]) {
+            kyt::frmSummaryItemSetup columns;
+            columns.Form_Load();
+            return columns.exec();
+        }
         kyt::frmEarliestSignOnSetup dialog;
         dialog.Initialize(database.Pilots()->Item(arguments[3])->Settings());
         return dialog.exec();
