@@ -19,6 +19,7 @@
 #include "kyt/toolkit/SettingsStore.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/settings/CurrencyCheckDate.h"
@@ -62,9 +63,7 @@ QString GroupText(const QString& text) {
 frmCurrencyChk::frmCurrencyChk(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCurrencyChk"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     setWindowTitle(QStringLiteral("Currency Checks"));
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();
@@ -78,7 +77,9 @@ void frmCurrencyChk::BuildControls() {
     cmbSortType = Place(new QComboBox(this), "cmbSortType", {3600, 120, 2400, 315});
     chkDisplayExpanded = Place(new QCheckBox(QStringLiteral("Display Currency Checks List Expanded"), this),
                                "chkDisplayExpanded", {120, 540, 5880, 285});
+    // The text stands left of the box, and the two stay together at the left.
     chkDisplayExpanded->setLayoutDirection(Qt::RightToLeft);
+    chkDisplayExpanded->resize(chkDisplayExpanded->sizeHint().width(), chkDisplayExpanded->height());
     tvwChecks = Place(new QTreeWidget(this), "tvwChecks", {120, 900, 5880, 3780});
     tvwChecks->setHeaderHidden(true);
     lblNote = Place(new QLabel(this), "lblNote", {120, 4800, 3300, 450});
@@ -103,7 +104,7 @@ void frmCurrencyChk::SetUp() {
     m_anchor.AddControl(cmdOK, kytAnchorRight | kytAnchorBottom);
     m_anchor.AddControl(cmdPrint, kytAnchorRight | kytAnchorBottom);
     m_anchor.AddControl(cmbSortType, kytAnchorRight | kytAnchorTop);
-    m_anchor.AddControl(chkDisplayExpanded, kytAnchorLeft | kytAnchorRight | kytAnchorTop);
+    m_anchor.AddControl(chkDisplayExpanded, kytAnchorLeft | kytAnchorTop);
     m_sizeRestrictor.Initialize(this);
     m_formRestore.Initialize(this, App(), false, QString(), true);
     m_loading = true;

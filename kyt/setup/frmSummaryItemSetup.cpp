@@ -28,9 +28,7 @@ constexpr int32_t kDesignHeight = 5865;
 frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmSummaryItemSetup"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     setWindowTitle(QStringLiteral("Summary Items Setup"));
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();

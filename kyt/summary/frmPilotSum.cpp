@@ -96,9 +96,7 @@ QString RowKey(const QString& name) {
 
 frmPilotSum::frmPilotSum(LaterWindows laterWindows) : m_later(std::move(laterWindows)) {
     setObjectName(QStringLiteral("frmPilotSum"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     BuildControls();
     BuildMenus();
     ConnectCommands();
@@ -120,7 +118,7 @@ void frmPilotSum::BuildControls() {
     datePanel->setObjectName(QStringLiteral("pnlWorkingDate"));
     auto* row = new QHBoxLayout(datePanel);
     row->setContentsMargins(4, 0, 4, 0);
-    lblWorkingDate = new QLabel(QStringLiteral("_working_date"), datePanel);
+    lblWorkingDate = new QLabel(QStringLiteral("Working Date:"), datePanel);
     lblWorkingDate->setObjectName(QStringLiteral("lblWorkingDate"));
     dtpNewDate = new QDateEdit(datePanel);
     dtpNewDate->setObjectName(QStringLiteral("dtpNewDate"));
@@ -304,7 +302,10 @@ void frmPilotSum::Form_Activate() {
 }
 
 bool frmPilotSum::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_loaded) {
+    // A window shown is active for the user even where the desktop does not hand it the focus: the first show
+    // counts as the first activation.
+    const bool firstShow = event->type() == QEvent::Show && !m_activated;
+    if ((event->type() == QEvent::WindowActivate || firstShow) && m_loaded) {
         // The checks due come up after the activation is over, not inside it.
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) LibraryErrors::Run([this] { Form_Activate(); });
@@ -373,12 +374,30 @@ void frmPilotSum::AddSummaryColumns(const kytdb::CrewGroup& group, kytdb::Pilots
                            item->Title() ? std::optional<QString>(item->Title()->Value()) : std::nullopt});
     }
     for (const auto& heading : SummaryColumns::Headings(columns)) {
-        const int top = grdPilotSum->AddHeader(heading.caption, kGroupWidth, GridAlignment::Center);
-        for (const QString& title : heading.subColumns)
-            grdPilotSum->AddHeader(title, kSubColumnWidth, GridAlignment::Right, top);
+        const int top =
+            grdPilotSum->AddHeader(heading.caption, FitWidth(heading.caption, kGroupWidth), GridAlignment::Center);
+        int width = 0;
+        for (const QString& title : heading.subColumns) {
+            const int column = grdPilotSum->HeaderColumn(
+                grdPilotSum->AddHeader(title, FitWidth(title, kSubColumnWidth), GridAlignment::Right, top));
+            width += grdPilotSum->ColumnWidth(column);
+        }
+        // The heading over sub-columns is as wide as they are together: the last one takes what its caption lacks.
+        const int lacking = FitWidth(heading.caption, 0) - width;
+        if (!heading.subColumns.isEmpty() && lacking > 0) {
+            const int last = grdPilotSum->HeaderColumn(grdPilotSum->HeaderChildren(top).back());
+            grdPilotSum->setColumnWidth(last, grdPilotSum->ColumnWidth(last) + lacking);
+        }
     }
     m_lastSortedColumn = 0;
     m_headersRestore.Restore();
+}
+
+// The designed width, or more where the caption needs it to read whole on one line.
+int frmPilotSum::FitWidth(const QString& caption, int designed) const {
+    constexpr int kMargins = 12;
+    const QFontMetrics metrics(grdPilotSum->View()->horizontalHeader()->font());
+    return std::max(designed, metrics.horizontalAdvance(caption) + kMargins);
 }
 
 void frmPilotSum::AddCrewRow(kytdb::Pilot& pilot, kytdb::PilotsSummaryItems& items, double date) {

@@ -129,6 +129,7 @@ private:
 
     void FillCrewGrid(const kytdb::CrewGroup& group, double date);
     void AddSummaryColumns(const kytdb::CrewGroup& group, kytdb::PilotsSummaryItems& items);
+    int FitWidth(const QString& caption, int designed) const;
     void AddCrewRow(kytdb::Pilot& pilot, kytdb::PilotsSummaryItems& items, double date);
     void ShowCrewCount();
     void ShowCrewGroupHeading(const kytdb::CrewGroup& group);
