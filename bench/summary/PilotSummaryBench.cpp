@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateEdit>
+#include <QSet>
 
 #include "bench/CrewFolderGenerator.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/summary/frmPilotSum.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/api/PilotsSummaryItems.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
@@ -42,13 +45,26 @@ public:
     kyt::frmPilotSum window;
 
 private:
-    // The first `count` columns in their order, or every column for 0.
+    // The first `count` columns that the crew summary shows for the folder's crew, or every column for 0.
     static void ShowColumns(int count) {
+        kytdb::KytDatabase& database = kyt::MKyt::GetDatabase();
+        SetVisible([](const kytdb::SummaryItemSetup&) { return true; });
+        if (count == 0) return;
+        QSet<QString> shown;
+        const auto items = database.PilotsSummaryItems(database.Pilots()->All());
+        for (const auto& item : *items) {
+            if (shown.size() < count) shown.insert(Key(*item->SummaryItem()));
+        }
+        SetVisible([&](const kytdb::SummaryItemSetup& setup) { return shown.contains(Key(setup)); });
+    }
+    static QString Key(const kytdb::SummaryItemSetup& setup) {
+        return QString::number(setup.TheType()) + u'_' + QString::number(setup.TypeIndex());
+    }
+    template <typename Rule>
+    static void SetVisible(Rule visible) {
         const auto setups = kyt::MKyt::GetDatabase().SummaryItemSetups();
-        int index = 0;
         for (const auto& setup : *setups) {
-            ++index;
-            setup->setVisible(count == 0 || index <= count);
+            setup->setVisible(visible(*setup));
             setup->Save();
         }
     }

@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
+#include "kytdb/api/Administrator.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "tests/kyt/reports/CurrencyTestSupport.h"
 
@@ -111,6 +113,22 @@ TEST_F(frmCurrencyChkTest, NothingDueOpensNoWindowAndIsToldOnlyWhenAsked) {
     ASSERT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(prompts->Records()[0].text, "All pilots are up to date.");
     EXPECT_EQ(prompts->Records()[0].title, "Currency");
+}
+
+TEST_F(frmCurrencyChkTest, PrintAsksTheAdministratorThenThePrinter) {
+    StoreChecks({{"Medical", "2024-03-09"}});
+    const auto window = Open();
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    prompts->AnswerModal([](QDialog& dialog) { static_cast<frmSecurity&>(dialog).cmdCancel->click(); });
+    window->cmdPrint->click();
+    EXPECT_TRUE(prompts->RecordsOf(PromptKind::Print).empty());
+
+    Database().Administrator()->SetPassword(QString());
+    prompts->AnswerPrint(false);
+    window->cmdPrint->click();
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Print).size(), 1u);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Print)[0].title, "Currency Checks Due");
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
