@@ -321,12 +321,11 @@ void frmPilotSum::closeEvent(QCloseEvent* event) {
 
 void frmPilotSum::RefreshList() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = LibraryErrors::Run([this] {
+    LibraryErrors::Run([this] {
         MKyt::GetDatabase().Refresh();
         FillCrewGrid(*SelectedCrewGroup(), WorkDate());
     });
     QApplication::restoreOverrideCursor();
-    (void)done;
 }
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
