@@ -11,6 +11,7 @@
 #include "kyt/mainwindow/ProgramMainWindows.h"
 #include "kyt/reports/ExperienceSummaryReportPrinter.h"
 #include "kyt/setup/SetupCopySettingsWindow.h"
+#include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/core/KytError.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>());
+    kyt::MainWindows::Install(
+        std::make_shared<kyt::ProgramMainWindows>([] { return std::make_unique<kyt::PilotSummaryWindows>(); }));
     kyt::CopySettingsWindow::Install(std::make_shared<kyt::SetupCopySettingsWindow>());
     kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
     const int exitCode = Run();

@@ -1,18 +1,17 @@
 #include "kyt/mainwindow/ProgramMainWindows.h"
 
-#include "kyt/app/PlaceholderMainWindows.h"
 #include "kyt/mainwindow/frmMain.h"
 
 namespace kyt {
 
-ProgramMainWindows::ProgramMainWindows() = default;
+ProgramMainWindows::ProgramMainWindows(SummaryMaker summaryMaker) : m_summaryMaker(std::move(summaryMaker)) {}
 ProgramMainWindows::~ProgramMainWindows() = default;
 
 void ProgramMainWindows::Load() {
     if (m_main) return;
     m_main = std::make_unique<frmMain>();
     m_main->Form_Load();
-    m_summary = std::make_unique<PlaceholderMainWindows>();
+    m_summary = m_summaryMaker();
     m_summary->Load();
 }
 
@@ -27,6 +26,9 @@ void ProgramMainWindows::ShowMainWindow() {
     m_main->show();
     m_main->raise();
     m_main->activateWindow();
+    m_main->SetControlFocus();
+    // The crew summary hears that the main window took over, so that it refills its list when it comes back.
+    m_summary->ShowMainWindow();
 }
 
 bool ProgramMainWindows::MainWindowVisible() const {

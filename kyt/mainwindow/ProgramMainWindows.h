@@ -1,19 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "kyt/app/MainWindows.h"
 
 namespace kyt {
 
-class PlaceholderMainWindows;
 class frmMain;
 
-// The program's main windows: the real main window, and a stand-in for the crew summary window until that is
-// built.
+// The program's main windows: the main window, and the crew summary window that the maker gives (the crew summary
+// lies above this layer).
 class ProgramMainWindows : public MainWindows {
 public:
-    ProgramMainWindows();
+    using SummaryMaker = std::function<std::unique_ptr<MainWindows>()>;
+    explicit ProgramMainWindows(SummaryMaker summaryMaker);
     ~ProgramMainWindows() override;
 
     void Load() override;
@@ -27,7 +28,8 @@ public:
 
 private:
     std::unique_ptr<frmMain> m_main;
-    std::unique_ptr<PlaceholderMainWindows> m_summary;
+    SummaryMaker m_summaryMaker;
+    std::unique_ptr<MainWindows> m_summary;
 };
 
 }  // namespace kyt

@@ -43,6 +43,7 @@
 #include "kyt/panes/IRemarksPane.h"
 #include "kyt/panes/ISectorsPane.h"
 #include "kyt/reports/PilotReports.h"
+#include "kyt/reports/frmAircraftCurrency.h"
 #include "kyt/reports/frmCurrency.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/toolkit/ClickablePanel.h"
@@ -203,6 +204,11 @@ void frmMain::ConnectReportCommands() {
         if (!CommitAndSaveDay()) return;
         frmPilotPastExperience window(this);
         if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
+    });
+    On(mnuAircraftChk, &QAction::triggered, [this] {
+        if (!CommitAndSaveDay()) return;
+        frmAircraftCurrency window(m_pilot, m_controller->WorkingDate(), this);
+        Prompts().ShowModal(window);
     });
 }
 

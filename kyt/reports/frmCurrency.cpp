@@ -23,6 +23,7 @@
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/OleDate.h"
@@ -55,28 +56,6 @@ const QString kTitle = QStringLiteral("Currency Checks");
 const QString kRequired = QStringLiteral("True");
 
 using Twips::Place;
-
-// A green arrow of 32 by 32 pixels, pointing up or down.
-QIcon ArrowPicture(bool up) {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(16, 3);
-    arrow.lineTo(29, 17);
-    arrow.lineTo(21, 17);
-    arrow.lineTo(21, 29);
-    arrow.lineTo(11, 29);
-    arrow.lineTo(11, 17);
-    arrow.lineTo(3, 17);
-    arrow.closeSubpath();
-    if (!up) painter.setTransform(QTransform(1, 0, 0, -1, 0, 32));
-    painter.setPen(QPen(QColor(0, 100, 0), 1.5));
-    painter.setBrush(QColor(0, 160, 0));
-    painter.drawPath(arrow);
-    return QIcon(picture);
-}
 
 // The comments are kept with Windows line ends, as the settings file has always held them; the box shows "\n".
 QString ShownComments(QString stored) {
@@ -148,8 +127,8 @@ void frmCurrency::BuildCurrencyTab(QWidget* page) {
     m_columns = new HeaderViewColumns(grdCurrency->View()->horizontalHeader(), QStringLiteral("grdCurrency"));
     cmdCurrencyMoveUp = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveUp", {8280, 630, 600, 600});
     cmdCurrencyMoveDown = Place(new QPushButton(fraCurrency), "cmdCurrencyMoveDown", {8280, 1335, 600, 600});
-    cmdCurrencyMoveUp->setIcon(ArrowPicture(true));
-    cmdCurrencyMoveDown->setIcon(ArrowPicture(false));
+    cmdCurrencyMoveUp->setIcon(WindowLook::ArrowPicture(true));
+    cmdCurrencyMoveDown->setIcon(WindowLook::ArrowPicture(false));
     for (QPushButton* move : {cmdCurrencyMoveUp, cmdCurrencyMoveDown}) {
         move->setIconSize(QSize(32, 32));
         move->setAutoDefault(false);

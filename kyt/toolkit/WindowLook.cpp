@@ -3,6 +3,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -44,6 +47,27 @@ QFont CondensedToFit(const QFont& font, const QString& text, int width) {
     narrow.setStretch(stretch);
     while (needed(narrow) > width && stretch > kNarrowestStretch) narrow.setStretch(--stretch);
     return narrow;
+}
+
+QIcon ArrowPicture(bool up) {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(16, 3);
+    arrow.lineTo(29, 17);
+    arrow.lineTo(21, 17);
+    arrow.lineTo(21, 29);
+    arrow.lineTo(11, 29);
+    arrow.lineTo(11, 17);
+    arrow.lineTo(3, 17);
+    arrow.closeSubpath();
+    if (!up) painter.setTransform(QTransform(1, 0, 0, -1, 0, 32));
+    painter.setPen(QPen(QColor(0, 100, 0), 1.5));
+    painter.setBrush(QColor(0, 160, 0));
+    painter.drawPath(arrow);
+    return QIcon(picture);
 }
 
 }  // namespace kyt::WindowLook

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 
 class QWidget;
 
@@ -16,5 +17,7 @@ QFont ProgramFont(qreal pointSize);
 // The font condensed just enough for the one-line text to fit the width in pixels: the same face and size, so that
 // a text laid out for one face reads whole in another. The font itself when the text fits.
 QFont CondensedToFit(const QFont& font, const QString& text, int width);
+// The picture of the buttons that move a row: a green arrow of 32 by 32 pixels, pointing up or down.
+QIcon ArrowPicture(bool up);
 
 }  // namespace kyt::WindowLook

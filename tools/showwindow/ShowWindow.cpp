@@ -7,7 +7,7 @@
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
 // frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
 // frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
-// frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's last entry), and
+// frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's last entry), and
 // rptPilotExperienceSummary (its preview, as at the last entry).
 #include <QApplication>
 #include <QDir>
@@ -31,6 +31,7 @@
 #include "kyt/setup/frmSetupCopy.h"
 #include "kyt/transfer/frmDataExport.h"
 #include "kyt/transfer/frmFAIDExport.h"
+#include "kyt/setup/frmSummaryItemSetup.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"
@@ -49,6 +50,11 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     }
     if (window == QStringLiteral("frmGlobalOptions")) return std::make_unique<kyt::frmGlobalOptions>();
     if (window == QStringLiteral("frmAircraft")) return std::make_unique<kyt::frmAircraft>();
+    if (window == QStringLiteral("frmSummaryItemSetup")) {
+        auto dialog = std::make_unique<kyt::frmSummaryItemSetup>();
+        dialog->Form_Load();
+        return dialog;
+    }
     if (window == QStringLiteral("frmNotificationsAdministration"))
         return std::make_unique<kyt::frmNotificationsAdministration>();
     if (window == QStringLiteral("frmNotification")) {

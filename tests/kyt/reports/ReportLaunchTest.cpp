@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "kyt/reports/AllPilotsReports.h"
 #include "kyt/reports/MPrint.h"
 #include "kyt/reports/PilotReports.h"
 #include "kyt/reports/frmPrint.h"
@@ -10,6 +11,8 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/settings/PilotCurrencyChecks.h"
+#include "kytdb/settings/PilotSettings.h"
 #include "platform/report/ReportTypes.h"
 #include "platform/report/TextPrinter.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -224,6 +227,57 @@ TEST_F(ReportLaunchTest, ThePrinterTextRoutinesKeepTheLineGoingAndUnderlineOnlyT
     MPrint::SetPrinterUnderline(printer, true);
     EXPECT_TRUE(printer.Underline());
     EXPECT_EQ(printer.log, (QStringList{"x=20", "Ann", "x=3000", "_Medical_", "_Due_", "after"}));
+}
+
+TEST_F(ReportLaunchTest, TheChecksDueListNamesEachCrewMemberOnceAboveItsChecks) {
+    for (const char* name : {"Ann", "Bob", "Cy"}) MakeCrewMember(name);
+    const auto due = [this](const char* name, const QStringList& checks) {
+        const auto settings = Database().Pilots()->Item(QString::fromLatin1(name))->Settings();
+        for (const QString& check : checks) {
+            const QStringList parts = check.split('=');
+            settings->CurrencyChecks()->Add(parts[0])->setExpiryDate(parts[1]);
+        }
+        settings->Save();
+    };
+    due("Ann", {"Medical=2024-03-01", "Line Check=2024-03-15"});
+    due("Bob", {"Far Away=2025-01-01"});
+    due("Cy", {"Medical=2024-03-10"});
+    const QDate workDate(2024, 3, 10);
+    RecordingTextPrinter printer;
+    AllPilotsReports::PrintCurrencyChecksDue(printer, kytdb::OleDate::FromDate(workDate), QDate(2024, 3, 15));
+    const auto longDate = [](const QDate& date) { return QLocale().toString(date, QLocale::LongFormat); };
+    const QString nameAt = QStringLiteral("x=%1").arg(9 * 120);
+    const QString checkAt = QStringLiteral("x=%1").arg(19 * 120);
+    EXPECT_EQ(printer.log, (QStringList{"\n",
+                                        "\n",
+                                        nameAt,
+                                        "_Pilot Currency Checks_",
+                                        "\n",
+                                        "\n",
+                                        nameAt,
+                                        "_Date Printed:_",
+                                        " " + longDate(QDate(2024, 3, 15)) + "\n",
+                                        nameAt,
+                                        "_Date as at:_",
+                                        " " + longDate(workDate) + "\n",
+                                        "\n",
+                                        nameAt,
+                                        "Ann",
+                                        "\n",
+                                        checkAt,
+                                        "Medical - Now",
+                                        "\n",
+                                        checkAt,
+                                        "Line Check - 5 days",
+                                        "\n",
+                                        nameAt,
+                                        "Cy",
+                                        "\n",
+                                        checkAt,
+                                        "Medical - Today",
+                                        "\n"}));
+    EXPECT_TRUE(AllPilotsReports::IsAvailable(AllPilotsReports::kytReportCurrencyChecksDue));
+    EXPECT_FALSE(AllPilotsReports::IsAvailable(AllPilotsReports::kytReportPilotSummary));
 }
 
 }  // namespace

@@ -1,0 +1,424 @@
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include "kyt/app/MainWindows.h"
+#include "kyt/dialogs/frmSecurity.h"
+#include "kyt/reports/frmCurrencyChk.h"
+#include "kyt/summary/PilotSummaryWindows.h"
+#include "kyt/summary/frmPilotSum.h"
+#include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/MenuItemArray.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/api/PilotsSummaryItems.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/settings/CrewGroupMembers.h"
+#include "kytdb/settings/CrewGroups.h"
+#include "kytdb/settings/PilotCurrencyChecks.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/SummaryItemSetup.h"
+#include "platform/grid/KytGrid.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kyt;
+
+namespace {
+
+// The main window as the crew summary reaches it: it records what it is asked and opens whom the test lets in.
+class RecordingMainWindows : public MainWindows {
+public:
+    void Load() override {}
+    bool OpenPilot(const QString& name) override {
+        calls << "OpenPilot " + name;
+        return letIn;
+    }
+    void ShowMainWindow() override { calls << "ShowMainWindow"; }
+    bool MainWindowVisible() const override { return false; }
+    void ShowPilotSummary() override {}
+    void Unload() override {}
+
+    QStringList calls;
+    bool letIn = true;
+};
+
+class frmPilotSumTest : public kyttest::KytWidgetTest {
+protected:
+    void SetUp() override {
+        KytWidgetTest::SetUp();
+        mainWindows = std::make_shared<RecordingMainWindows>();
+        MainWindows::Install(mainWindows);
+    }
+    void TearDown() override {
+        window.reset();
+        MainWindows::Install(nullptr);
+        KytWidgetTest::TearDown();
+    }
+    frmPilotSum& Open(frmPilotSum::LaterWindows later = {}) {
+        window = std::make_unique<frmPilotSum>(std::move(later));
+        window->Form_Load();
+        window->show();
+        return *window;
+    }
+    platform::KytGrid& Grid() { return *window->grdPilotSum; }
+    QStringList Names() {
+        QStringList names;
+        for (int row = 1; row <= Grid().RowCount(); ++row) names << Grid().CellText(row, 1);
+        return names;
+    }
+    void Select(int row) {
+        Grid().ClearSelection();
+        Grid().setCurrentCell(row, 1);
+    }
+    void SetAdminPassword() { Database().Administrator()->SetPassword(QStringLiteral("boss")); }
+    void RefuseAdministrator() {
+        prompts->AnswerModal([](QDialog& dialog) { static_cast<frmSecurity&>(dialog).cmdCancel->click(); });
+    }
+    // Renames the selected row's crew member in place as the user types it.
+    void TypeNewName(const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLineEdit* editor = nullptr;
+        for (auto* box : Grid().View()->findChildren<QLineEdit*>())
+            if (box->isVisible()) editor = box;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(name);
+        Grid().CommitEdit();
+    }
+    QStringList Messages() const {
+        QStringList texts;
+        for (const auto& request : prompts->RecordsOf(kyt::PromptKind::Message)) texts << request.text;
+        return texts;
+    }
+
+    std::shared_ptr<RecordingMainWindows> mainWindows;
+    std::unique_ptr<frmPilotSum> window;
+};
+
+TEST_F(frmPilotSumTest, TheGridListsTheCrewWithTheirSummaryValuesAtTheWorkingDate) {
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    Open();
+    EXPECT_EQ(Names(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(Grid().RowTag(2), "_Bob");
+    EXPECT_TRUE(Grid().CellBold(1, 1));
+    EXPECT_TRUE(Grid().CellLocked(1, 1));
+    EXPECT_EQ(Grid().CellMaxLength(1, 1), 20);
+    EXPECT_FALSE(Grid().CellIcon(1, 1).isNull());
+    EXPECT_EQ(Grid().HeaderCaption(Grid().HeaderChildren(platform::kNoHeader).front()), "Everyone");
+    EXPECT_EQ(window->lblCrewCount->text(), "2 crew members.");
+    EXPECT_EQ(window->WorkDate(), kytdb::OleDate::FromDate(StartTime().date()));
+
+    // One cell per visible summary column, each the formatted value of the crew member's day.
+    auto pilots = Database().Pilots()->All();
+    auto items = Database().PilotsSummaryItems(pilots);
+    const auto day = Database().Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(window->WorkDate());
+    int column = 1;
+    for (const auto& item : *items) {
+        ++column;
+        EXPECT_EQ(Grid().CellText(2, column), DisplayFormat::FormatSummaryValue(day->SummaryItem(*item->SummaryItem())))
+            << column;
+        EXPECT_EQ(Grid().CellAlignment(2, column), platform::GridAlignment::Right);
+    }
+    EXPECT_EQ(Grid().ColumnCount(), column);
+    EXPECT_GT(column, 1);
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSum");
+}
+
+TEST_F(frmPilotSumTest, AGroupWithoutMembersShowsOnlyItsHeadingsAndTheCountOfNone) {
+    MakeCrewMember("Ann");
+    Open();
+    int engineers = 0;
+    for (int index = 1; index <= window->mnuCrewGroup->UBound(); ++index)
+        if (window->mnuCrewGroup->Item(index)->text() == "Engineers") engineers = index;
+    ASSERT_GT(engineers, 0);
+    window->ShowCrewGroup(engineers);
+    EXPECT_EQ(Grid().RowCount(), 0);
+    EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
+    EXPECT_EQ(window->SelectedCrewGroup()->Name(), "Engineers");
+    EXPECT_EQ(Grid().HeaderCaption(Grid().HeaderChildren(platform::kNoHeader).front()), "Engineers");
+    // A new working date keeps the group.
+    window->dtpNewDate->setDate(QDate(2024, 1, 1));
+    EXPECT_EQ(window->SelectedCrewGroup()->Name(), "Engineers");
+    EXPECT_EQ(window->WorkDate(), kytdb::OleDate::FromDate(QDate(2024, 1, 1)));
+}
+
+TEST_F(frmPilotSumTest, OpeningTakesTheSelectedCrewMemberToTheMainWindow) {
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    Open();
+    Grid().ClearSelection();
+    Grid().ClearCurrentCell();
+    prompts->AnswerMessage(kytOK);
+    window->OpenSelectedPilot();
+    EXPECT_EQ(Messages(), QStringList({"There is no pilot selected. To select a pilot click once on the pilot name, "
+                                       "and then try again."}));
+    EXPECT_TRUE(mainWindows->calls.isEmpty());
+
+    mainWindows->letIn = false;
+    Select(2);
+    window->OpenSelectedPilot();
+    EXPECT_TRUE(window->isVisible());
+    mainWindows->letIn = true;
+    window->OpenSelectedPilot();
+    EXPECT_EQ(mainWindows->calls, QStringList({"OpenPilot Bob", "OpenPilot Bob", "ShowMainWindow"}));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(frmPilotSumTest, DeleteAsksTheAdministratorThenTheUserWithNoAsTheDefault) {
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    Open();
+    SetAdminPassword();
+    RefuseAdministrator();
+    Select(1);
+    window->mnuDelete_Lst->trigger();
+    EXPECT_TRUE(Messages().isEmpty());
+
+    Database().Administrator()->SetPassword(QString());
+    prompts->AnswerMessage(kytNo);
+    window->DeleteSelectedPilot();
+    ASSERT_EQ(Messages(), QStringList({"Are you sure you want to delete: Ann?"}));
+    const auto question = prompts->RecordsOf(kyt::PromptKind::Message).back();
+    EXPECT_EQ(question.title, "Delete Pilot");
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_EQ(question.buttons, kytYesNo);
+    EXPECT_EQ(Database().Pilots()->Count(), 2);
+
+    prompts->AnswerMessage(kytYes);
+    window->DeleteSelectedPilot();
+    EXPECT_EQ(Names(), QStringList({"Bob"}));
+    EXPECT_EQ(window->lblCrewCount->text(), "1 crew member.");
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+TEST_F(frmPilotSumTest, TheDeleteKeyOnAnEmptyGridAsksNothing) {
+    Open();
+    SetAdminPassword();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    emit Grid().keyPressed(&key);
+    EXPECT_TRUE(prompts->Records().empty());
+}
+
+TEST_F(frmPilotSumTest, ARefusedAdministratorCancelsTheRename) {
+    MakeCrewMember("Ann");
+    Open();
+    SetAdminPassword();
+    RefuseAdministrator();
+    Select(1);
+    window->StartRename();
+    EXPECT_FALSE(Grid().IsEditing());
+    EXPECT_TRUE(Grid().CellLocked(1, 1));
+
+    Grid().ClearSelection();
+    Grid().ClearCurrentCell();
+    prompts->AnswerMessage(kytOK);
+    window->StartRename();
+    EXPECT_EQ(Messages(), QStringList({"Please select a pilot to rename, and then try again."}));
+}
+
+TEST_F(frmPilotSumTest, RenameRefusesNamesTheLibraryRefusesAndKeepsTheOldName) {
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    Open();
+    for (const QString& name : {QString(), QStringLiteral("Admin"), QStringLiteral("Bob"), QStringLiteral("A/B")}) {
+        const QString reason = Database().Pilots()->NewNameIsValid(name);
+        ASSERT_FALSE(reason.isEmpty()) << name.toStdString();
+        prompts->AnswerMessage(kytOK);
+        Select(1);
+        window->StartRename();
+        TypeNewName(name);
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_EQ(Messages().back(), reason + "\rPlease try again.") << name.toStdString();
+        EXPECT_EQ(Grid().CellText(1, 1), "Ann") << name.toStdString();
+        EXPECT_TRUE(Grid().CellLocked(1, 1));
+    }
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+TEST_F(frmPilotSumTest, RenameInLetterCaseOnlyRenamesNothingAndAnotherNameRenamesTheFiles) {
+    MakeCrewMember("Ann");
+    Open();
+    Select(1);
+    window->StartRename();
+    TypeNewName("ANN");
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+    EXPECT_EQ(Database().Pilots()->Item(1)->Name(), "Ann");
+
+    window->StartRename();
+    TypeNewName("Anna");
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_EQ(Grid().CellText(1, 1), "Anna");
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Anna")));
+    EXPECT_FALSE(QFile::exists(DataFolder() + "Ann.60D"));
+    EXPECT_TRUE(QFile::exists(DataFolder() + "Anna.60D"));
+}
+
+TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderItsOldName) {
+    MakeCrewMember("Ann");
+    Open();
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    // A file already under the new name for one of the crew member's files: that one cannot be renamed.
+    kyttest::WriteAll(DataFolder() + "Zed.60C", "not Ann's");
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->StartRename();
+    TypeNewName("Zed");
+    EXPECT_EQ(Messages(), QStringList({"An unexpected error occurred while copying the file."}));
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+    QStringList after = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    after.removeAll("Zed.60C");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Zed.60C"), "not Ann's");
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+TEST_F(frmPilotSumTest, AHeaderClickSortsAsTextAndTogglesOnTheSameColumnOnly) {
+    for (const char* name : {"nine", "Ten", "eleven"}) MakeCrewMember(name);
+    Open();
+    window->SortByColumn(1);
+    EXPECT_EQ(Names(), QStringList({"eleven", "nine", "Ten"}));
+    window->SortByColumn(1);
+    EXPECT_EQ(Names(), QStringList({"Ten", "nine", "eleven"}));
+    window->SortByColumn(1);
+    EXPECT_EQ(Names(), QStringList({"eleven", "nine", "Ten"}));
+    window->SortByColumn(2);
+    window->SortByColumn(1);
+    EXPECT_EQ(Names(), QStringList({"eleven", "nine", "Ten"}));
+    // The sort is not kept: the next fill shows the crew in the collection's order again.
+    window->RefreshList();
+    QStringList collectionOrder;
+    const auto pilots = Database().Pilots()->All();
+    for (const auto& pilot : *pilots) collectionOrder << pilot->Name();
+    EXPECT_EQ(Names(), collectionOrder);
+}
+
+TEST_F(frmPilotSumTest, PasswordChangesAlwaysAskTheOldPassword) {
+    MakeCrewMember("Ann");
+    Open();
+    Grid().ClearSelection();
+    Grid().ClearCurrentCell();
+    prompts->AnswerMessage(kytOK);
+    window->ChangePilotPassword();
+    EXPECT_EQ(Messages(), QStringList({"Please select a pilot to change the password for."}));
+
+    // Even where an earlier opening used the administrator's password, a wrong old password is refused.
+    SetAdminPassword();
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& change = static_cast<frmSecurity&>(dialog);
+        change.txt(1)->setText("wrong");
+        change.txt(2)->setText("new");
+        change.txt(3)->setText("new");
+        change.cmdOK->click();
+        change.cmdCancel->click();
+    });
+    prompts->AnswerMessage(kytOK);
+    window->ChangeAdminPassword();
+    EXPECT_EQ(Messages().back(), "The original password is incorrect, please try again.");
+    EXPECT_TRUE(Database().Administrator()->PasswordMatches("boss"));
+}
+
+TEST_F(frmPilotSumTest, CommandsOnAllCrewAskTheAdministratorFirst) {
+    int exports = 0;
+    frmPilotSum::LaterWindows later;
+    later.faidExport = [&](QWidget*) { ++exports; };
+    later.exportAllData = [&](QWidget*) { ++exports; };
+    Open(later);
+    SetAdminPassword();
+    RefuseAdministrator();
+    window->FaidExport();
+    RefuseAdministrator();
+    window->ExportAllData();
+    EXPECT_EQ(exports, 0);
+    Database().Administrator()->SetPassword(QString());
+    window->FaidExport();
+    window->ExportAllData();
+    EXPECT_EQ(exports, 2);
+}
+
+TEST_F(frmPilotSumTest, EntriesWhoseWindowsAreNotPartOfTheProgramStayDisabled) {
+    int opened = 0;
+    frmPilotSum::LaterWindows later;
+    later.archive = [&](QWidget*) { ++opened; };
+    Open(later);
+    window->Form_Activate();
+    EXPECT_TRUE(window->mnuArchive->isEnabled());
+    for (QAction* item : {window->mnuFaidExport, window->mnuExportAllData, window->mnuEditAircraft,
+                          window->mnuEditOptions, window->mnuNotifications, window->mnuContents_Lst})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(window->mnuReports->menuAction()->isVisible());
+    ASSERT_EQ(window->mnuReport->UBound(), 4);
+    EXPECT_EQ(window->mnuReport->Item(1)->text(), "Pilot Summary");
+    EXPECT_FALSE(window->mnuReport->Item(1)->isEnabled());
+    EXPECT_TRUE(window->mnuReport->Item(2)->isEnabled());
+    window->Archive();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(frmPilotSumTest, TheChecksDueComeUpAtTheFirstActivationOnly) {
+    MakeCrewMember("Ann");
+    const auto settings = Database().Pilots()->Item(QStringLiteral("Ann"))->Settings();
+    settings->CurrencyChecks()->Add(QStringLiteral("Medical"))->setExpiryDate(QStringLiteral("2024-03-01"));
+    settings->Save();
+    Open();
+    QString shown;
+    prompts->AnswerModal([&](QDialog& dialog) {
+        shown = dialog.objectName();
+        dialog.accept();
+    });
+    window->Form_Activate();
+    window->Form_Activate();
+    EXPECT_EQ(shown, "frmCurrencyChk");
+    EXPECT_EQ(prompts->Records().size(), 1u);
+    prompts->AnswerModal([](QDialog& dialog) { dialog.accept(); });
+    window->mnuCurrency->trigger();
+    EXPECT_EQ(prompts->Records().size(), 2u);
+}
+
+TEST_F(frmPilotSumTest, NothingDueIsToldOnlyWhenAskedFromTheMenu) {
+    MakeCrewMember("Ann");
+    Open();
+    window->Form_Activate();
+    EXPECT_TRUE(prompts->Records().empty());
+    prompts->AnswerMessage(kytOK);
+    window->mnuCurrency->trigger();
+    EXPECT_EQ(Messages(), QStringList({"All pilots are up to date."}));
+    EXPECT_EQ(prompts->Records().back().title, "Currency");
+}
+
+TEST_F(frmPilotSumTest, AnEmptyFolderOffersTheNewCrewMemberDialogAndShowsNoCrew) {
+    Open();
+    window->DisplayNewPilotScreenIfNoPilotsExist();
+    EXPECT_EQ(Grid().RowCount(), 0);
+    EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumEmpty");
+}
+
+TEST_F(frmPilotSumTest, TheSummaryComesBackFromTheMainWindowRefilled) {
+    MakeCrewMember("Ann");
+    PilotSummaryWindows summary;
+    summary.Load();
+    summary.ShowPilotSummary();
+    frmPilotSum& shown = *summary.Window();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.grdPilotSum->RowCount(), 1);
+    shown.hide();
+    summary.ShowMainWindow();
+    MakeCrewMember("Bob");
+    summary.ShowPilotSummary();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.grdPilotSum->RowCount(), 2);
+}
+
+}  // namespace
