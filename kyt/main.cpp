@@ -12,6 +12,7 @@
 #include "kyt/reports/ExperienceSummaryReportPrinter.h"
 #include "kyt/setup/SetupCopySettingsWindow.h"
 #include "kyt/summary/PilotSummaryWindows.h"
+#include "kyt/summary/SummaryWindows.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/core/KytError.h"
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    kyt::MainWindows::Install(
-        std::make_shared<kyt::ProgramMainWindows>([] { return std::make_unique<kyt::PilotSummaryWindows>(); }));
+    kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>(
+        [] { return std::make_unique<kyt::PilotSummaryWindows>(kyt::SummaryWindows()); }));
     kyt::CopySettingsWindow::Install(std::make_shared<kyt::SetupCopySettingsWindow>());
     kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
     const int exitCode = Run();

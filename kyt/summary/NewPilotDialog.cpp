@@ -1,11 +1,19 @@
 #include "kyt/summary/NewPilotDialog.h"
 
+#include "kyt/setup/frmNewPilot.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kytdb/api/Pilot.h"
+
 namespace kyt {
 
-// The new crew member dialog belongs to the crew setup windows; until it is part of the program, asking for a new
-// crew member makes none.
-QString ShowNewPilotDialog(QWidget*) {
-    return QString();
+QString ShowNewPilotDialog(QWidget* owner) {
+    frmNewPilot dialog(owner);
+    if (!dialog.Initialize()) return QString();
+    QString created;
+    QObject::connect(&dialog, &frmNewPilot::PilotCreated,
+                     [&created](const std::shared_ptr<kytdb::Pilot>& pilot) { created = pilot->Name(); });
+    Prompts().ShowModal(dialog);
+    return created;
 }
 
 }  // namespace kyt

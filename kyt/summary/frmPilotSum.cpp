@@ -330,8 +330,14 @@ void frmPilotSum::RefreshList() {
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
     if (MKyt::GetDatabase().Pilots()->Count() != 0) return;
-    ShowNewPilotDialog(this);
+    const QString created = ShowNewPilotDialog(this);
     RefreshList();
+    // A first crew member is what the user came to record days for: the main window opens on it.
+    if (created.isEmpty()) return;
+    MainWindows& windows = MainWindows::Current();
+    if (!windows.OpenPilot(created)) return;
+    hide();
+    windows.ShowMainWindow();
 }
 
 double frmPilotSum::WorkDate() const {

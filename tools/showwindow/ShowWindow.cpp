@@ -7,15 +7,15 @@
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
 // frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
 // frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
-// frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's last entry), and
-// rptPilotExperienceSummary (its preview, as at the last entry).
+// frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's
+// last entry), and rptPilotExperienceSummary (its preview, as at the last entry).
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <memory>
 
-#include "kyt/app/Main_module.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
+#include "kyt/app/Main_module.h"
 #include "kyt/experience/frmPilotExperienceSummary.h"
 #include "kyt/experience/frmPilotPastExperience.h"
 #include "kyt/notifications/frmNotification.h"
@@ -29,9 +29,9 @@
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/setup/frmSetup.h"
 #include "kyt/setup/frmSetupCopy.h"
+#include "kyt/setup/frmSummaryItemSetup.h"
 #include "kyt/transfer/frmDataExport.h"
 #include "kyt/transfer/frmFAIDExport.h"
-#include "kyt/setup/frmSummaryItemSetup.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"

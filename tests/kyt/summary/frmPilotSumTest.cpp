@@ -11,6 +11,7 @@
 #include "kyt/app/MainWindows.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
+#include "kyt/setup/frmNewPilot.h"
 #include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/summary/frmPilotSum.h"
 #include "kyt/toolkit/DisplayFormat.h"
@@ -399,10 +400,26 @@ TEST_F(frmPilotSumTest, NothingDueIsToldOnlyWhenAskedFromTheMenu) {
 
 TEST_F(frmPilotSumTest, AnEmptyFolderOffersTheNewCrewMemberDialogAndShowsNoCrew) {
     Open();
+    prompts->AnswerModal([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmNewPilot");
+        dialog.reject();
+    });
     window->DisplayNewPilotScreenIfNoPilotsExist();
     EXPECT_EQ(Grid().RowCount(), 0);
     EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumEmpty");
+}
+
+TEST_F(frmPilotSumTest, TheFirstCrewMemberMadeInAnEmptyFolderIsListed) {
+    Open();
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& newPilot = dynamic_cast<frmNewPilot&>(dialog);
+        newPilot.txtName->setText("Ann");
+        newPilot.cmdOK->click();
+    });
+    window->DisplayNewPilotScreenIfNoPilotsExist();
+    ASSERT_EQ(Grid().RowCount(), 1);
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
 }
 
 TEST_F(frmPilotSumTest, TheSummaryComesBackFromTheMainWindowRefilled) {
