@@ -1,5 +1,7 @@
 #include "kyt/summary/PilotSummaryWindows.h"
 
+#include <QTimer>
+
 namespace kyt {
 
 PilotSummaryWindows::PilotSummaryWindows(frmPilotSum::LaterWindows laterWindows)
@@ -31,7 +33,9 @@ void PilotSummaryWindows::ShowPilotSummary() {
     Load();
     if (!std::exchange(m_shown, true) && !m_stale) {
         m_window->show();
-        m_window->DisplayNewPilotScreenIfNoPilotsExist();
+        // Once start-up is over and the window is on the screen, so that the dialog comes up over it.
+        frmPilotSum* window = m_window.get();
+        QTimer::singleShot(0, window, [window] { window->DisplayNewPilotScreenIfNoPilotsExist(); });
         return;
     }
     m_stale = false;
