@@ -9,11 +9,13 @@ function(kyt_glob_sources var)
     set(${var} ${result} PARENT_SCOPE)
 endfunction()
 
-# kyt_add_test_folder(<name> <folder> LIBS <libs>... [SUPPORT <target>]): one GoogleTest binary of every .cpp in
-# the folder. SUPPORT names the library with its main() (default kyt_testsupport; widget tests take
-# kyt_widget_testsupport).
+# kyt_add_test_folder(<name> <folder> LIBS <libs>... [SUPPORT <target>] [UNITY]): one GoogleTest binary of every
+# .cpp in the folder. SUPPORT names the library with its main() (default kyt_testsupport; widget tests take
+# kyt_widget_testsupport). UNITY compiles the folder's files a few at a time as one unit: the widget tests include
+# the same large Qt headers, which a cold build would otherwise parse once per file. The files of such a folder must
+# not share a name at file scope (an anonymous namespace does not separate them).
 function(kyt_add_test_folder name dir)
-    cmake_parse_arguments(ARG "" "SUPPORT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY" "SUPPORT" "LIBS" ${ARGN})
     if(NOT ARG_SUPPORT)
         set(ARG_SUPPORT kyt_testsupport)
     endif()
@@ -28,6 +30,9 @@ function(kyt_add_test_folder name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${ARG_SUPPORT} GTest::gtest GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM ${ARG_SUPPORT})
+    if(ARG_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    endif()
     # One CTest entry per binary: a sanitizer process start per test case would cost more than the tests do.
     # A failing run prints the failing cases by name; run the binary with --gtest_filter to repeat one.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

@@ -8,7 +8,7 @@
 
 using namespace kyt;
 using platform::KytGrid;
-using Window = kyt::frmPilotExperienceSummary;
+using SummaryWindow = kyt::frmPilotExperienceSummary;
 
 namespace {
 
@@ -33,14 +33,14 @@ protected:
     static double AsAt() { return Date(2024, 3, 10); }
     static QString Medium(double date) { return DisplayFormat::MediumDate(kytdb::OleDate::ToDate(date)); }
 
-    std::unique_ptr<Window> Loaded() {
-        auto window = std::make_unique<Window>();
+    std::unique_ptr<SummaryWindow> Loaded() {
+        auto window = std::make_unique<SummaryWindow>();
         EXPECT_TRUE(window->Load(Ann(), AsAt()));
         return window;
     }
     static int RowOf(const KytGrid& grid, const QString& name) {
         for (int row = 1; row <= grid.RowCount(); ++row)
-            if (grid.CellText(row, Window::kAircraftType) == name) return row;
+            if (grid.CellText(row, SummaryWindow::kAircraftType) == name) return row;
         return 0;
     }
 };
@@ -84,7 +84,7 @@ TEST_F(frmPilotExperienceSummaryTest, TheRowsTheTotalsAndTheTwoFiguresOfASmallLo
 
 TEST_F(frmPilotExperienceSummaryTest, WithoutAircraftTypesPerTypeOnlyTheTotalsRowShows) {
     SetPastExperience(kytdb::dbPastExperienceAircraftTypeTotalsBroughtForward, 0);
-    Window window;
+    SummaryWindow window;
     EXPECT_EQ(window.lblGrandTotalFlyingHours->text(), "0.0 ");
     EXPECT_EQ(window.lblTotalAeronauticalExperience->text(), "0.0 ");
     ASSERT_TRUE(window.Load(Ann(), AsAt()));
@@ -99,33 +99,33 @@ TEST_F(frmPilotExperienceSummaryTest, ARemarkIsStoredAsItsEditEndsAndTheBroughtF
     LogSmallLogbook();
     const auto window = Loaded();
     KytGrid& grid = *window->grdTotals;
-    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "(Brought Fwd)"), Window::kRemarks));
-    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "Totals:"), Window::kRemarks));
-    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "C172"), Window::kTotalTime));
+    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "(Brought Fwd)"), SummaryWindow::kRemarks));
+    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "Totals:"), SummaryWindow::kRemarks));
+    EXPECT_FALSE(grid.CellEditable(RowOf(grid, "C172"), SummaryWindow::kTotalTime));
     const int cessna = RowOf(grid, "C172");
-    ASSERT_TRUE(TypeInto(grid, cessna, Window::kRemarks, QString(150, u'r')));
+    ASSERT_TRUE(TypeInto(grid, cessna, SummaryWindow::kRemarks, QString(150, u'r')));
     EXPECT_EQ(Types()->Item(QStringLiteral("C172"))->Remarks(), QString(100, u'r'));
-    EXPECT_EQ(grid.CellText(cessna, Window::kRemarks), QString(100, u'r'));
+    EXPECT_EQ(grid.CellText(cessna, SummaryWindow::kRemarks), QString(100, u'r'));
     EXPECT_TRUE(prompts->Records().empty());
 
     // A character the file cannot hold is refused, not stored as another.
     prompts->AnswerMessage(kytOK);
-    EXPECT_FALSE(TypeInto(grid, cessna, Window::kRemarks, QStringLiteral("Flew the \u2708")));
+    EXPECT_FALSE(TypeInto(grid, cessna, SummaryWindow::kRemarks, QStringLiteral("Flew the \u2708")));
     ASSERT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(Types()->Item(QStringLiteral("C172"))->Remarks(), QString(100, u'r'));
 
     // A type gone from the library since the window loaded: the error is shown and the cell keeps its remark.
     Types()->Delete(Types()->Item(QStringLiteral("Tiger Moth")));
     prompts->AnswerMessage(kytOK);
-    EXPECT_FALSE(TypeInto(grid, RowOf(grid, "Tiger Moth"), Window::kRemarks, "restored"));
+    EXPECT_FALSE(TypeInto(grid, RowOf(grid, "Tiger Moth"), SummaryWindow::kRemarks, "restored"));
     ASSERT_EQ(prompts->Records().size(), 2u);
     EXPECT_TRUE(prompts->Records().back().text.contains("Subscript out of range"));
-    EXPECT_EQ(grid.CellText(RowOf(grid, "Tiger Moth"), Window::kRemarks), "vintage");
+    EXPECT_EQ(grid.CellText(RowOf(grid, "Tiger Moth"), SummaryWindow::kRemarks), "vintage");
 }
 
 TEST_F(frmPilotExperienceSummaryTest, PrintShowsTheReportAsAtTheWindowsDate) {
     {
-        Window withoutReport;
+        SummaryWindow withoutReport;
         EXPECT_FALSE(withoutReport.cmdPrint->isEnabled());
     }
     auto printer = std::make_shared<RecordingPrinter>();

@@ -15,7 +15,7 @@
 
 using namespace kyt;
 using platform::KytGrid;
-using Window = kyt::frmPilotPastExperience;
+using PastWindow = kyt::frmPilotPastExperience;
 
 namespace {
 
@@ -23,8 +23,8 @@ class frmPilotPastExperienceTest : public kyttest::ExperienceTest {
 protected:
     static double WorkDate() { return Date(2024, 3, 10); }
 
-    std::unique_ptr<Window> Loaded() {
-        auto window = std::make_unique<Window>();
+    std::unique_ptr<PastWindow> Loaded() {
+        auto window = std::make_unique<PastWindow>();
         EXPECT_TRUE(window->Load(Ann(), WorkDate()));
         window->show();
         return window;
@@ -35,7 +35,7 @@ protected:
         SaveType("C172", 10.0f);
         SaveType("B737", 12.5f);
     }
-    static constexpr int kCommandDay = Window::kFirstDayNight + 4;
+    static constexpr int kCommandDay = PastWindow::kFirstDayNight + 4;
     float StoredCommandDay(const QString& type) {
         return Types()->Item(type)->PastExperience()->SingleEngineCommand()->Day();
     }
@@ -60,7 +60,7 @@ TEST_F(frmPilotPastExperienceTest, PerAircraftTypeTheRowsAreSortedAndTheTotalsFo
     EXPECT_FALSE(grid.CellEditable(3, kCommandDay));
     EXPECT_EQ(grid.CellMaxLength(1, kCommandDay), 7);
     EXPECT_EQ(grid.CellMaxLength(1, kCommandDay + 1), 6);
-    EXPECT_FALSE(grid.StartEdit(1, Window::kAircraftType)) << "a stored type keeps its name";
+    EXPECT_FALSE(grid.StartEdit(1, PastWindow::kAircraftType)) << "a stored type keeps its name";
 
     struct Case {
         const char* typed;
@@ -99,8 +99,8 @@ TEST_F(frmPilotPastExperienceTest, OkStoresTheRowsTheModeAndTheReferenceDateAndC
         ASSERT_TRUE(TypeInto(grid, 2, kCommandDay, "11"));
         window->cmdAddAircraftType->click();
         EXPECT_EQ(grid.CurrentRow(), 3);
-        EXPECT_EQ(grid.CurrentColumn(), Window::kAircraftType);
-        ASSERT_TRUE(TypeInto(grid, 3, Window::kAircraftType, "PA28 long name over twenty"));
+        EXPECT_EQ(grid.CurrentColumn(), PastWindow::kAircraftType);
+        ASSERT_TRUE(TypeInto(grid, 3, PastWindow::kAircraftType, "PA28 long name over twenty"));
         ASSERT_TRUE(TypeInto(grid, 3, kCommandDay, "3"));
         EXPECT_EQ(grid.CellText(4, kCommandDay), "26.5");
         window->dtpReferenceDate->setDate(QDate(2024, 1, 31));
@@ -125,8 +125,8 @@ TEST_F(frmPilotPastExperienceTest, OneTotalStoresTheBroughtForwardRowAndKeepsThe
         EXPECT_FALSE(window->cmdDeleteAircraftType->isEnabled());
         ASSERT_EQ(grid.RowCount(), 1);
         EXPECT_EQ(grid.CellText(1, 1), "(Brought Fwd)");
-        EXPECT_FALSE(grid.StartEdit(1, Window::kAircraftType));
-        const int multiCommandNight = Window::kFirstDayNight + 13;
+        EXPECT_FALSE(grid.StartEdit(1, PastWindow::kAircraftType));
+        const int multiCommandNight = PastWindow::kFirstDayNight + 13;
         EXPECT_EQ(grid.CellText(1, multiCommandNight), "4.0");
         ASSERT_TRUE(TypeInto(grid, 1, multiCommandNight, "6.5"));
         // The close box stores as OK does.
@@ -177,7 +177,7 @@ TEST_F(frmPilotPastExperienceTest, RowsAreCheckedInOrderAndTheFirstBadOneKeepsTh
         KytGrid& grid = *window->grdStartingHours;
         for (const QString& name : c.newNames) {
             window->cmdAddAircraftType->click();
-            ASSERT_TRUE(TypeInto(grid, grid.RowCount() - 1, Window::kAircraftType, name)) << c.name;
+            ASSERT_TRUE(TypeInto(grid, grid.RowCount() - 1, PastWindow::kAircraftType, name)) << c.name;
         }
         window->tabMain->setCurrentIndex(1);
         const size_t before = prompts->Records().size();
@@ -191,7 +191,7 @@ TEST_F(frmPilotPastExperienceTest, RowsAreCheckedInOrderAndTheFirstBadOneKeepsTh
         EXPECT_TRUE(window->isVisible()) << c.name;
         EXPECT_EQ(window->tabMain->currentIndex(), 0);
         EXPECT_EQ(grid.CurrentRow(), c.row) << c.name;
-        EXPECT_EQ(grid.CurrentColumn(), Window::kAircraftType) << c.name;
+        EXPECT_EQ(grid.CurrentColumn(), PastWindow::kAircraftType) << c.name;
         EXPECT_EQ(Types()->Count(), c.storedSince != nullptr ? 3 : 2) << c.name;
         window->cmdCancel->click();
         if (c.storedSince != nullptr) Types()->Delete(Types()->Item(QString::fromLatin1(c.storedSince)));
