@@ -4,6 +4,7 @@
 #include <QMap>
 #include <memory>
 
+#include "kyt/app/CMDialog.h"
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/DayPanes.h"
 #include "kyt/mainwindow/LogbookTab.h"
@@ -116,6 +117,17 @@ protected:
 
 private:
     void ConnectCommands();
+    void ConnectFileCommands();
+    // Opens crew members in this window for the file commands.
+    CMDialog::PilotOpener PilotOpener();
+    // After the administrator's password, the new crew member dialog; a crew member made there is opened here.
+    void NewPilot();
+    // Stores the day, then a crew member's file is chosen and opened.
+    void OpenPilotFile();
+    // The crew member's setup; the window shows what it changed.
+    void ShowSetup();
+    // Empties the logbook's recent-entry lists of the crew member after the user confirms.
+    void ClearRegistryLists();
     void CreateDayPanes();
     void FitStatusPanels();
     void SetupReportMenus();

@@ -514,9 +514,17 @@ TEST_F(LogbookTabTest, KeysAndTheFocusMoveTheCursorAsTheTabExpects) {
 
 namespace {
 
-TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterAndShowsWhatItChanged) {
+TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterForTheAdministratorOnlyAndShowsWhatItChanged) {
     Store(March(10), "VH-SGL");
     Open();
+    // A crew member let in with the crew member's own password may not edit the register.
+    window->Controller().setUsedAdminPassword(false);
+    prompts->AnswerMessage(kytOK);
+    window->mnuAircraft->trigger();
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records().front().text, "Please logon using the Admin password, to edit the aircraft list");
+    EXPECT_EQ(prompts->Records().front().icon, kytInformation);
+    window->Controller().setUsedAdminPassword(true);
     prompts->AnswerModal([](QDialog& dialog) {
         auto& register_ = static_cast<frmAircraft&>(dialog);
         for (int row = 1; row <= register_.grdAircraft->RowCount(); ++row) {
