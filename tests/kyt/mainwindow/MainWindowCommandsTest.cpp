@@ -1,0 +1,133 @@
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "kyt/dialogs/frmSecurity.h"
+#include "kyt/mainwindow/LogbookTab.h"
+#include "kyt/mainwindow/frmMain.h"
+#include "kyt/setup/frmNewPilot.h"
+#include "kyt/toolkit/ClickablePanel.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/OleDate.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "tests/kyt/mainwindow/MainWindowTest.h"
+
+using namespace kyt;
+
+namespace {
+
+// The main window's file and edit commands and what opening a crew member binds to the window.
+class MainWindowCommandsTest : public kyttest::MainWindowTest {
+protected:
+    void Open(const QString& name) {
+        if (!Database().Pilots()->Exists(name)) {
+            MakeCrewMember(name);
+            auto settings = Database().Pilots()->Item(name)->Settings();
+            settings->setLastEntryDate(kytdb::OleDate::FromDate(QDate(2024, 3, 10)));
+            settings->Save();
+        }
+        const bool skip = true;
+        ASSERT_TRUE(Controller().OpenPilot(name, skip, false));
+    }
+    void AnswerPassword(const QString& password) {
+        prompts->AnswerModal([password](QDialog& dialog) {
+            auto& prompt = static_cast<frmSecurity&>(dialog);
+            if (password.isEmpty()) return prompt.cmdCancel->click();
+            prompt.txt(1)->setText(password);
+            prompt.cmdOK->click();
+        });
+    }
+};
+
+TEST_F(MainWindowCommandsTest, NewAsksForTheAdministratorAndOpensTheCrewMemberMadeHere) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    AnswerPassword(QString());
+    window->mnuNew->trigger();
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 1u) << "no new crew member dialog after a refusal";
+
+    AnswerPassword(QStringLiteral("boss"));
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& dialogNew = static_cast<frmNewPilot&>(dialog);
+        dialogNew.txtName->setText(QStringLiteral("Zoe"));
+        dialogNew.cmdOK->click();
+    });
+    window->ToolbarButton(QStringLiteral("New"))->trigger();
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Zoe")));
+    EXPECT_EQ(window->Pilot()->Name(), "Zoe");
+}
+
+TEST_F(MainWindowCommandsTest, ClearListsEmptiesTheThreeListsOnlyAfterYes) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    LogbookTab& logbook = window->Logbook();
+    for (RankedRegistryList* list :
+         {&logbook.DetailsList(), &logbook.PilotInCommandList(), &logbook.OtherPilotOrCrewList()})
+        list->RankItem(QStringLiteral("Bob"));
+    prompts->AnswerMessage(kytNo);
+    window->mnuLogbookClearRegistryLists->trigger();
+    EXPECT_EQ(prompts->Records().back().text,
+              "Are you sure you want to clear the 'Details/Route', 'Pilot In Command' "
+              "and 'Other Pilot or Crew' lists?");
+    EXPECT_EQ(prompts->Records().back().buttons, kytYesNo);
+    EXPECT_EQ(prompts->Records().back().icon, kytQuestion);
+    EXPECT_EQ(logbook.DetailsList().Count(), 1);
+    prompts->AnswerMessage(kytYes);
+    window->mnuLogbookClearRegistryLists->trigger();
+    EXPECT_EQ(
+        logbook.DetailsList().Count() + logbook.PilotInCommandList().Count() + logbook.OtherPilotOrCrewList().Count(),
+        0);
+}
+
+TEST_F(MainWindowCommandsTest, EachCrewMemberKeepsRecentListsOfItsOwn) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    window->Logbook().PilotInCommandList().RankItem(QStringLiteral("Bob"));
+    Open(QStringLiteral("Cy"));
+    EXPECT_EQ(window->Logbook().PilotInCommandList().Count(), 0);
+    Open(QStringLiteral("Ann"));
+    ASSERT_EQ(window->Logbook().PilotInCommandList().Count(), 1) << "what Ann's list held went with her";
+    EXPECT_EQ(window->Logbook().PilotInCommandList().Item(1), "Bob");
+}
+
+TEST_F(MainWindowCommandsTest, ArchiveIsOfferedOnlyWhenTheAdministratorHasAPassword) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    EXPECT_FALSE(window->mnuArchive->isVisible());
+    EXPECT_FALSE(window->mnuSep4->isVisible());
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    Open(QStringLiteral("Ann"));
+    EXPECT_TRUE(window->mnuArchive->isVisible());
+    EXPECT_TRUE(window->mnuSep4->isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, RemarksBringsTheDayHoursTabToTheFrontAndTheNamePanelOpensACrewMembersFile) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    window->ShowTab(1);
+    window->ToolbarButton(QStringLiteral("Remarks"))->trigger();
+    EXPECT_EQ(window->tabMain->currentIndex(), 0);
+    prompts->AnswerOpenFile(QString());
+    emit window->pnlPilotName->Click();
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::OpenFile).size(), 1u);
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+}
+
+TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    prompts->AnswerModal([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmSetup");
+        dialog.reject();
+    });
+    window->mnuSetup->trigger();
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 1u);
+}
+
+}  // namespace
