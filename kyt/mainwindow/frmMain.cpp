@@ -139,16 +139,17 @@ void frmMain::ConnectCommands() {
     };
     On(dtpWorkingDate, &QDateEdit::editingFinished, typed);
     On(dtpWorkingDate->calendarWidget(), &QCalendarWidget::clicked, typed);
-    const auto moveBy = [this](bool (DayEntryController::*move)()) {
-        return [this, move] {
-            (Controller().*move)();
-            LogbookSelectDateCell(m_controller->WorkingDate());
+    // The toolbar's arrows select the working date's entry whatever the move did; the menu's records only after
+    // a move.
+    const auto moveBy = [this](bool (DayEntryController::*move)(), bool alwaysSelect) {
+        return [this, move, alwaysSelect] {
+            if ((Controller().*move)() || alwaysSelect) LogbookSelectDateCell(m_controller->WorkingDate());
         };
     };
-    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
-    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
-    On(mnuPreviousRecord, &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
-    On(mnuNextRecord, &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
+    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay, true));
+    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&DayEntryController::GoToNextDay, true));
+    On(mnuPreviousRecord, &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay, false));
+    On(mnuNextRecord, &QAction::triggered, moveBy(&DayEntryController::GoToNextDay, false));
     On(ToolbarButton(QStringLiteral("Save")), &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuSave, &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuTodaysEntry, &QAction::triggered, [this] { m_controller->GoToToday(); });
