@@ -179,6 +179,28 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     ASSERT_EQ(opened.size(), 1u);
 }
 
+TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {
+    prompts->SetPrinterNames({});
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(CMDialog::ShowPrinterDialog(nullptr));
+    EXPECT_EQ(LastText(), "There is no printer installed.");
+    prompts->SetPrinterNames({"Office"});
+    prompts->AnswerPrint(false);
+    EXPECT_FALSE(CMDialog::ShowPrinterDialog(nullptr));
+    prompts->AnswerPrint(true);
+    EXPECT_TRUE(CMDialog::ShowPrinterDialog(nullptr));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+}
+
+TEST_F(CMDialogTest, HelpOpensTheProgramsOwnPagesNeverTheDataFolders) {
+    kyttest::WriteAll(DataFolder() + "kytlogbook.html", "<html/>");
+    prompts->AnswerMessage(kytOK);
+    CMDialog::ShowHelp(nullptr, true);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_TRUE(LastText().contains(Main_module::ProgramFolder() + "help/kytlogbook.html")) << LastText().toStdString();
+    EXPECT_FALSE(LastText().contains(DataFolder()));
+}
+
 TEST_F(CMDialogTest, FileNamesRefuseSeparatorsWildcardsAndBlanks) {
     for (const char* name : {"a/b", "a\\b", "c:", "a*", "a?", "<a>", "a|b", "\"a\"", "", "  "})
         EXPECT_FALSE(CMDialog::IsValidFileName(QString::fromLatin1(name))) << name;

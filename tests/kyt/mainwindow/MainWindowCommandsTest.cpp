@@ -1,12 +1,15 @@
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/mainwindow/LogbookTab.h"
 #include "kyt/mainwindow/frmMain.h"
+#include "kyt/panes/RemarksPane.h"
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kytdb/api/Administrator.h"
@@ -117,6 +120,30 @@ TEST_F(MainWindowCommandsTest, RemarksBringsTheDayHoursTabToTheFrontAndTheNamePa
     emit window->pnlPilotName->Click();
     ASSERT_EQ(prompts->RecordsOf(PromptKind::OpenFile).size(), 1u);
     EXPECT_EQ(window->Pilot()->Name(), "Ann");
+}
+
+TEST_F(MainWindowCommandsTest, AFocusedTextBoxKeepsCtrlCAndCtrlZForItsText) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* remarks = dynamic_cast<RemarksPane*>(window->RemarksPane);
+    ASSERT_NE(remarks, nullptr);
+    remarks->txtRemarks->setFocus();
+    remarks->txtRemarks->insert(QStringLiteral("Ferry"));
+    QTest::keyClick(remarks->txtRemarks, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(remarks->txtRemarks, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(prompts->Records().empty()) << "neither Undo nor Pilot Currency ran";
+    EXPECT_EQ(remarks->txtRemarks->text(), "") << "the box undid its own typing";
+    // Elsewhere Ctrl+C is Pilot Currency.
+    window->tabMain->setFocus();
+    prompts->AnswerModal([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmCurrency");
+        dialog.reject();
+    });
+    QTest::keyClick(window->tabMain, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 1u);
 }
 
 TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
