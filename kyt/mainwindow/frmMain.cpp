@@ -196,6 +196,7 @@ void frmMain::ConnectFileCommands() {
     for (QAction* item : {ToolbarButton(QStringLiteral("Refresh")), mnuRefresh})
         On(item, &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuSetup, &QAction::triggered, [this] { ShowSetup(); });
+    On(mnuArchive, &QAction::triggered, [this] { ShowArchive(); });
     On(mnuLogbookClearRegistryLists, &QAction::triggered, [this] { ClearRegistryLists(); });
     On(mnuChangePassword, &QAction::triggered, [this] {
         // After a sign-in with the administrator's password the old password is not asked.
@@ -239,6 +240,13 @@ void frmMain::ShowSetup() {
     // Changed titles, rule set and aircraft show at once.
     m_controller->UpdateMainWindowForPilot(m_pilot);
     m_controller->SaveWorkingDay();
+    LogbookRefreshIfEnabled();
+}
+
+void frmMain::ShowArchive() {
+    if (!m_archiveWindow || !m_pilot || !CommitAndSaveDay()) return;
+    m_archiveWindow(this, m_pilot->Name());
+    m_controller->RedisplayWorkingDate();
     LogbookRefreshIfEnabled();
 }
 

@@ -15,6 +15,8 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -144,6 +146,28 @@ TEST_F(MainWindowCommandsTest, AFocusedTextBoxKeepsCtrlCAndCtrlZForItsText) {
     });
     QTest::keyClick(window->tabMain, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 1u);
+}
+
+TEST_F(MainWindowCommandsTest, ArchiveStoresTheDayFirstAndShowsItAfreshFromTheStoreAfterwards) {
+    LoadWindow();
+    Open(QStringLiteral("Ann"));
+    auto* remarks = dynamic_cast<RemarksPane*>(window->RemarksPane);
+    ASSERT_NE(remarks, nullptr);
+    remarks->txtRemarks->setText(QStringLiteral("Ferry"));
+    const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
+    QString storedBefore;
+    window->setArchiveWindow([this, day, &storedBefore](QWidget* owner, const QString& name) {
+        EXPECT_EQ(owner, window.get());
+        EXPECT_EQ(name, "Ann");
+        const auto stored = Database().Pilots()->Item(name)->Days()->Item(day);
+        storedBefore = stored->Remarks();
+        // What a restore from an archive does to the crew member's files.
+        stored->setRemarks(QStringLiteral("Restored"));
+    });
+    window->mnuArchive->trigger();
+    EXPECT_EQ(storedBefore, "Ferry");
+    EXPECT_EQ(remarks->txtRemarks->text(), "Restored");
+    EXPECT_FALSE(window->RemarksPane->Edited());
 }
 
 TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
