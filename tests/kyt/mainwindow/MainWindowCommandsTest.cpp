@@ -9,9 +9,13 @@
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/mainwindow/LogbookTab.h"
 #include "kyt/mainwindow/frmMain.h"
+#include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/FlightTakeoffsAndLandingsPane.h"
+#include "kyt/panes/IFlightTimesPane.h"
 #include "kyt/panes/RemarksPane.h"
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/MaskedBox.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -168,6 +172,39 @@ TEST_F(MainWindowCommandsTest, ArchiveStoresTheDayFirstAndShowsItAfreshFromTheSt
     EXPECT_EQ(storedBefore, "Ferry");
     EXPECT_EQ(remarks->txtRemarks->text(), "Restored");
     EXPECT_FALSE(window->RemarksPane->Edited());
+}
+
+TEST_F(MainWindowCommandsTest, ADayThatFailsItsCheckStopsTheCommandsThatStoreItFirst) {
+    LoadWindow();
+    // New would ask for this password, Archive is offered with it.
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    Open(QStringLiteral("Ann"));
+    window->setArchiveWindow([](QWidget*, const QString&) { ADD_FAILURE() << "the archive opened"; });
+    auto* duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    auto* takeoffs = dynamic_cast<FlightTakeoffsAndLandingsPane*>(window->FlightTakeoffsAndLandingsPane);
+    ASSERT_TRUE(duty && takeoffs);
+    const auto type = [](MaskedBox& box, const QString& text) {
+        box.selectAll();
+        box.insert(text);
+    };
+    type(*duty->mskDutyOn[0], QStringLiteral("0800"));
+    type(*duty->mskDutyOff[0], QStringLiteral("1200"));
+    window->FlightTimesPane->setFlightTime(2.0f);
+    type(*takeoffs->mskTakeoffs, QStringLiteral("30"));
+    Controller().setUsedAdminPassword(true);
+    const QList<QAction*> commands = {window->mnuNew,     window->ToolbarButton(QStringLiteral("Open")),
+                                      window->mnuSave_As, window->mnuSetup,
+                                      window->mnuRefresh, window->mnuArchive,
+                                      window->mnuAircraft};
+    for (QAction* command : commands) {
+        prompts->AnswerMessage(kytOK);
+        command->trigger();
+    }
+    prompts->AnswerMessage(kytOK);
+    emit window->pnlPilotName->Click();
+    EXPECT_EQ(prompts->Records().size(), size_t(commands.size() + 1));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), size_t(commands.size() + 1)) << "only the check spoke";
+    EXPECT_EQ(prompts->Records().back().text, "The takeoffs can not exceed 24.");
 }
 
 TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
