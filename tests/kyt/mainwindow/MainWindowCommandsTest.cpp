@@ -207,6 +207,35 @@ TEST_F(MainWindowCommandsTest, ADayThatFailsItsCheckStopsTheCommandsThatStoreItF
     EXPECT_EQ(prompts->Records().back().text, "The takeoffs can not exceed 24.");
 }
 
+TEST_F(MainWindowCommandsTest, TheAircraftRegisterNeedsTheAdministratorsPasswordAgainAfterTheCrewSummary) {
+    LoadWindow();
+    MakeCrewMember(QStringLiteral("Ann"));
+    Database().Pilots()->Item(QStringLiteral("Ann"))->SetPassword(QStringLiteral("secret"));
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    const auto openAnnWith = [this](const QString& password) {
+        AnswerPassword(password);
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), false, false));
+    };
+    openAnnWith(QStringLiteral("boss"));
+    EXPECT_TRUE(Controller().UsedAdminPassword());
+    prompts->AnswerModal([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmAircraft");
+        dialog.reject();
+    });
+    window->mnuAircraft->trigger();
+
+    window->mnuList->trigger();
+    EXPECT_FALSE(Controller().UsedAdminPassword());
+    prompts->AnswerMessage(kytOK);
+    window->mnuAircraft->trigger();
+    EXPECT_EQ(prompts->Records().back().text, "Please logon using the Admin password, to edit the aircraft list");
+    // The crew member's own password is no administrator's.
+    openAnnWith(QStringLiteral("secret"));
+    prompts->AnswerMessage(kytOK);
+    window->mnuAircraft->trigger();
+    EXPECT_EQ(prompts->Records().back().kind, PromptKind::Message);
+}
+
 TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
     LoadWindow();
     Open(QStringLiteral("Ann"));
