@@ -56,10 +56,8 @@ bool OpenDocument(QWidget*, const QString& path) {
                       QStringLiteral("'. Please contact your network administrator to ensure you have appropriate "
                                      "permissions."));
     }
-    if (!IsDocumentExtension(file.suffix())) {
-        return Refuse(QStringLiteral("The file '") + path +
-                      QStringLiteral("' is not a document and will not be opened."));
-    }
+    // A kind that is not a document is told as one without a program for it: it is never run.
+    if (!IsDocumentExtension(file.suffix())) return Refuse(NoApplicationText(path));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool opened = Prompts().OpenDocument(QUrl::fromLocalFile(file.absoluteFilePath()));
     QGuiApplication::restoreOverrideCursor();

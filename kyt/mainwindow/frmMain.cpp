@@ -23,11 +23,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "kyt/app/CMDialog.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
 #include "kyt/dialogs/Security.h"
+#include "kyt/dialogs/frmAbout.h"
 #include "kyt/experience/frmPilotExperienceSummary.h"
 #include "kyt/experience/frmPilotPastExperience.h"
 #include "kyt/mainwindow/LogbookRows.h"
@@ -45,7 +48,9 @@
 #include "kyt/reports/PilotReports.h"
 #include "kyt/reports/frmAircraftCurrency.h"
 #include "kyt/reports/frmCurrency.h"
+#include "kyt/setup/NewPilotDialog.h"
 #include "kyt/setup/frmAircraft.h"
+#include "kyt/setup/frmSetup.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/PromptService.h"
@@ -134,16 +139,17 @@ void frmMain::ConnectCommands() {
     };
     On(dtpWorkingDate, &QDateEdit::editingFinished, typed);
     On(dtpWorkingDate->calendarWidget(), &QCalendarWidget::clicked, typed);
-    const auto moveBy = [this](bool (DayEntryController::*move)()) {
-        return [this, move] {
-            (Controller().*move)();
-            LogbookSelectDateCell(m_controller->WorkingDate());
+    // The toolbar's arrows select the working date's entry whatever the move did; the menu's records only after
+    // a move.
+    const auto moveBy = [this](bool (DayEntryController::*move)(), bool alwaysSelect) {
+        return [this, move, alwaysSelect] {
+            if ((Controller().*move)() || alwaysSelect) LogbookSelectDateCell(m_controller->WorkingDate());
         };
     };
-    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
-    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
-    On(mnuPreviousRecord, &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay));
-    On(mnuNextRecord, &QAction::triggered, moveBy(&DayEntryController::GoToNextDay));
+    On(ToolbarButton(QStringLiteral("Left")), &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay, true));
+    On(ToolbarButton(QStringLiteral("Right")), &QAction::triggered, moveBy(&DayEntryController::GoToNextDay, true));
+    On(mnuPreviousRecord, &QAction::triggered, moveBy(&DayEntryController::GoToPreviousDay, false));
+    On(mnuNextRecord, &QAction::triggered, moveBy(&DayEntryController::GoToNextDay, false));
     On(ToolbarButton(QStringLiteral("Save")), &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuSave, &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuTodaysEntry, &QAction::triggered, [this] { m_controller->GoToToday(); });
@@ -160,22 +166,106 @@ void frmMain::ConnectCommands() {
         DutyTimesPane->SetFocusOnFirstInput();
     });
     On(mnuLogbook, &QAction::triggered, [this] { ShowTab(kLogbookTab); });
-    On(ToolbarButton(QStringLiteral("Remarks")), &QAction::triggered, [this] { RemarksPane->SetFocus(); });
+    // The remarks box stands on the "Day Hours" tab: it comes to the front first.
+    On(ToolbarButton(QStringLiteral("Remarks")), &QAction::triggered, [this] {
+        ShowTab(kDayHoursTab);
+        RemarksPane->SetFocus();
+    });
     On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuExit, &QAction::triggered, [this] { close(); });
     On(mnuFileDataExport, &QAction::triggered, [this] {
         if (m_pilot) ExportWindows::ShowDataExport(m_pilot, this);
     });
+    ConnectFileCommands();
     ConnectReportCommands();
     ConnectLogbookCommands();
     On(tabMain, &QTabWidget::tabBarClicked, [this] { SetControlFocus(); });
 }
 
+void frmMain::ConnectFileCommands() {
+    for (QAction* item : {ToolbarButton(QStringLiteral("New")), mnuNew})
+        On(item, &QAction::triggered, [this] { NewPilot(); });
+    // The crew member's panel stores the day first, as Open does: the crew member opened next replaces it.
+    for (QAction* item : {ToolbarButton(QStringLiteral("Open")), mnuOpen})
+        On(item, &QAction::triggered, [this] { OpenPilotFile(); });
+    On(pnlPilotName, &ClickablePanel::Click, [this] { OpenPilotFile(); });
+    On(mnuSave_As, &QAction::triggered, [this] {
+        if (m_pilot && CommitAndSaveDay()) CMDialog::SavePilotAs(this, m_pilot->Name(), PilotOpener());
+    });
+    for (QAction* item : {ToolbarButton(QStringLiteral("Refresh")), mnuRefresh})
+        On(item, &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(mnuSetup, &QAction::triggered, [this] { ShowSetup(); });
+    On(mnuArchive, &QAction::triggered, [this] { ShowArchive(); });
+    On(mnuLogbookClearRegistryLists, &QAction::triggered, [this] { ClearRegistryLists(); });
+    On(mnuChangePassword, &QAction::triggered, [this] {
+        // After a sign-in with the administrator's password the old password is not asked.
+        if (m_pilot) Security().ChangePassword(m_pilot, m_controller->UsedAdminPassword());
+    });
+    On(mnuFilePrinterSetup, &QAction::triggered, [this] { CMDialog::ShowPrinterDialog(this); });
+    On(mnuContents, &QAction::triggered, [this] { CMDialog::ShowHelp(this, false); });
+    On(mnuSearchforHelp, &QAction::triggered, [this] { CMDialog::ShowHelp(this, true); });
+    On(mnuAboutkyt, &QAction::triggered, [this] {
+        auto* about = new frmAbout(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->Initialise(1, Main_module::DataFolder());
+        about->show();
+        about->repaint();
+    });
+}
+
+CMDialog::PilotOpener frmMain::PilotOpener() {
+    return [this](const QString& name, bool skipPassword, bool showNotifications) {
+        return m_controller->OpenPilot(name, skipPassword, showNotifications);
+    };
+}
+
+void frmMain::NewPilot() {
+    if (!CommitAndSaveDay() || !Main_Interact::AuthorizeAdministrator()) return;
+    const QString created = ShowNewPilotDialog(this);
+    if (!created.isEmpty()) m_controller->OpenPilot(created, false, true);
+}
+
+void frmMain::OpenPilotFile() {
+    if (!CommitAndSaveDay()) return;
+    CMDialog::OpenPilotFile(this, m_pilot ? m_pilot->Name() : QString(), m_controller->UsedAdminPassword(),
+                            PilotOpener());
+}
+
+void frmMain::ShowSetup() {
+    if (!m_pilot || !CommitAndSaveDay()) return;
+    frmSetup window(this);
+    window.Initialize(m_pilot, m_controller->UsedAdminPassword());
+    Prompts().ShowModal(window);
+    // Changed titles, rule set and aircraft show at once.
+    m_controller->UpdateMainWindowForPilot(m_pilot);
+    m_controller->SaveWorkingDay();
+    LogbookRefreshIfEnabled();
+}
+
+void frmMain::ShowArchive() {
+    if (!m_archiveWindow || !m_pilot || !CommitAndSaveDay()) return;
+    m_archiveWindow(this, m_pilot->Name());
+    m_controller->RedisplayWorkingDate();
+    LogbookRefreshIfEnabled();
+}
+
+void frmMain::ClearRegistryLists() {
+    if (Prompts().MsgBox(QStringLiteral("Are you sure you want to clear the 'Details/Route', 'Pilot In Command' and "
+                                        "'Other Pilot or Crew' lists?"),
+                         kytYesNo | kytQuestion | kytDefaultButton2) != kytYes)
+        return;
+    m_logbook->DetailsList().Clear();
+    m_logbook->PilotInCommandList().Clear();
+    m_logbook->OtherPilotOrCrewList().Clear();
+    CommitAndSaveDay();
+}
+
 void frmMain::ConnectReportCommands() {
     // Only the toolbar's drop-down warns of a summary of experience before the reference date.
     const auto printReport = [this](int16_t report, bool confirmDate) {
-        if (!m_unloading) Run([this, report, confirmDate] {
+        if (!m_unloading)
+            Run([this, report, confirmDate] {
                 if (!CommitAndSaveDay()) return;
                 if (confirmDate && report == PilotReports::kytReportExperienceSummary &&
                     !ConfirmExperienceSummaryDate())
@@ -229,9 +319,12 @@ void frmMain::ConnectLogbookCommands() {
 }
 
 void frmMain::ShowAircraft() {
+    if (!m_controller->UsedAdminPassword()) {
+        Prompts().MsgBox(QStringLiteral("Please logon using the Admin password, to edit the aircraft list"),
+                         kytInformation);
+        return;
+    }
     if (!m_pilot || !CommitAndSaveDay()) return;
-    const auto administrator = MKyt::GetDatabase().Administrator();
-    if (!Security().Authorize(administrator, administrator)) return;
     frmAircraft window(this);
     Prompts().ShowModal(window);
     LogbookRefreshIfEnabled();

@@ -2,8 +2,10 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
 #include <memory>
 
+#include "kyt/app/CMDialog.h"
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/DayPanes.h"
 #include "kyt/mainwindow/LogbookTab.h"
@@ -63,6 +65,13 @@ public:
     void LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double workingDate);
     // Places the panes again from their present sizes and visibility.
     void LayoutPanesUpdate();
+    // The archive window, owned by the given window and restricted to the named crew member; installed by the
+    // program's windows. Until one is, Archive / Transfer Data does nothing.
+    using ArchiveWindow = std::function<void(QWidget* owner, const QString& pilotName)>;
+    void setArchiveWindow(ArchiveWindow window) { m_archiveWindow = std::move(window); }
+    // Stores the day, runs the archive window, then shows the day and the logbook afresh from the store: the
+    // archive may have restored the crew member's files.
+    void ShowArchive();
     // Ends a logbook cell edit and stores the working day; false when its entries failed a check or a library
     // error was shown.
     bool CommitAndSaveDay();
@@ -116,6 +125,17 @@ protected:
 
 private:
     void ConnectCommands();
+    void ConnectFileCommands();
+    // Opens crew members in this window for the file commands.
+    CMDialog::PilotOpener PilotOpener();
+    // After the administrator's password, the new crew member dialog; a crew member made there is opened here.
+    void NewPilot();
+    // Stores the day, then a crew member's file is chosen and opened.
+    void OpenPilotFile();
+    // The crew member's setup; the window shows what it changed.
+    void ShowSetup();
+    // Empties the logbook's recent-entry lists of the crew member after the user confirms.
+    void ClearRegistryLists();
     void CreateDayPanes();
     void FitStatusPanels();
     void SetupReportMenus();
@@ -153,6 +173,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_leftForPrompt = false;
+    ArchiveWindow m_archiveWindow;
 };
 
 }  // namespace kyt

@@ -26,6 +26,8 @@ void RegistryList::Initialize(const QString& strRegistryAppName, const QString& 
     if (IsBlank(strRegistryAppName) || IsBlank(strSection)) {
         ProgramErrors::RaiseMisuse(QStringLiteral("Invalid registry keys"));
     }
+    // A list set up again for another section keeps what it held in the section it leaves.
+    WriteBack();
     m_appName = strRegistryAppName;
     m_section = strSection;
     Load();

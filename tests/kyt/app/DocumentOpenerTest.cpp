@@ -23,7 +23,9 @@ TEST_F(DocumentOpenerTest, OnlyAnExistingDocumentIsHandedToTheDesktop) {
         {"document", document, nullptr},
         {"missing", DataFolder() + "gone.pdf", "The file '%1' could not be found."},
         {"folder", DataFolder(), "The file '%1' could not be found."},
-        {"not a document", program, "The file '%1' is not a document and will not be opened."},
+        {"not a document", program,
+         "There is no associated application for viewing the document '%1'. Please ensure the appropriate "
+         "application is installed and then try again."},
     };
     for (const auto& c : cases) {
         if (c.message == nullptr) prompts->AnswerOpenDocument(true);
@@ -45,6 +47,18 @@ TEST_F(DocumentOpenerTest, ADocumentWithoutAProgramForItSaysWhichProgramIsMissin
     EXPECT_FALSE(DocumentOpener::OpenDocument(nullptr, word));
     EXPECT_EQ(prompts->Records().back().text,
               "A Microsoft Word or compatible viewer must be installed to view the Word document '" + word + "'.");
+    // The extension counts in any letter case; a file without one is no document.
+    const QString pdf = DataFolder() + "notice.PDF";
+    const QString bare = DataFolder() + "notice";
+    kyttest::WriteAll(pdf, "%PDF");
+    kyttest::WriteAll(bare, "text");
+    prompts->AnswerOpenDocument(false);
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(DocumentOpener::OpenDocument(nullptr, pdf));
+    EXPECT_TRUE(prompts->Records().back().text.startsWith("Adobe Acrobat or PDF reader must be installed"));
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(DocumentOpener::OpenDocument(nullptr, bare));
+    EXPECT_TRUE(prompts->Records().back().text.startsWith("There is no associated application"));
 }
 
 }  // namespace

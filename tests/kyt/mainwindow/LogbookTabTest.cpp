@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -9,11 +10,14 @@
 #include "kyt/mainwindow/LogbookRows.h"
 #include "kyt/mainwindow/LogbookTab.h"
 #include "kyt/mainwindow/frmMain.h"
+#include "kyt/panes/DutyTimesPane.h"
+#include "kyt/panes/FlightTakeoffsAndLandingsPane.h"
 #include "kyt/panes/IFlightTimesPane.h"
 #include "kyt/panes/IInstrumentPane.h"
 #include "kyt/panes/INightFlightPane.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/MaskedBox.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -491,6 +495,36 @@ TEST_F(LogbookTabTest, OpeningACrewMemberBringsItsColumnWidthsAndRecentListsAndA
     EXPECT_TRUE(Grid().CellList(2, 4).contains("Bob"));
 }
 
+TEST_F(LogbookTabTest, AfterARefusedMoveOnlyTheToolbarArrowsSelectTheWorkingDatesEntry) {
+    Store(March(10), "VH-SGL");
+    Open();
+    auto* duty = dynamic_cast<DutyTimesPane*>(window->DutyTimesPane);
+    auto* takeoffs = dynamic_cast<FlightTakeoffsAndLandingsPane*>(window->FlightTakeoffsAndLandingsPane);
+    ASSERT_TRUE(duty && takeoffs);
+    const auto type = [](MaskedBox& box, const QString& text) {
+        box.selectAll();
+        box.insert(text);
+    };
+    type(*duty->mskDutyOn[0], QStringLiteral("0800"));
+    type(*duty->mskDutyOff[0], QStringLiteral("1200"));
+    window->FlightTimesPane->setFlightTime(2.0f);
+    type(*takeoffs->mskTakeoffs, QStringLiteral("30"));
+    for (QAction* move : {window->mnuNextRecord, window->mnuPreviousRecord}) {
+        Grid().ClearCurrentCell();
+        prompts->AnswerMessage(kytOK);
+        move->trigger();
+        EXPECT_EQ(Grid().CurrentRow(), platform::kNoCell) << move->objectName().toStdString();
+    }
+    for (const char* key : {"Right", "Left"}) {
+        Grid().ClearCurrentCell();
+        prompts->AnswerMessage(kytOK);
+        window->ToolbarButton(QString::fromLatin1(key))->trigger();
+        EXPECT_EQ(Grid().CurrentRow(), 1) << key;
+    }
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 4u);
+}
+
 TEST_F(LogbookTabTest, KeysAndTheFocusMoveTheCursorAsTheTabExpects) {
     Store(March(10), "VH-SGL");
     Open();
@@ -514,9 +548,17 @@ TEST_F(LogbookTabTest, KeysAndTheFocusMoveTheCursorAsTheTabExpects) {
 
 namespace {
 
-TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterAndShowsWhatItChanged) {
+TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterForTheAdministratorOnlyAndShowsWhatItChanged) {
     Store(March(10), "VH-SGL");
     Open();
+    // A crew member let in with the crew member's own password may not edit the register.
+    window->Controller().setUsedAdminPassword(false);
+    prompts->AnswerMessage(kytOK);
+    window->mnuAircraft->trigger();
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records().front().text, "Please logon using the Admin password, to edit the aircraft list");
+    EXPECT_EQ(prompts->Records().front().icon, kytInformation);
+    window->Controller().setUsedAdminPassword(true);
     prompts->AnswerModal([](QDialog& dialog) {
         auto& register_ = static_cast<frmAircraft&>(dialog);
         for (int row = 1; row <= register_.grdAircraft->RowCount(); ++row) {

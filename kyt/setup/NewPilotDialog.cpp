@@ -1,4 +1,4 @@
-#include "kyt/summary/NewPilotDialog.h"
+#include "kyt/setup/NewPilotDialog.h"
 
 #include "kyt/setup/frmNewPilot.h"
 #include "kyt/toolkit/PromptService.h"

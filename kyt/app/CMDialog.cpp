@@ -1,0 +1,189 @@
+#include "kyt/app/CMDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPrinter>
+#include <filesystem>
+#include <utility>
+
+#include "kyt/app/DocumentOpener.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/app/Main_Interact.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/app/Misc.h"
+#include "kyt/dialogs/Security.h"
+#include "kyt/toolkit/ProgramInfo.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/FileTypes.h"
+
+namespace kyt::CMDialog {
+namespace {
+
+constexpr int kNameLength = 20;
+
+using Copies = QList<std::pair<QString, QString>>;
+
+QString InDataFolder(const QString& fileName) {
+    return QDir(Main_module::DataFolder()).filePath(fileName);
+}
+
+bool SameFolder(const QString& one, const QString& other) {
+    return QFileInfo(one).canonicalFilePath() == QFileInfo(other).canonicalFilePath();
+}
+
+void ShowError(const QString& text) {
+    Prompts().MsgBox(text, kytExclamation, QStringLiteral("Error"));
+}
+
+bool CopyFailed(const Copies& copies, const std::pair<QString, QString>& copy) {
+    for (const auto& made : copies) QFile::remove(made.second + QStringLiteral(".copying"));
+    Prompts().MsgBox(
+        QStringLiteral("Error copying file: ") + copy.first + QStringLiteral(" to destination: ") + copy.second + u'.',
+        kytExclamation, QStringLiteral("Copying Error"));
+    return false;
+}
+
+// Every file under a temporary name first; only when all are there do they take their names, so a failure leaves
+// the data folder as it was.
+bool CopyAll(const Copies& copies) {
+    for (const auto& copy : copies) {
+        const QString temporary = copy.second + QStringLiteral(".copying");
+        QFile::remove(temporary);
+        if (!QFile::copy(copy.first, temporary)) return CopyFailed(copies, copy);
+    }
+    for (const auto& copy : copies) {
+        std::error_code error;
+        std::filesystem::rename((copy.second + QStringLiteral(".copying")).toStdString(), copy.second.toStdString(),
+                                error);
+        if (error) return CopyFailed(copies, copy);
+    }
+    return true;
+}
+
+// Replacing a crew member's records is for those who may open that crew member.
+bool MayReplace(const std::shared_ptr<kytdb::Pilot>& pilot, const QString& folder) {
+    const QString question = QStringLiteral("A crew member named '") + pilot->Name() +
+                             QStringLiteral("' exists already. Replace that crew member's records with those from '") +
+                             QDir::toNativeSeparators(folder) + QStringLiteral("'?");
+    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return false;
+    return Security().Authorize(pilot, MKyt::GetDatabase().Administrator());
+}
+
+// The crew member's name for the files brought in; empty when the user may not bring them in.
+QString TargetName(const QString& name, const QString& folder) {
+    const auto pilots = MKyt::GetDatabase().Pilots();
+    if (pilots->Exists(name)) {
+        const auto pilot = pilots->Item(name);
+        return MayReplace(pilot, folder) ? pilot->Name() : QString();
+    }
+    const QString reason = pilots->NewNameIsValid(name);
+    if (!reason.isEmpty()) {
+        ShowError(reason);
+        return QString();
+    }
+    return Main_Interact::AuthorizeAdministrator() ? name : QString();
+}
+
+// Copies the crew member's files of the other folder in, merges that folder's aircraft register and gives the
+// crew member's logbook the merged register's aircraft.
+bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
+    const QString folder = file.absolutePath();
+    const QString target = TargetName(name, folder);
+    if (target.isEmpty()) return false;
+    auto& database = MKyt::GetDatabase();
+    const auto types = database.FileTypes();
+    Copies copies;
+    for (int16_t type = 1; type <= types->Count(); ++type) {
+        const QString source = QDir(folder).filePath(name + types->Item(type));
+        if (QFileInfo(source).isFile()) copies.append({source, InDataFolder(target + types->Item(type))});
+    }
+    if (!CopyAll(copies)) return false;
+    database.Refresh();
+    database.Aircraft()->Integrate(QDir(folder).filePath(QStringLiteral("Aircraft.dat")));
+    database.Pilots()->Item(target)->Integrate();
+    Prompts().MsgBox(QStringLiteral("The file: ") + file.fileName() + QStringLiteral(" has been copied to: ") +
+                         QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +
+                         QStringLiteral("\nThis copied file will be used instead, in the future."),
+                     kytInformation, QStringLiteral("Copying"));
+    return true;
+}
+
+}  // namespace
+
+bool IsValidFileName(const QString& name) {
+    static const QString kRefused = QStringLiteral("\\/:*?<>|\"");
+    if (name.trimmed().isEmpty()) return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return kRefused.contains(c); });
+}
+
+bool ShowPrinterDialog(QWidget* owner) {
+    if (!Misc::IsPrinterInstalled()) return false;
+    QPrinter printer;
+    return Prompts().PrintDialog(printer, owner, QStringLiteral("Printer Setup"));
+}
+
+void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPassword, const PilotOpener& open) {
+    const QString path = Prompts().GetOpenFileName(owner, QStringLiteral("Open"), Main_module::DataFolder(),
+                                                   QStringLiteral("Kyt - Ver 6.5+ (*.60D)"));
+    if (path.isEmpty()) return;
+    const QFileInfo file(path);
+    QString name = file.completeBaseName();
+    if (!SameFolder(file.absolutePath(), Main_module::DataFolder())) {
+        if (!BringIntoDataFolder(file, name)) return;
+        name = MKyt::GetDatabase().Pilots()->Item(name)->Name();
+    } else if (name.compare(openName, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    open(name, usedAdminPassword, true);
+}
+
+void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
+    if (!Main_Interact::AuthorizeAdministrator()) return;
+    QString answer;
+    for (;;) {
+        answer = Prompts()
+                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), openName)
+                     .value_or(QString())
+                     .left(kNameLength);
+        if (answer.isEmpty()) return;
+        if (IsValidFileName(answer)) break;
+        ShowError(QStringLiteral("Not a valid filename: ") + answer +
+                  QStringLiteral("\nDo not include the path and/or extension."));
+    }
+    if (MKyt::PilotAlreadyExists(answer)) return;
+    const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer);
+    if (!reason.isEmpty()) return ShowError(reason);
+    if (!CopyPilotFiles(openName, answer, open))
+        Prompts().MsgBox(QStringLiteral("The copied pilot could not be opened"), kytCritical, QStringLiteral("Error"));
+}
+
+bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open) {
+    auto& database = MKyt::GetDatabase();
+    const auto types = database.FileTypes();
+    Copies copies;
+    bool complete = true;
+    for (int16_t type = 1; complete && type <= types->Count(); ++type) {
+        const QString source = InDataFolder(openName + types->Item(type));
+        complete = QFileInfo(source).isFile();
+        if (complete) copies.append({source, InDataFolder(newName + types->Item(type))});
+    }
+    const bool copied = complete && CopyAll(copies);
+    database.Refresh();
+    open(copied ? newName : openName, false, false);
+    return copied;
+}
+
+void ShowHelp(QWidget* owner, bool) {
+    // The pages are bundled with the program, never taken from the data folder, which others may write.
+    const QString pages = ProgramInfo::HelpFileName().replace(QStringLiteral(".hlp"), QStringLiteral(".html"));
+    DocumentOpener::OpenDocument(owner, Main_module::ProgramFolder() + QStringLiteral("help/") + pages);
+}
+
+}  // namespace kyt::CMDialog

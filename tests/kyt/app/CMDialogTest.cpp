@@ -1,0 +1,211 @@
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "kyt/app/CMDialog.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/dialogs/frmSecurity.h"
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kyt;
+
+namespace {
+
+// The crew member file commands, with an opener that records what it was asked to open.
+class CMDialogTest : public kyttest::KytWidgetTest {
+protected:
+    void SetUp() override {
+        KytWidgetTest::SetUp();
+        Main_module::setDataFolder(DataFolder());
+    }
+    void TearDown() override {
+        Main_module::setDataFolder(QString());
+        KytWidgetTest::TearDown();
+    }
+    struct Opened {
+        QString name;
+        bool skipPassword;
+        bool showNotifications;
+    };
+    CMDialog::PilotOpener Opener() {
+        return [this](const QString& name, bool skip, bool notify) {
+            opened.push_back({name, skip, notify});
+            return true;
+        };
+    }
+    QStringList FilesOf(const QString& name) const {
+        return QDir(DataFolder()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    }
+    QString LastText() const { return prompts->Records().back().text; }
+    std::vector<Opened> opened;
+};
+
+TEST_F(CMDialogTest, SaveAsCopiesTheCrewMemberToTheFirstTwentyCharactersAndOpensTheCopy) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    const QString longName = QStringLiteral("Abcdefghijklmnopqrstuvwxy");
+    prompts->AnswerInput(longName);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    const QString copy = longName.left(20);
+    EXPECT_EQ(prompts->Records().front().text, "Enter the New Pilot Name:");
+    EXPECT_EQ(prompts->Records().front().title, "Save As");
+    EXPECT_TRUE(Database().Pilots()->Exists(copy));
+    EXPECT_EQ(FilesOf(copy).size(), FilesOf(QStringLiteral("Ann")).size());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, copy);
+    EXPECT_FALSE(opened[0].skipPassword);
+    EXPECT_FALSE(opened[0].showNotifications);
+}
+
+TEST_F(CMDialogTest, SaveAsRefusesBadAndTakenNamesAndChangesNoFile) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Bob"));
+    Database().Administrator()->SetPassword(QString());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    // A path is asked again; the second answer, Cancel, ends the command.
+    prompts->AnswerInput(QStringLiteral("a/b"));
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerInput(std::nullopt);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    ASSERT_EQ(prompts->Records().size(), 3u);
+    EXPECT_EQ(prompts->Records()[1].text, "Not a valid filename: a/b\nDo not include the path and/or extension.");
+    EXPECT_EQ(prompts->Records()[1].title, "Error");
+    EXPECT_EQ(prompts->Records()[1].icon, kytExclamation);
+
+    prompts->AnswerInput(QStringLiteral("bob"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    EXPECT_EQ(LastText(), "Crew member already exists.");
+
+    // The administrator's own file is never a crew member's, in any letter case.
+    for (const char* admin : {"Admin", "ADMIN", "admin"}) {
+        prompts->AnswerInput(QString::fromLatin1(admin));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+        EXPECT_EQ(prompts->Records().back().title, "Error") << admin;
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+}
+
+TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMemberAgain) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    const QStringList annFiles = FilesOf(QStringLiteral("Ann"));
+    ASSERT_GE(annFiles.size(), 3);
+    QFile::remove(DataFolder() + annFiles.back());
+    prompts->AnswerInput(QStringLiteral("Cy"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    EXPECT_EQ(LastText(), "The copied pilot could not be opened");
+    EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+    EXPECT_TRUE(FilesOf(QStringLiteral("Cy")).isEmpty());
+    EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.copying")}, QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Ann");
+}
+
+TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Bob"));
+    prompts->AnswerOpenFile(DataFolder() + "Ann.60D");
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("ann"), false, Opener());
+    EXPECT_TRUE(opened.empty());
+    prompts->AnswerOpenFile(DataFolder() + "Bob.60D");
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), true, Opener());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Bob");
+    EXPECT_TRUE(opened[0].skipPassword) << "an administrator signed in";
+    EXPECT_TRUE(opened[0].showNotifications);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
+}
+
+TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpened) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    const QStringList files = FilesOf(QStringLiteral("Dee"));
+    for (const QString& file : files) QFile::copy(DataFolder() + file, other.filePath(file));
+    QFile::copy(DataFolder() + "Aircraft.dat", other.filePath("Aircraft.dat"));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    ASSERT_TRUE(FilesOf(QStringLiteral("Dee")).isEmpty());
+
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+    EXPECT_EQ(FilesOf(QStringLiteral("Dee")), files);
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Dee")));
+    EXPECT_EQ(prompts->Records().back().title, "Copying");
+    EXPECT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Dee");
+}
+
+TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    Database().Pilots()->Item(QStringLiteral("Dee"))->SetPassword(QStringLiteral("secret"));
+    const auto before = kyttest::FolderBytes(DataFolder());
+
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytNo);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_EQ(prompts->Records().back().buttons & kytButtonsMask, kytYesNo);
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerModal([](QDialog& dialog) { static_cast<frmSecurity&>(dialog).cmdCancel->click(); });
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    EXPECT_TRUE(opened.empty());
+
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& prompt = static_cast<frmSecurity&>(dialog);
+        prompt.txt(1)->setText(QStringLiteral("secret"));
+        prompt.cmdOK->click();
+    });
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), "not Dee's remarks");
+    ASSERT_EQ(opened.size(), 1u);
+}
+
+TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {
+    prompts->SetPrinterNames({});
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(CMDialog::ShowPrinterDialog(nullptr));
+    EXPECT_EQ(LastText(), "There is no printer installed.");
+    prompts->SetPrinterNames({"Office"});
+    prompts->AnswerPrint(false);
+    EXPECT_FALSE(CMDialog::ShowPrinterDialog(nullptr));
+    prompts->AnswerPrint(true);
+    EXPECT_TRUE(CMDialog::ShowPrinterDialog(nullptr));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+}
+
+TEST_F(CMDialogTest, HelpOpensTheProgramsOwnPagesNeverTheDataFolders) {
+    kyttest::WriteAll(DataFolder() + "kytlogbook.html", "<html/>");
+    prompts->AnswerMessage(kytOK);
+    CMDialog::ShowHelp(nullptr, true);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_TRUE(LastText().contains(Main_module::ProgramFolder() + "help/kytlogbook.html")) << LastText().toStdString();
+    EXPECT_FALSE(LastText().contains(DataFolder()));
+}
+
+TEST_F(CMDialogTest, FileNamesRefuseSeparatorsWildcardsAndBlanks) {
+    for (const char* name : {"a/b", "a\\b", "c:", "a*", "a?", "<a>", "a|b", "\"a\"", "", "  "})
+        EXPECT_FALSE(CMDialog::IsValidFileName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Ann", "Ann Lee", "O'Neil", "a.b"})
+        EXPECT_TRUE(CMDialog::IsValidFileName(QString::fromLatin1(name))) << name;
+}
+
+}  // namespace
