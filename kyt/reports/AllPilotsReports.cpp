@@ -43,14 +43,6 @@ QString Title(int16_t report) {
     return ChoiceLists::AllPilotsReportTypes().Description(report);
 }
 
-// What went wrong with the batch's print job, told as a report's error is.
-void ShowBatchError(const QString& description) {
-    platform::ReportError error;
-    error.job = platform::ReportJob::Print;
-    error.description = description;
-    MPrint::ShowReportPrintError(error);
-}
-
 }  // namespace
 
 bool AllPilotsReports::IsAvailable(int16_t report) {
@@ -128,12 +120,12 @@ bool AllPilotsReports::PrintBatch(QPrinter& printer, double startDate, double en
         report.Load(*pilot, startDate, endDate, includeRemarks);
         const QString error = batch.Print(report.Report());
         if (!error.isEmpty()) {
-            ShowBatchError(error);
+            MPrint::ShowPrintJobError(error);
             return false;
         }
     }
     const QString error = batch.End();
-    if (!error.isEmpty()) ShowBatchError(error);
+    if (!error.isEmpty()) MPrint::ShowPrintJobError(error);
     return error.isEmpty();
 }
 

@@ -27,6 +27,13 @@ void ShowReportPrintError(platform::ReportError& error) {
         kytExclamation);
 }
 
+void ShowPrintJobError(const QString& description) {
+    platform::ReportError error;
+    error.job = platform::ReportJob::Print;
+    error.description = description;
+    ShowReportPrintError(error);
+}
+
 void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner) {
     rptPilotCurrencyChecks report;
     report.Load(*pilot, date);

@@ -24,6 +24,8 @@ bool AskIncludeRemarks();
 // Every report's answer to its error signal: the printer warning with the error's text, and no message of the
 // report's own.
 void ShowReportPrintError(platform::ReportError& error);
+// The same warning for a print job that no single report owns (a batch, the graph's copies).
+void ShowPrintJobError(const QString& description);
 
 // Builds the crew member's currency checks report as at the date and shows its preview over the owner; returns
 // when the preview has closed.
