@@ -1,5 +1,10 @@
 #include "kyt/reports/rptPilotKYT.h"
 
+#include <QPushButton>
+
+#include "kyt/reports/PilotReports.h"
+#include "kyt/reports/frmPrint.h"
+
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -177,6 +182,26 @@ TEST_F(rptPilotKYTTest, AllCrewHaveALineEachWithMergedHeadingsAndTheOtherNumberF
     const auto& layout = report.Report().Layout();
     EXPECT_LE(layout.Control("txtDate").Geometry().right(), layout.Control("txtDutyDay").Geometry().left());
     EXPECT_EQ(layout.Control("lblDuty").Geometry().left(), layout.Control("lblDutyDay").Geometry().left());
+}
+
+TEST_F(rptPilotKYTTest, ALibraryErrorWhileAReportIsFilledShowsItsTextAndNoReport) {
+    MakeCrewMember("Ann");
+    prompts->SetPrinterNames({"Office"});
+    const auto gone = Crew("Ann");
+    ASSERT_TRUE(Database().Pilots()->Delete(gone));
+    for (const int16_t report : {PilotReports::kytReportDutyFlightTimes, PilotReports::kytReportLogbook}) {
+        prompts->AnswerModal([](QDialog& window) { static_cast<frmPrint&>(window).cmdOK->click(); });
+        if (report == PilotReports::kytReportDutyFlightTimes) prompts->AnswerMessage(kytNo);
+        prompts->AnswerMessage(kytOK);
+        PilotReports().DoPrint(gone, report, Date(2), nullptr);
+        EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << report;
+        const auto messages = prompts->RecordsOf(PromptKind::Message);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().icon, kytCritical) << report;
+        EXPECT_FALSE(messages.back().text.isEmpty()) << report;
+        // Only the print dates window was shown: no preview.
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).back().text, "frmPrint");
+    }
 }
 
 }  // namespace
