@@ -1,4 +1,5 @@
 #include <QPrinter>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -156,6 +157,24 @@ TEST_F(AllCrewReportsTest, CancellingTheDatesOrThePrinterPrintsNothing) {
         static_cast<frmPrint&>(window).cmdCancel->click();
     });
     AllPilotsReports().DoPrint(AllPilotsReports::kytReportKyt, FromDate({2024, 3, 1}), nullptr);
+    EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+}
+
+TEST_F(AllCrewReportsTest, TheOneDateReportAndTheSummaryArePreviewed) {
+    QStringList previews;
+    const auto preview = [&](QDialog& window) {
+        previews << window.windowTitle();
+        window.reject();
+    };
+    prompts->AnswerModal([](QDialog& window) {
+        static_cast<frmPrint&>(window).dtpBeginningDate->setDate({2024, 3, 2});
+        static_cast<frmPrint&>(window).cmdOK->click();
+    });
+    prompts->AnswerModal(preview);
+    AllPilotsReports().DoPrint(AllPilotsReports::kytReportKyt, FromDate({2024, 3, 1}), nullptr);
+    prompts->AnswerModal(preview);
+    AllPilotsReports().DoPrint(AllPilotsReports::kytReportPilotSummary, FromDate({2024, 3, 1}), nullptr);
+    EXPECT_EQ(previews, (QStringList{"Kyt", "Pilot Summary"}));
     EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
 }
 
