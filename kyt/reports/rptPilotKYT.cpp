@@ -341,7 +341,7 @@ void rptPilotKYT::BuildPageHeader() {
             Label(header, group.name, {left + kInset, kGroupRow, right - left - 2 * kInset, kRow}, group.caption,
                   kPoints, true)
                 .setAlignment(ReportAlignment::Center);
-            header.AddLine(QString(), left, kGroupRow, left, kRuleTop);
+            header.AddLine(group.name + QStringLiteral("Rule"), left, kGroupRow, left, kRuleTop);
         }
         if (group.night) {
             if (nightLeft < 0) nightLeft = left;
@@ -366,7 +366,7 @@ void rptPilotKYT::BuildDetail() {
     for (const Group& group : Groups()) {
         if (!group.caption.isEmpty()) {
             const int left = group.columns.front().left;
-            detail.AddLine(QString(), left, 0, left, kRow);
+            detail.AddLine(QStringLiteral("lin") + group.name.mid(3), left, 0, left, kRow);
         }
         for (const Column& column : group.columns) {
             platform::ReportControl& box =
@@ -478,6 +478,10 @@ void rptPilotKYT::LoadForAllPilots(double date) {
     const int right = duty.Geometry().right();
     duty.setLeft(layout.Control(QStringLiteral("lblDutyDay")).Geometry().left());
     duty.setWidth(right - duty.Geometry().left() + 1);
+    // The rule before the duty columns moves with their heading, clear of the names.
+    const int dutyLeft = layout.Control(QStringLiteral("txtDutyDay")).Geometry().left() - kInset;
+    layout.Control(QStringLiteral("lblDutyRule")).setLeft(dutyLeft);
+    layout.Control(QStringLiteral("linDuty")).setLeft(dutyLeft);
     layout.Control(QStringLiteral("txtDate")).setWidth(kNameWidth - 2 * kInset);
 
     kytdb::KytDatabase& database = MKyt::GetDatabase();

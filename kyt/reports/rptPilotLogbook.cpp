@@ -35,14 +35,19 @@ constexpr int kBottomMargin = 600;
 constexpr int kInset = 25;
 constexpr int kRow = 220;
 constexpr double kPoints = 6.5;
+// The headings are smaller than the lines, so that each fits its narrow column.
+constexpr double kHeadingPoints = 5.5;
+constexpr int kHeadingInset = 10;
 constexpr int kHoursWidth = 380;
-constexpr int kInstructorWidth = 450;
+constexpr int kInstructorWidth = 500;
+constexpr int kInstrumentWidth = 440;
 constexpr int kInstructors = 3;
 // The heading rows: the groups, the columns, and day and night under the hours.
 constexpr int kGroupTop = 0;
 constexpr int kColumnTop = 240;
 constexpr int kHalfTop = 500;
 constexpr int kHeadingsBottom = 740;
+constexpr int kTwoLines = 300;
 
 // The columns before the hours, left to right: field, heading, width.
 struct Column {
@@ -56,8 +61,8 @@ constexpr std::array<Column, 7> kLeading = {{{"Month", "MTH", 380},
                                              {"AircraftRego", "REG.", 750},
                                              {"PilotInCommand", "PILOT IN COMMAND", 1300},
                                              {"OtherPilotOrCrew", "OTHER PILOT or CREW", 1300},
-                                             {"Details", "DETAILS", 1995}}};
-constexpr int kLeadingWidth = 380 + 330 + 850 + 750 + 1300 + 1300 + 1995;
+                                             {"Details", "DETAILS", 1725}}};
+constexpr int kLeadingWidth = 380 + 330 + 850 + 750 + 1300 + 1300 + 1725;
 constexpr int kInstructorLeft = kLeadingWidth;
 constexpr int kEnginesLeft = kInstructorLeft + kInstructors * kInstructorWidth;
 // The four kinds of hours, each a day and a night column, once single-engine and once multi-engine.
@@ -65,7 +70,7 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kKinds = {
     {{"ICUS", "I.C.U.S."}, {"Dual", "DUAL"}, {"Command", "COMMAND"}, {"CoPilot", "CO-PILOT"}}};
 constexpr int kEngineWidth = 8 * kHoursWidth;
 constexpr int kInstrumentLeft = kEnginesLeft + 2 * kEngineWidth;
-static_assert(kInstrumentLeft + 2 * kHoursWidth == kWidth);
+static_assert(kInstrumentLeft + 2 * kInstrumentWidth == kWidth);
 
 QFont ReportFont(double points, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
@@ -75,7 +80,7 @@ QFont ReportFont(double points, bool bold = false) {
 }
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
-                               double points = kPoints, bool bold = true) {
+                               double points = kHeadingPoints, bool bold = true) {
     platform::ReportControl& label = section.AddLabel(name, place, caption);
     label.setFont(ReportFont(points, bold));
     label.setAlignment(ReportAlignment::Center);
@@ -138,46 +143,52 @@ void rptPilotLogbook::BuildReportHeader() {
 void rptPilotLogbook::BuildPageHeader() {
     ReportSection& header = m_report.Layout().Section(ReportSectionKind::PageHeader);
     const auto group = [&](const QString& name, int left, int width, const char* caption) {
-        Label(header, name, {left + kInset, kGroupTop, width - 2 * kInset, kRow}, QLatin1String(caption));
+        Label(header, name, {left + kHeadingInset, kGroupTop, width - 2 * kHeadingInset, kRow}, QLatin1String(caption));
     };
     group(QStringLiteral("lblYear"), 0, 250, "YR");
     platform::ReportControl& year = header.AddTextBox(
         QStringLiteral("txtYear"), {250 + kInset, kGroupTop, 460 - 2 * kInset, kRow}, QStringLiteral("Year"));
     year.setFont(ReportFont(kPoints, true));
     group(QString(), 710, 1600, "AIRCRAFT");
-    group(QString(), kInstructorLeft, kInstructors * kInstructorWidth, "SPECIALIST / INSTRUCTOR");
+    // Two lines over the instructors' titles, which stand below them.
+    Label(header, QString(),
+          {kInstructorLeft + kHeadingInset, kGroupTop, kInstructors * kInstructorWidth - 2 * kHeadingInset, kTwoLines},
+          QStringLiteral("SPECIALIST / INSTRUCTOR"));
     group(QString(), kEnginesLeft, kEngineWidth, "SINGLE-ENGINE");
     group(QString(), kEnginesLeft + kEngineWidth, kEngineWidth, "MULTI-ENGINE");
-    group(QString(), kInstrumentLeft, 2 * kHoursWidth, "INSTRMNT");
+    group(QString(), kInstrumentLeft, 2 * kInstrumentWidth, "INSTRMNT");
     int left = 0;
     for (const Column& column : kLeading) {
-        Label(header, QString(), {left + kInset, kColumnTop, column.width - 2 * kInset, kHeadingsBottom - kColumnTop},
+        Label(header, QString(),
+              {left + kHeadingInset, kColumnTop, column.width - 2 * kHeadingInset, kHeadingsBottom - kColumnTop},
               QLatin1String(column.heading));
         header.AddLine(QString(), left, 0, left, kHeadingsBottom);
         left += column.width;
     }
     for (int n = 1; n <= kInstructors; ++n) {
         const int x = kInstructorLeft + (n - 1) * kInstructorWidth;
-        Label(header, Field("txtInstructor", n), {x + kInset, kColumnTop, kInstructorWidth - 2 * kInset, 2 * kRow},
+        Label(header, Field("txtInstructor", n),
+              {x + kHeadingInset, kTwoLines, kInstructorWidth - 2 * kHeadingInset, kHeadingsBottom - kTwoLines},
               QString(), 5.5, false);
-        header.AddLine(QString(), x, kColumnTop, x, kHeadingsBottom);
+        header.AddLine(QString(), x, kTwoLines, x, kHeadingsBottom);
     }
     for (int engine = 0; engine < 2; ++engine) {
         for (size_t kind = 0; kind < kKinds.size(); ++kind) {
             const int x = kEnginesLeft + engine * kEngineWidth + static_cast<int>(kind) * 2 * kHoursWidth;
-            Label(header, QString(), {x + kInset, kColumnTop, 2 * kHoursWidth - 2 * kInset, kRow},
+            Label(header, QString(), {x + kHeadingInset, kColumnTop, 2 * kHoursWidth - 2 * kHeadingInset, kRow},
                   QLatin1String(kKinds[kind].second));
-            Label(header, QString(), {x + kInset, kHalfTop, kHoursWidth - 2 * kInset, kRow}, QStringLiteral("Day"),
-                  kPoints, false);
-            Label(header, QString(), {x + kHoursWidth + kInset, kHalfTop, kHoursWidth - 2 * kInset, kRow},
-                  QStringLiteral("Night"), kPoints, false);
+            Label(header, QString(), {x + kHeadingInset, kHalfTop, kHoursWidth - 2 * kHeadingInset, kRow},
+                  QStringLiteral("Day"), kHeadingPoints, false);
+            Label(header, QString(), {x + kHoursWidth + kHeadingInset, kHalfTop, kHoursWidth - 2 * kHeadingInset, kRow},
+                  QStringLiteral("Night"), kHeadingPoints, false);
             header.AddLine(QString(), x, kGroupTop + kRow, x, kHeadingsBottom);
         }
     }
-    Label(header, QString(), {kInstrumentLeft + kInset, kColumnTop, kHoursWidth - 2 * kInset, kRow},
-          QStringLiteral("Flight"), kPoints, false);
-    Label(header, QString(), {kInstrumentLeft + kHoursWidth + kInset, kColumnTop, kHoursWidth - 2 * kInset, kRow},
-          QStringLiteral("Gnd"), kPoints, false);
+    Label(header, QString(), {kInstrumentLeft + kHeadingInset, kColumnTop, kInstrumentWidth - 2 * kHeadingInset, kRow},
+          QStringLiteral("Flight"), kHeadingPoints, false);
+    Label(header, QString(),
+          {kInstrumentLeft + kInstrumentWidth + kHeadingInset, kColumnTop, kInstrumentWidth - 2 * kHeadingInset, kRow},
+          QStringLiteral("Gnd"), kHeadingPoints, false);
     header.AddLine(QString(), kInstrumentLeft, 0, kInstrumentLeft, kHeadingsBottom);
     header.AddLine(QString(), kWidth, 0, kWidth, kHeadingsBottom);
     header.AddLine(QString(), 0, 0, kWidth, 0);
@@ -220,8 +231,9 @@ void rptPilotLogbook::BuildDetail() {
             }
         }
     }
-    box(QStringLiteral("InstrumentFlight"), kInstrumentLeft, kHoursWidth, ReportAlignment::Right);
-    box(QStringLiteral("InstrumentGround"), kInstrumentLeft + kHoursWidth, kHoursWidth, ReportAlignment::Right);
+    box(QStringLiteral("InstrumentFlight"), kInstrumentLeft, kInstrumentWidth, ReportAlignment::Right);
+    box(QStringLiteral("InstrumentGround"), kInstrumentLeft + kInstrumentWidth, kInstrumentWidth,
+        ReportAlignment::Right);
     detail.AddLine(QString(), kWidth, 0, kWidth, kRow);
     detail.AddLine(QString(), 0, kRow, kWidth, kRow);
     detail.setHeight(kRow + 10);

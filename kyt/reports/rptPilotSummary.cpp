@@ -104,8 +104,11 @@ void rptPilotSummary::BuildLayout() {
         const int left = ColumnLeft(k);
         Label(pageHeader, Numbered("lblHeader", k), {left, kHeaderTop, kColumnWidth, kRow}, QString())
             .setAlignment(ReportAlignment::Center);
-        Label(pageHeader, Numbered("lblSubHeader", k), {left, kTitleTop, kColumnWidth, kRow}, QString())
-            .setAlignment(ReportAlignment::Right);
+        // Titles merged over the crew ("365, 28, 90 Day") wrap rather than lose their end.
+        platform::ReportControl& title =
+            Label(pageHeader, Numbered("lblSubHeader", k), {left, kTitleTop, kColumnWidth, kRow}, QString());
+        title.setAlignment(ReportAlignment::Right);
+        title.setCanGrow(true);
         platform::ReportControl& field =
             detail.AddTextBox(Numbered("Text", k + 1), {left, 30, kColumnWidth, kRow}, Numbered("Field", k));
         field.setFont(Arial(8.25, false));

@@ -182,6 +182,7 @@ TEST_F(rptPilotKYTTest, AllCrewHaveALineEachWithMergedHeadingsAndTheOtherNumberF
     const auto& layout = report.Report().Layout();
     EXPECT_LE(layout.Control("txtDate").Geometry().right(), layout.Control("txtDutyDay").Geometry().left());
     EXPECT_EQ(layout.Control("lblDuty").Geometry().left(), layout.Control("lblDutyDay").Geometry().left());
+    EXPECT_GE(layout.Control("linDuty").Geometry().left(), layout.Control("txtDate").Geometry().right());
 }
 
 TEST_F(rptPilotKYTTest, ALibraryErrorWhileAReportIsFilledShowsItsTextAndNoReport) {
