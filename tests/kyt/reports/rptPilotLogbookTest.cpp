@@ -69,6 +69,14 @@ TEST_F(rptPilotLogbookTest, EntriesPrintInOrderWithTheirEngineColumnsAndEachYear
     EXPECT_EQ(Printed(pages, "lblCertification"), QStringList{rptPilotKYT::Certification("Ann", "has")});
     EXPECT_TRUE(Printed(pages, "lblCertification")[0].contains("entries has been checked"));
     EXPECT_EQ(Printed(pages, "lblPage"), (QStringList{"Page: 1 of 2", "Page: 2 of 2"}));
+    // A4 landscape, the 15,095-twip layout between the margins.
+    const auto& layout = report.Report().Layout();
+    EXPECT_EQ(layout.Orientation(), platform::ReportOrientation::Landscape);
+    EXPECT_LE(layout.LeftMargin() + layout.RightMargin(), 1743);
+    for (const auto& page : pages) {
+        for (const auto& item : page.items)
+            EXPECT_LE(item.rect.right(), layout.PageWidth() - layout.RightMargin() + 1) << item.name.toStdString();
+    }
 }
 
 TEST_F(rptPilotLogbookTest, ANameWiderThanItsColumnIsCutAndTheDetailsGrow) {
