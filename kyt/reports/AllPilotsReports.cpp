@@ -1,18 +1,29 @@
 #include "kyt/reports/AllPilotsReports.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPrinter>
+#include <QProgressDialog>
 
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Misc.h"
 #include "kyt/reports/MPrint.h"
+#include "kyt/reports/frmPrint.h"
+#include "kyt/reports/rptPilotKYT.h"
+#include "kyt/reports/rptPilotSummary.h"
 #include "kyt/toolkit/ChoiceLists.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/settings/PilotCurrencyCheck.h"
 #include "platform/report/PainterTextPrinter.h"
+#include "platform/report/ReportBatchPrinter.h"
+#include "platform/report/ReportTypes.h"
 
 namespace kyt {
 namespace {
@@ -28,17 +39,99 @@ QString LongDate(const QDate& date) {
     return QLocale().toString(date, QLocale::LongFormat);
 }
 
+QString Title(int16_t report) {
+    return ChoiceLists::AllPilotsReportTypes().Description(report);
+}
+
 }  // namespace
 
 bool AllPilotsReports::IsAvailable(int16_t report) {
-    return report == kytReportCurrencyChecksDue;
+    return report >= kytReportCurrencyChecksDue && report <= kytReportKyt;
 }
 
 void AllPilotsReports::DoPrint(int16_t report, double workDate, QWidget* owner) {
     if (!IsAvailable(report) || !Misc::IsPrinterInstalled()) return;
+    switch (report) {
+        case kytReportCurrencyChecksDue:
+            PrintChecksDue(workDate, owner);
+            break;
+        case kytReportPilotSummary:
+            LibraryErrors::Run([&] {
+                rptPilotSummary summary;
+                summary.Load(workDate);
+                summary.Show(owner);
+            });
+            break;
+        case kytReportKytBatch:
+            AskDates(report, frmPrint::kytPrintDateRange, workDate, owner);
+            break;
+        default:
+            AskDates(report, frmPrint::kytPrintOneDate, workDate, owner);
+            break;
+    }
+}
+
+void AllPilotsReports::AskDates(int16_t report, int32_t style, double workDate, QWidget* owner) {
+    frmPrint window(owner);
+    window.Initialize(Title(report), style, workDate);
+    QObject::connect(&window, &frmPrint::PrintReportWithDateRange, &window, [&](double start, double end) {
+        PrintBatchOverRange(start, end, &window);
+        window.accept();
+    });
+    QObject::connect(&window, &frmPrint::PrintReportWithDate, &window, [&](double date) {
+        LibraryErrors::Run([&] { PrintAllCrewOnDate(date, &window); });
+        window.accept();
+    });
+    Prompts().ShowModal(window);
+}
+
+void AllPilotsReports::PrintAllCrewOnDate(double date, QWidget* owner) {
+    rptPilotKYT report;
+    report.LoadForAllPilots(date);
+    report.Show(owner);
+}
+
+void AllPilotsReports::PrintBatchOverRange(double startDate, double endDate, QWidget* owner) {
+    const bool remarks = MPrint::AskIncludeRemarks();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Prompts().PrintDialog(printer, owner, Title(kytReportKytBatch))) return;
+    QProgressDialog progress(owner);
+    progress.setWindowTitle(Title(kytReportKytBatch));
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    progress.setRange(0, MKyt::GetDatabase().Pilots()->Count());
+    int done = 0;
+    LibraryErrors::Run([&] {
+        PrintBatch(printer, startDate, endDate, remarks, [&](const QString& name) {
+            progress.setLabelText(QStringLiteral("Printing ") + name);
+            progress.setValue(done++);
+            QApplication::processEvents();
+        });
+    });
+}
+
+bool AllPilotsReports::PrintBatch(QPrinter& printer, double startDate, double endDate, bool includeRemarks,
+                                  const std::function<void(const QString& name)>& progress) {
+    platform::ReportBatchPrinter batch(printer);
+    const auto pilots = MKyt::GetDatabase().Pilots()->All();
+    for (const auto& pilot : *pilots) {
+        if (progress) progress(pilot->Name());
+        rptPilotKYT report;
+        report.Load(*pilot, startDate, endDate, includeRemarks);
+        const QString error = batch.Print(report.Report());
+        if (!error.isEmpty()) {
+            MPrint::ShowPrintJobError(error);
+            return false;
+        }
+    }
+    const QString error = batch.End();
+    if (!error.isEmpty()) MPrint::ShowPrintJobError(error);
+    return error.isEmpty();
+}
+
+void AllPilotsReports::PrintChecksDue(double workDate, QWidget* owner) {
     QPrinter printer;
-    const QString title = ChoiceLists::AllPilotsReportTypes().Description(report);
-    if (!Prompts().PrintDialog(printer, owner, title)) return;
+    if (!Prompts().PrintDialog(printer, owner, Title(kytReportCurrencyChecksDue))) return;
     printer.setPageOrientation(QPageLayout::Portrait);
     platform::PainterTextPrinter output(printer);
     PrintCurrencyChecksDue(output, workDate, Prompts().Now().date());

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <cstdint>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace kyt::platform {
@@ -22,13 +24,25 @@ public:
         kytReportKyt = 3,
     };
 
-    // Whether the program can print that report yet; the others are offered disabled.
+    // Whether the program can print that report; the others are offered disabled.
     static bool IsAvailable(int16_t report);
     // Prints the report as at the work date; returns when it is done or was cancelled.
     void DoPrint(int16_t report, double workDate, QWidget* owner);
 
     // The list of the checks due at the work date, printed on the date given as today.
     static void PrintCurrencyChecksDue(platform::TextPrinter& printer, double workDate, const QDate& today);
+    // Every crew member's day record report over the range, one after another in one print job on the printer, each
+    // from a new page. Told each crew member's name before that report is built; false when the printing failed
+    // (after the printer warning).
+    static bool PrintBatch(QPrinter& printer, double startDate, double endDate, bool includeRemarks,
+                           const std::function<void(const QString& name)>& progress = {});
+
+private:
+    void PrintChecksDue(double workDate, QWidget* owner);
+    void PrintBatchOverRange(double startDate, double endDate, QWidget* owner);
+    void PrintAllCrewOnDate(double date, QWidget* owner);
+    // The print dates window of the report in that style; its answer goes to the handler, which runs inside it.
+    void AskDates(int16_t report, int32_t style, double workDate, QWidget* owner);
 };
 
 }  // namespace kyt

@@ -1,8 +1,14 @@
 #include "kyt/reports/MPrint.h"
 
+#include <QFontMetricsF>
+
 #include "kyt/reports/rptPilotCurrencyChecks.h"
 #include "kyt/reports/rptPilotExperienceSummary.h"
+#include "kyt/reports/rptPilotKYT.h"
+#include "kyt/reports/rptPilotLogbook.h"
 #include "kyt/toolkit/PromptService.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportText.h"
 #include "platform/report/ReportTypes.h"
 #include "platform/report/TextPrinter.h"
 
@@ -21,6 +27,13 @@ void ShowReportPrintError(platform::ReportError& error) {
         kytExclamation);
 }
 
+void ShowPrintJobError(const QString& description) {
+    platform::ReportError error;
+    error.job = platform::ReportJob::Print;
+    error.description = description;
+    ShowReportPrintError(error);
+}
+
 void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, double date, QWidget* owner) {
     rptPilotCurrencyChecks report;
     report.Load(*pilot, date);
@@ -32,6 +45,24 @@ void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, do
     rptPilotExperienceSummary report;
     report.Load(*pilot, endDate, startDate);
     report.Show(owner);
+}
+
+void PrintKytReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, bool includeRemarks,
+                    QWidget* owner) {
+    rptPilotKYT report;
+    report.Load(*pilot, startDate, endDate, includeRemarks);
+    report.Show(owner);
+}
+
+void PrintLogbookReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, QWidget* owner) {
+    rptPilotLogbook report;
+    report.Load(*pilot, startDate, endDate);
+    report.Show(owner);
+}
+
+QString FitToControl(const platform::ReportControl& control, const QString& text) {
+    const QFontMetricsF metrics(platform::ReportText::TwipsFont(control.Font()));
+    return metrics.elidedText(text, Qt::ElideRight, control.Geometry().width());
 }
 
 void PrintAtColumn(platform::TextPrinter& printer, const QString& text, int column) {

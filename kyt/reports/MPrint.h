@@ -10,6 +10,7 @@ class Pilot;
 }
 
 namespace kyt::platform {
+class ReportControl;
 struct ReportError;
 class TextPrinter;
 }  // namespace kyt::platform
@@ -23,6 +24,8 @@ bool AskIncludeRemarks();
 // Every report's answer to its error signal: the printer warning with the error's text, and no message of the
 // report's own.
 void ShowReportPrintError(platform::ReportError& error);
+// The same warning for a print job that no single report owns (a batch, the graph's copies).
+void ShowPrintJobError(const QString& description);
 
 // Builds the crew member's currency checks report as at the date and shows its preview over the owner; returns
 // when the preview has closed.
@@ -31,6 +34,16 @@ void PrintCurrencyChecksReport(const std::shared_ptr<kytdb::Pilot>& pilot, doubl
 // otherwise, and shows its preview over the owner; returns when the preview has closed.
 void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, double endDate, double startDate,
                                   QWidget* owner);
+
+// Builds the crew member's day record report over the range, with the remarks when asked, and shows its preview
+// over the owner; returns when the preview has closed.
+void PrintKytReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, bool includeRemarks,
+                    QWidget* owner);
+
+void PrintLogbookReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, QWidget* owner);
+
+// The text shortened to one line of the report control, ending in "…" when it had to be cut.
+QString FitToControl(const platform::ReportControl& control, const QString& text);
 
 // Moves to the column (twips) and prints the text; the line goes on.
 void PrintAtColumn(platform::TextPrinter& printer, const QString& text, int column);

@@ -6,6 +6,8 @@ namespace kyt {
 
 PilotReportLaunchers PilotReportLaunchers::Program() {
     PilotReportLaunchers launchers;
+    launchers.dutyFlightTimes = &MPrint::PrintKytReport;
+    launchers.logbook = &MPrint::PrintLogbookReport;
     launchers.experienceSummary = &MPrint::PrintExperienceSummaryReport;
     launchers.currencyChecks = &MPrint::PrintCurrencyChecksReport;
     return launchers;

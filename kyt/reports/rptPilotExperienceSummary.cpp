@@ -307,9 +307,7 @@ void rptPilotExperienceSummary::AddRecord(platform::ReportRecordset& records, co
 }
 
 QString rptPilotExperienceSummary::FitToControl(const QString& text, const char* field) const {
-    const platform::ReportControl& control = m_report.Layout().Control(QStringLiteral("txt") + QLatin1String(field));
-    const QFontMetricsF metrics(platform::ReportText::TwipsFont(control.Font()));
-    return metrics.elidedText(text, Qt::ElideRight, control.Geometry().width());
+    return MPrint::FitToControl(m_report.Layout().Control(QStringLiteral("txt") + QLatin1String(field)), text);
 }
 
 void rptPilotExperienceSummary::FillFooter(const kytdb::Pilot& pilot, double endDate, double startDate) {

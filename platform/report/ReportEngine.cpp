@@ -49,7 +49,15 @@ bool ReportEngine::Step(int records) {
         m_state = State::Details;
     }
     const ReportSection& detail = m_layout.Section(ReportSectionKind::Detail);
-    for (int done = 0; done < records && m_nextRecord < RecordCount(); ++done) Flow(Format(detail, m_nextRecord++));
+    for (int done = 0; done < records && m_nextRecord < RecordCount(); ++done) {
+        const int record = m_nextRecord++;
+        if (BreaksPage(record)) {
+            FinishPage();
+            m_pageHeader = Format(m_layout.Section(ReportSectionKind::PageHeader), record);
+            StartPage(true);
+        }
+        Flow(Format(detail, record));
+    }
     if (m_nextRecord < RecordCount()) return false;
     Flow(Format(m_layout.Section(ReportSectionKind::ReportFooter), std::max(0, RecordCount() - 1)));
     FinishPage();
@@ -66,8 +74,7 @@ QString ReportEngine::TextOf(const ReportControl& control, int record) const {
     return field < 0 ? QString() : records->Text(record, field);
 }
 
-ReportItem ReportEngine::ItemOf(const ReportControl& control, int record, QString& numberedText,
-                                double& growth) const {
+ReportItem ReportEngine::ItemOf(const ReportControl& control, int record, QString& numberedText, double& growth) const {
     const QRect& rect = control.Geometry();
     ReportItem item;
     item.kind = ItemKind(control.Kind());
@@ -129,6 +136,13 @@ ReportEngine::Block ReportEngine::Format(const ReportSection& section, int recor
         block.numberedTexts.insert(block.numberedTexts.begin(), QString());
     }
     return block;
+}
+
+bool ReportEngine::BreaksPage(int record) const {
+    if (record == 0 || m_layout.PageBreakField().isEmpty()) return false;
+    const auto& records = m_layout.DataSource();
+    const int field = records->FieldIndex(m_layout.PageBreakField());
+    return field >= 0 && records->Text(record, field) != records->Text(record - 1, field);
 }
 
 double ReportEngine::FlowBottom() const {

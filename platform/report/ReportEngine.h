@@ -52,6 +52,8 @@ private:
     QString TextOf(const ReportControl& control, int record) const;
     // Places the block where the last one ended, beginning a new page first when it does not fit.
     void Flow(const Block& block);
+    // Whether the record starts a new page because the layout's page break field changed with it.
+    bool BreaksPage(int record) const;
     void Place(const Block& block, double top);
     void StartPage(bool withPageHeader);
     void FinishPage();

@@ -47,6 +47,11 @@ public:
     const std::shared_ptr<ReportRecordset>& DataSource() const { return m_dataSource; }
     void setDataSource(std::shared_ptr<ReportRecordset> records) { m_dataSource = std::move(records); }
 
+    // A field whose change between two records starts a new page; the page header then shows the values of the
+    // record that starts the page. Empty: pages break only when they are full.
+    const QString& PageBreakField() const { return m_pageBreakField; }
+    void setPageBreakField(const QString& field) { m_pageBreakField = field; }
+
 private:
     std::array<ReportSection, 5> m_sections;
     ReportOrientation m_orientation = ReportOrientation::Portrait;
@@ -55,6 +60,7 @@ private:
     int m_rightMargin = 1080;
     int m_bottomMargin = 1080;
     QString m_title;
+    QString m_pageBreakField;
     std::shared_ptr<ReportRecordset> m_dataSource;
 };
 

@@ -8,7 +8,10 @@
 // frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
 // frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
 // frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's
-// last entry), and rptPilotExperienceSummary (its preview, as at the last entry).
+// last entry), and rptPilotExperienceSummary (its preview, as at the last entry); frmGraph on a crew member (the
+// month of its last entry); the previews of rptPilotKYT and rptPilotLogbook (the month of the crew member's last
+// entry), of rptPilotKYTAllPilots (every crew member on the last entry's date) and of rptPilotSummary (as at the
+// last entry).
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -23,7 +26,11 @@
 #include "kyt/notifications/frmNotificationsForCrewMember.h"
 #include "kyt/panes/frmEarliestSignOnSetup.h"
 #include "kyt/reports/ExperienceSummaryReportPrinter.h"
+#include "kyt/reports/frmGraph.h"
 #include "kyt/reports/rptPilotExperienceSummary.h"
+#include "kyt/reports/rptPilotKYT.h"
+#include "kyt/reports/rptPilotLogbook.h"
+#include "kyt/reports/rptPilotSummary.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -37,6 +44,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/OleDate.h"
 #include "kytdb/settings/PilotSettings.h"
 
 namespace {
@@ -95,6 +103,11 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         auto dialog = std::make_unique<kyt::frmPilotPastExperience>();
         return dialog->Load(database.Pilots()->Item(pilot), lastEntry) ? std::move(dialog) : nullptr;
     }
+    if (window == QStringLiteral("frmGraph")) {
+        auto dialog = std::make_unique<kyt::frmGraph>();
+        dialog->Initialize(database.Pilots()->Item(pilot), lastEntry);
+        return dialog;
+    }
     if (window == QStringLiteral("frmSetup")) {
         auto dialog = std::make_unique<kyt::frmSetup>();
         dialog->Initialize(database.Pilots()->Item(pilot), true);
@@ -106,6 +119,39 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         return dialog;
     }
     return nullptr;
+}
+
+// The preview of one of the reports over the month of the crew member's last entry; false for a report this tool
+// does not know.
+bool ShowReport(kytdb::KytDatabase& database, const QString& name, const QString& pilotName) {
+    const auto pilot = database.Pilots()->Item(pilotName);
+    const double lastEntry = pilot->Settings()->LastEntryDate();
+    const QDate last = kytdb::OleDate::ToDate(lastEntry);
+    const double first = kytdb::OleDate::FromDate(QDate(last.year(), last.month(), 1));
+    if (name == QStringLiteral("rptPilotExperienceSummary")) {
+        kyt::rptPilotExperienceSummary report;
+        report.Load(*pilot, lastEntry, 0.0);
+        report.Show(nullptr);
+    } else if (name == QStringLiteral("rptPilotKYT")) {
+        kyt::rptPilotKYT report;
+        report.Load(*pilot, first, lastEntry, true);
+        report.Show(nullptr);
+    } else if (name == QStringLiteral("rptPilotKYTAllPilots")) {
+        kyt::rptPilotKYT report;
+        report.LoadForAllPilots(lastEntry);
+        report.Show(nullptr);
+    } else if (name == QStringLiteral("rptPilotLogbook")) {
+        kyt::rptPilotLogbook report;
+        report.Load(*pilot, first, lastEntry);
+        report.Show(nullptr);
+    } else if (name == QStringLiteral("rptPilotSummary")) {
+        kyt::rptPilotSummary report;
+        report.Load(lastEntry);
+        report.Show(nullptr);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -122,13 +168,9 @@ int main(int argc, char** argv) {
         const QString folder = QDir(arguments[1]).absolutePath() + u'/';
         database.OpenDatabase(folder);
         kyt::Main_module::setDataFolder(folder);
-        if (arguments[2] == QStringLiteral("rptPilotExperienceSummary") && arguments.size() == 4) {
-            const auto pilot = database.Pilots()->Item(arguments[3]);
-            kyt::rptPilotExperienceSummary report;
-            report.Load(*pilot, pilot->Settings()->LastEntryDate(), 0.0);
-            report.Show(nullptr);
+        if (arguments[2].startsWith(QStringLiteral("rpt")) && arguments.size() == 4 &&
+            ShowReport(database, arguments[2], arguments[3]))
             return 0;
-        }
         const std::unique_ptr<QDialog> dialog = NewWindow(database, arguments[2], arguments.value(3));
         if (!dialog) {
             std::fprintf(stderr, "kyt_showwindow: unknown window %s, or no crew member for it\n",

@@ -240,8 +240,8 @@ TEST_F(frmMainTest, TheReportMenusOfferTheBuiltReportsAndPilotCurrencyOpensTheCh
     window->Form_Activate();
     const QList<QAction*> dropDown = window->PrintDropDown()->actions();
     for (int item = 1; item <= 5; ++item) {
-        EXPECT_EQ(window->mnuReport->Item(item)->isEnabled(), item >= 3) << item;
-        EXPECT_EQ(dropDown[item - 1]->isEnabled(), item >= 3) << item;
+        EXPECT_TRUE(window->mnuReport->Item(item)->isEnabled()) << item;
+        EXPECT_TRUE(dropDown[item - 1]->isEnabled()) << item;
     }
     prompts->SetPrinterNames({"Office"});
     const auto datesAsked = [](QDialog& dialog) {

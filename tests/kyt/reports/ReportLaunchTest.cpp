@@ -77,8 +77,9 @@ TEST_F(ReportLaunchTest, OneDateShowsOnlyTheDateAndARangeStartsWithTheWholeMonth
     struct Case {
         QDate work, first, last;
     };
-    for (const Case c : {Case{{2020, 2, 14}, {2020, 2, 1}, {2020, 2, 29}}, Case{{2021, 2, 28}, {2021, 2, 1}, {2021, 2, 28}},
-                         Case{{2024, 12, 31}, {2024, 12, 1}, {2024, 12, 31}}}) {
+    for (const Case c :
+         {Case{{2020, 2, 14}, {2020, 2, 1}, {2020, 2, 29}}, Case{{2021, 2, 28}, {2021, 2, 1}, {2021, 2, 28}},
+          Case{{2024, 12, 31}, {2024, 12, 1}, {2024, 12, 31}}}) {
         frmPrint range;
         range.Initialize("Logbook", frmPrint::kytPrintDateRange, FromDate(c.work));
         EXPECT_EQ(range.lblBeginDate->text(), "Beginning Date:");
@@ -119,7 +120,8 @@ TEST_F(ReportLaunchTest, EachReportGetsItsDatesInItsOrder) {
     const Case cases[] = {
         {PilotReports::kytReportLogbook, "Logbook", "logbook", first, last},
         {PilotReports::kytReportExperienceSummary, "Summary of Experience", "experience", work, 0},
-        {PilotReports::kytReportExperienceSummaryRange, "Summary of Experience (Date Range)", "experience", last, first},
+        {PilotReports::kytReportExperienceSummaryRange, "Summary of Experience (Date Range)", "experience", last,
+         first},
         {PilotReports::kytReportCurrencyChecks, "Currency Checks", "currency", work, 0},
     };
     for (const Case& c : cases) {
@@ -168,7 +170,7 @@ TEST_F(ReportLaunchTest, TheDayRecordReportAsksAboutRemarksAndCancelPrintsNothin
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 2u) << "no remarks question after Cancel";
 }
 
-TEST_F(ReportLaunchTest, WithoutAPrinterNoWindowOpensAndReportsNotBuiltAreNotOffered) {
+TEST_F(ReportLaunchTest, WithoutAPrinterNoWindowOpensAndEveryReportIsOffered) {
     const auto pilot = Ann();
     prompts->SetPrinterNames({});
     prompts->AnswerMessage(kytOK);
@@ -177,7 +179,7 @@ TEST_F(ReportLaunchTest, WithoutAPrinterNoWindowOpensAndReportsNotBuiltAreNotOff
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).front().text, "There is no printer installed.");
 
     const PilotReports program;
-    for (int16_t report = 0; report <= 4; ++report) EXPECT_EQ(program.IsAvailable(report), report >= 2) << report;
+    for (int16_t report = 0; report <= 4; ++report) EXPECT_TRUE(program.IsAvailable(report)) << report;
 }
 
 TEST_F(ReportLaunchTest, AReportErrorShowsThePrinterWarningInsteadOfTheReportsOwn) {
@@ -276,8 +278,6 @@ TEST_F(ReportLaunchTest, TheChecksDueListNamesEachCrewMemberOnceAboveItsChecks) 
                                         checkAt,
                                         "Medical - Today",
                                         "\n"}));
-    EXPECT_TRUE(AllPilotsReports::IsAvailable(AllPilotsReports::kytReportCurrencyChecksDue));
-    EXPECT_FALSE(AllPilotsReports::IsAvailable(AllPilotsReports::kytReportPilotSummary));
 }
 
 }  // namespace
