@@ -47,6 +47,7 @@
 #include "kyt/panes/ISectorsPane.h"
 #include "kyt/reports/PilotReports.h"
 #include "kyt/reports/frmAircraftCurrency.h"
+#include "kyt/reports/frmGraph.h"
 #include "kyt/reports/frmCurrency.h"
 #include "kyt/setup/NewPilotDialog.h"
 #include "kyt/setup/frmAircraft.h"
@@ -300,6 +301,11 @@ void frmMain::ConnectReportCommands() {
         frmAircraftCurrency window(m_pilot, m_controller->WorkingDate(), this);
         Prompts().ShowModal(window);
     });
+    const auto showGraph = [this] {
+        if (CommitAndSaveDay()) frmGraph::ShowGraph(m_pilot, m_controller->WorkingDate(), this);
+    };
+    On(mnuGraph, &QAction::triggered, showGraph);
+    On(ToolbarButton(QStringLiteral("Graph")), &QAction::triggered, showGraph);
 }
 
 void frmMain::ConnectLogbookCommands() {
