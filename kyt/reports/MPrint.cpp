@@ -7,6 +7,7 @@
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/reports/rptPilotLogbook.h"
 #include "kyt/toolkit/PromptService.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportText.h"
 #include "platform/report/ReportTypes.h"
@@ -25,6 +26,13 @@ void ShowReportPrintError(platform::ReportError& error) {
         QStringLiteral("An error occured while attempting to print, please check your printer settings: ") +
             error.description + QStringLiteral("."),
         kytExclamation);
+}
+
+void EndReportOnError(platform::Report& report) {
+    QObject::connect(&report, &platform::Report::Error, &report, [&report](platform::ReportError* error) {
+        report.Unload();
+        ShowReportPrintError(*error);
+    });
 }
 
 void ShowPrintJobError(const QString& description) {

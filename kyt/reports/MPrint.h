@@ -10,6 +10,7 @@ class Pilot;
 }
 
 namespace kyt::platform {
+class Report;
 class ReportControl;
 struct ReportError;
 class TextPrinter;
@@ -24,6 +25,8 @@ bool AskIncludeRemarks();
 // Every report's answer to its error signal: the printer warning with the error's text, and no message of the
 // report's own.
 void ShowReportPrintError(platform::ReportError& error);
+// Makes a report answer its error signal so: it unloads itself and the user is warned.
+void EndReportOnError(platform::Report& report);
 // The same warning for a print job that no single report owns (a batch, the graph's copies).
 void ShowPrintJobError(const QString& description);
 

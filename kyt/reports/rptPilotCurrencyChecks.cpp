@@ -77,10 +77,7 @@ int DueDays(const kytdb::PilotCurrencyCheck& check, double workDate) {
 rptPilotCurrencyChecks::rptPilotCurrencyChecks(std::shared_ptr<platform::ReportServices> services)
     : m_report(services ? std::move(services) : PromptReportServices::Shared()) {
     BuildLayout();
-    connect(&m_report, &platform::Report::Error, this, [this](platform::ReportError* error) {
-        m_report.Unload();
-        MPrint::ShowReportPrintError(*error);
-    });
+    MPrint::EndReportOnError(m_report);
 }
 
 void rptPilotCurrencyChecks::BuildLayout() {

@@ -286,10 +286,7 @@ QString RestAbbreviation(kytdb::DutyRestLocationType location) {
 rptPilotKYT::rptPilotKYT(std::shared_ptr<platform::ReportServices> services)
     : m_report(services ? std::move(services) : PromptReportServices::Shared()) {
     BuildLayout();
-    connect(&m_report, &platform::Report::Error, this, [this](platform::ReportError* error) {
-        m_report.Unload();
-        MPrint::ShowReportPrintError(*error);
-    });
+    MPrint::EndReportOnError(m_report);
 }
 
 QString rptPilotKYT::Certification(const QString& name, const QString& verb) {

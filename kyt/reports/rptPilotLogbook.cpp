@@ -104,10 +104,7 @@ QString Field(const char* stem, int n) {
 rptPilotLogbook::rptPilotLogbook(std::shared_ptr<platform::ReportServices> services)
     : m_report(services ? std::move(services) : PromptReportServices::Shared()) {
     BuildLayout();
-    connect(&m_report, &platform::Report::Error, this, [this](platform::ReportError* error) {
-        m_report.Unload();
-        MPrint::ShowReportPrintError(*error);
-    });
+    MPrint::EndReportOnError(m_report);
 }
 
 void rptPilotLogbook::BuildLayout() {

@@ -72,10 +72,7 @@ QString LongDate(double oleDate) {
 rptPilotSummary::rptPilotSummary(std::shared_ptr<platform::ReportServices> services)
     : m_report(services ? std::move(services) : PromptReportServices::Shared()) {
     BuildLayout();
-    connect(&m_report, &platform::Report::Error, this, [this](platform::ReportError* error) {
-        m_report.Unload();
-        MPrint::ShowReportPrintError(*error);
-    });
+    MPrint::EndReportOnError(m_report);
 }
 
 void rptPilotSummary::BuildLayout() {
