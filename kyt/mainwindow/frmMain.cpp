@@ -53,6 +53,7 @@
 #include "kyt/toolkit/SettingsStore.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/ExportWindows.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
@@ -166,6 +167,12 @@ void frmMain::ConnectCommands() {
     On(mnuExit, &QAction::triggered, [this] { close(); });
     On(mnuFileDataExport, &QAction::triggered, [this] {
         if (m_pilot) ExportWindows::ShowDataExport(m_pilot, this);
+    });
+    // A restore may replace the day's files: the day is stored first and shown afresh from the files after.
+    On(mnuArchive, &QAction::triggered, [this] {
+        if (!m_pilot || !CommitAndSaveDay()) return;
+        ArchiveWindows::ShowArchiveForPilot(m_pilot->Name(), this);
+        m_controller->RedisplayWorkingDate();
     });
     ConnectReportCommands();
     ConnectLogbookCommands();
