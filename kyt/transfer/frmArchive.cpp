@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -346,6 +347,11 @@ void frmArchive::CloseSaving() {
     const bool run = chkAutomaticBackupRun->isChecked();
     SaveOptions([run](kytdb::GlobalOptions& options) { options.setRunAutomaticBackup(run); });
     accept();
+}
+
+void frmArchive::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return QDialog::keyPressEvent(event);
+    CloseSaving();
 }
 
 void frmArchive::done(int result) {

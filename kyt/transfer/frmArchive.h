@@ -75,6 +75,10 @@ public slots:
     // Refused while a run is under way.
     void done(int result) override;
 
+protected:
+    // Escape is the Close button: it keeps the automatic backup choice, as the window's close box does not.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct CopyTab;
 

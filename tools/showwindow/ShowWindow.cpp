@@ -5,10 +5,11 @@
 //     kyt_showwindow <data folder> <window> <crew member>
 //
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
-// frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
-// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
-// frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's
-// last entry), and rptPilotExperienceSummary (its preview, as at the last entry).
+// frmAircraft (the register), frmArchive, frmFAIDExport, frmDataExportAll (every crew member),
+// frmNotificationsAdministration and frmNotification (the first notice pending) without one;
+// frmNotificationsForCrewMember and frmArchivePilot on a crew member; frmSummaryItemSetup (no crew member);
+// frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's last entry), and
+// rptPilotExperienceSummary (its preview, as at the last entry).
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "kyt/setup/frmSetup.h"
 #include "kyt/setup/frmSetupCopy.h"
 #include "kyt/setup/frmSummaryItemSetup.h"
+#include "kyt/transfer/frmArchive.h"
 #include "kyt/transfer/frmDataExport.h"
 #include "kyt/transfer/frmFAIDExport.h"
 #include "kytdb/api/KytDatabase.h"
@@ -68,6 +70,10 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         dialog->Load();
         return dialog;
     }
+    if (window == QStringLiteral("frmArchive")) {
+        auto dialog = std::make_unique<kyt::frmArchive>();
+        return dialog->Initialize() ? std::move(dialog) : nullptr;
+    }
     if (window == QStringLiteral("frmDataExportAll")) {
         auto dialog = std::make_unique<kyt::frmDataExport>();
         dialog->InitializeForAllPilots();
@@ -77,6 +83,11 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     if (window == QStringLiteral("frmEarliestSignOnSetup")) {
         auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
         dialog->Initialize(database.Pilots()->Item(pilot)->Settings());
+        return dialog;
+    }
+    if (window == QStringLiteral("frmArchivePilot")) {
+        auto dialog = std::make_unique<kyt::frmArchive>();
+        dialog->setPilotToArchive(database.Pilots()->Item(pilot)->Name());
         return dialog;
     }
     if (window == QStringLiteral("frmNotificationsForCrewMember")) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "kyt/app/MKyt.h"
@@ -172,6 +173,14 @@ TEST_F(ArchiveWindowTest, WhileARunIsBusyNothingCanBeChangedAndTheWindowDoesNotC
     Prompts().ShowModal(window);
     EXPECT_TRUE(sawBusy);
     EXPECT_FALSE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+
+    // Escape saves the choice as Close does; the window's close box does not.
+    frmArchive again;
+    again.chkAutomaticBackupRun->setChecked(true);
+    again.reject();
+    EXPECT_FALSE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
 }
 
 TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAll) {

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "kyt/app/AutomaticBackupService.h"
@@ -121,6 +122,8 @@ TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileInCapitals) {
     EXPECT_EQ(window.lblFile->text(), QStringLiteral("ANN SMITH.60D (DEFLATED 80%)"));
     window.OnZipProgress(QStringLiteral("Adding: ignored, the case counts"));
     EXPECT_EQ(window.lblFile->text(), QStringLiteral("ANN SMITH.60D (DEFLATED 80%)"));
+    window.txtArchiveFile->setText(QStringLiteral("/home/crew/PilotBackups/2019-01-31 KYT Pilot Data.zip"));
+    Screenshot(window, QStringLiteral("frmAutomaticBackup"));
 }
 
 TEST_F(AutomaticBackupTest, TheServiceIsAvailableAndRunsWithoutASuccessMessage) {
