@@ -119,7 +119,7 @@ QWidget* frmArchive::BuildCopyTab(CopyTab& tab, const QString& caption, const QS
     tab.browse = Place(new QPushButton(QStringLiteral("..."), frame), "cmdBrowse", {5460, 690, 435, 330});
     tab.browse->setToolTip(browseTip);
     tab.prompt = Place(new QCheckBox(QStringLiteral("Prompt me before overwriting any existing Pilot data"), frame),
-                       "chkPromptOnOverwrite", {120, 1140, 4600, 255});
+                       "chkPromptOnOverwrite", {120, 1140, 5800, 255});
     tab.copyConfig = Place(new QCheckBox(QStringLiteral("Copy Pilot's Setup, Details and Currency options"), frame),
                            "chkCopyConfig", {120, 1440, 4600, 255});
     tab.run = Place(new QPushButton(QStringLiteral("&Run"), frame), "cmdRun", {4680, 1680, 1215, 375});

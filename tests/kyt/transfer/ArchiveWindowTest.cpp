@@ -204,6 +204,8 @@ TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAl
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(QDir(output.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
     Screenshot(window, QStringLiteral("frmArchive"));
+    window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
+    Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
 }
 
 }  // namespace
