@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -311,16 +312,15 @@ void frmArchive::SelectedPilotsClicked(int eProcedure) {
 
 void frmArchive::FillPilotList(QListWidget& list, QCheckBox& box, const QString& folder) {
     list.clear();
-    QStringList names;
-    try {
-        names = kytdb::KytDatabase().GetPilotNamesInDirectory(folder);
-    } catch (const kytdb::KytError&) {
+    // The library lists an unreadable folder as empty: that must not read as a folder without crew members.
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
         Prompts().MsgBox(QStringLiteral("Please insert the backup disk."), kytExclamation, QStringLiteral("Error"));
         list.setEnabled(false);
         box.setChecked(false);
         return;
     }
-    for (const QString& name : names) {
+    for (const QString& name : kytdb::KytDatabase().GetPilotNamesInDirectory(folder)) {
         auto* item = new QListWidgetItem(name, &list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

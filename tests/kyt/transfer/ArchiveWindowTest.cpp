@@ -136,6 +136,15 @@ TEST_F(ArchiveWindowTest, AnInvalidPathIsRefusedAndClearedAndNothingIsCopied) {
     EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
     EXPECT_FALSE(window.lstRestore->isEnabled());
     EXPECT_TRUE(QDir(output.path()).isEmpty());
+
+    // A path that is there but cannot be listed as a folder.
+    window.cmbRestoreFrom->setEditText(DataFolder() + QStringLiteral("Ann.60D"));
+    prompts->AnswerMessage(kytOK);
+    window.chkSelectedPilotsToRestore->setChecked(true);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().text, QStringLiteral("Please insert the backup disk."));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Error"));
+    EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
+    EXPECT_FALSE(window.lstRestore->isEnabled());
 }
 
 TEST_F(ArchiveWindowTest, SelectedCrewMembersAreCopiedAndNoneCheckedFindsNoFiles) {
