@@ -98,6 +98,43 @@ TEST_F(ArchiveWindowTest, ForOneCrewMemberTheWindowNamesThemAndCopiesOnlyTheirFi
     EXPECT_TRUE(window.cmdClose->isEnabled());
 }
 
+TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
+    frmArchive window;
+    window.setPilotToArchive(QStringLiteral("Ann"));
+    RunBackupTo(window, output.path());
+    const QString copy = output.filePath(QStringLiteral("Ann.60D"));
+    ASSERT_TRUE(QFile::exists(copy));
+    const auto sizeOfCopy = [&] {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) ? file.size() : -1;
+    };
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("changed");
+    }
+    const qint64 changed = sizeOfCopy();
+
+    // Cancel at the first question stops the run; the file stays as it was.
+    window.cmbBackupTo->setEditText(output.path());
+    prompts->AnswerMessage(kytCancel);
+    window.cmdBackup->click();
+    const PromptRequest question = prompts->RecordsOf(PromptKind::Message).back();
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("File: '") + output.path()));
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("' already exists.\r\rOverwrite file?")));
+    EXPECT_EQ(question.buttons, kytYesNoCancel);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_EQ(question.icon, kytExclamation);
+    EXPECT_EQ(sizeOfCopy(), changed);
+
+    // Unticked, the box lets every file be replaced without a question.
+    window.chkPromptOnOverwriteBackup->setChecked(false);
+    const size_t asked = prompts->RecordsOf(PromptKind::Message).size();
+    RunBackupTo(window, output.path());
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), asked + 1);
+    EXPECT_NE(sizeOfCopy(), changed);
+}
+
 TEST_F(ArchiveWindowTest, ThePathListStartsEmptyAndRanksTheMostUsedFirst) {
     QTemporaryDir other;
     {
