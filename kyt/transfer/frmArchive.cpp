@@ -85,18 +85,28 @@ void frmArchive::BuildControls() {
                                     QStringLiteral("Select the 'Copy To' path and then click 'Run'"),
                                     QStringLiteral("Copy to:"), QStringLiteral("Browse for a folder to backup to")),
                        QStringLiteral("Backup/Copy To"));
-    cmbBackupTo = backup.path, cmdBackupBrowse = backup.browse, chkPromptOnOverwriteBackup = backup.prompt;
-    chkCopyConfigBackup = backup.copyConfig, cmdBackup = backup.run, fraBackupPilotSelection = backup.selection;
-    chkSelectedPilotsToBackup = backup.selectedOnly, lstBackup = backup.list;
+    cmbBackupTo = backup.path;
+    cmdBackupBrowse = backup.browse;
+    chkPromptOnOverwriteBackup = backup.prompt;
+    chkCopyConfigBackup = backup.copyConfig;
+    cmdBackup = backup.run;
+    fraBackupPilotSelection = backup.selection;
+    chkSelectedPilotsToBackup = backup.selectedOnly;
+    lstBackup = backup.list;
     CopyTab restore;
     tabArchive->addTab(
         BuildCopyTab(restore, QStringLiteral("Restore/Copy From"),
                      QStringLiteral("Select the 'Copy From' path and then click 'Run'"), QStringLiteral("Copy From:"),
                      QStringLiteral("Browse for a folder to restore from")),
         QStringLiteral("Restore/Copy From"));
-    cmbRestoreFrom = restore.path, cmdRestoreBrowse = restore.browse, chkPromptOnOverwriteRestore = restore.prompt;
-    chkCopyConfigRestore = restore.copyConfig, cmdRestore = restore.run, fraRestorePilotSelection = restore.selection;
-    chkSelectedPilotsToRestore = restore.selectedOnly, lstRestore = restore.list;
+    cmbRestoreFrom = restore.path;
+    cmdRestoreBrowse = restore.browse;
+    chkPromptOnOverwriteRestore = restore.prompt;
+    chkCopyConfigRestore = restore.copyConfig;
+    cmdRestore = restore.run;
+    fraRestorePilotSelection = restore.selection;
+    chkSelectedPilotsToRestore = restore.selectedOnly;
+    lstRestore = restore.list;
     tabArchive->addTab(BuildAutomaticBackupTab(), QStringLiteral("Automatic Backup "));
 
     lblCopyStatus = Place(new QLabel(this), "lblCopyStatus", {120, 5190, 6450, 255});
