@@ -139,8 +139,12 @@ bool ZipWriter::Run() {
     const QDir folder(CleanFolder(BaseFolder));
     for (const QString& name : names) {
         zip_source_t* source = zip_source_file(archive, QFile::encodeName(folder.filePath(name)).constData(), 0, -1);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source) zip_source_free(source);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        // The fastest deflate: crew files still shrink to a tenth at it, ten times faster than the default level, and
+        // the backup runs at every exit.
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0) {
+            if (source && index < 0) zip_source_free(source);
             const QString text = ArchiveError(archive);
             zip_discard(archive);
             return Fail(text);
