@@ -15,6 +15,7 @@
 #include "kyt/summary/SummaryWindows.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
+#include "kyt/transfer/ZipAutomaticBackup.h"
 #include "kytdb/core/KytError.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         [] { return std::make_unique<kyt::PilotSummaryWindows>(kyt::SummaryWindows()); }));
     kyt::CopySettingsWindow::Install(std::make_shared<kyt::SetupCopySettingsWindow>());
     kyt::ExperienceSummaryPrinter::Install(std::make_shared<kyt::ExperienceSummaryReportPrinter>());
+    kyt::AutomaticBackupService::Install(std::make_shared<kyt::ZipAutomaticBackup>());
     const int exitCode = Run();
     // The windows go while the application they belong to still exists.
     kyt::MainWindows::Install(nullptr);

@@ -2,15 +2,18 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "bench/CrewFolderGenerator.h"
 #include "kyt/transfer/DataExport.h"
 #include "kyt/transfer/FAIDExport.h"
+#include "kyt/transfer/frmAutomaticBackup.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "platform/zip/ZipWriter.h"
 
 using kytbench::CrewFolderGenerator;
 
@@ -90,3 +93,26 @@ void BM_FAIDRosterOneYear(benchmark::State& state) {
 BENCHMARK(BM_FAIDRosterOneYear)->Args({200, 20})->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+// The automatic backup's zip of the whole data folder, with the longest wait between two files it reports: the
+// window shows each file's name, so a long gap is a window that seems to hang.
+void BM_AutomaticBackupZip(benchmark::State& state) {
+    const QString folder =
+        CrewFolderGenerator::Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ProgressGaps gaps;
+    for (auto _ : state) {
+        QTemporaryDir output;
+        kyt::platform::ZipWriter zip;
+        zip.SetProgressHandler([&gaps](const QString&) { gaps.Report(); });
+        zip.ZipFileName = output.filePath(QStringLiteral("backup.zip"));
+        zip.BaseFolder = folder;
+        for (const QString& name : kyt::frmAutomaticBackup::ContentsList())
+            zip.AddFileSpec(folder + QLatin1Char('/') + name);
+        if (!zip.Run()) state.SkipWithError(zip.LastError().toStdString().c_str());
+        state.counters["zip_bytes"] = static_cast<double>(QFileInfo(zip.ZipFileName).size());
+    }
+    state.counters["folder_bytes"] = static_cast<double>(CrewFolderGenerator::BytesOnDisk(folder));
+    state.counters["files_reported"] = gaps.Count();
+    state.counters["longest_gap_ms"] = gaps.LongestMs();
+}
+BENCHMARK(BM_AutomaticBackupZip)->Args({200, 20})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

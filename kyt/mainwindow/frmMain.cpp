@@ -59,6 +59,7 @@
 #include "kyt/toolkit/SettingsStore.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/ExportWindows.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
@@ -113,6 +114,9 @@ frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     m_controller->setNotificationsWindow([this](const std::shared_ptr<kytdb::Pilot>& pilot) {
         Controller().setNoOverdueNotifications(NotificationWindows::ShowForCrewMember(this, pilot));
     });
+    m_archiveWindow = [](QWidget* owner, const QString& pilotName) {
+        ArchiveWindows::ShowArchiveForPilot(pilotName, owner);
+    };
     ConnectCommands();
     // The designed size is that of the form's own area, below the menu bar.
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight + Twips::FromPixels(menuBar()->sizeHint().height()));

@@ -4,6 +4,7 @@
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmGlobalOptions.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/ExportWindows.h"
 
 namespace kyt {
@@ -21,6 +22,7 @@ frmPilotSum::LaterWindows SummaryWindows() {
         Prompts().ShowModal(window);
     };
     windows.notifications = [](QWidget* owner) { NotificationWindows::ShowAdministration(owner); };
+    windows.archive = [](QWidget* owner) { ArchiveWindows::ShowArchive(owner); };
     return windows;
 }
 

@@ -5,8 +5,8 @@
 //     kyt_showwindow <data folder> <window> <crew member>
 //
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
-// frmAircraft (the register), frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
-// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember on a crew member;
+// frmAircraft (the register), frmArchive, frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
+// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember and frmArchivePilot on a crew member;
 // frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's
 // last entry), and rptPilotExperienceSummary (its preview, as at the last entry); frmGraph on a crew member (the
 // month of its last entry); the previews of rptPilotKYT and rptPilotLogbook (the month of the crew member's last
@@ -37,6 +37,7 @@
 #include "kyt/setup/frmSetup.h"
 #include "kyt/setup/frmSetupCopy.h"
 #include "kyt/setup/frmSummaryItemSetup.h"
+#include "kyt/transfer/frmArchive.h"
 #include "kyt/transfer/frmDataExport.h"
 #include "kyt/transfer/frmFAIDExport.h"
 #include "kytdb/api/KytDatabase.h"
@@ -76,6 +77,10 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
         dialog->Load();
         return dialog;
     }
+    if (window == QStringLiteral("frmArchive")) {
+        auto dialog = std::make_unique<kyt::frmArchive>();
+        return dialog->Initialize() ? std::move(dialog) : nullptr;
+    }
     if (window == QStringLiteral("frmDataExportAll")) {
         auto dialog = std::make_unique<kyt::frmDataExport>();
         dialog->InitializeForAllPilots();
@@ -85,6 +90,11 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     if (window == QStringLiteral("frmEarliestSignOnSetup")) {
         auto dialog = std::make_unique<kyt::frmEarliestSignOnSetup>();
         dialog->Initialize(database.Pilots()->Item(pilot)->Settings());
+        return dialog;
+    }
+    if (window == QStringLiteral("frmArchivePilot")) {
+        auto dialog = std::make_unique<kyt::frmArchive>();
+        dialog->setPilotToArchive(database.Pilots()->Item(pilot)->Name());
         return dialog;
     }
     if (window == QStringLiteral("frmNotificationsForCrewMember")) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kyt::platform {
+
+// Writes one zip file of files that lie directly in a base folder, each stored under its bare name. It reports
+// each file it adds as a line holding "adding:" and each failure as a line holding "zip error:" with the text of
+// the failure; the owner shows them.
+//
+// The zip is written under a temporary name beside the target and renamed over it only once it is complete, so
+// a failed run leaves an earlier file of that name as it was and no half-written zip behind.
+class ZipWriter {
+public:
+    using ProgressHandler = std::function<void(const QString& line)>;
+
+    // Whether zips can be written at all.
+    static bool IsAvailable();
+
+    // The full path of the zip to write.
+    QString ZipFileName;
+    // The folder whose files are added; a specification outside it is refused.
+    QString BaseFolder;
+
+    void SetProgressHandler(ProgressHandler handler);
+    void ClearFileSpecs();
+    // A full path in the base folder. In its file name "*" and "?" match without regard to case; every other
+    // character, "[" and "]" included, stands for itself, so a crew member's name is never read as a pattern.
+    void AddFileSpec(const QString& spec);
+
+    // Writes the zip of every file the specifications match, each once, in the order of the specifications
+    // (the files of one pattern by name). False when it failed; LastError then tells why.
+    bool Run();
+    QString LastError() const;
+
+private:
+    QStringList MatchingFiles(QString* error) const;
+    bool Fail(const QString& error);
+    void Report(const QString& line) const;
+
+    QStringList m_specs;
+    QString m_lastError;
+    ProgressHandler m_progress;
+};
+
+}  // namespace kyt::platform

@@ -1,0 +1,257 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "kyt/app/MKyt.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/transfer/ArchiveWindows.h"
+#include "kyt/transfer/frmArchive.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+
+using namespace kyt;
+
+namespace {
+
+class ArchiveWindowTest : public kyttest::KytWidgetTest {
+protected:
+    QTemporaryDir output;
+
+    void SetUp() override {
+        kyttest::KytWidgetTest::SetUp();
+        Main_module::setDataFolder(DataFolder());
+        QString commandLine;
+        Main_module::ParseCommandLineSwitches(commandLine);
+        MakeCrewMember(QStringLiteral("Ann"));
+        MakeCrewMember(QStringLiteral("Bob"));
+    }
+    QStringList Messages() const {
+        QStringList texts;
+        for (const auto& request : prompts->RecordsOf(PromptKind::Message)) texts.append(request.text);
+        return texts;
+    }
+    QStringList OutputStems() const {
+        QStringList stems;
+        for (const QString& name : QDir(output.path()).entryList({QStringLiteral("*.60?")}, QDir::Files))
+            if (!stems.contains(QFileInfo(name).completeBaseName())) stems.append(QFileInfo(name).completeBaseName());
+        return stems;
+    }
+    void RunBackupTo(frmArchive& window, const QString& folder) {
+        window.cmbBackupTo->setEditText(folder);
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackup->click();
+    }
+};
+
+TEST_F(ArchiveWindowTest, TheVisibleTabsTwoBoxesGiveTheEnginesSwitches) {
+    struct Case {
+        int tab;
+        bool prompt;
+        bool copyConfig;
+        bool overwrite;
+        bool config;
+    } cases[] = {
+        {0, true, true, false, true},   {0, false, true, true, true},   {0, true, false, false, false},
+        {0, false, false, true, false}, {1, true, true, false, true},   {1, false, false, true, false},
+        {1, false, true, true, true},   {2, false, true, false, false},
+    };
+    frmArchive window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab * 100 + c.prompt * 10 + c.copyConfig);
+        window.tabArchive->setCurrentIndex(c.tab);
+        // The other tab's boxes say the opposite: only the visible tab counts.
+        const bool backupTab = c.tab == 0;
+        window.chkPromptOnOverwriteBackup->setChecked(backupTab ? c.prompt : !c.prompt);
+        window.chkCopyConfigBackup->setChecked(backupTab ? c.copyConfig : !c.copyConfig);
+        window.chkPromptOnOverwriteRestore->setChecked(c.tab == 1 ? c.prompt : !c.prompt);
+        window.chkCopyConfigRestore->setChecked(c.tab == 1 ? c.copyConfig : !c.copyConfig);
+        EXPECT_EQ(window.OverwriteFilesChosen(), c.overwrite);
+        EXPECT_EQ(window.CopyConfigFileChosen(), c.config);
+    }
+}
+
+TEST_F(ArchiveWindowTest, ForOneCrewMemberTheWindowNamesThemAndCopiesOnlyTheirFiles) {
+    frmArchive window;
+    EXPECT_TRUE(window.tabArchive->isTabVisible(frmArchive::kAutomaticBackupTab));
+    EXPECT_THROW(window.setPilotToArchive(QString()), kytdb::KytError);
+    window.setPilotToArchive(QStringLiteral("Ann"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Archive / Transfer Data - Ann"));
+    EXPECT_TRUE(window.fraBackupPilotSelection->isHidden());
+    EXPECT_TRUE(window.fraRestorePilotSelection->isHidden());
+    EXPECT_FALSE(window.tabArchive->isTabVisible(frmArchive::kAutomaticBackupTab));
+    RunBackupTo(window, output.path());
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("The archiving has been successfully completed.")});
+    EXPECT_EQ(OutputStems(), QStringList{QStringLiteral("Ann")});
+    EXPECT_FALSE(window.IsBusy());
+    EXPECT_TRUE(window.cmdClose->isEnabled());
+}
+
+TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
+    frmArchive window;
+    window.setPilotToArchive(QStringLiteral("Ann"));
+    RunBackupTo(window, output.path());
+    const QString copy = output.filePath(QStringLiteral("Ann.60D"));
+    ASSERT_TRUE(QFile::exists(copy));
+    const auto sizeOfCopy = [&] {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) ? file.size() : -1;
+    };
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("changed");
+    }
+    const qint64 changed = sizeOfCopy();
+
+    // Cancel at the first question stops the run; the file stays as it was.
+    window.cmbBackupTo->setEditText(output.path());
+    prompts->AnswerMessage(kytCancel);
+    window.cmdBackup->click();
+    const PromptRequest question = prompts->RecordsOf(PromptKind::Message).back();
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("File: '") + output.path()));
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("' already exists.\r\rOverwrite file?")));
+    EXPECT_EQ(question.buttons, kytYesNoCancel);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_EQ(question.icon, kytExclamation);
+    EXPECT_EQ(sizeOfCopy(), changed);
+
+    // Unticked, the box lets every file be replaced without a question.
+    window.chkPromptOnOverwriteBackup->setChecked(false);
+    const size_t asked = prompts->RecordsOf(PromptKind::Message).size();
+    RunBackupTo(window, output.path());
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), asked + 1);
+    EXPECT_NE(sizeOfCopy(), changed);
+}
+
+TEST_F(ArchiveWindowTest, ThePathListStartsEmptyAndRanksTheMostUsedFirst) {
+    QTemporaryDir other;
+    {
+        frmArchive window;
+        EXPECT_EQ(window.cmbBackupTo->count(), 0);
+        EXPECT_EQ(window.cmbRestoreFrom->currentText(), QString());
+        window.chkPromptOnOverwriteBackup->setChecked(false);
+        RunBackupTo(window, other.path());
+        RunBackupTo(window, output.path());
+        RunBackupTo(window, output.path());
+        EXPECT_EQ(window.cmbBackupTo->count(), 0);
+    }
+    frmArchive window;
+    ASSERT_EQ(window.cmbBackupTo->count(), 2);
+    EXPECT_EQ(window.cmbBackupTo->itemText(0), output.path());
+    EXPECT_EQ(window.cmbBackupTo->itemText(1), other.path());
+    EXPECT_EQ(window.cmbRestoreFrom->currentText(), output.path());
+    EXPECT_EQ(OutputStems(), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}));
+}
+
+TEST_F(ArchiveWindowTest, AnInvalidPathIsRefusedAndClearedAndNothingIsCopied) {
+    frmArchive window;
+    for (const QString& path : {QString(), QStringLiteral("   "), output.filePath(QStringLiteral("missing"))}) {
+        window.cmbBackupTo->setEditText(path);
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackup->click();
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().text,
+                  QStringLiteral("The path entered is invalid, please try again"));
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Archive"));
+        EXPECT_EQ(window.cmbBackupTo->currentText(), QString());
+    }
+    // Ticking the restore tab's selection box validates the path as well and unticks the box.
+    window.cmbRestoreFrom->setEditText(output.filePath(QStringLiteral("missing")));
+    prompts->AnswerMessage(kytOK);
+    window.chkSelectedPilotsToRestore->setChecked(true);
+    EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
+    EXPECT_FALSE(window.lstRestore->isEnabled());
+    EXPECT_TRUE(QDir(output.path()).isEmpty());
+
+    // A path that is there but cannot be listed as a folder.
+    window.cmbRestoreFrom->setEditText(DataFolder() + QStringLiteral("Ann.60D"));
+    prompts->AnswerMessage(kytOK);
+    window.chkSelectedPilotsToRestore->setChecked(true);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().text, QStringLiteral("Please insert the backup disk."));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Error"));
+    EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
+    EXPECT_FALSE(window.lstRestore->isEnabled());
+}
+
+TEST_F(ArchiveWindowTest, SelectedCrewMembersAreCopiedAndNoneCheckedFindsNoFiles) {
+    frmArchive window;
+    window.chkSelectedPilotsToBackup->setChecked(true);
+    ASSERT_EQ(window.lstBackup->count(), 2);
+    EXPECT_TRUE(window.lstBackup->isEnabled());
+    window.cmbBackupTo->setEditText(output.path());
+    prompts->AnswerMessage(kytOK);
+    window.cmdBackup->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("There is no pilot data stored on disk or the disk is not inserted."));
+    window.lstBackup->item(1)->setCheckState(Qt::Checked);
+    RunBackupTo(window, output.path());
+    EXPECT_EQ(OutputStems(), QStringList{QStringLiteral("Bob")});
+}
+
+TEST_F(ArchiveWindowTest, WhileARunIsBusyNothingCanBeChangedAndTheWindowDoesNotClose) {
+    auto options = MKyt::GetDatabase().Options();
+    options->setRunAutomaticBackup(true);
+    options->Save();
+    frmArchive window;
+    bool sawBusy = false;
+    prompts->AnswerModal([&](QDialog&) {
+        window.cmbBackupTo->setEditText(output.path());
+        QTimer::singleShot(0, &window, [&] {
+            sawBusy = window.IsBusy() && !window.tabArchive->isEnabled() && !window.cmdClose->isEnabled();
+            window.reject();
+        });
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackup->click();
+        EXPECT_TRUE(window.isVisible());
+        window.chkAutomaticBackupRun->setChecked(false);
+        window.cmdClose->click();
+    });
+    Prompts().ShowModal(window);
+    EXPECT_TRUE(sawBusy);
+    EXPECT_FALSE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+
+    // Escape saves the choice as Close does; the window's close box does not.
+    frmArchive again;
+    again.chkAutomaticBackupRun->setChecked(true);
+    again.reject();
+    EXPECT_FALSE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+}
+
+TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAll) {
+    QString commandLine = QStringLiteral("-autobackupsdisabled");
+    Main_module::ParseCommandLineSwitches(commandLine);
+    EXPECT_FALSE(frmArchive().tabArchive->isTabVisible(frmArchive::kAutomaticBackupTab));
+    commandLine.clear();
+    Main_module::ParseCommandLineSwitches(commandLine);
+
+    auto options = MKyt::GetDatabase().Options();
+    options->setRunAutomaticBackup(false);
+    options->setAutomaticBackupFolder(output.path());
+    options->Save();
+    frmArchive window;
+    EXPECT_FALSE(window.chkAutomaticBackupRun->isChecked());
+    EXPECT_FALSE(window.txtAutomaticBackupFolder->isEnabled());
+    EXPECT_EQ(window.txtAutomaticBackupFolder->text(), output.path());
+    prompts->AnswerModal(nullptr);
+    prompts->AnswerMessage(kytOK);
+    window.cmdBackupAllPilots->click();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
+    EXPECT_EQ(QDir(output.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
+    Screenshot(window, QStringLiteral("frmArchive"));
+    window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
+    Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
+}
+
+}  // namespace

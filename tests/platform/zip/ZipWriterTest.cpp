@@ -1,0 +1,123 @@
+#include "platform/zip/ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/support/ZipContents.h"
+
+using kyt::platform::ZipWriter;
+using kyt::test::ZipEntryBytes;
+using kyt::test::ZipEntryNames;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ZipWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkdir(QStringLiteral("data"));
+        QDir(m_root.path()).mkdir(QStringLiteral("out"));
+        m_writer.BaseFolder = Data(QString());
+        m_writer.ZipFileName = m_root.filePath(QStringLiteral("out/test.zip"));
+        m_writer.SetProgressHandler([this](const QString& line) { m_lines.append(line); });
+    }
+    QString Data(const QString& name) const { return m_root.filePath(QStringLiteral("data/") + name); }
+
+    QTemporaryDir m_root;
+    ZipWriter m_writer;
+    QStringList m_lines;
+};
+
+TEST_F(ZipWriterTest, AddsBareNamesInSpecOrderAndReportsEachFile) {
+    for (const char* name : {"Aircraft.dat", "Smith.60D", "adams.60d", "Smith.60R", "Smith.txt"})
+        WriteFile(Data(QString::fromLatin1(name)), QByteArray("bytes of ") + name);
+    QDir(Data(QString())).mkdir(QStringLiteral("Sub.60D"));
+    m_writer.AddFileSpec(Data(QStringLiteral("Aircraft.dat")));
+    m_writer.AddFileSpec(Data(QStringLiteral("Missing.dat")));
+    m_writer.AddFileSpec(Data(QStringLiteral("*.60D")));
+    m_writer.AddFileSpec(Data(QStringLiteral("*.60R")));
+    m_writer.AddFileSpec(Data(QStringLiteral("Smith.60?")));
+
+    ASSERT_TRUE(m_writer.Run());
+    const QStringList expected = {QStringLiteral("Aircraft.dat"), QStringLiteral("Smith.60D"),
+                                  QStringLiteral("adams.60d"), QStringLiteral("Smith.60R")};
+    EXPECT_EQ(ZipEntryNames(m_writer.ZipFileName), expected);
+    EXPECT_EQ(ZipEntryBytes(m_writer.ZipFileName, QStringLiteral("adams.60d")), QByteArray("bytes of adams.60d"));
+    QStringList adding;
+    for (const QString& name : expected) adding.append(QStringLiteral("adding: ") + name);
+    EXPECT_EQ(m_lines, adding);
+}
+
+TEST_F(ZipWriterTest, BracketsInANameAreLiteralNotACharacterClass) {
+    WriteFile(Data(QStringLiteral("Smith [Jr].60D")), "a");
+    WriteFile(Data(QStringLiteral("SmithJ.60D")), "b");
+    m_writer.AddFileSpec(Data(QStringLiteral("Smith [Jr].60D")));
+    m_writer.AddFileSpec(Data(QStringLiteral("[S]*.60D")));
+    ASSERT_TRUE(m_writer.Run());
+    EXPECT_EQ(ZipEntryNames(m_writer.ZipFileName), QStringList{QStringLiteral("Smith [Jr].60D")});
+}
+
+TEST_F(ZipWriterTest, RefusesSpecsOutsideTheBaseFolder) {
+    WriteFile(m_root.filePath(QStringLiteral("secret.60D")), "x");
+    for (const QString& spec : {Data(QStringLiteral("../secret.60D")), m_root.filePath(QStringLiteral("*.60D"))}) {
+        m_lines.clear();
+        m_writer.ClearFileSpecs();
+        m_writer.AddFileSpec(spec);
+        EXPECT_FALSE(m_writer.Run()) << spec.toStdString();
+        ASSERT_EQ(m_lines.size(), 1);
+        EXPECT_TRUE(m_lines.first().startsWith(QStringLiteral("zip error: not in the base folder")));
+        EXPECT_FALSE(QFile::exists(m_writer.ZipFileName));
+    }
+}
+
+TEST_F(ZipWriterTest, AFailedRunLeavesTheEarlierZipAndNoTemporaryFile) {
+    WriteFile(Data(QStringLiteral("A.60D")), "first");
+    m_writer.AddFileSpec(Data(QStringLiteral("*.60D")));
+    ASSERT_TRUE(m_writer.Run());
+    const QByteArray before = [&] {
+        QFile file(m_writer.ZipFileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    // Nothing matches: libzip would delete the target rather than write an empty zip.
+    QFile::remove(Data(QStringLiteral("A.60D")));
+    EXPECT_FALSE(m_writer.Run());
+    EXPECT_EQ(m_lines.last(), QStringLiteral("zip error: Nothing to do!"));
+
+    // A file that vanishes after it was listed fails at the close, when it is read.
+    WriteFile(Data(QStringLiteral("B.60D")), "second");
+    WriteFile(Data(QStringLiteral("C.60D")), "third");
+    m_writer.SetProgressHandler([this](const QString& line) {
+        m_lines.append(line);
+        QFile::remove(Data(QStringLiteral("C.60D")));
+    });
+    EXPECT_FALSE(m_writer.Run());
+    EXPECT_TRUE(m_lines.last().startsWith(QStringLiteral("zip error: "))) << m_lines.last().toStdString();
+    EXPECT_FALSE(m_writer.LastError().isEmpty());
+
+    QFile after(m_writer.ZipFileName);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(QDir(m_root.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("test.zip")});
+}
+
+TEST_F(ZipWriterTest, AnUnwritableTargetIsAnError) {
+    WriteFile(Data(QStringLiteral("A.60D")), "x");
+    m_writer.AddFileSpec(Data(QStringLiteral("A.60D")));
+    m_writer.ZipFileName = m_root.filePath(QStringLiteral("missing/folder/test.zip"));
+    EXPECT_FALSE(m_writer.Run());
+    ASSERT_FALSE(m_lines.isEmpty());
+    EXPECT_TRUE(m_lines.last().startsWith(QStringLiteral("zip error: ")));
+}
+
+}  // namespace
