@@ -1,0 +1,92 @@
+#include "packageimport/ImportProgram.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "packageimport/ImportPrompts.h"
+#include "packageimport/PackageImport.h"
+
+namespace kyt::packageimport {
+namespace {
+
+using Icon = ImportPrompts::Icon;
+
+QString Quoted(const QString& text) {
+    return u'\'' + text + u'\'';
+}
+
+}  // namespace
+
+int ImportProgram::Run(const QStringList& arguments) {
+    if (!ArgumentsValid(arguments)) return 1;
+    const QString packagePath = arguments[0];
+    if (!QFileInfo(packagePath).isFile()) {
+        m_prompts.Tell(QStringLiteral("KYT package: ") + Quoted(packagePath) + QStringLiteral(" does not exist."),
+                       Icon::Exclamation);
+        return 1;
+    }
+    const QString dataFolder = arguments.size() == 2 ? arguments[1] : DefaultDataFolder(m_programFolder);
+    return Import(packagePath, dataFolder);
+}
+
+bool ImportProgram::ArgumentsValid(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        m_prompts.Tell(QStringLiteral("The KYT package (.kytp) file path was not specified."), Icon::Exclamation);
+        return false;
+    }
+    if (arguments.size() > 2) {
+        m_prompts.Tell(QStringLiteral("The program expects one or two command line parameters. Received ") +
+                           QString::number(arguments.size()) + QStringLiteral(" arguments from command line: ") +
+                           Quoted(arguments.join(u' ')),
+                       Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// The name shown comes from the package's entries, which decide whose files are written, not from its file name.
+int ImportProgram::Import(const QString& packagePath, const QString& dataFolder) {
+    if (!QFileInfo(dataFolder).isDir()) {
+        m_prompts.Tell(QStringLiteral("The data folder ") + Quoted(dataFolder) + QStringLiteral(" does not exist."),
+                       Icon::Exclamation);
+        return 1;
+    }
+    PackageImport import(dataFolder, packagePath);
+    if (!import.Read()) {
+        m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
+                           QStringLiteral(" cannot be imported: ") + import.Problem() + u'.',
+                       Icon::Exclamation);
+        return 1;
+    }
+    const QString name = import.CrewName();
+    QString question = QStringLiteral("Are you sure you want to import the KYT package for ") + Quoted(name) +
+                       QStringLiteral(" into ") + Quoted(dataFolder) + u'?';
+    if (import.ReplacesCrewMember()) {
+        question += QStringLiteral("\n\nThe data of ") + Quoted(name) +
+                    QStringLiteral(" already in that folder will be replaced by the package's.");
+    }
+    if (!m_prompts.Ask(question)) return 1;
+    if (!import.Import()) {
+        m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
+                           QStringLiteral(" was not imported and the data folder is unchanged: ") + import.Problem() +
+                           u'.',
+                       Icon::Critical);
+        return 1;
+    }
+    m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),
+                   Icon::Information);
+    return 0;
+}
+
+QString ImportProgram::DefaultDataFolder(const QString& programFolder) {
+    if (!programFolder.isEmpty() && QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("Admin.60C")))) {
+        return programFolder;
+    }
+    const QString folder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Kyt"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace kyt::packageimport

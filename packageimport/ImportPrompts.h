@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kyt::packageimport {
+
+// The importer's only way to talk to the user: it has no window of its own. Tests put their own answers in.
+class ImportPrompts {
+public:
+    enum class Icon { Information, Exclamation, Critical };
+
+    virtual ~ImportPrompts() = default;
+    virtual void Tell(const QString& text, Icon icon) = 0;
+    // True only for Yes.
+    virtual bool Ask(const QString& question) = 0;
+};
+
+// The message boxes of the running program.
+class MessageBoxPrompts : public ImportPrompts {
+public:
+    void Tell(const QString& text, Icon icon) override;
+    bool Ask(const QString& question) override;
+};
+
+}  // namespace kyt::packageimport

@@ -1,0 +1,242 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/data/Aircraft.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
+#include "packageimport/ImportProgram.h"
+#include "packageimport/ImportPrompts.h"
+#include "packageimport/PackageImport.h"
+#include "platform/zip/ZipWriter.h"
+#include "tests/support/TestSupport.h"
+
+using kyt::packageimport::ImportProgram;
+using kyt::packageimport::ImportPrompts;
+
+namespace {
+
+class ScriptedPrompts : public ImportPrompts {
+public:
+    void Tell(const QString& text, Icon) override { told << text; }
+    bool Ask(const QString& question) override {
+        asked << question;
+        return answer;
+    }
+    QStringList told;
+    QStringList asked;
+    bool answer = true;
+};
+
+const double kFlightDay = 45000.0;
+
+int16_t AddAircraft(const QString& registration) {
+    auto aircraft = kytdb::KytDatabase().Aircraft()->Add(registration);
+    aircraft->setTheType(QStringLiteral("C172"));
+    aircraft->Save();
+    return aircraft->ID();
+}
+
+void Log(const QString& pilot, int16_t aircraftID) {
+    auto entry = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay)->Add();
+    entry->setAircraftID(aircraftID);
+    entry->Save();
+}
+
+QString LoggedRegistration(const QString& pilot) {
+    const auto day = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay);
+    const int16_t id = day->Item(int16_t{1})->AircraftID();
+    const auto aircraftSet = kytdb::KytDatabase().Aircraft();
+    for (const auto& aircraft : *aircraftSet) {
+        if (aircraft->ID() == id) return aircraft->Registration();
+    }
+    return QString();
+}
+
+// Every file of a folder with its bytes, so that a refused import can be shown to have changed nothing.
+QMap<QString, QByteArray> Snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
+    }
+    return files;
+}
+
+// A zip of the given entry names and contents, written with libzip so that it may hold what no sender writes.
+void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class PackageImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The sender's folder: VH-AAA is 2 and VH-BBB is 3, and Cat flew VH-BBB.
+        kytdb::KytDatabase().OpenDatabase(sender.path());
+        kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+        AddAircraft(QStringLiteral("VH-AAA"));
+        Log(QStringLiteral("Cat"), AddAircraft(QStringLiteral("VH-BBB")));
+        // The receiving folder holds VH-BBB as 2, and Ann.
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Ann"))->Save();
+        AddAircraft(QStringLiteral("VH-BBB"));
+        AddAircraft(QStringLiteral("VH-ZZZ"));
+        kytdb::KytDatabase().CloseDatabase();
+    }
+
+    QString SenderFile(const QString& name) const { return QDir(sender.path()).filePath(name); }
+    QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Cat.kytp")); }
+
+    void WriteSenderPackage() {
+        kyt::platform::ZipWriter writer;
+        writer.ZipFileName = Package();
+        writer.BaseFolder = sender.path();
+        for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
+            writer.AddFileSpec(SenderFile(QString::fromLatin1(name)));
+        }
+        ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
+    }
+
+    int Run(const QStringList& arguments) {
+        ImportProgram program(prompts, QString());
+        return program.Run(arguments);
+    }
+
+    QTemporaryDir sender;
+    QTemporaryDir receiver;
+    QTemporaryDir work;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(PackageImportTest, TheArgumentsAreCheckedBeforeAnythingElse) {
+    const QString missing = QDir(work.path()).filePath(QStringLiteral("None.kytp"));
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("The KYT package (.kytp) file path was not specified.")},
+        {{"a b.kytp", "folder", "x"},
+         QStringLiteral("The program expects one or two command line parameters. Received 3 arguments from command "
+                        "line: 'a b.kytp folder x'")},
+        {{missing, receiver.path()}, QStringLiteral("KYT package: '") + missing + QStringLiteral("' does not exist.")},
+    };
+    for (const Case& c : cases) {
+        prompts.told.clear();
+        EXPECT_NE(Run(c.arguments), 0);
+        EXPECT_EQ(prompts.told, QStringList{c.message});
+        EXPECT_TRUE(prompts.asked.isEmpty());
+    }
+}
+
+TEST_F(PackageImportTest, ANewCrewMemberAppearsWithTheLogbookOnTheFoldersAircraft) {
+    WriteSenderPackage();
+    ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("Are you sure you want to import the KYT package for 'Cat' "
+                                                        "into '") +
+                                         receiver.path() + QStringLiteral("'?")});
+    EXPECT_EQ(prompts.told,
+              QStringList{QStringLiteral("'Cat' was successfully imported to '") + receiver.path() + u'\''});
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    EXPECT_TRUE(kytdb::KytDatabase().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(kytdb::KytDatabase().Pilots()->Exists(QStringLiteral("Ann")));
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+    EXPECT_TRUE(kytdb::KytDatabase().Aircraft()->Exists(QStringLiteral("VH-ZZZ")));
+    EXPECT_TRUE(kytdb::KytDatabase().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+    kytdb::KytDatabase().CloseDatabase();
+    // Nothing of the unpacking is left beside the crew's files.
+    EXPECT_THAT(QDir(receiver.path()).entryList({".kytp-import-*"}, QDir::AllEntries | QDir::Hidden),
+                ::testing::IsEmpty());
+}
+
+TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChangesNothing) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const auto before = Snapshot(receiver.path());
+    prompts.answer = false;
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("will be replaced"));
+    EXPECT_TRUE(prompts.told.isEmpty());
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+}
+
+TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefusedAndChangesNothing) {
+    const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
+    const QByteArray aircraft = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
+    using Entries = QList<QPair<QString, QByteArray>>;
+    struct Case {
+        const char* what;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"a parent folder", {{"Aircraft.dat", aircraft}, {"../x.60D", day}}},
+        {"an absolute path", {{"Aircraft.dat", aircraft}, {receiver.path() + "/x.60D", day}}},
+        {"a folder entry", {{"Aircraft.dat", aircraft}, {"Cat/", {}}, {"Cat.60D", day}}},
+        {"the global options", {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"GlobalOptions.dat", day}}},
+        {"two registers", {{"Aircraft.dat", aircraft}, {"AIRCRAFT.DAT", aircraft}, {"Cat.60D", day}}},
+        {"two crew members", {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"Dan.60L", day}}},
+        {"the administrator", {{"Aircraft.dat", aircraft}, {"Admin.60D", day}, {"Admin.60C", day}}},
+        {"no day file", {{"Aircraft.dat", aircraft}, {"Cat.60L", day}}},
+        {"a name no crew member can have", {{"Aircraft.dat", aircraft}, {"C*t.60D", day}}},
+    };
+    const auto before = Snapshot(receiver.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteZip(Package(), c.entries);
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("cannot be imported"));
+        EXPECT_TRUE(prompts.asked.isEmpty());
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("../x.60D"))));
+    }
+}
+
+TEST_F(PackageImportTest, ACorruptOrSymlinkedPackageIsRefusedAndChangesNothing) {
+    const auto before = Snapshot(receiver.path());
+    // Not a zip at all.
+    kyttest::WriteAll(Package(), QByteArray("PK\x03\x04 not really a zip"));
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+    // An entry stored as a symbolic link.
+    WriteZip(Package(), {{"Cat.60D", "/etc/passwd"}});
+    zip_t* archive = zip_open(QFile::encodeName(Package()).constData(), 0, nullptr);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(zip_file_set_external_attributes(archive, 0, 0, ZIP_OPSYS_UNIX, (0120777u) << 16), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    prompts.told.clear();
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("not a plain file name"));
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+}
+
+TEST_F(PackageImportTest, AnOversizedEntryIsRefusedWhileExtractingAndChangesNothing) {
+    WriteZip(Package(), {{"Cat.60D", QByteArray(kyt::packageimport::PackageImport::kMaxEntryBytes + 1, '\0')}});
+    const auto before = Snapshot(receiver.path());
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("larger than allowed"));
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+}
+
+}  // namespace
