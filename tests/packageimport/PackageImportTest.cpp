@@ -72,8 +72,10 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
     return files;
 }
 
+using Entries = QList<QPair<QString, QByteArray>>;
+
 // A zip of the given entry names and contents, written with libzip so that it may hold what no sender writes.
-void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
+void WriteZip(const QString& path, const Entries& entries) {
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     ASSERT_NE(archive, nullptr);
     for (const auto& [name, bytes] : entries) {
@@ -181,21 +183,27 @@ TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChan
 TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefusedAndChangesNothing) {
     const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
     const QByteArray aircraft = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
-    using Entries = QList<QPair<QString, QByteArray>>;
     struct Case {
         const char* what;
         Entries entries;
+        const char* reason;
     };
     const Case cases[] = {
-        {"a parent folder", {{"Aircraft.dat", aircraft}, {"../x.60D", day}}},
-        {"an absolute path", {{"Aircraft.dat", aircraft}, {receiver.path() + "/x.60D", day}}},
-        {"a folder entry", {{"Aircraft.dat", aircraft}, {"Cat/", {}}, {"Cat.60D", day}}},
-        {"the global options", {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"GlobalOptions.dat", day}}},
-        {"two registers", {{"Aircraft.dat", aircraft}, {"AIRCRAFT.DAT", aircraft}, {"Cat.60D", day}}},
-        {"two crew members", {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"Dan.60L", day}}},
-        {"the administrator", {{"Aircraft.dat", aircraft}, {"Admin.60D", day}, {"Admin.60C", day}}},
-        {"no day file", {{"Aircraft.dat", aircraft}, {"Cat.60L", day}}},
-        {"a name no crew member can have", {{"Aircraft.dat", aircraft}, {"C*t.60D", day}}},
+        {"a parent folder", {{"Aircraft.dat", aircraft}, {"../x.60D", day}}, "not a plain file name"},
+        {"an absolute path", {{"Aircraft.dat", aircraft}, {receiver.path() + "/x.60D", day}}, "not a plain file name"},
+        {"a folder entry", {{"Aircraft.dat", aircraft}, {"Cat/", {}}, {"Cat.60D", day}}, "not a plain file name"},
+        {"the global options",
+         {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"GlobalOptions.dat", day}},
+         "not a crew member's data file"},
+        {"two registers",
+         {{"Aircraft.dat", aircraft}, {"AIRCRAFT.DAT", aircraft}, {"Cat.60D", day}},
+         "aircraft register twice"},
+        {"two crew members",
+         {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"Dan.60L", day}},
+         "more than one crew member"},
+        {"the administrator", {{"Aircraft.dat", aircraft}, {"Admin.60D", day}, {"Admin.60C", day}}, "administrator"},
+        {"no day file", {{"Aircraft.dat", aircraft}, {"Cat.60L", day}}, "no crew member's day file"},
+        {"a name no crew member can have", {{"Aircraft.dat", aircraft}, {"C*t.60D", day}}, "name is not valid"},
     };
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
@@ -205,6 +213,7 @@ TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefu
         EXPECT_NE(Run({Package(), receiver.path()}), 0);
         ASSERT_EQ(prompts.told.size(), 1);
         EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("cannot be imported"));
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(c.reason));
         EXPECT_TRUE(prompts.asked.isEmpty());
         EXPECT_EQ(Snapshot(receiver.path()), before);
         EXPECT_FALSE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("../x.60D"))));
@@ -227,6 +236,27 @@ TEST_F(PackageImportTest, ACorruptOrSymlinkedPackageIsRefusedAndChangesNothing) 
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     ASSERT_EQ(prompts.told.size(), 1);
     EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("not a plain file name"));
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+}
+
+// The register cannot grow when the merge writes it (a full disk): the crew member's files were moved in by then,
+// and the folder's own files, the crew member's older ones among them, come back.
+TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const auto before = Snapshot(receiver.path());
+    // Files no larger than the register, so that only its growth meets the limit.
+    const QByteArray senderRegister = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
+    const qint64 largest = before.value(QStringLiteral("Aircraft.dat")).size();
+    ASSERT_LE(senderRegister.size(), largest);
+    WriteZip(Package(), {{"Aircraft.dat", senderRegister}, {"Cat.60D", QByteArray()}});
+    {
+        kyttest::FileSizeLimit limit(largest);
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    }
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("could not be merged"));
     EXPECT_EQ(Snapshot(receiver.path()), before);
 }
 
