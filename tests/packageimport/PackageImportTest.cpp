@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
@@ -102,7 +103,7 @@ protected:
     }
 
     QString SenderFile(const QString& name) const { return QDir(sender.path()).filePath(name); }
-    QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Cat.kytp")); }
+    QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Update.kytp")); }
 
     void WriteSenderPackage() {
         kyt::platform::ZipWriter writer;
@@ -146,6 +147,21 @@ TEST_F(PackageImportTest, TheArgumentsAreCheckedBeforeAnythingElse) {
     }
 }
 
+// Kyt's own choice when it is given no folder: its folder when that holds the administrator's settings, else the
+// per-user folder.
+TEST(DefaultDataFolderTest, IsTheProgramsFolderOnlyWhenItHoldsTheAdministratorsSettings) {
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir program;
+    const QString perUser =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Kyt"));
+    EXPECT_EQ(ImportProgram::DefaultDataFolder(program.path()), perUser);
+    EXPECT_TRUE(QFileInfo(perUser).isDir());
+    kyttest::WriteAll(QDir(program.path()).filePath(QStringLiteral("Admin.60C")), QByteArray());
+    EXPECT_EQ(ImportProgram::DefaultDataFolder(program.path()), program.path());
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+// The package's file name says nothing: the name asked about is the one its entries give.
 TEST_F(PackageImportTest, ANewCrewMemberAppearsWithTheLogbookOnTheFoldersAircraft) {
     WriteSenderPackage();
     ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
