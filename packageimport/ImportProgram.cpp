@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "kytdb/api/Administrator.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/KytError.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
 
@@ -59,6 +62,7 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
+    if (!AdministratorAllows(dataFolder)) return 1;
     const QString name = import.CrewName();
     QString question = QStringLiteral("Are you sure you want to import the KYT package for ") + Quoted(name) +
                        QStringLiteral(" into ") + Quoted(dataFolder) + u'?';
@@ -77,6 +81,31 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),
                    Icon::Information);
     return 0;
+}
+
+// An import replaces a crew member's records, which only the administrator may do; a blank password asks nothing.
+bool ImportProgram::AdministratorAllows(const QString& dataFolder) {
+    kytdb::KytDatabase database;
+    try {
+        database.OpenDatabase(dataFolder);
+        const auto administrator = database.Administrator();
+        database.CloseDatabase();
+        if (administrator->PasswordMatches(QString())) return true;
+        QString password;
+        if (!m_prompts.AskPassword(QStringLiteral("Please enter the password for ") + administrator->Name() +
+                                       QStringLiteral(" and then select OK."),
+                                   &password)) {
+            return false;
+        }
+        if (administrator->PasswordMatches(password)) return true;
+    } catch (const kytdb::KytError& error) {
+        m_prompts.Tell(QStringLiteral("The data folder ") + Quoted(dataFolder) +
+                           QStringLiteral(" could not be opened: ") + error.Description(),
+                       Icon::Critical);
+        return false;
+    }
+    m_prompts.Tell(QStringLiteral("The password is incorrect. The package was not imported."), Icon::Exclamation);
+    return false;
 }
 
 QString ImportProgram::DefaultDataFolder(const QString& programFolder) {

@@ -24,6 +24,7 @@ public:
 private:
     bool ArgumentsValid(const QStringList& arguments);
     int Import(const QString& packagePath, const QString& dataFolder);
+    bool AdministratorAllows(const QString& dataFolder);
 
     ImportPrompts& m_prompts;
     QString m_programFolder;

@@ -1,5 +1,7 @@
 #include "packageimport/ImportPrompts.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace kyt::packageimport {
@@ -30,6 +32,12 @@ bool MessageBoxPrompts::Ask(const QString& question) {
     QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompts::AskPassword(const QString& request, QString* password) {
+    bool ok = false;
+    *password = QInputDialog::getText(nullptr, kTitle, request, QLineEdit::Password, QString(), &ok);
+    return ok;
 }
 
 }  // namespace kyt::packageimport

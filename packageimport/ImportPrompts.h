@@ -13,6 +13,8 @@ public:
     virtual void Tell(const QString& text, Icon icon) = 0;
     // True only for Yes.
     virtual bool Ask(const QString& question) = 0;
+    // A password typed out of sight; false when the user cancelled.
+    virtual bool AskPassword(const QString& request, QString* password) = 0;
 };
 
 // The message boxes of the running program.
@@ -20,6 +22,7 @@ class MessageBoxPrompts : public ImportPrompts {
 public:
     void Tell(const QString& text, Icon icon) override;
     bool Ask(const QString& question) override;
+    bool AskPassword(const QString& request, QString* password) override;
 };
 
 }  // namespace kyt::packageimport

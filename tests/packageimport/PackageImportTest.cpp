@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -34,6 +35,12 @@ public:
         asked << question;
         return answer;
     }
+    bool AskPassword(const QString& request, QString* entered) override {
+        asked << request;
+        *entered = password;
+        return true;
+    }
+    QString password;
     QStringList told;
     QStringList asked;
     bool answer = true;
@@ -180,6 +187,25 @@ TEST_F(PackageImportTest, ANewCrewMemberAppearsWithTheLogbookOnTheFoldersAircraf
     // Nothing of the unpacking is left beside the crew's files.
     EXPECT_THAT(QDir(receiver.path()).entryList({".kytp-import-*"}, QDir::AllEntries | QDir::Hidden),
                 ::testing::IsEmpty());
+}
+
+// Only the administrator may replace crew members' records: a wrong password imports nothing.
+TEST_F(PackageImportTest, ASetAdministratorPasswordIsAskedFirst) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Administrator()->SetPassword(QStringLiteral("secret"));
+    kytdb::KytDatabase().CloseDatabase();
+    const auto before = Snapshot(receiver.path());
+    prompts.password = QStringLiteral("guess");
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_EQ(prompts.told, QStringList{QStringLiteral("The password is incorrect. The package was not imported.")});
+    EXPECT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+    prompts.told.clear();
+    prompts.asked.clear();
+    prompts.password = QStringLiteral("secret");
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    EXPECT_EQ(prompts.asked.size(), 2);
 }
 
 TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChangesNothing) {
