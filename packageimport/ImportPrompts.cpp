@@ -1,43 +1,40 @@
 #include "packageimport/ImportPrompts.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMessageBox>
+#include "kyt/toolkit/PromptService.h"
 
 namespace kyt::packageimport {
 namespace {
 
 const QString kTitle = QStringLiteral("KYT Package Import");
 
-QMessageBox::Icon BoxIcon(ImportPrompts::Icon icon) {
+int32_t BoxIcon(ImportPrompts::Icon icon) {
     switch (icon) {
         case ImportPrompts::Icon::Information:
-            return QMessageBox::Information;
+            return kytInformation;
         case ImportPrompts::Icon::Exclamation:
-            return QMessageBox::Warning;
+            return kytExclamation;
         case ImportPrompts::Icon::Critical:
             break;
     }
-    return QMessageBox::Critical;
+    return kytCritical;
 }
 
 }  // namespace
 
 void MessageBoxPrompts::Tell(const QString& text, Icon icon) {
-    QMessageBox box(BoxIcon(icon), kTitle, text, QMessageBox::Ok);
-    box.exec();
+    Prompts().MsgBox(text, BoxIcon(icon), kTitle);
 }
 
 bool MessageBoxPrompts::Ask(const QString& question) {
-    QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2, kTitle) == kytYes;
 }
 
 bool MessageBoxPrompts::AskPassword(const QString& request, QString* password) {
-    bool ok = false;
-    *password = QInputDialog::getText(nullptr, kTitle, request, QLineEdit::Password, QString(), &ok);
-    return ok;
+    const bool hidden = true;
+    const auto typed = Prompts().InputBox(request, kTitle, QString(), hidden);
+    if (!typed) return false;
+    *password = *typed;
+    return true;
 }
 
 }  // namespace kyt::packageimport

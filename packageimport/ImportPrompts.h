@@ -17,7 +17,7 @@ public:
     virtual bool AskPassword(const QString& request, QString* password) = 0;
 };
 
-// The message boxes of the running program.
+// The program's prompt service, which shows the Qt dialogs.
 class MessageBoxPrompts : public ImportPrompts {
 public:
     void Tell(const QString& text, Icon icon) override;

@@ -107,7 +107,7 @@ void BM_AutomaticBackupZip(benchmark::State& state) {
         zip.ZipFileName = output.filePath(QStringLiteral("backup.zip"));
         zip.BaseFolder = folder;
         for (const QString& name : kyt::frmAutomaticBackup::ContentsList())
-            zip.AddFileSpec(folder + QLatin1Char('/') + name);
+            zip.AddFilePattern(folder + QLatin1Char('/') + name);
         if (!zip.Run()) state.SkipWithError(zip.LastError().toStdString().c_str());
         state.counters["zip_bytes"] = static_cast<double>(QFileInfo(zip.ZipFileName).size());
     }

@@ -135,10 +135,10 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
-    zip.ClearFileSpecs();
+    zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;
     zip.BaseFolder = dataFolder;
-    for (const QString& name : ContentsList()) zip.AddFileSpec(kytdb::Misc::PathCombine(zip.BaseFolder, name));
+    for (const QString& name : ContentsList()) zip.AddFilePattern(kytdb::Misc::PathCombine(zip.BaseFolder, name));
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed().toUpper();

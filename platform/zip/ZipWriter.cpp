@@ -74,12 +74,12 @@ void ZipWriter::SetProgressHandler(ProgressHandler handler) {
     m_progress = std::move(handler);
 }
 
-void ZipWriter::ClearFileSpecs() {
-    m_specs.clear();
+void ZipWriter::ClearFilePatterns() {
+    m_patterns.clear();
 }
 
-void ZipWriter::AddFileSpec(const QString& spec) {
-    m_specs.append(spec);
+void ZipWriter::AddFilePattern(const QString& pattern) {
+    m_patterns.append(pattern);
 }
 
 QString ZipWriter::LastError() const {
@@ -100,14 +100,14 @@ QStringList ZipWriter::MatchingFiles(QString* error) const {
     const QString base = CleanFolder(BaseFolder);
     const QDir folder(base);
     QStringList names;
-    for (const QString& spec : m_specs) {
-        const QFileInfo specInfo(QDir::fromNativeSeparators(spec));
-        // Entries are bare names: a specification that leaves the base folder would need a path in the zip.
-        if (CleanFolder(specInfo.absolutePath()) != base) {
-            *error = QStringLiteral("not in the base folder: ") + spec;
+    for (const QString& pattern : m_patterns) {
+        const QFileInfo patternInfo(QDir::fromNativeSeparators(pattern));
+        // Entries are bare names: a pattern that leaves the base folder would need a path in the zip.
+        if (CleanFolder(patternInfo.absolutePath()) != base) {
+            *error = QStringLiteral("not in the base folder: ") + pattern;
             return {};
         }
-        const QString name = specInfo.fileName();
+        const QString name = patternInfo.fileName();
         QStringList found;
         if (IsPattern(name)) {
             found = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(PatternExpression(name));

@@ -21,16 +21,16 @@ public:
 
     // The full path of the zip to write.
     QString ZipFileName;
-    // The folder whose files are added; a specification outside it is refused.
+    // The folder whose files are added; a pattern outside it is refused.
     QString BaseFolder;
 
     void SetProgressHandler(ProgressHandler handler);
-    void ClearFileSpecs();
+    void ClearFilePatterns();
     // A full path in the base folder. In its file name "*" and "?" match without regard to case; every other
     // character, "[" and "]" included, stands for itself, so a crew member's name is never read as a pattern.
-    void AddFileSpec(const QString& spec);
+    void AddFilePattern(const QString& pattern);
 
-    // Writes the zip of every file the specifications match, each once, in the order of the specifications
+    // Writes the zip of every file the patterns match, each once, in the order of the patterns
     // (the files of one pattern by name). False when it failed; LastError then tells why.
     bool Run();
     QString LastError() const;
@@ -40,7 +40,7 @@ private:
     bool Fail(const QString& error);
     void Report(const QString& line) const;
 
-    QStringList m_specs;
+    QStringList m_patterns;
     QString m_lastError;
     ProgressHandler m_progress;
 };

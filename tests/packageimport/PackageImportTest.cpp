@@ -117,7 +117,7 @@ protected:
         writer.ZipFileName = Package();
         writer.BaseFolder = sender.path();
         for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
-            writer.AddFileSpec(SenderFile(QString::fromLatin1(name)));
+            writer.AddFilePattern(SenderFile(QString::fromLatin1(name)));
         }
         ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
     }

@@ -37,15 +37,15 @@ protected:
     QStringList m_lines;
 };
 
-TEST_F(ZipWriterTest, AddsBareNamesInSpecOrderAndReportsEachFile) {
+TEST_F(ZipWriterTest, AddsBareNamesInPatternOrderAndReportsEachFile) {
     for (const char* name : {"Aircraft.dat", "Smith.60D", "adams.60d", "Smith.60R", "Smith.txt"})
         WriteFile(Data(QString::fromLatin1(name)), QByteArray("bytes of ") + name);
     QDir(Data(QString())).mkdir(QStringLiteral("Sub.60D"));
-    m_writer.AddFileSpec(Data(QStringLiteral("Aircraft.dat")));
-    m_writer.AddFileSpec(Data(QStringLiteral("Missing.dat")));
-    m_writer.AddFileSpec(Data(QStringLiteral("*.60D")));
-    m_writer.AddFileSpec(Data(QStringLiteral("*.60R")));
-    m_writer.AddFileSpec(Data(QStringLiteral("Smith.60?")));
+    m_writer.AddFilePattern(Data(QStringLiteral("Aircraft.dat")));
+    m_writer.AddFilePattern(Data(QStringLiteral("Missing.dat")));
+    m_writer.AddFilePattern(Data(QStringLiteral("*.60D")));
+    m_writer.AddFilePattern(Data(QStringLiteral("*.60R")));
+    m_writer.AddFilePattern(Data(QStringLiteral("Smith.60?")));
 
     ASSERT_TRUE(m_writer.Run());
     const QStringList expected = {QStringLiteral("Aircraft.dat"), QStringLiteral("Smith.60D"),
@@ -60,19 +60,19 @@ TEST_F(ZipWriterTest, AddsBareNamesInSpecOrderAndReportsEachFile) {
 TEST_F(ZipWriterTest, BracketsInANameAreLiteralNotACharacterClass) {
     WriteFile(Data(QStringLiteral("Smith [Jr].60D")), "a");
     WriteFile(Data(QStringLiteral("SmithJ.60D")), "b");
-    m_writer.AddFileSpec(Data(QStringLiteral("Smith [Jr].60D")));
-    m_writer.AddFileSpec(Data(QStringLiteral("[S]*.60D")));
+    m_writer.AddFilePattern(Data(QStringLiteral("Smith [Jr].60D")));
+    m_writer.AddFilePattern(Data(QStringLiteral("[S]*.60D")));
     ASSERT_TRUE(m_writer.Run());
     EXPECT_EQ(ZipEntryNames(m_writer.ZipFileName), QStringList{QStringLiteral("Smith [Jr].60D")});
 }
 
-TEST_F(ZipWriterTest, RefusesSpecsOutsideTheBaseFolder) {
+TEST_F(ZipWriterTest, RefusesPatternsOutsideTheBaseFolder) {
     WriteFile(m_root.filePath(QStringLiteral("secret.60D")), "x");
-    for (const QString& spec : {Data(QStringLiteral("../secret.60D")), m_root.filePath(QStringLiteral("*.60D"))}) {
+    for (const QString& pattern : {Data(QStringLiteral("../secret.60D")), m_root.filePath(QStringLiteral("*.60D"))}) {
         m_lines.clear();
-        m_writer.ClearFileSpecs();
-        m_writer.AddFileSpec(spec);
-        EXPECT_FALSE(m_writer.Run()) << spec.toStdString();
+        m_writer.ClearFilePatterns();
+        m_writer.AddFilePattern(pattern);
+        EXPECT_FALSE(m_writer.Run()) << pattern.toStdString();
         ASSERT_EQ(m_lines.size(), 1);
         EXPECT_TRUE(m_lines.first().startsWith(QStringLiteral("zip error: not in the base folder")));
         EXPECT_FALSE(QFile::exists(m_writer.ZipFileName));
@@ -81,7 +81,7 @@ TEST_F(ZipWriterTest, RefusesSpecsOutsideTheBaseFolder) {
 
 TEST_F(ZipWriterTest, AFailedRunLeavesTheEarlierZipAndNoTemporaryFile) {
     WriteFile(Data(QStringLiteral("A.60D")), "first");
-    m_writer.AddFileSpec(Data(QStringLiteral("*.60D")));
+    m_writer.AddFilePattern(Data(QStringLiteral("*.60D")));
     ASSERT_TRUE(m_writer.Run());
     const QByteArray before = [&] {
         QFile file(m_writer.ZipFileName);
@@ -113,7 +113,7 @@ TEST_F(ZipWriterTest, AFailedRunLeavesTheEarlierZipAndNoTemporaryFile) {
 
 TEST_F(ZipWriterTest, AnUnwritableTargetIsAnError) {
     WriteFile(Data(QStringLiteral("A.60D")), "x");
-    m_writer.AddFileSpec(Data(QStringLiteral("A.60D")));
+    m_writer.AddFilePattern(Data(QStringLiteral("A.60D")));
     m_writer.ZipFileName = m_root.filePath(QStringLiteral("missing/folder/test.zip"));
     EXPECT_FALSE(m_writer.Run());
     ASSERT_FALSE(m_lines.isEmpty());
