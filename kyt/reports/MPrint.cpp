@@ -20,6 +20,13 @@ bool AskIncludeRemarks() {
                             kytYesNo | kytQuestion | kytDefaultButton2, QStringLiteral("Print Remarks")) == kytYes;
 }
 
+QFont ReportFont(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 void ShowReportPrintError(platform::ReportError& error) {
     error.showError = false;
     Prompts().MsgBox(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <memory>
 
@@ -19,6 +20,9 @@ class TextPrinter;
 // What the printed reports share: the remarks question, the answer to a report's error, the launch of the
 // currency checks and experience reports, and the text routines of the printouts that use no report layout.
 namespace kyt::MPrint {
+
+// The face every report layout prints in (Arial, or the system's stand-in for it) at that size.
+QFont ReportFont(double points, bool bold = false);
 
 // "Do you want to include Remarks in the print out?"; true only for Yes.
 bool AskIncludeRemarks();

@@ -20,6 +20,8 @@
 namespace kyt {
 namespace {
 
+using MPrint::ReportFont;
+
 using platform::ReportAlignment;
 using platform::ReportFieldType;
 using platform::ReportSection;
@@ -37,13 +39,6 @@ constexpr int kColumnWidth[] = {3200, 2500, 1300, kWidth - 7300};
 constexpr int kAircraftLeft = kValueLeft;
 constexpr int kAircraftColumn = (kWidth - kAircraftLeft) / 5;
 constexpr const char* kCaption = "PILOT DETAILS & CURRENCY";
-
-QFont ReportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 platform::ReportControl& Label(ReportSection& section, const char* name, const QRect& place, const QString& caption,
                                bool bold = false) {

@@ -19,6 +19,8 @@
 namespace kyt {
 namespace {
 
+using MPrint::ReportFont;
+
 using platform::ReportAlignment;
 using platform::ReportFieldType;
 using platform::ReportSection;
@@ -62,13 +64,6 @@ constexpr std::array<const char*, ExperienceFigures::kCount> kFigureFields = {
 
 constexpr int FigureLeft(int position) {
     return kFiguresLeft + position * kFigureWidth;
-}
-
-QFont ReportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,

@@ -29,6 +29,8 @@
 namespace kyt {
 namespace {
 
+using MPrint::ReportFont;
+
 using platform::ReportAlignment;
 using platform::ReportFieldType;
 using platform::ReportSection;
@@ -141,13 +143,6 @@ std::vector<Group> MakeGroups() {
 const std::vector<Group>& Groups() {
     static const std::vector<Group> groups = MakeGroups();
     return groups;
-}
-
-QFont ReportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,

@@ -21,6 +21,8 @@
 namespace kyt {
 namespace {
 
+using MPrint::ReportFont;
+
 using platform::ReportAlignment;
 using platform::ReportFieldType;
 using platform::ReportSection;
@@ -71,13 +73,6 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kKinds = {
 constexpr int kEngineWidth = 8 * kHoursWidth;
 constexpr int kInstrumentLeft = kEnginesLeft + 2 * kEngineWidth;
 static_assert(kInstrumentLeft + 2 * kInstrumentWidth == kWidth);
-
-QFont ReportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                double points = kHeadingPoints, bool bold = true) {

@@ -41,17 +41,10 @@ constexpr int kTitleTop = kHeaderTop + kRow + 30;
 // The heading of the columns of one kind.
 const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 
-QFont Arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                bool bold = true) {
     platform::ReportControl& label = section.AddLabel(name, place, caption);
-    label.setFont(Arial(bold ? 8.4 : 8.25, bold));
+    label.setFont(MPrint::ReportFont(bold ? 8.4 : 8.25, bold));
     return label;
 }
 
@@ -85,7 +78,7 @@ void rptPilotSummary::BuildLayout() {
     Label(header, QStringLiteral("txtDatePrinted"), {kNameLeft + 1300, 0, 4000, kRow}, QString(), false);
     platform::ReportControl& title =
         Label(header, QStringLiteral("txtTitle"), {0, 300, kWidth, 420}, QStringLiteral("PILOT SUMMARY"));
-    title.setFont(Arial(15.6, true));
+    title.setFont(MPrint::ReportFont(15.6, true));
     title.setAlignment(ReportAlignment::Center);
     Label(header, QString(), {kNameLeft, 780, 1300, kRow}, QStringLiteral("Date as at:"));
     Label(header, QStringLiteral("txtDateAsAt"), {kNameLeft + 1300, 780, 4000, kRow}, QString(), false);
@@ -96,7 +89,7 @@ void rptPilotSummary::BuildLayout() {
     Label(pageHeader, QStringLiteral("lblPilotName"), {kNameLeft, kTitleTop, kNameWidth, kRow},
           QStringLiteral("Pilot Name"));
     detail.AddTextBox(QStringLiteral("Text1"), {kNameLeft, 30, kNameWidth, kRow}, QStringLiteral("PilotName"))
-        .setFont(Arial(8.25, false));
+        .setFont(MPrint::ReportFont(8.25, false));
     for (int k = 1; k <= kColumns; ++k) {
         const int left = ColumnLeft(k);
         Label(pageHeader, Numbered("lblHeader", k), {left, kHeaderTop, kColumnWidth, kRow}, QString())
@@ -108,7 +101,7 @@ void rptPilotSummary::BuildLayout() {
         title.setCanGrow(true);
         platform::ReportControl& field =
             detail.AddTextBox(Numbered("Text", k + 1), {left, 30, kColumnWidth, kRow}, Numbered("Field", k));
-        field.setFont(Arial(8.25, false));
+        field.setFont(MPrint::ReportFont(8.25, false));
         field.setAlignment(ReportAlignment::Right);
     }
     pageHeader.AddLine(QString(), 0, kTitleTop + kRow + 40, kWidth, kTitleTop + kRow + 40);
