@@ -1,5 +1,7 @@
 #include "packageimport/ImportProgram.h"
 
+#include "kyt/app/Main_module.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -109,12 +111,8 @@ bool ImportProgram::AdministratorAllows(const QString& dataFolder) {
 }
 
 QString ImportProgram::DefaultDataFolder(const QString& programFolder) {
-    if (!programFolder.isEmpty() && QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("Admin.60C")))) {
-        return programFolder;
-    }
-    const QString folder =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Kyt"));
-    QDir().mkpath(folder);
+    QString folder = Main_module::DefaultDataFolder(programFolder);
+    if (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
     return folder;
 }
 

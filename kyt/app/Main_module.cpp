@@ -130,17 +130,6 @@ void TellNoSingleCopy(const QString& failure) {
                      kytExclamation);
 }
 
-// The folder of a run whose command line names none: the program's folder when it holds the administrator's
-// settings, else the per-user folder "Kyt", made when missing.
-QString DefaultDataFolder() {
-    const QString programFolder = ProgramFolder();
-    if (FileInFolder(programFolder, QStringLiteral("Admin.60C"))) return programFolder;
-    const QString userFolder =
-        WithTrailingSlash(kytdb::Misc::PathCombine(Misc::GetAppDataFolder(), QStringLiteral("Kyt")));
-    MakeUserDataFolder(userFolder);
-    return Absolute(userFolder);
-}
-
 // Runs one step of start-up. A library error that the step raises is told to the user; false then sends the caller
 // down the step's own failure path.
 template <typename Step>
@@ -232,10 +221,18 @@ void ParseCommandLineSwitches(QString& commandLine) {
     commandLine = TrimBlanks(commandLine);
 }
 
+QString DefaultDataFolder(const QString& programFolder) {
+    if (FileInFolder(programFolder, QStringLiteral("Admin.60C"))) return programFolder;
+    const QString userFolder =
+        WithTrailingSlash(kytdb::Misc::PathCombine(Misc::GetAppDataFolder(), QStringLiteral("Kyt")));
+    MakeUserDataFolder(userFolder);
+    return Absolute(userFolder);
+}
+
 QString ResolveDataFolder(const QString& commandArgument, QString& pilotName) {
     pilotName.clear();
     QString argument = Misc::StripQuotes(commandArgument);
-    if (TrimBlanks(argument).isEmpty()) return DefaultDataFolder();
+    if (TrimBlanks(argument).isEmpty()) return DefaultDataFolder(ProgramFolder());
     const QString dataExtension = MKyt::GetDatabase().Constants()->DataExtension();
     if (NormalFileExists(argument)) {
         pilotName = CrewNameOfFile(argument);
@@ -246,7 +243,7 @@ QString ResolveDataFolder(const QString& commandArgument, QString& pilotName) {
         argument = WithTrailingSlash(argument);
     } else {
         // Never the program's own folder by default: an installed program's folder is not the user's to write.
-        const QString folder = DefaultDataFolder();
+        const QString folder = DefaultDataFolder(ProgramFolder());
         TellInvalidArgument(argument, folder);
         return folder;
     }

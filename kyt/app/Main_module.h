@@ -32,6 +32,10 @@ void ParseCommandLineSwitches(QString& commandLine);
 // letter case. The result is an absolute folder with a trailing "/"; an error "Could not retrieve user folder" when
 // the per-user data location cannot be found.
 QString ResolveDataFolder(const QString& argument, QString& pilotName);
+// The folder of a run whose command line names none: the program folder given when it holds the administrator's
+// settings ("Admin.60C", any letter case), else the per-user folder "Kyt" (made when missing, with a trailing "/").
+// The package importer uses it too, so that both programs choose the same folder.
+QString DefaultDataFolder(const QString& programFolder);
 // The folder of the program file, with a trailing "/".
 QString ProgramFolder();
 // The command line as one text: the arguments after the program's name, joined by blanks.

@@ -50,7 +50,7 @@ frmSecurity::frmSecurity(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmSecurity"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(WindowLook::ProgramFont(8));
     // Every typed character shows as "*".
     setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     Twips::SetWindowSize(*this, 5535, 2520);

@@ -15,6 +15,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/OleDate.h"
@@ -68,9 +69,7 @@ QLabel* FigureLabel(QWidget* parent, const char* name, int32_t top) {
 frmPilotExperienceSummary::frmPilotExperienceSummary(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPilotExperienceSummary"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();
     AnchorControls();

@@ -19,6 +19,7 @@
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/TextNumber.h"
 #include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/OleDate.h"
@@ -59,9 +60,7 @@ float CellHours(const QString& text) {
 frmPilotPastExperience::frmPilotPastExperience(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPilotPastExperience"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();
     AnchorControls();

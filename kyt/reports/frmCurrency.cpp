@@ -77,9 +77,7 @@ frmCurrency::frmCurrency(double workingDate, bool usedAdminPassword, QWidget* ow
       m_workingDate(workingDate),
       m_usedAdminPassword(usedAdminPassword) {
     setObjectName(QStringLiteral("frmCurrency"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.4);
-    setFont(tahoma);
+    setFont(WindowLook::ProgramFont(8.4));
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
     BuildControls();
     AnchorControls();

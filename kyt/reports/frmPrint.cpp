@@ -34,7 +34,7 @@ frmPrint::frmPrint(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Print Dates"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(WindowLook::ProgramFont(8));
     Twips::SetWindowSize(*this, 4695, 1800);
     setFixedSize(size());
     lblBeginDate = Place(new QLabel(QStringLiteral("Beginning Date:"), this), "lblBeginDate", {120, 165, 1380, 255});
