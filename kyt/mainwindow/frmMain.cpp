@@ -47,8 +47,8 @@
 #include "kyt/panes/ISectorsPane.h"
 #include "kyt/reports/PilotReports.h"
 #include "kyt/reports/frmAircraftCurrency.h"
-#include "kyt/reports/frmGraph.h"
 #include "kyt/reports/frmCurrency.h"
+#include "kyt/reports/frmGraph.h"
 #include "kyt/setup/NewPilotDialog.h"
 #include "kyt/setup/frmAircraft.h"
 #include "kyt/setup/frmSetup.h"
@@ -84,6 +84,14 @@ constexpr int kLogbookTab = 1;
 // Whole pixels of at least that many twips.
 int AtLeastPixels(int32_t twips) {
     return (twips + Twips::kPerPixel - 1) / Twips::kPerPixel;
+}
+
+// The size a window may take on its screen, less its frame where a window manager has given it one.
+QSize ScreenRoom(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QSize frame = window.frameGeometry().size() - window.size();
+    return screen->availableGeometry().size() - frame;
 }
 
 }  // namespace
@@ -392,8 +400,13 @@ void frmMain::Form_Load() {
     m_anchor.AddControl(Toolbar, kAnchorLeftRight);
     const QString app = QString::fromLatin1(SettingsKeys::kAppName);
     m_formRestore.Initialize(this, app, true, QString(), true);
-    if (Twips::WindowHeight(*this) < kLoadHeight) resize(width(), AtLeastPixels(kLoadHeight));
-    if (Twips::WindowWidth(*this) < kLoadWidth) resize(AtLeastPixels(kLoadWidth), height());
+    // Enlarged to the loading size, but never past what the screen holds: on a small screen the "Day Hours" tab
+    // scrolls instead of running off the foot of the screen, as a window larger than the screen could not be used.
+    const QSize room = ScreenRoom(*this);
+    if (Twips::WindowHeight(*this) < kLoadHeight)
+        resize(width(), std::max(height(), std::min(AtLeastPixels(kLoadHeight), room.height())));
+    if (Twips::WindowWidth(*this) < kLoadWidth)
+        resize(std::max(width(), std::min(AtLeastPixels(kLoadWidth), room.width())), height());
     // The window opens centred on the screen unless it has a place of its own.
     if (SettingsStore::GetSetting(app, m_formRestore.Section(), QString::fromLatin1(SettingsKeys::kLeft)).isEmpty()) {
         WindowLook::CentreOnScreen(*this);

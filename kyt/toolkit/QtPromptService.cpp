@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -75,9 +76,21 @@ QString WithLineBreaks(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
+// With KYT_PROMPT_LOG naming a file, every message is also appended to it as one line, title and text apart by " | ",
+// so that a script driving the program's windows can tell what the user was told.
+void LogMessage(const PromptRequest& request) {
+    const QString path = qEnvironmentVariable("KYT_PROMPT_LOG");
+    if (path.isEmpty()) return;
+    QFile log(path);
+    if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+    const QString text = WithLineBreaks(request.text).replace(u'\n', QStringLiteral("\\n"));
+    log.write((request.title + QStringLiteral(" | ") + text + u'\n').toUtf8());
+}
+
 }  // namespace
 
 MsgBoxResult QtPromptService::AskMessage(const PromptRequest& request) {
+    LogMessage(request);
     QMessageBox box(IconOf(request.icon), request.title, WithLineBreaks(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     const ButtonSet set = ButtonsOf(request.buttons);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -113,11 +114,16 @@ protected:
     }
 };
 
-TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementOnly) {
+TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementUpToTheScreen) {
     struct Case {
         int32_t width, height, expectedWidth, expectedHeight;
     };
-    for (const Case c : {Case{9000, 8000, 11800, 12200}, Case{12600, 13050, 12600, 13050}}) {
+    // The enlargement stops at the screen's edge (the test screen is smaller than the loading size); a remembered
+    // placement larger than that is the user's own and stays.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const int32_t screenHeight = Twips::FromPixels(screen.height());
+    ASSERT_LT(screenHeight, 12200);
+    for (const Case c : {Case{9000, 8000, 11800, screenHeight}, Case{12600, 13050, 12600, 13050}}) {
         SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(c.width));
         SaveSetting("FormSizePositions\\frmMain", "Height", QString::number(c.height));
         Load();
