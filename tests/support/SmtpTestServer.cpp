@@ -16,9 +16,14 @@ constexpr int kStartSeconds = 20;
 bool RunOpenssl(const QString& folder, const QStringList& arguments) {
     QProcess openssl;
     openssl.setWorkingDirectory(folder);
-    openssl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"), arguments);
-    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    const bool made =
+        openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    // It talks even when all is well: only a failure is worth its words.
+    if (!made)
+        ADD_FAILURE() << "openssl " << arguments.join(' ').toStdString() << ":\n" << openssl.readAll().toStdString();
+    return made;
 }
 
 QStringList NewKey(const QString& key) {

@@ -82,6 +82,9 @@ TEST(EmailMessageTest, DeliversEnvelopeHeadersBodyAndAttachmentsInOrder) {
               QByteArray(".\r\n.. starts with dots\r\n"));
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH")));
+    // The log shows the session, not the message.
+    EXPECT_TRUE(message.Log().contains(QStringLiteral("> MAIL FROM:<jane@example.com>")));
+    EXPECT_FALSE(message.Log().contains(QStringLiteral("Content-Type")));
 }
 
 // Names and subjects as a mail reader decodes them: encoded words, quoted specials, and long texts folded.
