@@ -26,5 +26,25 @@ TEST(MimeMessageTest, EncodedWordsStayShort) {
     EXPECT_GT(text.count("=?UTF-8?B?"), 1);
 }
 
+// A line break in a name or a subject must not start a header of its own (a "Bcc:" the user never set): every line
+// end in the result is a fold, followed by a blank.
+TEST(MimeMessageTest, LineBreaksInNamesAndSubjectsNeverStartAHeader) {
+    const QString texts[] = {QStringLiteral("Hello\r\nBcc: evil@example.net"), QStringLiteral("Hello\nBcc: x"),
+                             QStringLiteral("Tab\there\r"), QStringLiteral("Zoë\r\n\r\nbody")};
+    for (const QString& text : texts) {
+        for (const QByteArray& header :
+             {MimeMessage::HeaderText(text), MimeMessage::Mailbox(text, QStringLiteral("a@example.com"))}) {
+            SCOPED_TRACE(header.toStdString());
+            EXPECT_FALSE(header.contains('\r') && !header.contains("\r\n "));
+            for (qsizetype i = header.indexOf('\n'); i >= 0; i = header.indexOf('\n', i + 1)) {
+                EXPECT_EQ(header.at(i - 1), '\r');
+                EXPECT_EQ(i + 1 < header.size() ? header.at(i + 1) : '\0', ' ');
+            }
+            EXPECT_FALSE(header.contains("\nBcc"));
+            EXPECT_EQ(header.count('\r'), header.count('\n'));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kyt::platform
