@@ -11,7 +11,11 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/DayRecord.h"
+#include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LogbookEntryRecord.h"
+#include "kytdb/records/PilotAircraftTypeRecord.h"
 
 namespace kyt::packageimport {
 namespace {
@@ -33,6 +37,20 @@ QString StoredSpelling(const QString& folder, const QString& name) {
         if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
     }
     return name;
+}
+
+// The length of one record of the crew member's files kept as records; 0 for the settings file, which is not.
+int RecordLength(const QString& fileName) {
+    static const QList<QPair<QString, int>> kLengths{
+        {QStringLiteral(".60D"), kytdb::DayRecord::kLength},
+        {QStringLiteral(".60R"), kytdb::DayRemarksRecord::kLength},
+        {QStringLiteral(".60L"), kytdb::LogbookEntryRecord::kLength},
+        {QStringLiteral(".60A"), kytdb::PilotAircraftTypeRecord::kLength},
+    };
+    for (const auto& [extension, length] : kLengths) {
+        if (fileName.endsWith(extension, Qt::CaseInsensitive)) return length;
+    }
+    return 0;
 }
 
 QString InFolder(const QString& folder, const QString& name) {
@@ -80,12 +98,21 @@ bool PackageImport::Unpack(const QString& staging) {
     for (int entry : m_crewEntries) {
         const QString target = InFolder(unpacked, QFileInfo(CrewFilePath(entry)).fileName());
         if (!m_zip.Extract(entry, target, kMaxEntryBytes)) return Fail(m_zip.LastError());
+        if (!IsWholeRecords(target)) return false;
     }
     const QString aircraft = InFolder(staging, kytdb::Data::kAircraftFileName);
     if (m_aircraftEntry >= 0 && !m_zip.Extract(m_aircraftEntry, aircraft, kMaxEntryBytes)) {
         return Fail(m_zip.LastError());
     }
     return true;
+}
+
+// A file cut short would read as fewer days than were sent, and would take the place of the crew member's own.
+bool PackageImport::IsWholeRecords(const QString& path) {
+    const int length = RecordLength(path);
+    if (length == 0 || QFileInfo(path).size() % length == 0) return true;
+    return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() +
+                QStringLiteral("' in the package is damaged (it ends inside a record)"));
 }
 
 // Each older file is set aside before the new one takes its name, so that PutBack can undo any prefix of this.

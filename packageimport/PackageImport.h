@@ -31,6 +31,7 @@ public:
 
 private:
     bool Unpack(const QString& staging);
+    bool IsWholeRecords(const QString& path);
     bool MoveIn(const QString& staging);
     bool Merge(const QString& staging);
     void PutBack(const QString& staging);

@@ -61,6 +61,7 @@
 #include "kyt/toolkit/WindowLook.h"
 #include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/ExportWindows.h"
+#include "kyt/transfer/frmEmailPackage.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -210,6 +211,7 @@ void frmMain::ConnectFileCommands() {
         On(item, &QAction::triggered, [this] { CommitAndSaveDay(); });
     On(mnuSetup, &QAction::triggered, [this] { ShowSetup(); });
     On(mnuArchive, &QAction::triggered, [this] { ShowArchive(); });
+    On(mnuFileEmailTimes, &QAction::triggered, [this] { ShowEmailPackage(); });
     On(mnuLogbookClearRegistryLists, &QAction::triggered, [this] { ClearRegistryLists(); });
     On(mnuChangePassword, &QAction::triggered, [this] {
         // After a sign-in with the administrator's password the old password is not asked.
@@ -261,6 +263,15 @@ void frmMain::ShowArchive() {
     m_archiveWindow(this, m_pilot->Name());
     m_controller->RedisplayWorkingDate();
     LogbookRefreshIfEnabled();
+}
+
+// The package takes the crew member's files as stored: the day shown is stored first.
+void frmMain::ShowEmailPackage() {
+    if (!m_pilot || !CommitAndSaveDay()) return;
+    frmEmailPackage window(this);
+    window.setDataDirectory(Main_module::DataFolder());
+    window.setPilot(m_pilot);
+    Prompts().ShowModal(window);
 }
 
 void frmMain::ClearRegistryLists() {

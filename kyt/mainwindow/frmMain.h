@@ -72,6 +72,8 @@ public:
     // Stores the day, runs the archive window, then shows the day and the logbook afresh from the store: the
     // archive may have restored the crew member's files.
     void ShowArchive();
+    // Stores the day and opens the e-mail window for the crew member's data package.
+    void ShowEmailPackage();
     // Ends a logbook cell edit and stores the working day; false when its entries failed a check or a library
     // error was shown.
     bool CommitAndSaveDay();

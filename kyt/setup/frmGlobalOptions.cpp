@@ -1,6 +1,5 @@
 #include "kyt/setup/frmGlobalOptions.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +12,7 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WaitCursor.h"
 #include "kyt/toolkit/WindowHelpers.h"
 #include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/KytDatabase.h"
@@ -32,15 +32,6 @@ QStringList Descriptions(const kytdb::EnumMatrix& list) {
     for (int16_t i = 1; i <= list.Count(); ++i) texts << list.Description(list.Item(i));
     return texts;
 }
-
-// The hourglass while every crew member's file is written, and the arrow again however that ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

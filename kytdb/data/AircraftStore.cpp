@@ -1,5 +1,7 @@
 #include "kytdb/data/AircraftStore.h"
 
+#include <QFileInfo>
+
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
@@ -59,8 +61,24 @@ AircraftRecord RecordOf(const Aircraft& aircraft, int16_t id) {
 
 // The other file whole; it is never written. A folder without the file (an old one, or a package without a
 // register) brings no aircraft of its own, so a missing file reads as an empty register, as an empty one does.
+[[noreturn]] void RaiseDamagedRegister(const QString& path) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                  QStringLiteral("The aircraft register '") + path + QStringLiteral("' is damaged"));
+}
+
+// Another computer's register: one that is not whole records of aircraft with an ID and a registration is refused
+// before any of it is merged, so that nothing of a damaged file reaches this folder's register.
 AircraftRegister ReadIncomingRegister(const QString& path) {
-    return AircraftRegister::ReadFile(PathLookup::ResolvePath(path));
+    const QString resolved = PathLookup::ResolvePath(path);
+    // Less than one record stands for an empty register, as a file of no aircraft always has.
+    const qint64 size = QFileInfo(resolved).size();
+    if (size >= AircraftRecord::kLength && size % AircraftRecord::kLength != 0) RaiseDamagedRegister(path);
+    AircraftRegister incoming = AircraftRegister::ReadFile(resolved);
+    for (int16_t position = 1; position <= incoming.Count(); ++position) {
+        const AircraftRecord& record = incoming.Record(position);
+        if (record.ID <= 0 || record.TrimmedRegistration().isEmpty()) RaiseDamagedRegister(path);
+    }
+    return incoming;
 }
 
 // Merges one incoming record, noting its remap when its ID changes.

@@ -281,6 +281,34 @@ TEST_F(PackageImportTest, ACorruptOrSymlinkedPackageIsRefusedAndChangesNothing) 
     EXPECT_EQ(Snapshot(receiver.path()), before);
 }
 
+// Entries that are whole zip members but no data files of their kind: the crew member's stored files must not be
+// swapped for them.
+TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
+    const QByteArray register_ = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
+    struct Case {
+        const char* name;
+        Entries entries;
+    } cases[] = {
+        {"a day file cut short", {{"Aircraft.dat", register_}, {"Cat.60D", QByteArray(7, '\xff')}}},
+        {"a register that is not whole records", {{"Aircraft.dat", register_ + "x"}, {"Cat.60D", day}}},
+        {"a garbage register", {{"Aircraft.dat", QByteArray(92, '\xff')}, {"Cat.60D", day}}},
+    };
+    const auto before = Snapshot(receiver.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteZip(Package(), c.entries);
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("damaged"));
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+    }
+}
+
 // The register cannot grow when the merge writes it (a full disk): the crew member's files were moved in by then,
 // and the folder's own files, the crew member's older ones among them, come back.
 TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {

@@ -6,7 +6,8 @@
 //
 // Windows: frmEarliestSignOnSetup, frmSetup and frmSetupCopy on a crew member; frmNewPilot, frmGlobalOptions,
 // frmAircraft (the register), frmArchive, frmFAIDExport, frmDataExportAll (every crew member), frmNotificationsAdministration and
-// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember and frmArchivePilot on a crew member;
+// frmNotification (the first notice pending) without one; frmNotificationsForCrewMember, frmArchivePilot and
+// frmEmailPackage (frmEmailPackageSettings: its second tab) on a crew member;
 // frmSummaryItemSetup (no crew member); frmPilotExperienceSummary and frmPilotPastExperience (as at the crew member's
 // last entry), and rptPilotExperienceSummary (its preview, as at the last entry); frmGraph on a crew member (the
 // month of its last entry); the previews of rptPilotKYT and rptPilotLogbook (the month of the crew member's last
@@ -14,6 +15,7 @@
 // last entry).
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <cstdio>
 #include <memory>
 
@@ -39,6 +41,7 @@
 #include "kyt/setup/frmSummaryItemSetup.h"
 #include "kyt/transfer/frmArchive.h"
 #include "kyt/transfer/frmDataExport.h"
+#include "kyt/transfer/frmEmailPackage.h"
 #include "kyt/transfer/frmFAIDExport.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
@@ -95,6 +98,13 @@ std::unique_ptr<QDialog> NewWindow(kytdb::KytDatabase& database, const QString& 
     if (window == QStringLiteral("frmArchivePilot")) {
         auto dialog = std::make_unique<kyt::frmArchive>();
         dialog->setPilotToArchive(database.Pilots()->Item(pilot)->Name());
+        return dialog;
+    }
+    if (window.startsWith(QStringLiteral("frmEmailPackage"))) {
+        auto dialog = std::make_unique<kyt::frmEmailPackage>();
+        dialog->setDataDirectory(kyt::Main_module::DataFolder());
+        dialog->setPilot(database.Pilots()->Item(pilot));
+        if (window.endsWith(QStringLiteral("Settings"))) dialog->tabMain->setCurrentIndex(1);
         return dialog;
     }
     if (window == QStringLiteral("frmNotificationsForCrewMember")) {

@@ -1,0 +1,79 @@
+#include "kyt/transfer/DataPackage.h"
+
+#include <QFile>
+
+#include "kyt/app/MKyt.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/Misc.h"
+#include "kytdb/records/FileTypes.h"
+#include "platform/zip/ZipReader.h"
+#include "platform/zip/ZipWriter.h"
+
+namespace kyt {
+
+namespace {
+const QString kRegisterFile = QStringLiteral("Aircraft.dat");
+}
+
+DataPackage::DataPackage(const QString& dataDirectory, const QString& pilotName)
+    : m_dataDirectory(dataDirectory), m_pilotName(pilotName) {}
+
+DataPackage::~DataPackage() {
+    Remove();
+}
+
+QString DataPackage::FileNameFor(const QString& pilotName) {
+    return pilotName + QStringLiteral(".kytp");
+}
+
+QString DataPackage::Path() const {
+    return kytdb::Misc::PathCombine(m_dataDirectory, FileName());
+}
+
+QStringList DataPackage::EntryNames() const {
+    QStringList names{kRegisterFile};
+    const auto types = MKyt::GetDatabase().FileTypes();
+    for (int16_t i = 1; i <= types->Count(); ++i) names << m_pilotName + types->Item(i);
+    return names;
+}
+
+bool DataPackage::Write() {
+    m_problem.clear();
+    Remove();
+    platform::ZipWriter zip;
+    zip.ZipFileName = Path();
+    zip.BaseFolder = m_dataDirectory;
+    for (const QString& name : EntryNames()) zip.AddFilePattern(kytdb::Misc::PathCombine(m_dataDirectory, name));
+    if (!zip.Run()) return Fail(zip.LastError());
+    return Verify();
+}
+
+// A package that lacks a file would replace the crew member's records on the other computer with fewer: it is
+// never sent.
+bool DataPackage::Verify() {
+    QStringList found;
+    {
+        platform::ZipReader reader;
+        if (!reader.Open(Path())) return Fail(reader.LastError());
+        for (const auto& entry : reader.Entries()) found << entry.name;
+    }
+    const QStringList expected = EntryNames();
+    for (const QString& name : expected) {
+        if (!found.contains(name))
+            return Fail(QStringLiteral("The file '%1' is missing in the data folder.").arg(name));
+    }
+    if (found != expected) return Fail(QStringLiteral("The package does not hold the expected files."));
+    return true;
+}
+
+bool DataPackage::Fail(const QString& problem) {
+    m_problem = problem;
+    Remove();
+    return false;
+}
+
+void DataPackage::Remove() {
+    if (QFile::exists(Path())) QFile::remove(Path());
+}
+
+}  // namespace kyt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kyt {
+
+// The data package of one crew member: a zip in the data folder named after them with the extension ".kytp",
+// holding "Aircraft.dat" and the crew member's five files under their bare names, in the library's order, and
+// nothing else (the importer takes the crew member's name from the entries). It exists only while it is sent:
+// the object deletes it when it ends.
+class DataPackage {
+public:
+    DataPackage(const QString& dataDirectory, const QString& pilotName);
+    ~DataPackage();
+    DataPackage(const DataPackage&) = delete;
+    DataPackage& operator=(const DataPackage&) = delete;
+
+    static QString FileNameFor(const QString& pilotName);
+    QString FileName() const { return FileNameFor(m_pilotName); }
+    QString Path() const;
+    // The bare names the package holds, in their order.
+    QStringList EntryNames() const;
+
+    // Writes the package and reads it back: true only when the zip holds exactly the expected entries. An earlier
+    // package of that name is deleted first. On false, Problem says why and no package is left.
+    bool Write();
+    QString Problem() const { return m_problem; }
+    // Deletes the package when it exists.
+    void Remove();
+
+private:
+    bool Verify();
+    bool Fail(const QString& problem);
+
+    QString m_dataDirectory;
+    QString m_pilotName;
+    QString m_problem;
+};
+
+}  // namespace kyt

@@ -1,0 +1,357 @@
+#include "kyt/transfer/frmEmailPackage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "kyt/app/LibraryErrors.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/SocketErrors.h"
+#include "kyt/toolkit/TextNumber.h"
+#include "kyt/toolkit/TwipsPlace.h"
+#include "kyt/toolkit/WaitCursor.h"
+#include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/DataPackage.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "platform/mail/EmailMessage.h"
+#include "platform/net/WinInetConnection.h"
+
+namespace kyt {
+namespace {
+
+using Twips::Place;
+
+constexpr int32_t kLowestPort = 1;
+constexpr int32_t kHighestPort = 65535;
+// The system's dial-up option that makes the dial connect at once.
+constexpr int32_t kAutodialForceOnline = 1;
+
+const char* const kCRLF = "\r\n";
+
+// A closed envelope, the picture beside the send button.
+QPixmap EnvelopePicture(int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(1.5, size * 0.22, size - 3.0, size * 0.56);
+    painter.setPen(QPen(QColor(60, 60, 90), 1.5));
+    painter.setBrush(QColor(250, 246, 225));
+    painter.drawRect(body);
+    painter.drawLine(body.topLeft(), QPointF(body.center().x(), body.center().y() + size * 0.04));
+    painter.drawLine(body.topRight(), QPointF(body.center().x(), body.center().y() + size * 0.04));
+    return picture;
+}
+
+QLabel* WrappedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* TextBox(QWidget* parent, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+}  // namespace
+
+frmEmailPackage::frmEmailPackage(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmEmailPackage"));
+    setWindowTitle(tr("Email"));
+    setFont(WindowLook::ProgramFont(8));
+    Twips::SetWindowSize(*this, 7320, 6120);
+    setFixedSize(size());
+
+    tabMain = Place(new QTabWidget(this), "tabMain", {120, 120, 7080, 5385});
+    BuildEmailTab();
+    BuildSettingsTab();
+    cmdClose = Place(new QPushButton(tr("Close"), this), "cmdClose", {5925, 5625, 1275, 375});
+    cmdClose->setAutoDefault(false);
+
+    connect(tabMain, &QTabWidget::currentChanged, this, &frmEmailPackage::tabMain_Click);
+    connect(chkAuthentication, &QCheckBox::clicked, this, &frmEmailPackage::EnableAuthenticationFields);
+    connect(cmdEmailPackage, &QPushButton::clicked, this, &frmEmailPackage::cmdEmailPackage_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    m_recipients.Initialize(QStringLiteral("Kyt"), QStringLiteral("EmailPackageTo"));
+}
+
+frmEmailPackage::~frmEmailPackage() = default;
+
+void frmEmailPackage::BuildEmailTab() {
+    auto* page = new QWidget(tabMain);
+    lblDetails = Place(WrappedLabel(tr("To automatically email your latest Kyt records enter the recipients email "
+                                       "address and then click send. The recipient will then receive a package "
+                                       "including your latest records."),
+                                    page),
+                       "lblDetails", {240, 240, 6480, 720});
+    lblEmail = Place(new QLabel(tr("Email to:"), page), "lblEmail", {240, 1170, 1155, 255});
+    cmbEmailAddress = Place(new QComboBox(page), "cmbEmailAddress", {1440, 1125, 5280, 315});
+    cmbEmailAddress->setEditable(true);
+    cmbEmailAddress->setInsertPolicy(QComboBox::NoInsert);
+    lblEmail->setBuddy(cmbEmailAddress);
+    lblEmailExample =
+        Place(new QLabel(tr("Example: pilot@example.com"), page), "lblEmailExample", {1440, 1500, 5280, 255});
+    imgEmail = Place(new QLabel(page), "imgEmail", {240, 2040, 480, 480});
+    imgEmail->setPixmap(EnvelopePicture(32));
+    cmdEmailPackage = Place(new QPushButton(tr("Send Email"), page), "cmdEmailPackage", {5280, 2085, 1440, 375});
+    tabMain->addTab(page, tr("Email "));
+}
+
+void frmEmailPackage::BuildSettingsTab() {
+    auto* page = new QWidget(tabMain);
+    lblSMTPEmailServer =
+        Place(new QLabel(tr("Email Server (SMTP):"), page), "lblSMTPEmailServer", {240, 285, 1860, 255});
+    txtSMTPEmailServer = Place(TextBox(page, 100), "txtSMTPEmailServer", {2160, 240, 4560, 315});
+    lblServerExample =
+        Place(new QLabel(tr("Example: smtp.example.com"), page), "lblServerExample", {2160, 600, 4560, 255});
+    lblEmailServerPort =
+        Place(new QLabel(tr("Email Server Port:"), page), "lblEmailServerPort", {240, 1005, 1860, 255});
+    txtEmailServerPort = Place(TextBox(page, 0), "txtEmailServerPort", {2160, 960, 900, 315});
+    lblEmailServerPortNumberInfo = Place(new QLabel(tr("(Typically 25, or when using SSL 587)"), page),
+                                         "lblEmailServerPortNumberInfo", {3180, 1005, 3540, 255});
+    chkUseSSL = Place(new QCheckBox(tr("Use SSL"), page), "chkUseSSL", {2160, 1365, 2000, 255});
+    chkUseSSL->setToolTip(
+        tr("SSL uses a more secure mechanism to connect to the email server. Services such as "
+           "Gmail require the use of SSL."));
+    lblFromEmaillAddress =
+        Place(new QLabel(tr("From Email Address:"), page), "lblFromEmaillAddress", {240, 1770, 1860, 255});
+    txtFromEmailAddress = Place(TextBox(page, 100), "txtFromEmailAddress", {2160, 1725, 4560, 315});
+
+    fraAuthentication = Place(new QGroupBox(page), "fraAuthentication", {240, 2160, 6480, 1290});
+    chkAuthentication = Place(new QCheckBox(tr("Use Email Server Authentication"), fraAuthentication),
+                              "chkAuthentication", {120, 165, 4000, 255});
+    lblUserName = Place(new QLabel(tr("User Name:"), fraAuthentication), "lblUserName", {360, 555, 1500, 255});
+    txtUserName = Place(TextBox(fraAuthentication, 30), "txtUserName", {1920, 510, 3000, 315});
+    lblPassword = Place(new QLabel(tr("Password:"), fraAuthentication), "lblPassword", {360, 915, 1500, 255});
+    txtPassword = Place(TextBox(fraAuthentication, 30), "txtPassword", {1920, 870, 3000, 315});
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    lblInstructions = Place(
+        WrappedLabel(tr("If you are unsure of your email server address run Microsoft Outlook select Tools > Email "
+                        "Accounts. Select 'View or Change existing email accounts' and then select the Next button. "
+                        "Click the Change button. Copy the value from the 'Outgoing email server (SMTP)' option "
+                        "into the above 'SMTP Email Server' field. Alternatively, contact your network "
+                        "administrator or your Internet Service Provider and ask for the outgoing SMTP mail server "
+                        "address."),
+                     page),
+        "lblInstructions", {240, 3585, 6480, 1290});
+    tabMain->addTab(page, tr("Settings"));
+}
+
+void frmEmailPackage::setPilot(std::shared_ptr<kytdb::Pilot> pilot) {
+    m_pilot = std::move(pilot);
+    Form_Load();
+}
+
+void frmEmailPackage::Form_Load() {
+    LoadRecipients();
+    LibraryErrors::Run([this] {
+        const auto options = MKyt::GetDatabase().Options();
+        txtSMTPEmailServer->setText(options->SMTPServer());
+        txtUserName->setText(options->SMTPAuthenticationUserName());
+        txtPassword->setText(options->SMTPAuthenticationPassword());
+        const int32_t port = options->SMTPUseSSL() ? options->SMTPUseSSLPort() : options->SMTPServerPort();
+        txtEmailServerPort->setText(QString::number(port));
+        txtEmailServerPort->setModified(false);
+        if (m_pilot) txtFromEmailAddress->setText(m_pilot->Settings()->EmailAddress());
+        chkUseSSL->setChecked(options->SMTPUseSSL());
+        chkAuthentication->setChecked(options->SMTPAuthentication() != kytdb::eSMTPAuthenticationNone);
+        m_loaded = true;
+    });
+    tabMain->setCurrentIndex(kEmailTab);
+    EnableAuthenticationFields();
+}
+
+void frmEmailPackage::LoadRecipients() {
+    cmbEmailAddress->clear();
+    for (int32_t i = 1; i <= m_recipients.Count(); ++i) cmbEmailAddress->addItem(m_recipients.Item(i));
+    cmbEmailAddress->setCurrentIndex(cmbEmailAddress->count() > 0 ? 0 : -1);
+}
+
+void frmEmailPackage::tabMain_Click(int index) {
+    if (m_shownTab == kSettingsTab && index != kSettingsTab) SaveMailSettings();
+    m_shownTab = index;
+}
+
+void frmEmailPackage::EnableAuthenticationFields() {
+    const bool enabled = chkAuthentication->isChecked();
+    for (QWidget* control : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(txtPassword),
+                             static_cast<QWidget*>(lblUserName), static_cast<QWidget*>(lblPassword)}) {
+        control->setEnabled(enabled);
+    }
+}
+
+bool frmEmailPackage::SaveMailSettings() {
+    // Settings that never came up are never written back over the stored ones.
+    if (!m_loaded) return true;
+    return LibraryErrors::Run([this] {
+        const auto options = MKyt::GetDatabase().Options();
+        options->setSMTPServer(txtSMTPEmailServer->text());
+        options->setSMTPAuthentication(chkAuthentication->isChecked() ? kytdb::eSMTPAuthenticationLogin
+                                                                      : kytdb::eSMTPAuthenticationNone);
+        options->setSMTPAuthenticationUserName(txtUserName->text());
+        options->setSMTPAuthenticationPassword(txtPassword->text());
+        options->setSMTPUseSSL(chkUseSSL->isChecked());
+        const bool ssl = options->SMTPUseSSL();
+        const int32_t port = PortToStore(ssl ? options->SSLPortDefault() : options->SMTPServerPortDefault());
+        if (ssl) {
+            options->setSMTPUseSSLPort(port);
+        } else {
+            options->setSMTPServerPort(port);
+        }
+        options->Save();
+        if (m_pilot) {
+            const auto settings = m_pilot->Settings();
+            settings->setEmailAddress(txtFromEmailAddress->text());
+            settings->Save();
+        }
+    });
+}
+
+// The number is judged after rounding, so that a text such as "0.4" never becomes port 0.
+int32_t frmEmailPackage::PortToStore(int32_t defaultPort) {
+    const QString text = txtEmailServerPort->text();
+    const double number = TextNumber::Leading(text);
+    const int32_t rounded = number > 0 && number <= kHighestPort ? TextNumber::Whole(text) : 0;
+    if (rounded >= kLowestPort && rounded <= kHighestPort) return rounded;
+    if (txtEmailServerPort->isModified()) {
+        Prompts().MsgBox(tr("The email server port must be a whole number from 1 to 65535. The default port %1 is "
+                            "used instead.")
+                             .arg(defaultPort),
+                         kytExclamation);
+    }
+    txtEmailServerPort->setText(QString::number(defaultPort));
+    txtEmailServerPort->setModified(false);
+    return defaultPort;
+}
+
+void frmEmailPackage::done(int result) {
+    SaveMailSettings();
+    QDialog::done(result);
+}
+
+void frmEmailPackage::cmdEmailPackage_Click() {
+    if (!CheckConnection() || !CheckEntries()) return;
+    if (Prompts().MsgBox(tr("Are you sure you want to continue?"), kytYesNo | kytQuestion) != kytYes) return;
+    SendAndReport(cmbEmailAddress->currentText());
+}
+
+bool frmEmailPackage::CheckConnection() {
+    platform::WinInetConnection connection;
+    const auto connected = [&] { return m_connectedOverride.value_or(connection.IsConnected()); };
+    if (connected()) return true;
+    if (connection.UseModem()) {
+        connection.Dial(winId(), QString(), kAutodialForceOnline, false);
+    } else {
+        Prompts().MsgBox(tr("You are currently not connected to the internet. Please establish a connection and try "
+                            "again."),
+                         kytInformation);
+    }
+    connection.Refresh();
+    return connected();
+}
+
+bool frmEmailPackage::CheckEntries() {
+    QString server;
+    if (!LibraryErrors::Run([&] { server = MKyt::GetDatabase().Options()->SMTPServer(); })) return false;
+    if (server.trimmed().isEmpty()) {
+        Prompts().MsgBox(tr("Please setup the SMTP mail server settings and then try again."), kytExclamation);
+        tabMain->setCurrentIndex(kSettingsTab);
+        txtSMTPEmailServer->setFocus();
+        return false;
+    }
+    if (txtFromEmailAddress->text().isEmpty()) {
+        Prompts().MsgBox(tr("Please enter a from email address and then try again."), kytExclamation);
+        tabMain->setCurrentIndex(kSettingsTab);
+        txtFromEmailAddress->setFocus();
+        return false;
+    }
+    if (cmbEmailAddress->currentText().isEmpty()) {
+        Prompts().MsgBox(tr("Please enter the recipient's email address and then try again."), kytExclamation);
+        cmbEmailAddress->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmEmailPackage::SendAndReport(const QString& address) {
+    int32_t result = 0;
+    QString log;
+    if (!LibraryErrors::Run([&] { result = SendPackage(m_dataDirectory, *m_pilot, address, log); })) return;
+    if (result == 0) {
+        Prompts().MsgBox(tr("The email has been successfully sent to '%1'").arg(address), kytInformation);
+        RememberRecipient(address);
+        accept();
+        return;
+    }
+    Prompts().MsgBox(tr("The email could not be sent. Please check that an internet connection is available and "
+                        "that the SMTP mail server is correct. ") +
+                         SocketErrors::SocketErrorText(result) + kCRLF + kCRLF + log,
+                     kytCritical);
+}
+
+int32_t frmEmailPackage::SendPackage(const QString& dataDirectory, const kytdb::Pilot& pilot, const QString& address,
+                                     QString& log) {
+    WaitCursor hourglass;
+    DataPackage package(dataDirectory, pilot.Name());
+    if (!package.Write()) {
+        throw kytdb::KytError(
+            1, tr("The data package could not be written, so nothing was sent. %1").arg(package.Problem()));
+    }
+    const auto options = MKyt::GetDatabase().Options();
+    platform::EmailMessage message;
+    message.UseSSL = options->SMTPUseSSL();
+    message.setServer(options->SMTPServer());
+    message.setServerPort(options->SMTPUseSSL() ? options->SMTPUseSSLPort() : options->SMTPServerPort());
+    if (options->SMTPAuthentication() != kytdb::eSMTPAuthenticationNone) {
+        message.setAuthenticationUsername(options->SMTPAuthenticationUserName());
+        message.setAuthenticationPassword(options->SMTPAuthenticationPassword());
+    }
+    message.setFrom(pilot.Name());
+    message.setFromEmailAddress(pilot.Settings()->EmailAddress());
+    message.setSubject(Subject());
+    message.setSendToEmailAddress(address);
+    message.setBody(PackageInstructions(package.FileName()));
+    message.AddAttachment(package.Path());
+    if (!m_caFile.isEmpty()) message.setCAFile(m_caFile);
+    const int32_t result = message.Send();
+    log = message.Log();
+    return result;
+}
+
+void frmEmailPackage::RememberRecipient(const QString& address) {
+    if (m_recipients.Exists(address)) m_recipients.Delete(address);
+    m_recipients.Add(address, 1);
+}
+
+QString frmEmailPackage::PackageInstructions(const QString& packageFileName) {
+    const QStringList lines{
+        QStringLiteral("To import the attached KYT Package Update:"),
+        QString(),
+        QStringLiteral("1. Double-click the '") + packageFileName + QStringLiteral("' attachment"),
+        QStringLiteral("2. Select the 'Open It' option"),
+        QStringLiteral("3. Select the 'OK' button"),
+        QStringLiteral("4. Select the 'Yes' button to import the KYT package"),
+        QString(),
+        QStringLiteral("If you receive a 'Windows cannot open this file' or a similar message please ensure KYT has "
+                       "been installed on the computer."),
+    };
+    return lines.join(QString::fromLatin1(kCRLF));
+}
+
+}  // namespace kyt

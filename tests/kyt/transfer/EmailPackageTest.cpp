@@ -1,0 +1,342 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "kyt/app/MKyt.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/transfer/DataPackage.h"
+#include "kyt/transfer/frmEmailPackage.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "platform/zip/ZipReader.h"
+#include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/SmtpTestServer.h"
+
+using namespace kyt;
+
+namespace email_package_test {
+
+class EmailPackageTest : public kyttest::KytWidgetTest {
+protected:
+    void SetUp() override {
+        kyttest::KytWidgetTest::SetUp();
+        Main_module::setDataFolder(DataFolder());
+        MakeCrewMember(QStringLiteral("Ann"));
+    }
+    std::shared_ptr<kytdb::Pilot> Ann() { return Database().Pilots()->Item(QStringLiteral("Ann")); }
+    std::unique_ptr<frmEmailPackage> Window() {
+        auto window = std::make_unique<frmEmailPackage>();
+        window->setDataDirectory(DataFolder());
+        window->setPilot(Ann());
+        return window;
+    }
+    QStringList Messages() const {
+        QStringList texts;
+        for (const auto& request : prompts->RecordsOf(PromptKind::Message)) texts.append(request.text);
+        return texts;
+    }
+    QStringList PackagesLeft() const { return QDir(DataFolder()).entryList({QStringLiteral("*.kytp")}, QDir::Files); }
+    void StoreServer(const QString& server) {
+        const auto options = Database().Options();
+        options->setSMTPServer(server);
+        options->Save();
+    }
+};
+
+TEST_F(EmailPackageTest, TheBodyIsEightLinesJoinedByCrLfWithNoneAfterTheLast) {
+    const QString body = frmEmailPackage::PackageInstructions(QStringLiteral("Ann.kytp"));
+    const QStringList lines = body.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], QStringLiteral("To import the attached KYT Package Update:"));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], QStringLiteral("1. Double-click the 'Ann.kytp' attachment"));
+    EXPECT_EQ(lines[6], QString());
+    EXPECT_TRUE(lines[7].endsWith(QStringLiteral("ensure KYT has been installed on the computer.")));
+    EXPECT_FALSE(body.contains(QStringLiteral("\n\n\n")));
+    EXPECT_EQ(body.count(u'\n'), body.count(u'\r'));
+}
+
+// The port box keeps a whole number from 1 to 65535; anything else stores the default of the kind of session
+// chosen, and the other kind's port keeps its stored value.
+TEST_F(EmailPackageTest, ThePortStoredForEachTextGoesToTheChosenKindOfSession) {
+    struct Case {
+        const char* text;
+        bool ssl;
+        int32_t stored;
+        bool message;
+    } cases[] = {
+        {"0", true, 587, true},     {"0", false, 25, true},         {"70000", true, 587, true},
+        {"70000", false, 25, true}, {"abc", true, 587, true},       {"abc", false, 25, true},
+        {" 465", true, 465, false}, {" 465", false, 465, false},    {"0.4", false, 25, true},
+        {"", true, 587, true},      {"2525.5", false, 2526, false}, {"65535", false, 65535, false},
+    };
+    {
+        const auto options = Database().Options();
+        options->setSMTPServerPort(2500);
+        options->setSMTPUseSSLPort(4650);
+        options->Save();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.ssl ? " ssl" : " plain"));
+        const size_t messagesBefore = Messages().size();
+        {
+            auto window = Window();
+            window->tabMain->setCurrentIndex(frmEmailPackage::kSettingsTab);
+            window->chkUseSSL->setChecked(c.ssl);
+            window->txtEmailServerPort->setText(QString::fromLatin1(c.text));
+            window->txtEmailServerPort->setModified(true);
+            if (c.message) prompts->AnswerMessage(kytOK);
+            window->tabMain->setCurrentIndex(frmEmailPackage::kEmailTab);
+            if (c.message) EXPECT_EQ(window->txtEmailServerPort->text(), QString::number(c.stored));
+        }
+        EXPECT_EQ(Messages().size() - messagesBefore, c.message ? 1U : 0U);
+        const auto options = Database().Options();
+        EXPECT_EQ(c.ssl ? options->SMTPUseSSLPort() : options->SMTPServerPort(), c.stored);
+        EXPECT_EQ(c.ssl ? options->SMTPServerPort() : options->SMTPUseSSLPort(), c.ssl ? 2500 : 4650);
+        // The other kind's port back for the next case.
+        options->setSMTPServerPort(2500);
+        options->setSMTPUseSSLPort(4650);
+        options->Save();
+    }
+}
+
+// Each check that fails shows its message, sends nothing and leaves no package behind.
+TEST_F(EmailPackageTest, ASendThatFailsACheckShowsItsMessageAndSendsNothing) {
+    struct Case {
+        const char* name;
+        bool connected;
+        const char* server;
+        const char* from;
+        const char* to;
+        const char* message;
+        int tabAfter;
+    } cases[] = {
+        {"offline", false, "smtp.example.com", "ann@example.com", "ops@example.com",
+         "You are currently not connected to the internet. Please establish a connection and try again.",
+         frmEmailPackage::kEmailTab},
+        {"no server", true, "", "ann@example.com", "ops@example.com",
+         "Please setup the SMTP mail server settings and then try again.", frmEmailPackage::kSettingsTab},
+        {"blank server", true, "   ", "ann@example.com", "ops@example.com",
+         "Please setup the SMTP mail server settings and then try again.", frmEmailPackage::kSettingsTab},
+        {"no sender", true, "smtp.example.com", "", "ops@example.com",
+         "Please enter a from email address and then try again.", frmEmailPackage::kSettingsTab},
+        {"no recipient", true, "smtp.example.com", "ann@example.com", "",
+         "Please enter the recipient's email address and then try again.", frmEmailPackage::kEmailTab},
+        {"answered no", true, "smtp.example.com", "ann@example.com", "ops@example.com",
+         "Are you sure you want to continue?", frmEmailPackage::kEmailTab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreServer(QString::fromLatin1(c.server));
+        const size_t messagesBefore = Messages().size();
+        auto window = Window();
+        window->setConnectedOverride(c.connected);
+        window->txtFromEmailAddress->setText(QString::fromLatin1(c.from));
+        window->cmbEmailAddress->setEditText(QString::fromLatin1(c.to));
+        prompts->AnswerMessage(std::string(c.name) == "answered no" ? kytNo : kytOK);
+        window->cmdEmailPackage->click();
+        const QStringList shown = Messages().mid(static_cast<qsizetype>(messagesBefore));
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(window->tabMain->currentIndex(), c.tabAfter);
+        EXPECT_EQ(window->cmbEmailAddress->currentText(), QString::fromLatin1(c.to));
+        EXPECT_TRUE(PackagesLeft().isEmpty());
+    }
+}
+
+TEST_F(EmailPackageTest, TheWindowShowsTheStoredSettingsAndTheRecipientsMostRecentFirst) {
+    SaveSetting(QStringLiteral("EmailPackageTo"), QStringLiteral("1"), QStringLiteral("recent@example.com"));
+    SaveSetting(QStringLiteral("EmailPackageTo"), QStringLiteral("2"), QStringLiteral("older@example.com"));
+    {
+        const auto options = Database().Options();
+        options->setSMTPServer(QStringLiteral("smtp.example.com"));
+        options->setSMTPUseSSL(true);
+        options->setSMTPUseSSLPort(465);
+        options->setSMTPServerPort(2525);
+        options->setSMTPAuthentication(kytdb::eSMTPAuthenticationNone);
+        options->setSMTPAuthenticationUserName(QStringLiteral("ann"));
+        options->Save();
+        const auto settings = Ann()->Settings();
+        settings->setEmailAddress(QStringLiteral("ann@example.com"));
+        settings->Save();
+    }
+    auto window = Window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Email"));
+    ASSERT_EQ(window->cmbEmailAddress->count(), 2);
+    EXPECT_EQ(window->cmbEmailAddress->currentText(), QStringLiteral("recent@example.com"));
+    EXPECT_EQ(window->txtEmailServerPort->text(), QStringLiteral("465"));
+    EXPECT_EQ(window->txtFromEmailAddress->text(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(window->txtUserName->text(), QStringLiteral("ann"));
+    EXPECT_FALSE(window->txtUserName->isEnabled());
+    window->chkAuthentication->click();
+    EXPECT_TRUE(window->txtUserName->isEnabled());
+    EXPECT_TRUE(window->txtPassword->isEnabled());
+    // Ticking SSL leaves the port shown as it was.
+    window->chkUseSSL->click();
+    EXPECT_EQ(window->txtEmailServerPort->text(), QStringLiteral("465"));
+    EXPECT_EQ(window->tabMain->currentIndex(), frmEmailPackage::kEmailTab);
+}
+
+TEST_F(EmailPackageTest, ThePackageHoldsTheRegisterAndTheCrewMembersFiveFilesInOrderAndNothingElse) {
+    QFile register_(DataFolder() + QStringLiteral("Aircraft.dat"));
+    if (!register_.exists()) {
+        ASSERT_TRUE(register_.open(QIODevice::WriteOnly));
+        register_.close();
+    }
+    DataPackage package(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(package.Write()) << package.Problem().toStdString();
+    EXPECT_EQ(package.FileName(), QStringLiteral("Ann.kytp"));
+    {
+        platform::ZipReader reader;
+        ASSERT_TRUE(reader.Open(package.Path()));
+        QStringList names;
+        for (const auto& entry : reader.Entries()) names << entry.name;
+        EXPECT_EQ(names, (QStringList{"Aircraft.dat", "Ann.60D", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A"}));
+    }
+    package.Remove();
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+
+    // A file that is missing would make the other computer's records poorer: no package at all.
+    ASSERT_TRUE(QFile::remove(DataFolder() + QStringLiteral("Ann.60R")));
+    EXPECT_FALSE(package.Write());
+    EXPECT_TRUE(package.Problem().contains(QStringLiteral("Ann.60R")));
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+}
+
+}  // namespace email_package_test
+
+namespace email_package_test {
+
+// Sends through a loopback server of the test's own.
+class EmailPackageSendTest : public EmailPackageTest {
+protected:
+    void StoreMailSettings(int port, bool authentication) {
+        const auto options = Database().Options();
+        options->setSMTPServer(QStringLiteral("127.0.0.1"));
+        options->setSMTPServerPort(port);
+        options->setSMTPUseSSL(false);
+        options->setSMTPAuthentication(authentication ? kytdb::eSMTPAuthenticationLogin
+                                                      : kytdb::eSMTPAuthenticationNone);
+        options->setSMTPAuthenticationUserName(QStringLiteral("crew"));
+        options->setSMTPAuthenticationPassword(QStringLiteral("s3cret-Pa55"));
+        options->Save();
+        const auto settings = Ann()->Settings();
+        settings->setEmailAddress(QStringLiteral("ann@example.com"));
+        settings->Save();
+    }
+    // Sends to the address and answers the question and the outcome's message.
+    void Send(frmEmailPackage& window, const QString& address) {
+        window.setConnectedOverride(true);
+        window.setCertificateAuthorityFile(kyttest::SmtpTestServer::CaFile());
+        window.cmbEmailAddress->setEditText(address);
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerMessage(kytOK);
+        window.cmdEmailPackage->click();
+    }
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(EmailPackageSendTest, TheMessageCarriesThePackageAndTheInstructionsAndNoPackageStaysBehind) {
+    kyttest::SmtpTestServer server;
+    ASSERT_TRUE(server.IsRunning());
+    StoreMailSettings(server.Port(), false);
+    {
+        auto window = Window();
+        Send(*window, QStringLiteral("ops@example.com"));
+        EXPECT_EQ(Messages().last(), QStringLiteral("The email has been successfully sent to 'ops@example.com'"));
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1U);
+    const QJsonObject& mail = messages[0].parsed;
+    EXPECT_EQ(mail[QStringLiteral("mail_from")].toString(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(mail[QStringLiteral("rcpt_tos")].toArray().first().toString(), QStringLiteral("ops@example.com"));
+    EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("KYT Update Package"));
+    const QJsonObject from = mail[QStringLiteral("from")].toObject();
+    EXPECT_EQ(from[QStringLiteral("name")].toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(from[QStringLiteral("address")].toString(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(QByteArray::fromBase64(mail[QStringLiteral("body")].toString().toLatin1()),
+              frmEmailPackage::PackageInstructions(QStringLiteral("Ann.kytp")).toUtf8());
+    const QJsonArray attachments = mail[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject()[QStringLiteral("filename")].toString(), QStringLiteral("Ann.kytp"));
+    // The attachment is a package of the crew member's files as they lie in the folder.
+    QTemporaryDir received;
+    const QString copy = received.filePath(QStringLiteral("Ann.kytp"));
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64(attachments[0].toObject()[QStringLiteral("content")].toString().toLatin1()));
+    }
+    platform::ZipReader reader;
+    ASSERT_TRUE(reader.Open(copy));
+    ASSERT_EQ(reader.Entries().size(), 6);
+    ASSERT_TRUE(reader.Extract(1, received.filePath(QStringLiteral("Ann.60D")), 1 << 26));
+    EXPECT_EQ(FileBytes(received.filePath(QStringLiteral("Ann.60D"))), FileBytes(DataFolder() + "Ann.60D"));
+    // Plain SMTP without a login: no AUTH asked for.
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH")));
+}
+
+TEST_F(EmailPackageSendTest, TheAccountIsUsedOnlyWhenAuthenticationIsTicked) {
+    kyttest::SmtpTestServer server({kyttest::SmtpTestServer::Tls::StartTls, kyttest::SmtpTestServer::Auth::Offered});
+    ASSERT_TRUE(server.IsRunning());
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        StoreMailSettings(server.Port(), ticked);
+        auto window = Window();
+        Send(*window, QStringLiteral("ops@example.com"));
+        EXPECT_EQ(Messages().last(), QStringLiteral("The email has been successfully sent to 'ops@example.com'"));
+    }
+    EXPECT_EQ(server.Messages().size(), 2U);
+    EXPECT_EQ(server.AuthenticatedUsers(), QStringList{QStringLiteral("crew")});
+}
+
+TEST_F(EmailPackageSendTest, ARecipientUsedAgainMovesToTheTopAndAFailedSendChangesNoList) {
+    kyttest::SmtpTestServer server;
+    ASSERT_TRUE(server.IsRunning());
+    StoreMailSettings(server.Port(), false);
+    for (const char* address : {"first@example.com", "second@example.com", "first@example.com"}) {
+        auto window = Window();
+        Send(*window, QString::fromLatin1(address));
+    }
+    auto window = Window();
+    ASSERT_EQ(window->cmbEmailAddress->count(), 2);
+    EXPECT_EQ(window->cmbEmailAddress->itemText(0), QStringLiteral("first@example.com"));
+    EXPECT_EQ(window->cmbEmailAddress->itemText(1), QStringLiteral("second@example.com"));
+    window.reset();
+
+    // A server that does not answer: the message gives the code's text and the log, the window stays open.
+    const auto options = Database().Options();
+    options->setSMTPServer(QStringLiteral("no-such-host.invalid"));
+    options->Save();
+    {
+        auto failing = Window();
+        Send(*failing, QStringLiteral("third@example.com"));
+        const QString shown = Messages().last();
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("The email could not be sent. Please check that an internet "
+                                            "connection is available and that the SMTP mail server is "
+                                            "correct. Host not found.\r\n\r\n")))
+            << shown.toStdString();
+        EXPECT_NE(failing->result(), QDialog::Accepted);
+        EXPECT_FALSE(failing->isHidden() && failing->result() == QDialog::Accepted);
+    }
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+    auto again = Window();
+    EXPECT_EQ(again->cmbEmailAddress->count(), 2);
+    EXPECT_EQ(again->cmbEmailAddress->itemText(0), QStringLiteral("first@example.com"));
+}
+
+}  // namespace email_package_test
