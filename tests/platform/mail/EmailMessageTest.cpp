@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -242,6 +243,18 @@ TEST(EmailMessageTest, FailuresGiveTheirCodeAndCurlsReason) {
         EXPECT_FALSE(message.Log().isEmpty());
     }
     EXPECT_TRUE(server.Commands().isEmpty());
+}
+
+// A server that never greets (here one that waits for a TLS handshake the plain client never starts) is given up
+// after the limit, instead of holding the window under the hourglass.
+TEST(EmailMessageTest, AServerThatStallsTimesOut) {
+    SmtpTestServer server({Tls::Implicit, Auth::None});
+    EmailMessage message = MessageTo(server);
+    message.setTimeoutSeconds(1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(message.Send(), 10060);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // What cannot be sent as it was set is refused before the server is reached, never sent without it.
