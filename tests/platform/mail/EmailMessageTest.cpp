@@ -184,7 +184,11 @@ TEST(EmailMessageTest, TlsTable) {
         EXPECT_EQ(server.Commands().contains(QStringLiteral("STARTTLS")), c.startTlsSeen)
             << server.Commands().join(' ').toStdString();
         EXPECT_EQ(server.Commands().contains(QStringLiteral("AUTH")), c.sent && c.login);
-        if (!c.sent) EXPECT_FALSE(message.Log().isEmpty());
+        // The reason closes the log, after the session's last reply.
+        const QString lastLine = message.Log().split(QStringLiteral("\r\n")).last();
+        if (!c.sent)
+            EXPECT_FALSE(lastLine.isEmpty() || lastLine.startsWith(u'<') || lastLine.startsWith(u'>'))
+                << message.Log().toStdString();
     }
 }
 
