@@ -292,9 +292,9 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
     }
     // A file gone since the load starts again from what this program read.
     const QByteArray current = existing.exists() ? stored : TheState().options.ToBytes();
-    const GlobalOptionsRecord merged =
-        GlobalOptionsRecord::FromBytes(MergedFields(current, unchanged.ToBytes(), changed.ToBytes()));
-    QByteArray bytes = merged.ToBytes();
+    // Fields no one changed keep the file's very bytes.
+    QByteArray bytes = MergedFields(current, unchanged.ToBytes(), changed.ToBytes());
+    const GlobalOptionsRecord merged = GlobalOptionsRecord::FromBytes(bytes);
     // A longer file keeps what lies past the record, as writing the record in place would.
     if (stored.size() > bytes.size()) bytes.append(stored.mid(bytes.size()));
     // Every opening of the folder completes the settings it holds: a file that already holds them is left as it
