@@ -70,8 +70,16 @@ bool PackageImport::Read() {
     m_crewEntries = contents.CrewEntries();
     m_aircraftEntry = contents.AircraftEntry();
     m_crewName = StoredSpelling(m_dataFolder, contents.CrewName());
+    if (!LockCrewMember()) return false;
     for (int entry : m_crewEntries) m_replaces = m_replaces || QFileInfo::exists(CrewFilePath(entry));
     return true;
+}
+
+bool PackageImport::LockCrewMember() {
+    m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dataFolder, m_crewName);
+    if (m_lock->TryAcquire()) return true;
+    if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
+    return Fail(m_lock->HeldByText() + QStringLiteral("; please close Kyt first"));
 }
 
 bool PackageImport::Import() {

@@ -4,7 +4,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+#include "kytdb/records/CrewMemberLock.h"
 #include "packageimport/PackageContents.h"
 #include "platform/zip/ZipReader.h"
 
@@ -13,7 +15,8 @@ namespace kyt::packageimport {
 // Imports one data package into a data folder. Read checks the whole package before anything is written; Import
 // unpacks it beside the folder, moves the crew member's files in only once every entry came out whole, and merges
 // the aircraft register and the crew member's logbook through the data library. A failure at any step leaves the
-// folder's files as they were.
+// folder's files as they were. From Read on, the import holds the crew member's lock: a crew member that Kyt has
+// open is refused, and Kyt cannot open them while the import runs.
 class PackageImport {
 public:
     // The largest entry accepted; the files of a crew member's whole career are far smaller.
@@ -30,6 +33,7 @@ public:
     QString Problem() const { return m_problem; }
 
 private:
+    bool LockCrewMember();
     bool Unpack(const QString& staging);
     bool IsWholeRecords(const QString& path);
     bool MoveIn(const QString& staging);
@@ -50,6 +54,7 @@ private:
     // The files moved into the folder, and for each whether an older file of that name was set aside.
     QList<QPair<QString, bool>> m_moved;
     bool m_registerExisted = false;
+    std::unique_ptr<kytdb::CrewMemberLock> m_lock;
 };
 
 }  // namespace kyt::packageimport

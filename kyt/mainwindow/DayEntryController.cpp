@@ -23,6 +23,8 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
@@ -53,6 +55,7 @@ double OpeningDate(const kytdb::PilotSettings& settings) {
 }  // namespace
 
 DayEntryController::DayEntryController(frmMain& window) : m_window(window), m_panes(window) {}
+DayEntryController::~DayEntryController() = default;
 
 std::shared_ptr<kytdb::Pilot> DayEntryController::ShownPilot() const {
     auto pilot = m_window.Pilot();
@@ -109,8 +112,26 @@ void DayEntryController::DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>&
     m_window.SetControlFocus();
 }
 
+// The lock of a crew member other than the one shown, in `taken`; the one shown keeps the lock the window holds.
+// False, after telling the user who has them open, when another program holds it. A folder where no lock file
+// can be made (one that is read-only) opens as it did before there were locks.
+bool DayEntryController::TakeCrewLock(const QString& name, std::unique_ptr<kytdb::CrewMemberLock>& taken) {
+    const QString storedName = kytdb::Data::StoredPilotName(name);
+    if (m_crewLock && m_crewLock->IsHeld() &&
+        kytdb::CrewMemberLock::FileName(m_crewLock->Name()) == kytdb::CrewMemberLock::FileName(storedName)) {
+        return true;
+    }
+    taken = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), storedName);
+    if (taken->TryAcquire() || !taken->Problem().isEmpty()) return true;
+    Prompts().MsgBox(taken->HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."),
+                     kytExclamation);
+    return false;
+}
+
 bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool showNotifications) {
     auto pilot = MKyt::GetDatabase().Pilots()->Item(name);
+    std::unique_ptr<kytdb::CrewMemberLock> lock;
+    if (!TakeCrewLock(name, lock)) return false;
     if (!skipPassword && !AuthorizePrincipal(pilot)) return false;
     // The flag counts only when this call showed the window; otherwise the crew member's own notifications tell,
     // never a flag left by another crew member's window.
@@ -132,6 +153,8 @@ bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool 
     auto settings = pilot->Settings();
     const double date = WorkingDateFrom(OpeningDate(*settings));
     m_workingDate = date;
+    // The crew member shown before is free for other programs from here on.
+    if (lock) m_crewLock = std::move(lock);
     m_window.LoadPilot(pilot, date);
     ShowLastEntryDate(settings->LastEntryDate());
     UpdateMainWindowForPilot(pilot);

@@ -8,6 +8,7 @@
 #include "kyt/mainwindow/DayEntryPanes.h"
 
 namespace kytdb {
+class CrewMemberLock;
 class IPrincipal;
 class Pilot;
 }  // namespace kytdb
@@ -33,6 +34,7 @@ public:
     static constexpr double kFirstWorkingDate = 1.0;
 
     explicit DayEntryController(frmMain& window);
+    ~DayEntryController();
     DayEntryController(const DayEntryController&) = delete;
     DayEntryController& operator=(const DayEntryController&) = delete;
 
@@ -57,7 +59,9 @@ public:
     void setNotificationsWindow(NotificationsWindow window) { m_notificationsWindow = std::move(window); }
 
     // Makes the crew member the main window's after its password and overdue notifications; false (the previous
-    // crew member stays) when either refuses. Stores nothing: the day the window showed is dropped unchecked.
+    // crew member stays) when either refuses, or when another program has the crew member open, which the user is
+    // told. Stores nothing: the day the window showed is dropped unchecked. The window holds the crew member's lock
+    // until another is opened or the window goes.
     bool OpenPilot(const QString& name, bool skipPassword, bool showNotifications);
     // False when the day's entries failed a check and nothing changed.
     bool ChangeWorkingDate(double newDate, int16_t mode);
@@ -85,6 +89,7 @@ private:
     void MoveLastEntryForward(const kytdb::Pilot& pilot);
     void StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pilot, bool edited);
     void DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>& pilot, double newDate);
+    bool TakeCrewLock(const QString& name, std::unique_ptr<kytdb::CrewMemberLock>& taken);
 
     frmMain& m_window;
     DayEntryPanes m_panes;
@@ -92,6 +97,7 @@ private:
     bool m_usedAdminPassword = false;
     bool m_noOverdueNotifications = false;
     NotificationsWindow m_notificationsWindow;
+    std::unique_ptr<kytdb::CrewMemberLock> m_crewLock;
 };
 
 }  // namespace kyt

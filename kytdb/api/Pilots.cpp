@@ -6,6 +6,7 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookPendingDays.h"
@@ -20,6 +21,14 @@ void CheckNewName(const QString& oldName, const QString& newName) {
     }
     const QString problem = Data::ValidatePilotRename(oldName, newName);
     if (!problem.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+}
+
+// Renaming or deleting the files of a crew member that another program has open would lose what that program
+// writes next: the lock is taken for the change, unless this program itself holds it.
+void TakeForChange(CrewMemberLock& lock) {
+    if (lock.TryAcquire() || lock.HeldByThisProgram() || !lock.Problem().isEmpty()) return;
+    ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                  lock.HeldByText() + QStringLiteral(". Please close it there and try again."));
 }
 
 }  // namespace
@@ -77,6 +86,8 @@ int32_t Pilots::Count() const {
 
 bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     if (!objPilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
+    CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(objPilot->Name()));
+    TakeForChange(lock);
     Data::DeletePilot(objPilot->Name());
     return true;
 }
@@ -84,6 +95,8 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
 void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     const QString oldName = Data::StoredPilotName(strOldName);
     CheckNewName(oldName, strNewName);
+    CrewMemberLock lock(Data::GetDataDirectory(), oldName);
+    TakeForChange(lock);
     if (!Data::RenamePilotFiles(oldName, strNewName)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
@@ -96,6 +109,8 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
         Data::UndoRenamePilotFiles(oldName, strNewName);
         throw;
     }
+    lock.Release();
+    CrewMemberLock::FollowRename(Data::GetDataDirectory(), oldName, strNewName);
     Data::RefreshDatabase();
 }
 

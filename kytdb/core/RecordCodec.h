@@ -179,6 +179,8 @@ public:
     struct Span {
         int offset;
         int width;
+        // A fixed-width text, whose padding (blanks or NULs) is no part of its value.
+        bool text = false;
     };
 
     explicit RecordLayoutRecorder(int base = 0, std::vector<Span>* spans = nullptr)
@@ -189,10 +191,10 @@ public:
     void UInt8(int offset, const uint8_t&) { Add(offset, 1); }
     void Float(int offset, const float&) { Add(offset, 4); }
     void Double(int offset, const double&) { Add(offset, 8); }
-    void Text(int offset, int width, const FixedText&) { Add(offset, width); }
+    void Text(int offset, int width, const FixedText&) { Add(offset, width, true); }
     template <int Width>
     void Text(int offset, int width, const InlineText<Width>&) {
-        Add(offset, width);
+        Add(offset, width, true);
     }
     void Bytes(int offset, int width, const QByteArray&) { Add(offset, width); }
     template <size_t Width>
@@ -209,7 +211,7 @@ public:
     int UncoveredBytes(int length) const;
 
 private:
-    void Add(int offset, int width) { m_spans->push_back({m_base + offset, width}); }
+    void Add(int offset, int width, bool text = false) { m_spans->push_back({m_base + offset, width, text}); }
 
     int m_base;
     std::vector<Span> m_own;

@@ -11,6 +11,7 @@
 #include "kytdb/data/AircraftType.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::Data {
 namespace {
@@ -160,7 +161,12 @@ std::shared_ptr<Aircraft> GetAircraft(int16_t id) {
     return aircraft;
 }
 
+// Another program sharing the folder (an import, another computer) may have changed the register since this one
+// read it: each change is made to the records the file holds now, read again under the folder's lock, never to an
+// older copy written over them.
 bool SaveAircraft(Aircraft& aircraft) {
+    const SharedFilesLock lock(GetDataDirectory());
+    ReadAircraftFile();
     CheckRegistration(aircraft);
     AircraftRegister& aircraftRegister = Register();
     int16_t position = aircraftRegister.FindIndex(aircraft.ID());
@@ -184,6 +190,8 @@ bool AircraftIsDeletable(int16_t id) {
 }
 
 bool DeleteAircraft(int16_t id) {
+    const SharedFilesLock lock(GetDataDirectory());
+    ReadAircraftFile();
     if (!AircraftIsDeletable(id)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Aircraft ") + QString::number(id) +
                                                                  QStringLiteral(" is not deletable"));
@@ -272,6 +280,8 @@ std::shared_ptr<AircraftType> GetAircraftType(const QString& name) {
 
 std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path) {
     const AircraftRegister incoming = ReadIncomingRegister(path);
+    const SharedFilesLock lock(GetDataDirectory());
+    ReadAircraftFile();
     std::vector<AircraftUnIntegrated> remap;
     for (int16_t position = 1; position <= incoming.Count(); ++position) {
         IntegrateRecord(incoming.Record(position), remap);

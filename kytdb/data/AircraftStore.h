@@ -15,7 +15,9 @@ class AircraftType;
 
 // The aircraft register of the open data folder ("Aircraft.dat"): reading it, its lookups, saving and deleting
 // aircraft, its aircraft types, the logbook-mode test and the merge of another register with the remap of the
-// crew members' logbooks that comes with it. IDs, positions and counts are 16-bit.
+// crew members' logbooks that comes with it. IDs, positions and counts are 16-bit. Each change of the register
+// reads the file again under the folder's lock (SharedFilesLock) and is made to what it holds then, so that
+// aircraft another program added meanwhile stay.
 namespace kytdb::Data {
 
 // ---- the register ----

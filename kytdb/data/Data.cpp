@@ -449,8 +449,7 @@ void UpgradeGlobalOptions() {
     PrepareGlobalOptions(false);
     const int16_t before = AdminSettings()->DatabaseVersion();
     const UpgradedOptions upgraded = UpgradeOptions(GetGlobalOptionsRecord(), before);
-    WriteGlobalOptionsFile(upgraded.record);
-    GetGlobalOptionsRecord() = upgraded.record;
+    StoreGlobalOptionsChange(upgraded.record);
     if (upgraded.version != before) SetDatabaseVersion(upgraded.version);
 }
 
@@ -458,8 +457,7 @@ void EnsureSummaryItemTable() {
     // Completed on a copy so that a failed write leaves memory matching the file.
     GlobalOptionsRecord record = GetGlobalOptionsRecord();
     SummaryItemTable::Complete(record);
-    WriteGlobalOptionsFile(record);
-    GetGlobalOptionsRecord() = record;
+    StoreGlobalOptionsChange(record);
 }
 
 // ---- files read with the crew members ----

@@ -1,9 +1,11 @@
 #include "kytdb/records/CrewNotificationFile.h"
 
+#include <QFileInfo>
 #include <functional>
 
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::CrewNotificationFile {
 namespace {
@@ -21,8 +23,10 @@ bool NameIs(const NotificationCrewRecord& record, const QString& name) {
 }
 
 // Lets `change` rewrite each whole record; the file is replaced in one piece when any record changed, so a
-// failure part-way never leaves some records changed and others not.
+// failure part-way never leaves some records changed and others not. The file is read under the folder's lock, so
+// that records another program wrote meanwhile stay.
 void ChangeRecords(const QString& path, const std::function<bool(NotificationCrewRecord&)>& change) {
+    const SharedFilesLock lock(QFileInfo(path).path());
     const RecordFile file = File(path);
     file.EnsureExists();
     QByteArray bytes = file.ReadBytes();

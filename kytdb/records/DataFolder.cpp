@@ -9,12 +9,14 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::Data {
 namespace {
@@ -33,6 +35,30 @@ State& TheState() {
 
 QString GlobalOptionsPath() {
     return InDataFolder(kGlobalOptionsFileName);
+}
+
+// A field's bytes as its value: a text without the padding that writers differ in (blanks or NULs).
+QByteArray FieldValue(const QByteArray& record, const RecordLayoutRecorder::Span& field) {
+    QByteArray value = record.mid(field.offset, field.width);
+    if (!field.text) return value;
+    while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\0')) value.chop(1);
+    return value;
+}
+
+// The file's record with each field that this program changed (its value in `mine` differs from `base`, what this
+// program last read) taken from `mine`: fields that only another program changed keep that program's value.
+QByteArray MergedFields(const QByteArray& file, const QByteArray& base, const QByteArray& mine) {
+    QByteArray merged = file.left(GlobalOptionsRecord::kLength);
+    merged.append(QByteArray(GlobalOptionsRecord::kLength - merged.size(), '\0'));
+    GlobalOptionsRecord layout;
+    RecordLayoutRecorder fields;
+    WalkFields(fields, layout);
+    for (const RecordLayoutRecorder::Span& field : fields.Spans()) {
+        if (FieldValue(mine, field) != FieldValue(base, field)) {
+            merged.replace(field.offset, field.width, mine.mid(field.offset, field.width));
+        }
+    }
+    return merged;
 }
 
 [[noreturn]] void RaiseGlobalOptionsError(const QString& path, const QString& reason) {
@@ -250,23 +276,34 @@ GlobalOptionsRecord ReadGlobalOptionsFile() {
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, file.errorString());
     return GlobalOptionsRecord::FromBytes(bytes);
 }
-void WriteGlobalOptionsFile(const GlobalOptionsRecord& record) {
+void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {
+    StoreGlobalOptionsChange(changed, TheState().options);
+}
+
+void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOptionsRecord& unchanged) {
     const QString path = GlobalOptionsPath();
-    QByteArray bytes = record.ToBytes();
+    const SharedFilesLock lock(GetDataDirectory());
     QByteArray stored;
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, existing.errorString());
         stored = existing.readAll();
         if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
-        // A longer file keeps what lies past the record, as writing the record in place would.
-        if (stored.size() > bytes.size()) bytes.append(stored.mid(bytes.size()));
-        // Every opening of the folder completes the settings it holds: a file that already holds them is left
-        // as it is, untouched and not synced again.
-        if (stored == bytes) return;
     }
-    QString reason;
-    if (!SafeFile::Write(path, bytes, &reason)) RaiseGlobalOptionsError(path, reason);
+    // A file gone since the load starts again from what this program read.
+    const QByteArray current = existing.exists() ? stored : TheState().options.ToBytes();
+    // Fields no one changed keep the file's very bytes.
+    QByteArray bytes = MergedFields(current, unchanged.ToBytes(), changed.ToBytes());
+    const GlobalOptionsRecord merged = GlobalOptionsRecord::FromBytes(bytes);
+    // A longer file keeps what lies past the record, as writing the record in place would.
+    if (stored.size() > bytes.size()) bytes.append(stored.mid(bytes.size()));
+    // Every opening of the folder completes the settings it holds: a file that already holds them is left as it
+    // is, untouched and not synced again.
+    if (stored != bytes) {
+        QString reason;
+        if (!SafeFile::Write(path, bytes, &reason)) RaiseGlobalOptionsError(path, reason);
+    }
+    TheState().options = merged;
 }
 GlobalOptionsRecord& GetGlobalOptionsRecord() {
     return TheState().options;

@@ -97,9 +97,15 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions();
 
 // Reads "GlobalOptions.dat" of the data folder (created empty when missing); past its end reads as zeros.
 GlobalOptionsRecord ReadGlobalOptionsFile();
-// Writes the record as the whole of "GlobalOptions.dat", safely.
-void WriteGlobalOptionsFile(const GlobalOptionsRecord& record);
-// The record held for the open data folder; change it, then write it with WriteGlobalOptionsFile.
+// Stores a change of the held record: under the folder's lock, the fields in which `changed` differs from the held
+// record are written onto what the file holds now (another program may have changed other fields since this one
+// read it), safely; the result is then the held record. A failed write leaves the file and the held record as they
+// were.
+void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed);
+// As above, with the fields changed being those in which `changed` differs from `unchanged` (the held record as the
+// caller would have written it back without any change).
+void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOptionsRecord& unchanged);
+// The record held for the open data folder; change a copy of it, then store it with StoreGlobalOptionsChange.
 GlobalOptionsRecord& GetGlobalOptionsRecord();
 
 }  // namespace kytdb::Data

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb {
 
 // A file of records that others refer to by number (the notice files): records are appended, rewritten in place
-// and deleted by zeroing, so a number, once given, stays with its record.
+// and deleted by zeroing, so a number, once given, stays with its record. Each write holds the folder's lock, so
+// that two programs appending at once never give one number to two records.
 template <class Record>
 class NumberedRecordFile {
 public:
@@ -26,12 +29,18 @@ public:
 
     // Writes the record at its number, or appends it when the number is 0; gives the number it was written at.
     int32_t Write(int32_t recordNumber, const Record& record) const {
+        const SharedFilesLock lock(Folder());
         return m_file.WriteOrAppend(recordNumber, record.ToBytes());
     }
 
-    void Blank(int32_t recordNumber) const { m_file.Blank(recordNumber); }
+    void Blank(int32_t recordNumber) const {
+        const SharedFilesLock lock(Folder());
+        m_file.Blank(recordNumber);
+    }
 
 private:
+    QString Folder() const { return QFileInfo(m_file.Path()).path(); }
+
     RecordFile m_file;
 };
 

@@ -44,10 +44,28 @@ bool TryStoreCredential(const Credential& credential) {
     }
 }
 
-// Writes the record and then takes it as the one in memory, so that a failed write leaves memory as the file is.
-void StoreRecord(const GlobalOptionsRecord& record) {
-    WriteGlobalOptionsFile(record);
-    GetGlobalOptionsRecord() = record;
+void FillOptions(GlobalOptions& options, const GlobalOptionsRecord& r) {
+    options.setRunAutomaticBackup(r.RunAutomaticBackup != 0);
+    options.setAutomaticBackupFolder(Trimmed(r.AutomaticBackupFolder));
+    options.setSMTPServer(Trimmed(r.SMTPServer));
+    if (r.SMTPServerPort > 0) options.setSMTPServerPort(r.SMTPServerPort);
+    options.setSMTPAuthentication(static_cast<SMTPAuthenticationEnum>(r.SMTPAuthentication));
+    options.setSMTPUseSSL(r.SMTPUseSSL != 0);
+    options.setSMTPUseSSLPort(r.SMTPUseSSLPort);
+    options.setAllowCrewToModifySetupOptions(r.NotAllowCrewToModifySetupOptions == 0);
+    options.setModifiedDateTimeUTC(r.ModifiedDateTimeUTC);
+}
+
+void FillRecord(GlobalOptionsRecord& r, const GlobalOptions& options) {
+    r.RunAutomaticBackup = options.RunAutomaticBackup() ? kTrue : 0;
+    r.AutomaticBackupFolder.SetText(options.AutomaticBackupFolder());
+    r.SMTPServer.SetText(options.SMTPServer());
+    r.SMTPServerPort = options.SMTPServerPort();
+    r.SMTPAuthentication = options.SMTPAuthentication();
+    r.SMTPUseSSL = options.SMTPUseSSL() ? kTrue : 0;
+    r.SMTPUseSSLPort = options.SMTPUseSSLPort();
+    r.NotAllowCrewToModifySetupOptions = options.AllowCrewToModifySetupOptions() ? 0 : kTrue;
+    r.ModifiedDateTimeUTC = options.ModifiedDateTimeUTC();
 }
 
 }  // namespace
@@ -57,7 +75,7 @@ std::shared_ptr<Credential> PrepareGlobalOptions(bool readStore) {
         GlobalOptionsRecord record = GetGlobalOptionsRecord();
         record.RunAutomaticBackup = kTrue;
         record.Initialised = kTrue;
-        StoreRecord(record);
+        StoreGlobalOptionsChange(record);
     }
     const auto legacy = LegacyAccount(GetGlobalOptionsRecord());
     if (!readStore && !legacy) return nullptr;
@@ -68,24 +86,15 @@ std::shared_ptr<Credential> PrepareGlobalOptions(bool readStore) {
     if (TryStoreCredential(*legacy)) {
         GlobalOptionsRecord record = GetGlobalOptionsRecord();
         ClearLegacyAccount(record);
-        StoreRecord(record);
+        StoreGlobalOptionsChange(record);
     }
     return legacy;
 }
 
 std::shared_ptr<GlobalOptions> GetGlobalOptions() {
     const auto credential = PrepareGlobalOptions(true);
-    const GlobalOptionsRecord& r = GetGlobalOptionsRecord();
     auto options = NewGlobalOptions();
-    options->setRunAutomaticBackup(r.RunAutomaticBackup != 0);
-    options->setAutomaticBackupFolder(Trimmed(r.AutomaticBackupFolder));
-    options->setSMTPServer(Trimmed(r.SMTPServer));
-    if (r.SMTPServerPort > 0) options->setSMTPServerPort(r.SMTPServerPort);
-    options->setSMTPAuthentication(static_cast<SMTPAuthenticationEnum>(r.SMTPAuthentication));
-    options->setSMTPUseSSL(r.SMTPUseSSL != 0);
-    options->setSMTPUseSSLPort(r.SMTPUseSSLPort);
-    options->setAllowCrewToModifySetupOptions(r.NotAllowCrewToModifySetupOptions == 0);
-    options->setModifiedDateTimeUTC(r.ModifiedDateTimeUTC);
+    FillOptions(*options, GetGlobalOptionsRecord());
     if (credential) {
         options->setSMTPAuthenticationUserName(credential->UserName());
         options->setSMTPAuthenticationPassword(credential->Password());
@@ -97,15 +106,14 @@ std::shared_ptr<GlobalOptions> GetGlobalOptions() {
 void SaveGlobalOptions(GlobalOptions& options) {
     // Filled on a copy: what callers see changes only once the file holds it.
     GlobalOptionsRecord r = GetGlobalOptionsRecord();
-    r.RunAutomaticBackup = options.RunAutomaticBackup() ? kTrue : 0;
-    r.AutomaticBackupFolder.SetText(options.AutomaticBackupFolder());
-    r.SMTPServer.SetText(options.SMTPServer());
-    r.SMTPServerPort = options.SMTPServerPort();
-    r.SMTPAuthentication = options.SMTPAuthentication();
-    r.SMTPUseSSL = options.SMTPUseSSL() ? kTrue : 0;
-    r.SMTPUseSSLPort = options.SMTPUseSSLPort();
-    r.NotAllowCrewToModifySetupOptions = options.AllowCrewToModifySetupOptions() ? 0 : kTrue;
-    r.ModifiedDateTimeUTC = options.ModifiedDateTimeUTC();
+    // The record as the options handed out would write it back: only what differs from it was changed here, so
+    // a value that another program sharing the folder set meanwhile stays, even where this program would write
+    // an unchanged value in another form (a port of 0 as the default port, a text without its leading blanks).
+    GlobalOptionsRecord unchanged = r;
+    const auto handedOut = NewGlobalOptions();
+    FillOptions(*handedOut, r);
+    FillRecord(unchanged, *handedOut);
+    FillRecord(r, options);
     const auto account = NewCredential(options.SMTPAuthenticationUserName(), options.SMTPAuthenticationPassword());
     // An account an older file still keeps moves now, unless a credential in the store already won over it.
     const bool moveWaiting = LegacyAccount(r) && !MailCredentials()->TryReadCredential();
@@ -116,7 +124,7 @@ void SaveGlobalOptions(GlobalOptions& options) {
     } else if (moveWaiting && TryStoreCredential(*account)) {
         ClearLegacyAccount(r);
     }
-    StoreRecord(r);
+    StoreGlobalOptionsChange(r, unchanged);
     options.setHandedOutCredential(account->UserName(), account->Password());
 }
 

@@ -61,8 +61,7 @@ void SaveSummaryItemSetup(SummaryItemSetup& objSetup) {
     }
     changed.SummaryItem(position).Visible = objSetup.Visible() ? kTrue : 0;
     changed.SummaryItem(position).VisibleIndex = visibleIndex;
-    WriteGlobalOptionsFile(changed);
-    GetGlobalOptionsRecord() = changed;
+    StoreGlobalOptionsChange(changed);
     objSetup.setVisibleIndex(visibleIndex);
 }
 

@@ -98,12 +98,13 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* state) {
     return 0;
 }
 
+// The list of recipients is freed only after the handle that points at it.
 struct CurlHandle {
-    CURL* curl = curl_easy_init();
     curl_slist* recipients = nullptr;
+    CURL* curl = curl_easy_init();
     ~CurlHandle() {
-        curl_slist_free_all(recipients);
         curl_easy_cleanup(curl);
+        curl_slist_free_all(recipients);
     }
 };
 
@@ -134,6 +135,19 @@ void SetEnvelope(CURL* curl, curl_slist*& recipients, const QString& fromAddress
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     recipients = curl_slist_append(recipients, to.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+}
+
+void SetUpload(CURL* curl, Upload& upload) {
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+}
+
+// Through the debug callback only: curl's verbose output would otherwise go to stderr.
+void SetSessionLog(CURL* curl, SmtpSessionLog& log) {
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &log);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 }
 
 }  // namespace
@@ -234,12 +248,21 @@ bool EmailMessage::ComposeMessage(QByteArray& message, QString& unreadable) cons
     return true;
 }
 
+// The handle is closed (and its QUIT logged) before the reason of a failure is added, so that the reason ends the
+// log; the error buffer outlives the handle, which may still write to it while it closes.
 int32_t EmailMessage::Transfer(SmtpSessionLog& log, const QByteArray& host, const QByteArray& message) const {
-    InitialiseCurlOnce();
-    CurlHandle handle;
-    if (!handle.curl) return Refuse(log, kCurlErrorBase + CURLE_FAILED_INIT, QStringLiteral("libcurl failed."));
-    CURL* curl = handle.curl;
     char error[CURL_ERROR_SIZE] = {};
+    const auto code = CURLcode(Perform(log, host, message, error));
+    if (code != CURLE_OK) log.AddNote(QString::fromUtf8(error[0] ? error : curl_easy_strerror(code)));
+    return ResultCode(code);
+}
+
+int EmailMessage::Perform(SmtpSessionLog& log, const QByteArray& host, const QByteArray& message, char* error) const {
+    InitialiseCurlOnce();
+    Upload upload{message};
+    CurlHandle handle;
+    CURL* curl = handle.curl;
+    if (!curl) return CURLE_FAILED_INIT;
     const bool implicitTls = UseSSL && m_port == m_implicitTlsPort;
     const QByteArray url = (implicitTls ? "smtps://" : "smtp://") + host + ':' + QByteArray::number(m_port);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -251,16 +274,9 @@ int32_t EmailMessage::Transfer(SmtpSessionLog& log, const QByteArray& host, cons
     if (!m_username.isEmpty()) SetLogin(curl, m_username, m_password);
     SetTimeouts(curl, m_timeoutSeconds);
     SetEnvelope(curl, handle.recipients, m_fromAddress, m_sendToAddress);
-    Upload upload{message};
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &log);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) log.AddNote(QString::fromUtf8(error[0] ? error : curl_easy_strerror(code)));
-    return ResultCode(code);
+    SetUpload(curl, upload);
+    SetSessionLog(curl, log);
+    return curl_easy_perform(curl);
 }
 
 }  // namespace kyt::platform

@@ -51,6 +51,8 @@ private:
     int32_t SendWith(SmtpSessionLog& log) const;
     bool ComposeMessage(QByteArray& message, QString& unreadable) const;
     int32_t Transfer(SmtpSessionLog& log, const QByteArray& host, const QByteArray& message) const;
+    // One session through libcurl; its result is libcurl's error number.
+    int Perform(SmtpSessionLog& log, const QByteArray& host, const QByteArray& message, char* error) const;
     static int32_t Refuse(SmtpSessionLog& log, int32_t code, const QString& why);
 
     QString m_server;

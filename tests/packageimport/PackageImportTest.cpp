@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMap>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "kytdb/api/Administrator.h"
@@ -21,6 +22,7 @@
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
 using kyt::packageimport::ImportProgram;
@@ -220,6 +222,30 @@ TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChan
     EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("will be replaced"));
     EXPECT_TRUE(prompts.told.isEmpty());
     EXPECT_EQ(Snapshot(receiver.path()), before);
+}
+
+TEST_F(PackageImportTest, ACrewMemberOpenInKytIsRefusedAndChangesNothingUntilKytLetsGo) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("CAT"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    auto kyt = std::make_unique<kyttest::CrewLockHolder>(receiver.path(), QStringLiteral("CAT"));
+    ASSERT_TRUE(kyt->Held());
+    const auto before = Snapshot(receiver.path());
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("close Kyt first"));
+    EXPECT_THAT(prompts.told[0].toStdString(),
+                ::testing::HasSubstr("on the computer '" + QSysInfo::machineHostName().toStdString() + "'"));
+    EXPECT_EQ(Snapshot(receiver.path()), before);
+
+    kyt.reset();
+    prompts.told.clear();
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    // The import's own locks go with it.
+    EXPECT_EQ(QDir(receiver.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")),
+              QStringList());
 }
 
 TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefusedAndChangesNothing) {

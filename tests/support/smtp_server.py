@@ -32,7 +32,6 @@ A plain server without AUTH for a shell script:
 """
 
 import argparse
-import asyncio
 import base64
 import email
 import email.policy

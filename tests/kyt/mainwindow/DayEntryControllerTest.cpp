@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -22,6 +24,7 @@
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/FakeDayPanes.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -342,6 +345,38 @@ TEST_F(DayEntryControllerTest, ARefusedPasswordKeepsThePreviousCrewMember) {
     EXPECT_EQ(window->Pilot()->Name(), "Ann");
     EXPECT_EQ(Controller().WorkingDate(), kDay);
     EXPECT_TRUE(window->pnlPilotName->text().endsWith(":  Ann"));
+}
+
+// Another program (Kyt on another computer, an import) that has a crew member open keeps them; the window holds the
+// lock of the crew member it shows until another is opened or the window goes.
+TEST_F(DayEntryControllerTest, ACrewMemberOpenInAnotherProgramIsNotOpenedAndTheHolderIsNamed) {
+    OpenDefault();
+    MakeCrewMember(QStringLiteral("Bob"));
+    const auto otherProgramGets = [this](const QString& name) {
+        return kyttest::CrewLockHolder(DataFolder(), name).Held();
+    };
+    auto other = std::make_unique<kyttest::CrewLockHolder>(DataFolder(), QStringLiteral("Bob"));
+    ASSERT_TRUE(other->Held());
+    prompts->AnswerMessage(kyt::kytOK);
+    const bool skip = true;
+    EXPECT_FALSE(Controller().OpenPilot(QStringLiteral("bob"), skip, false));
+    ASSERT_EQ(prompts->Records().size(), 1U);
+    const QString user = QFileInfo(DataFolder() + QStringLiteral("Bob.60D")).owner();
+    EXPECT_THAT(prompts->Records()[0].text.toStdString(),
+                ::testing::HasSubstr("on the computer '" + QSysInfo::machineHostName().toStdString() +
+                                     "' by the user '" + user.toStdString() + "'"));
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+    EXPECT_FALSE(otherProgramGets(QStringLiteral("Ann")));
+
+    other.reset();
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), skip, false));
+    EXPECT_TRUE(otherProgramGets(QStringLiteral("Ann")));
+    EXPECT_FALSE(otherProgramGets(QStringLiteral("Bob")));
+    // Opening the crew member shown again keeps the lock.
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), skip, false));
+    EXPECT_FALSE(otherProgramGets(QStringLiteral("Bob")));
+    window.reset();
+    EXPECT_TRUE(otherProgramGets(QStringLiteral("Bob")));
 }
 
 TEST_F(DayEntryControllerTest, OpeningAnotherCrewMemberNeverStoresTheEntriesOfTheLast) {

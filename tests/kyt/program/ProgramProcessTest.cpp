@@ -128,6 +128,9 @@ TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlace
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray content = settings.readAll();
     EXPECT_TRUE(content.contains("frmMain\\Ann%20Lee\\Width=")) << content.toStdString();
+    // The lock the main window held for the crew member went with the program.
+    EXPECT_EQ(QDir(DefaultDataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")),
+              QStringList());
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(DataTest, OpeningAgainWritesNoSharedSettings) {
 
     GlobalOptionsRecord changed = Data::GetGlobalOptionsRecord();
     changed.SMTPUseSSLPort = 465;
-    Data::WriteGlobalOptionsFile(changed);
+    Data::StoreGlobalOptionsChange(changed);
     EXPECT_FALSE(stamp.Matches(FileStamp::Of(Path("GlobalOptions.dat"))));
     Data::OpenDatabase(dir.path());
     EXPECT_EQ(Data::GetGlobalOptionsRecord().SMTPUseSSLPort, 465);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -183,7 +184,11 @@ TEST(EmailMessageTest, TlsTable) {
         EXPECT_EQ(server.Commands().contains(QStringLiteral("STARTTLS")), c.startTlsSeen)
             << server.Commands().join(' ').toStdString();
         EXPECT_EQ(server.Commands().contains(QStringLiteral("AUTH")), c.sent && c.login);
-        if (!c.sent) EXPECT_FALSE(message.Log().isEmpty());
+        // The reason closes the log, after the session's last reply.
+        const QString lastLine = message.Log().split(QStringLiteral("\r\n")).last();
+        if (!c.sent)
+            EXPECT_FALSE(lastLine.isEmpty() || lastLine.startsWith(u'<') || lastLine.startsWith(u'>'))
+                << message.Log().toStdString();
     }
 }
 
@@ -242,6 +247,18 @@ TEST(EmailMessageTest, FailuresGiveTheirCodeAndCurlsReason) {
         EXPECT_FALSE(message.Log().isEmpty());
     }
     EXPECT_TRUE(server.Commands().isEmpty());
+}
+
+// A server that never greets (here one that waits for a TLS handshake the plain client never starts) is given up
+// after the limit, instead of holding the window under the hourglass.
+TEST(EmailMessageTest, AServerThatStallsTimesOut) {
+    SmtpTestServer server({Tls::Implicit, Auth::None});
+    EmailMessage message = MessageTo(server);
+    message.setTimeoutSeconds(1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(message.Send(), 10060);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // What cannot be sent as it was set is refused before the server is reached, never sent without it.

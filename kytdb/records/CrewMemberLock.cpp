@@ -1,0 +1,119 @@
+#include "kytdb/records/CrewMemberLock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QMutex>
+#include <QSysInfo>
+
+namespace kytdb {
+namespace {
+
+const QString kSuffix = QStringLiteral(".kytlock");
+
+// The locks this program holds, by lock file, so that a second lock of the same crew member in this program
+// knows it is this program's, and a rename carries the held lock over to the new name.
+struct HeldLocks {
+    QMutex mutex;
+    QHash<QString, CrewMemberLock*> byPath;
+};
+
+HeldLocks& Held() {
+    static HeldLocks held;
+    return held;
+}
+
+QString LockPath(const QString& folder, const QString& name) {
+    return QDir::cleanPath(
+        QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath(CrewMemberLock::FileName(name)));
+}
+
+CrewMemberLock* HolderInThisProgram(const QString& path) {
+    QMutexLocker locker(&Held().mutex);
+    return Held().byPath.value(path, nullptr);
+}
+
+}  // namespace
+
+CrewMemberLock::CrewMemberLock(const QString& folder, const QString& name)
+    : m_folder(folder), m_name(name), m_path(LockPath(folder, name)) {}
+
+CrewMemberLock::~CrewMemberLock() {
+    Release();
+}
+
+QString CrewMemberLock::FileName(const QString& name) {
+    return u'.' + name.toCaseFolded() + kSuffix;
+}
+
+bool CrewMemberLock::TryAcquire() {
+    if (IsHeld()) return true;
+    m_holder = {};
+    m_problem.clear();
+    if (HolderInThisProgram(m_path)) {
+        m_holder = {QSysInfo::machineHostName(), QFileInfo(m_path).owner()};
+        return false;
+    }
+    m_lock = std::make_unique<QLockFile>(m_path);
+    // A program may keep a crew member open for days: only the death of the holding process frees the lock,
+    // never its age.
+    m_lock->setStaleLockTime(std::chrono::milliseconds(0));
+    if (m_lock->tryLock(0)) {
+        QMutexLocker locker(&Held().mutex);
+        Held().byPath.insert(m_path, this);
+        return true;
+    }
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        ReadHolder();
+    } else {
+        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
+    }
+    m_lock.reset();
+    return false;
+}
+
+void CrewMemberLock::ReadHolder() {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    m_lock->getLockInfo(&pid, &host, &application);
+    m_holder = {host, QFileInfo(m_path).owner()};
+}
+
+void CrewMemberLock::Release() {
+    if (!IsHeld()) return;
+    {
+        QMutexLocker locker(&Held().mutex);
+        Held().byPath.remove(m_path);
+    }
+    m_lock->unlock();
+    m_lock.reset();
+}
+
+bool CrewMemberLock::IsHeld() const {
+    return m_lock && m_lock->isLocked();
+}
+
+bool CrewMemberLock::HeldByThisProgram() const {
+    const CrewMemberLock* holder = HolderInThisProgram(m_path);
+    return holder && holder != this;
+}
+
+QString CrewMemberLock::HeldByText() const {
+    const QString unknown = QStringLiteral("unknown");
+    return u'\'' + m_name + QStringLiteral("' is in use on the computer '") +
+           (m_holder.host.isEmpty() ? unknown : m_holder.host) + QStringLiteral("' by the user '") +
+           (m_holder.user.isEmpty() ? unknown : m_holder.user) + u'\'';
+}
+
+void CrewMemberLock::FollowRename(const QString& folder, const QString& oldName, const QString& newName) {
+    CrewMemberLock* holder = HolderInThisProgram(LockPath(folder, oldName));
+    if (!holder) return;
+    holder->Release();
+    holder->m_name = newName;
+    holder->m_path = LockPath(folder, newName);
+    holder->TryAcquire();
+}
+
+}  // namespace kytdb

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace kytdb {
+
+// Keeps one crew member's files to one program at a time, across the computers and users that share a data folder:
+// a lock file beside the crew member's files, held while a program works on them. A lock that a process left when
+// it ended without releasing it (a crash, a power cut) is taken over.
+class CrewMemberLock {
+public:
+    // The program that holds a crew member's lock, as its lock file tells.
+    struct Holder {
+        QString host;
+        QString user;
+    };
+
+    CrewMemberLock(const QString& folder, const QString& name);
+    ~CrewMemberLock();
+    CrewMemberLock(const CrewMemberLock&) = delete;
+    CrewMemberLock& operator=(const CrewMemberLock&) = delete;
+
+    // True once this object holds the lock. False when another program, or another lock of this one, holds it
+    // (HeldBy names it), or when the lock file cannot be made (Problem says why).
+    bool TryAcquire();
+    void Release();
+    bool IsHeld() const;
+    // The crew member's name, the new one after a rename that FollowRename carried the lock over.
+    QString Name() const { return m_name; }
+    // Another lock object of this program holds it: the program itself works on the crew member.
+    bool HeldByThisProgram() const;
+    Holder HeldBy() const { return m_holder; }
+    QString Problem() const { return m_problem; }
+    // "'<name>' is in use on the computer '<host>' by the user '<user>'", from HeldBy.
+    QString HeldByText() const;
+
+    // The lock file's name: hidden, case-folded so that every spelling of a name meets the same lock, and ending
+    // in no extension of the crew files, so that no listing or pattern of the crew files picks it up.
+    static QString FileName(const QString& name);
+    // A renamed crew member's lock, where this program holds it, is taken again under the new name.
+    static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
+
+private:
+    void ReadHolder();
+
+    QString m_folder;
+    QString m_name;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    Holder m_holder;
+    QString m_problem;
+};
+
+}  // namespace kytdb

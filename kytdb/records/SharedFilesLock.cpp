@@ -1,0 +1,55 @@
+#include "kytdb/records/SharedFilesLock.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLockFile>
+
+#include "kytdb/core/ErrorDescriptions.h"
+
+namespace kytdb {
+namespace {
+
+// A change of a shared file takes milliseconds; one still held after this long belongs to a program that hangs.
+constexpr std::chrono::seconds kStaleAfter{30};
+constexpr std::chrono::seconds kWaitAtMost{10};
+
+// How many times this thread holds each folder's lock, so that a change made inside another takes it again freely.
+QHash<QString, int>& Depths() {
+    thread_local QHash<QString, int> depths;
+    return depths;
+}
+
+}  // namespace
+
+SharedFilesLock::SharedFilesLock(const QString& folder)
+    : m_path(QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath(FileName()))) {
+    if (Depths().value(m_path) > 0) {
+        ++Depths()[m_path];
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(m_path);
+    m_lock->setStaleLockTime(kStaleAfter);
+    if (!m_lock->tryLock(kWaitAtMost)) {
+        const bool busy = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+        // Where no lock file can be made (a full disk, a folder this user may not write), no other program can make
+        // one either; the change goes ahead and fails, if it must, with the file's own error and its reason.
+        if (busy) {
+            ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                          QStringLiteral("The data folder is busy: another program is changing its "
+                                                         "shared files. Please try again."));
+        }
+    }
+    Depths()[m_path] = 1;
+}
+
+SharedFilesLock::~SharedFilesLock() {
+    if (--Depths()[m_path] == 0) Depths().remove(m_path);
+    if (m_lock) m_lock->unlock();
+}
+
+QString SharedFilesLock::FileName() {
+    return QStringLiteral(".kytfolder.lock");
+}
+
+}  // namespace kytdb

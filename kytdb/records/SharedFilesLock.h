@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace kytdb {
+
+// Held around one change of a shared file of the data folder (global options, aircraft register, notices), so
+// that programs sharing the folder change those files one after another; the change re-reads the file under it.
+// A thread that already holds it may take it again. Waits a few seconds for another program's change to end, then
+// raises "the data folder is busy" (error 1); where no lock file can be made at all, the change goes ahead without.
+class SharedFilesLock {
+public:
+    explicit SharedFilesLock(const QString& folder);
+    ~SharedFilesLock();
+    SharedFilesLock(const SharedFilesLock&) = delete;
+    SharedFilesLock& operator=(const SharedFilesLock&) = delete;
+
+    // The lock file's name: hidden, and matching no pattern of the crew files or of the shared files.
+    static QString FileName();
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+}  // namespace kytdb

@@ -1,0 +1,173 @@
+// Two programs on one data folder: the library's state is per thread, so a second thread with its own database
+// object stands for a second program (an import, Kyt on another computer); a second process holds crew locks.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <thread>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/data/Aircraft.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/CrewLockHolder.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+class SharedDataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
+        ASSERT_TRUE(dir.isValid());
+        kyt.OpenDatabase(dir.path());
+    }
+
+    // Runs the work as another program would, on the folder as its files are now.
+    void OtherProgram(const std::function<void(KytDatabase&)>& work) {
+        std::thread([&] {
+            KytDatabase other;
+            other.OpenDatabase(dir.path());
+            work(other);
+            other.CloseDatabase();
+        }).join();
+    }
+
+    static void AddAircraft(KytDatabase& database, const QString& registration) {
+        auto aircraft = database.Aircraft()->Add(registration);
+        aircraft->setTheType(QStringLiteral("C172"));
+        aircraft->Save();
+    }
+
+    // The register of another folder that holds one aircraft, as a package brings it.
+    QString PackageRegister(const QString& registration) {
+        std::thread([&] {
+            KytDatabase package;
+            package.OpenDatabase(packageDir.path());
+            AddAircraft(package, registration);
+            package.CloseDatabase();
+        }).join();
+        return packageDir.filePath(QStringLiteral("Aircraft.dat"));
+    }
+
+    // Registration and ID of every aircraft of the register as a fresh opening reads it.
+    QMap<QString, int16_t> RegisterOnDisk() {
+        QMap<QString, int16_t> found;
+        OtherProgram([&](KytDatabase& fresh) {
+            const auto aircraftSet = fresh.Aircraft();
+            for (const auto& aircraft : *aircraftSet) found[aircraft->Registration()] = aircraft->ID();
+        });
+        return found;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir packageDir;
+    KytDatabase kyt;
+};
+
+TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {
+    const auto stale = kyt.Options();
+    OtherProgram([](KytDatabase& other) {
+        const auto options = other.Options();
+        options->setSMTPServer(QStringLiteral("mail.example.com"));
+        options->setSMTPServerPort(587);
+        options->Save();
+    });
+    stale->setAutomaticBackupFolder(QStringLiteral("/backups"));
+    stale->Save();
+    // Memory follows the file, so that a later save in this program keeps the other's change too.
+    EXPECT_EQ(kyt.Options()->SMTPServer(), "mail.example.com");
+    OtherProgram([](KytDatabase& fresh) {
+        EXPECT_EQ(fresh.Options()->SMTPServer(), "mail.example.com");
+        // The stale program's unset port (0) would have been written back as the default port.
+        EXPECT_EQ(fresh.Options()->SMTPServerPort(), 587);
+        EXPECT_EQ(fresh.Options()->AutomaticBackupFolder(), "/backups");
+    });
+}
+
+// An import adds an aircraft behind Kyt's back; each of Kyt's register changes keeps it, with its own ID.
+TEST_F(SharedDataFolderTest, AnAircraftAddedByAnotherProgramSurvivesEveryRegisterChange) {
+    AddAircraft(kyt, QStringLiteral("VH-OLD"));
+    AddAircraft(kyt, QStringLiteral("VH-GONE"));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a new aircraft", [&] { AddAircraft(kyt, QStringLiteral("VH-NEW")); }},
+        {"an edited aircraft",
+         [&] {
+             auto aircraft = kyt.Aircraft()->Item(QStringLiteral("VH-OLD"));
+             aircraft->setTheType(QStringLiteral("PA28"));
+             aircraft->Save();
+         }},
+        {"a deleted aircraft", [&] { kyt.Aircraft()->Delete(kyt.Aircraft()->Item(QStringLiteral("VH-GONE"))); }},
+        {"a merged register", [&] { kyt.Aircraft()->Integrate(PackageRegister(QStringLiteral("VH-PKG"))); }},
+    };
+    int imported = 0;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const QString registration = QStringLiteral("VH-IMP%1").arg(++imported);
+        OtherProgram([&](KytDatabase& other) { AddAircraft(other, registration); });
+        change();
+        const auto onDisk = RegisterOnDisk();
+        EXPECT_TRUE(onDisk.contains(registration));
+        QList<int16_t> ids = onDisk.values();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two aircraft share an ID";
+    }
+    const auto onDisk = RegisterOnDisk();
+    EXPECT_TRUE(onDisk.contains(QStringLiteral("VH-NEW")));
+    EXPECT_TRUE(onDisk.contains(QStringLiteral("VH-PKG")));
+    EXPECT_FALSE(onDisk.contains(QStringLiteral("VH-GONE")));
+    EXPECT_EQ(kyt.Aircraft()->Item(QStringLiteral("VH-OLD"))->TheType(), "PA28");
+}
+
+TEST_F(SharedDataFolderTest, ACrewMemberOpenInAnotherProgramIsNeitherRenamedNorDeleted) {
+    kyt.Pilots()->Add(QStringLiteral("Smith"))->Save();
+    const QByteArray days = kyttest::ReadAll(dir.filePath(QStringLiteral("Smith.60D")));
+    kyttest::CrewLockHolder other(dir.path(), QStringLiteral("smith"));
+    ASSERT_TRUE(other.Held());
+    const QString holder = QStringLiteral("on the computer '") + QSysInfo::machineHostName() + u'\'';
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { kyt.Pilots()->Rename(QStringLiteral("Smith"), QStringLiteral("Jones")); },
+             [&] { kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Smith"))); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "the change went ahead";
+        } catch (const KytError& error) {
+            EXPECT_TRUE(error.Description().contains(holder)) << error.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(kyttest::ReadAll(dir.filePath(QStringLiteral("Smith.60D"))), days);
+    other.Release();
+    kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Smith")));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("smith"), Qt::CaseInsensitive),
+        QStringList());
+}
+
+// The main window of this program holds the lock of the crew member it shows; a rename carries it to the new name.
+TEST_F(SharedDataFolderTest, ARenameCarriesThisProgramsLockToTheNewName) {
+    kyt.Pilots()->Add(QStringLiteral("Smith"))->Save();
+    CrewMemberLock shown(dir.path(), QStringLiteral("Smith"));
+    ASSERT_TRUE(shown.TryAcquire());
+    kyt.Pilots()->Rename(QStringLiteral("Smith"), QStringLiteral("Jones"));
+    EXPECT_TRUE(shown.IsHeld());
+    EXPECT_EQ(shown.Name(), "Jones");
+    kyttest::CrewLockHolder forJones(dir.path(), QStringLiteral("Jones"));
+    EXPECT_FALSE(forJones.Held());
+    kyttest::CrewLockHolder forSmith(dir.path(), QStringLiteral("Smith"));
+    EXPECT_TRUE(forSmith.Held());
+}
+
+}  // namespace

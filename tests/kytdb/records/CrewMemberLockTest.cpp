@@ -1,0 +1,87 @@
+#include "kytdb/records/CrewMemberLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/SharedFilesLock.h"
+#include "tests/support/CrewLockHolder.h"
+#include "tests/support/TestSupport.h"
+
+using kytdb::CrewMemberLock;
+
+namespace {
+
+class CrewMemberLockTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // The user that owns the files this process makes, as the lock file of another process of this user shows it.
+    QString ThisUser() {
+        kyttest::WriteAll(dir.filePath(QStringLiteral("owned")), "x");
+        return QFileInfo(dir.filePath(QStringLiteral("owned"))).owner();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CrewMemberLockTest, ALockHeldByAnotherProgramNamesItsComputerAndUserUntilReleased) {
+    kyttest::CrewLockHolder other(dir.path(), QStringLiteral("Smith"));
+    ASSERT_TRUE(other.Held());
+    // Every spelling of a name meets the same lock.
+    CrewMemberLock lock(dir.path(), QStringLiteral("SMITH"));
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_EQ(lock.HeldBy().host, QSysInfo::machineHostName());
+    EXPECT_EQ(lock.HeldBy().user, ThisUser());
+    EXPECT_TRUE(lock.Problem().isEmpty());
+    EXPECT_EQ(lock.HeldByText(), QStringLiteral("'SMITH' is in use on the computer '") + QSysInfo::machineHostName() +
+                                     QStringLiteral("' by the user '") + ThisUser() + u'\'');
+    other.Release();
+    EXPECT_TRUE(lock.TryAcquire());
+    lock.Release();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("owned")});
+}
+
+TEST_F(CrewMemberLockTest, TheLockOfAProcessThatDiedIsTakenOver) {
+    kyttest::CrewLockHolder crashed(dir.path(), QStringLiteral("Smith"));
+    ASSERT_TRUE(crashed.Held());
+    crashed.Kill();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(CrewMemberLock::FileName(QStringLiteral("Smith")))));
+    CrewMemberLock lock(dir.path(), QStringLiteral("Smith"));
+    EXPECT_TRUE(lock.TryAcquire());
+}
+
+TEST_F(CrewMemberLockTest, ASecondLockInThisProgramKnowsTheLockIsItsOwn) {
+    CrewMemberLock shown(dir.path(), QStringLiteral("Smith"));
+    ASSERT_TRUE(shown.TryAcquire());
+    CrewMemberLock second(dir.path(), QStringLiteral("smith"));
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_TRUE(second.HeldByThisProgram());
+    EXPECT_FALSE(shown.HeldByThisProgram());
+    shown.Release();
+    EXPECT_TRUE(second.TryAcquire());
+}
+
+// The lock files lie among the crew files: no listing of crew members, no file pattern of the backups and archives
+// (every crew file extension) may take them for data.
+TEST_F(CrewMemberLockTest, NoPatternOfTheCrewOrSharedFilesPicksUpTheLockFiles) {
+    const QStringList lockFiles{CrewMemberLock::FileName(QStringLiteral("Smith")), kytdb::SharedFilesLock::FileName(),
+                                CrewMemberLock::FileName(QStringLiteral("Smith")) + QStringLiteral(".rmlock")};
+    for (const QString& name : lockFiles) kyttest::WriteAll(dir.filePath(name), "1\nkyt\nhost\n");
+    kyttest::WriteAll(dir.filePath(QStringLiteral("Smith.60D")), QByteArray());
+    QStringList leftOut;
+    EXPECT_EQ(kytdb::Data::GetPilotNamesInFolder(dir.path(), 100, &leftOut), QStringList{QStringLiteral("Smith")});
+    EXPECT_TRUE(leftOut.isEmpty());
+    const auto types = kytdb::NewFileTypes();
+    for (const QString& name : lockFiles) {
+        EXPECT_TRUE(name.startsWith(u'.')) << name.toStdString();
+        for (int16_t i = 1; i <= types->Count(); ++i) EXPECT_FALSE(name.endsWith(types->Item(i), Qt::CaseInsensitive));
+    }
+}
+
+}  // namespace
