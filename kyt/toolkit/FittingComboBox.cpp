@@ -13,7 +13,10 @@ QFont FittingComboBox::TextFont() const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    return WindowLook::CondensedToFit(font(), currentText(), field.width());
+    // The style draws the entry a pixel in from each side of the field: an entry that needs the whole field would
+    // lose its last pixels under the arrow.
+    constexpr int kLabelInset = 2;
+    return WindowLook::CondensedToFit(font(), currentText(), field.width() - kLabelInset);
 }
 
 // As QComboBox paints a list that cannot be typed into, with the shown entry in its fitting font.

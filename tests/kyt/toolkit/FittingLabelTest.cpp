@@ -15,6 +15,13 @@ int TextWidth(const FittingLabel& label) {
     return QFontMetrics(label.TextFont()).horizontalAdvance(label.text());
 }
 
+// The rectangle of the list in which the style draws the entry shown.
+QRect TextField(const FittingComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    return list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+}
+
 TEST(FittingLabelTest, ATextTooWideIsCondensedToItsPlaceAndAnyOtherKeepsTheLabelsFont) {
     QFont font;
     font.setPixelSize(12);
@@ -78,12 +85,28 @@ TEST(FittingLabelTest, AListShowsItsEntryCondensedToItsTextFieldOnlyWhenTheEntry
     list.setCurrentIndex(1);
     ASSERT_NE(list.TextFont(), list.font());
     EXPECT_EQ(list.TextFont().family(), font.family());
-    QStyleOptionComboBox option;
-    option.initFrom(&list);
-    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
-    EXPECT_LE(QFontMetrics(list.TextFont()).horizontalAdvance(list.currentText()), field.width());
+    // The entry is drawn a pixel in from each side of the text field.
+    EXPECT_LE(QFontMetrics(list.TextFont()).horizontalAdvance(list.currentText()), TextField(list).width() - 2);
     // Wide enough again, the list's own font.
     list.resize(400, 24);
+    EXPECT_EQ(list.TextFont(), list.font());
+}
+
+TEST(FittingLabelTest, AListEntryThatFillsItsTextFieldToTheEdgeIsCondensed) {
+    QFont font;
+    font.setPixelSize(12);
+    FittingComboBox list;
+    list.setFont(font);
+    list.addItem(QStringLiteral("East (Away from Home Base)"));
+    list.resize(400, 24);
+    const int frame = list.width() - TextField(list).width();
+    const int needed = QFontMetrics(font).horizontalAdvance(list.currentText());
+    // A field exactly as wide as the entry: drawn a pixel in from each side, its last pixels would be cut.
+    list.resize(needed + frame, 24);
+    ASSERT_EQ(TextField(list).width(), needed);
+    EXPECT_NE(list.TextFont(), list.font());
+    // With those two pixels to spare it is drawn as it is.
+    list.resize(needed + frame + 2, 24);
     EXPECT_EQ(list.TextFont(), list.font());
 }
 
