@@ -14,6 +14,7 @@
 
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/toolkit/ClickablePanel.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kyt/toolkit/Twips.h"
@@ -142,7 +143,8 @@ void MainWindowControls::BuildForm(QMainWindow& window) {
     bold.setBold(true);
     lblWorkingDate->setFont(bold);
     Twips::SetGeometry(*lblWorkingDate, {60, 750, 1035, 255});
-    dtpWorkingDate = new QDateEdit(form);
+    // The designed width holds the date in the designed face; another face may need the date condensed.
+    dtpWorkingDate = new FittingDateEdit(form);
     dtpWorkingDate->setObjectName(QStringLiteral("dtpWorkingDate"));
     dtpWorkingDate->setCalendarPopup(true);
     // Date 0 is "not set" to the library: the first date offered is the day after it.

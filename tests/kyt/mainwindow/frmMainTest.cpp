@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,6 +136,19 @@ TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementUpToTheScreen) {
         // Centred, its top left corner on the screen.
         EXPECT_GE(window->x(), 0);
         EXPECT_GE(window->y(), 0);
+    }
+}
+
+TEST_F(frmMainTest, TheWorkDatePickerShowsEveryDateWhole) {
+    Load();
+    window->show();
+    // The picker's field, a line edit, keeps two pixels clear on each side of its text and one for the cursor.
+    const auto* field = window->dtpWorkingDate->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QFontMetrics metrics(field->font());
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        const QString text = window->dtpWorkingDate->locale().toString(day, window->dtpWorkingDate->displayFormat());
+        ASSERT_LE(metrics.horizontalAdvance(text), field->contentsRect().width() - 5) << text.toStdString();
     }
 }
 
