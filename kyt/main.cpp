@@ -13,6 +13,7 @@
 #include "kyt/setup/SetupCopySettingsWindow.h"
 #include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/summary/SummaryWindows.h"
+#include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/transfer/ZipAutomaticBackup.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
+    kyt::DesktopIdentity::Apply(QString::fromLatin1(kyt::DesktopIdentity::kProgramEntry));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>(
