@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QFile>
+
 #include <cstdlib>
 
 namespace kyt::LargePageMemory {
@@ -21,6 +23,13 @@ void PutBack(const QByteArray& given) {
     } else {
         ::unsetenv("GLIBC_TUNABLES");
     }
+}
+
+// Whether the system hands out large pages to a program that asks for them: not when they are switched off, or
+// where the kernel has none; a restart would then gain nothing.
+bool LargePagesOffered() {
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
 }
 
 bool SanitizerBuild() {
@@ -53,7 +62,7 @@ void RestartWithLargePages(char** argv) {
         return;
     }
     // The sanitizers bring their own allocator, which the C library's tunables do not reach.
-    if (SanitizerBuild()) return;
+    if (SanitizerBuild() || !LargePagesOffered()) return;
     const QByteArray current = qgetenv("GLIBC_TUNABLES");
     const QByteArray wanted = TunablesWith(current);
     if (wanted == current) return;
