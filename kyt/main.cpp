@@ -4,6 +4,7 @@
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
+#include "kyt/app/LargePageMemory.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -13,6 +14,7 @@
 #include "kyt/setup/SetupCopySettingsWindow.h"
 #include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/summary/SummaryWindows.h"
+#include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/transfer/ZipAutomaticBackup.h"
@@ -43,9 +45,11 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kyt::LargePageMemory::RestartWithLargePages(argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
+    kyt::DesktopIdentity::Apply(QString::fromLatin1(kyt::DesktopIdentity::kProgramEntry));
     // Leaving is MKyt::ExitProgram's: closing one window never ends the program by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     kyt::MainWindows::Install(std::make_shared<kyt::ProgramMainWindows>(
