@@ -526,6 +526,13 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         Prompts().MsgBox(problem + QStringLiteral("\rPlease try again."), kytCritical, QStringLiteral("Rename"));
         return false;
     }
+    QString holder;
+    if (!LibraryErrors::Run([&] { holder = pilots->InUseElsewhere(oldName); })) return false;
+    if (!holder.isEmpty()) {
+        Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation,
+                         QStringLiteral("Rename"));
+        return false;
+    }
     try {
         // The library renames every file of the crew member or, when one fails, puts back those already renamed.
         pilots->Rename(oldName, newName);

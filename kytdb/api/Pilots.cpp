@@ -37,6 +37,12 @@ QString Pilots::NewNameIsValid(const QString& strNewName) const {
     return Data::ValidateNewPilotName(strNewName);
 }
 
+QString Pilots::InUseElsewhere(const QString& strName) const {
+    CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(strName));
+    if (lock.TryAcquire() || lock.HeldByThisProgram() || !lock.Problem().isEmpty()) return QString();
+    return lock.HeldByText();
+}
+
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {
     QStringList found;
     // Only a name that could be a crew member's becomes a path.

@@ -25,6 +25,9 @@ public:
     // that passes the name checks and is no crew member's: left by a delete that stopped part-way or by a hand,
     // and never to be taken over by a new crew member of that name. Empty for any other name.
     QStringList FilesLeftUnder(const QString& strName) const;
+    // Who has the crew member open in another program ("'<name>' is in use on the computer ... by the user ..."),
+    // so that a rename or delete can say so before it is refused; empty when no other program holds them.
+    QString InUseElsewhere(const QString& strName) const;
     // A new crew member per table position, in table order.
     std::shared_ptr<Collection<Pilot>> All() const;
     // A new crew member, not saved until Pilot.Save. Error 11 for a name that exists, error 3 with the reason

@@ -31,6 +31,7 @@
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -264,6 +265,24 @@ TEST_F(frmPilotSumTest, RenameInLetterCaseOnlyRenamesNothingAndAnotherNameRename
     EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Anna")));
     EXPECT_FALSE(QFile::exists(DataFolder() + "Ann.60D"));
     EXPECT_TRUE(QFile::exists(DataFolder() + "Anna.60D"));
+}
+
+TEST_F(frmPilotSumTest, ARenameOfACrewMemberOpenInAnotherProgramNamesWhoHasThemOpen) {
+    MakeCrewMember("Ann");
+    Open();
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(other.Held());
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->StartRename();
+    TypeNewName("Anna");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("'Ann' is in use on the computer '")))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral("Please close it there and try again.")));
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
 }
 
 TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderItsOldName) {
