@@ -16,6 +16,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/records/Constants.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
@@ -74,12 +75,18 @@ Archive::Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> 
 Archive::~Archive() = default;
 
 void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
+    // The crew members a restore holds are let go however the run ends: the window may stay open long after.
+    struct ReleaseCrewLocks {
+        std::vector<std::unique_ptr<kytdb::CrewMemberLock>>& locks;
+        ~ReleaseCrewLocks() { locks.clear(); }
+    } release{m_crewLocks};
     DataPath = kytdb::Misc::EnsureTrailingBackslash(DataPath);
     ArchivePath = kytdb::Misc::EnsureTrailingBackslash(ArchivePath);
     if (!CheckPath(ArchivePath)) return;
     if (eProcedure == kytArchive) {
         if (TransferFiles(eProcedure, DataPath, ArchivePath, colPilots) == Outcome::Stopped) return;
     } else if (eProcedure == kytRestore) {
+        if (!LockRestoredCrew(colPilots)) return;
         m_journal = std::make_unique<RestoreJournal>(DataPath);
         // A register left by a restore that stopped long ago is no part of this one.
         QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
@@ -207,6 +214,22 @@ bool Archive::NoteReplacing(const QString& destinationPath, QString* error) {
 
 // The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
 // register's numbers only until the next load, and takes each crew member's logbook once.
+// Files restored under another program that has the crew member open would be written over by its next save, or
+// it would go on from days that are no longer there.
+bool Archive::LockRestoredCrew(const QStringList& colPilots) {
+    for (const QString& name : WithoutRepeats(colPilots)) {
+        auto lock = std::make_unique<kytdb::CrewMemberLock>(DataPath, name);
+        // A folder where no lock file can be made restores as it always did.
+        if (!lock->TryAcquire() && !lock->HeldByThisProgram() && lock->Problem().isEmpty()) {
+            m_crewLocks.clear();
+            m_observer.GeneralError(lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
+            return false;
+        }
+        m_crewLocks.push_back(std::move(lock));
+    }
+    return true;
+}
+
 bool Archive::MergeRestored(const QStringList& colPilots) {
     kytdb::KytDatabase database;
     try {

@@ -4,8 +4,13 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kyt/transfer/ArchiveDisks.h"
+
+namespace kytdb {
+class CrewMemberLock;
+}
 
 namespace kyt {
 
@@ -49,6 +54,9 @@ private:
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
     // Of a restore: notes what the copy to that path adds or replaces, so that a stop can take it back.
     bool NoteReplacing(const QString& destinationPath, QString* error);
+    // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
+    // program has one of them open.
+    bool LockRestoredCrew(const QStringList& colPilots);
     bool MergeRestored(const QStringList& colPilots);
     void IntegrateRestored(const QStringList& colPilots);
     void StopRestore(const QString& error);
@@ -56,6 +64,7 @@ private:
     ArchiveObserver& m_observer;
     std::shared_ptr<const ArchiveDisks> m_disks;
     std::unique_ptr<RestoreJournal> m_journal;
+    std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;
     bool m_restoredRegister = false;

@@ -16,6 +16,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -329,6 +330,23 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     }
+}
+
+TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(other.Held());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    RunRestore(source.path(), {"Cat", "Ann"});
+    ASSERT_FALSE(observer.events.isEmpty());
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError 'Ann' is in use on the computer")))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    // Once the other program lets go, the same restore runs, and leaves no lock of its own behind.
+    other.Release();
+    observer.events.clear();
+    RunRestore(source.path(), {"Cat", "Ann"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.kytlock")}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 TEST_F(RestoreTest, ASourceWithoutARegisterMergesNothingAndSaysSo) {
