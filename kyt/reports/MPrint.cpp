@@ -9,6 +9,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportSection.h"
 #include "platform/report/ReportText.h"
 #include "platform/report/ReportTypes.h"
 #include "platform/report/TextPrinter.h"
@@ -25,6 +26,13 @@ QFont ReportFont(double points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+platform::ReportControl& AddLabel(platform::ReportSection& section, const QString& name, const QRect& place,
+                                  const QString& caption, double points, bool bold) {
+    platform::ReportControl& label = section.AddLabel(name, place, caption);
+    label.setFont(ReportFont(points, bold));
+    return label;
 }
 
 void ShowReportPrintError(platform::ReportError& error) {

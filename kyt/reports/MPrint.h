@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -12,6 +13,7 @@ class Pilot;
 
 namespace kyt::platform {
 class Report;
+class ReportSection;
 class ReportControl;
 struct ReportError;
 class TextPrinter;
@@ -23,6 +25,9 @@ namespace kyt::MPrint {
 
 // The face every report layout prints in (Arial, or the system's stand-in for it) at that size.
 QFont ReportFont(double points, bool bold = false);
+// A label of a report layout's section in that face.
+platform::ReportControl& AddLabel(platform::ReportSection& section, const QString& name, const QRect& place,
+                                  const QString& caption, double points, bool bold);
 
 // "Do you want to include Remarks in the print out?"; true only for Yes.
 bool AskIncludeRemarks();

@@ -42,9 +42,7 @@ constexpr const char* kCaption = "PILOT DETAILS & CURRENCY";
 
 platform::ReportControl& Label(ReportSection& section, const char* name, const QRect& place, const QString& caption,
                                bool bold = false) {
-    platform::ReportControl& label = section.AddLabel(QString::fromLatin1(name), place, caption);
-    label.setFont(ReportFont(9, bold));
-    return label;
+    return MPrint::AddLabel(section, QString::fromLatin1(name), place, caption, 9, bold);
 }
 
 platform::ReportControl& Field(ReportSection& section, const char* name, const QRect& place, const char* field) {

@@ -68,9 +68,7 @@ constexpr int FigureLeft(int position) {
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                double points = 9, bool bold = false) {
-    platform::ReportControl& label = section.AddLabel(name, place, caption);
-    label.setFont(ReportFont(points, bold));
-    return label;
+    return MPrint::AddLabel(section, name, place, caption, points, bold);
 }
 
 // A column heading, centred, over the columns from left to right.

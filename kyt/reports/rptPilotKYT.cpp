@@ -147,9 +147,7 @@ const std::vector<Group>& Groups() {
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                double points = kPoints, bool bold = false) {
-    platform::ReportControl& label = section.AddLabel(name, place, caption);
-    label.setFont(ReportFont(points, bold));
-    return label;
+    return MPrint::AddLabel(section, name, place, caption, points, bold);
 }
 
 QString LongDate(double oleDate) {

@@ -76,8 +76,7 @@ static_assert(kInstrumentLeft + 2 * kInstrumentWidth == kWidth);
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                double points = kHeadingPoints, bool bold = true) {
-    platform::ReportControl& label = section.AddLabel(name, place, caption);
-    label.setFont(ReportFont(points, bold));
+    platform::ReportControl& label = MPrint::AddLabel(section, name, place, caption, points, bold);
     label.setAlignment(ReportAlignment::Center);
     return label;
 }

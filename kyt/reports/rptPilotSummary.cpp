@@ -43,9 +43,7 @@ const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 
 platform::ReportControl& Label(ReportSection& section, const QString& name, const QRect& place, const QString& caption,
                                bool bold = true) {
-    platform::ReportControl& label = section.AddLabel(name, place, caption);
-    label.setFont(MPrint::ReportFont(bold ? 8.4 : 8.25, bold));
-    return label;
+    return MPrint::AddLabel(section, name, place, caption, bold ? 8.4 : 8.25, bold);
 }
 
 int ColumnLeft(int k) {
