@@ -23,6 +23,7 @@
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
 using kyt::packageimport::ImportProgram;
@@ -48,30 +49,9 @@ public:
     bool answer = true;
 };
 
-const double kFlightDay = 45000.0;
-
-int16_t AddAircraft(const QString& registration) {
-    auto aircraft = kytdb::KytDatabase().Aircraft()->Add(registration);
-    aircraft->setTheType(QStringLiteral("C172"));
-    aircraft->Save();
-    return aircraft->ID();
-}
-
-void Log(const QString& pilot, int16_t aircraftID) {
-    auto entry = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay)->Add();
-    entry->setAircraftID(aircraftID);
-    entry->Save();
-}
-
-QString LoggedRegistration(const QString& pilot) {
-    const auto day = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay);
-    const int16_t id = day->Item(int16_t{1})->AircraftID();
-    const auto aircraftSet = kytdb::KytDatabase().Aircraft();
-    for (const auto& aircraft : *aircraftSet) {
-        if (aircraft->ID() == id) return aircraft->Registration();
-    }
-    return QString();
-}
+using kyttest::AddAircraft;
+using kyttest::Log;
+using kyttest::LoggedRegistration;
 
 // Every file of a folder with its bytes, so that a refused import can be shown to have changed nothing.
 QMap<QString, QByteArray> Snapshot(const QString& folder) {

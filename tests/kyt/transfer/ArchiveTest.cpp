@@ -17,6 +17,7 @@
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -227,30 +228,9 @@ TEST_F(ArchiveTest, TheMarkOfADiskSetAsksForTheNextDisk) {
 
 // ---- restore ----
 
-int16_t AddAircraft(const QString& registration) {
-    auto aircraft = kytdb::KytDatabase().Aircraft()->Add(registration);
-    aircraft->setTheType(QStringLiteral("C172"));
-    aircraft->Save();
-    return aircraft->ID();
-}
-
-const double kFlightDay = 45000.0;
-
-void Log(const QString& pilot, int16_t aircraftID) {
-    auto entry = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay)->Add();
-    entry->setAircraftID(aircraftID);
-    entry->Save();
-}
-
-QString LoggedRegistration(const QString& pilot) {
-    const auto day = kytdb::KytDatabase().Pilots()->Item(pilot)->Logbook()->Item(kFlightDay);
-    const int16_t id = day->Item(int16_t{1})->AircraftID();
-    const auto aircraftSet = kytdb::KytDatabase().Aircraft();
-    for (const auto& aircraft : *aircraftSet) {
-        if (aircraft->ID() == id) return aircraft->Registration();
-    }
-    return QString();
-}
+using kyttest::AddAircraft;
+using kyttest::Log;
+using kyttest::LoggedRegistration;
 
 // The sender's folder held VH-AAA as 2 and VH-BBB as 3, and Cat flew VH-BBB; here VH-BBB is 2 and Ann flew it.
 class RestoreTest : public ArchiveTest {
