@@ -10,24 +10,17 @@
 #include "kytdb/settings/PilotDetails.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/kyt/reports/CurrencyTestSupport.h"
+#include "tests/kyt/reports/ReportPages.h"
 
 using namespace kyt;
 using kyt::platform::ReportPage;
 
 namespace {
 
+using kyttest::Printed;
+
 class rptPilotCurrencyChecksTest : public kyttest::CurrencyTest {
 protected:
-    // The texts the controls of that name printed, page after page.
-    static QStringList Printed(const std::vector<ReportPage>& pages, const QString& name) {
-        QStringList texts;
-        for (const ReportPage& page : pages) {
-            for (const auto& item : page.items) {
-                if (item.name == name) texts.append(item.Text());
-            }
-        }
-        return texts;
-    }
     std::vector<ReportPage> Laid(rptPilotCurrencyChecks& report) {
         report.Load(*Ann(), WorkDate());
         return report.Report().Pages();

@@ -7,25 +7,18 @@
 #include "kyt/toolkit/DisplayFormat.h"
 #include "platform/report/ReportText.h"
 #include "tests/kyt/experience/ExperienceTestSupport.h"
+#include "tests/kyt/reports/ReportPages.h"
 
 using namespace kyt;
 using kyt::platform::ReportPage;
 
 namespace {
 
+using kyttest::Printed;
+
 class rptPilotExperienceSummaryTest : public kyttest::ExperienceTest {
 protected:
-    // The texts the controls of that name printed, page after page.
-    static QStringList Printed(const std::vector<ReportPage>& pages, const QString& name) {
-        QStringList texts;
-        for (const ReportPage& page : pages) {
-            for (const auto& item : page.items) {
-                if (item.name == name) texts.append(item.Text());
-            }
-        }
-        return texts;
-    }
-    static QString Long(double date) { return QLocale().toString(kytdb::OleDate::ToDate(date), QLocale::LongFormat); }
+    static QString Long(double date) { return kyttest::LongDate(date); }
     std::vector<ReportPage> Laid(rptPilotExperienceSummary& report, double end, double start) {
         report.Load(*Ann(), end, start);
         return report.Report().Pages();
