@@ -219,8 +219,7 @@ bool Archive::NoteReplacing(const QString& destinationPath, QString* error) {
 bool Archive::LockRestoredCrew(const QStringList& colPilots) {
     for (const QString& name : WithoutRepeats(colPilots)) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(DataPath, name);
-        // A folder where no lock file can be made restores as it always did.
-        if (!lock->TryAcquire() && !lock->HeldByThisProgram() && lock->Problem().isEmpty()) {
+        if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
             m_observer.GeneralError(lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
             return false;

@@ -26,7 +26,7 @@ void CheckNewName(const QString& oldName, const QString& newName) {
 // Renaming or deleting the files of a crew member that another program has open would lose what that program
 // writes next: the lock is taken for the change, unless this program itself holds it.
 void TakeForChange(CrewMemberLock& lock) {
-    if (lock.TryAcquire() || lock.HeldByThisProgram() || !lock.Problem().isEmpty()) return;
+    if (!lock.HeldElsewhere()) return;
     ErrorDescriptions::RaiseError(KytErrorCode::General,
                                   lock.HeldByText() + QStringLiteral(". Please close it there and try again."));
 }
@@ -39,8 +39,7 @@ QString Pilots::NewNameIsValid(const QString& strNewName) const {
 
 QString Pilots::InUseElsewhere(const QString& strName) const {
     CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(strName));
-    if (lock.TryAcquire() || lock.HeldByThisProgram() || !lock.Problem().isEmpty()) return QString();
-    return lock.HeldByText();
+    return lock.HeldElsewhere() ? lock.HeldByText() : QString();
 }
 
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {

@@ -47,6 +47,10 @@ QString CrewMemberLock::FileName(const QString& name) {
     return u'.' + name.toCaseFolded() + kSuffix;
 }
 
+bool CrewMemberLock::HeldElsewhere() {
+    return !TryAcquire() && !HeldByThisProgram() && m_problem.isEmpty();
+}
+
 bool CrewMemberLock::TryAcquire() {
     if (IsHeld()) return true;
     m_holder = {};

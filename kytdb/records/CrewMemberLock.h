@@ -26,6 +26,10 @@ public:
     // True once this object holds the lock. False when another program, or another lock of this one, holds it
     // (HeldBy names it), or when the lock file cannot be made (Problem says why).
     bool TryAcquire();
+    // Takes the lock unless another program holds it: true only then. Another lock of this program, or a folder
+    // where no lock file can be made (one that is read-only works as it did before there were locks), lets the
+    // caller go on.
+    bool HeldElsewhere();
     void Release();
     bool IsHeld() const;
     // The crew member's name, the new one after a rename that FollowRename carried the lock over.
