@@ -272,6 +272,7 @@ void frmArchive::RunProcedure(int eProcedure) {
     const bool backup = eProcedure == Archive::kytArchive;
     m_chosenFolder = chosen;
     m_writtenFolder = backup ? chosen : dataFolder;
+    m_restoring = !backup;
     SetBusy(true);
     try {
         const QStringList pilots = PilotsToCopy(eProcedure, backup ? dataFolder : chosen);
@@ -411,6 +412,23 @@ void frmArchive::LocalDriveFull() {
 
 void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
+}
+
+void frmArchive::CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text =
+        m_restoring ? QStringLiteral(
+                          "The restore has been completed, but the logbooks of these crew members were not restored:")
+                    : QStringLiteral(
+                          "The archiving has been completed, but the logbooks of these crew members were not copied:");
+    text += crlf;
+    for (const LeftOutLogbook& logbook : leftOut)
+        text += crlf + logbook.pilot + QStringLiteral(": ") + logbook.reason + u'.';
+    text += crlf + crlf +
+            QStringLiteral(
+                "A logbook is copied only together with the aircraft register that its entries are "
+                "numbered in. The logbooks left out stay as they were.");
+    Prompts().MsgBox(text, kytExclamation, kTitle);
 }
 
 }  // namespace kyt
