@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
@@ -207,7 +208,8 @@ void frmArchive::Form_Load() {
         const auto options = MKyt::GetDatabase().Options();
         chkAutomaticBackupRun->setChecked(true);
         chkAutomaticBackupRun->setChecked(options->RunAutomaticBackup());
-        txtAutomaticBackupFolder->setText(options->AutomaticBackupFolder());
+        txtAutomaticBackupFolder->setText(
+            AutomaticBackupFolder::Resolve(Main_module::DataFolder(), options->AutomaticBackupFolder()));
     }
     tabArchive->setCurrentIndex(kBackupTab);
     for (QCheckBox* box :
@@ -342,14 +344,16 @@ void frmArchive::BrowseAutomaticBackupFolder() {
     const QString folder = Misc::BrowseForFolder(this, QStringLiteral("Select the folder to backup to"), false);
     if (folder.isEmpty()) return;
     txtAutomaticBackupFolder->setText(folder);
-    SaveOptions([&folder](kytdb::GlobalOptions& options) { options.setAutomaticBackupFolder(folder); });
+    const QString stored = AutomaticBackupFolder::ToStored(Main_module::DataFolder(), folder);
+    SaveOptions([&stored](kytdb::GlobalOptions& options) { options.setAutomaticBackupFolder(stored); });
 }
 
 void frmArchive::BackupAllPilots() {
     frmAutomaticBackup window(this);
     window.DisplayMessageOnComplete = true;
     window.DataFolder = Main_module::DataFolder();
-    window.BackupFolder = MKyt::GetDatabase().Options()->AutomaticBackupFolder();
+    window.BackupFolder =
+        AutomaticBackupFolder::Resolve(window.DataFolder, MKyt::GetDatabase().Options()->AutomaticBackupFolder());
     Prompts().ShowModal(window);
 }
 

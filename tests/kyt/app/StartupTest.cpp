@@ -122,9 +122,33 @@ TEST_F(StartupTest, AFolderOnTheCommandLineOpensAndTheCrewSummaryShows) {
     EXPECT_EQ(Main_module::DataFolder(), DataFolder());
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
     EXPECT_TRUE(prompts->Records().empty());
-    // The backup folder defaults to the data folder's PilotBackups, made and saved.
-    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), DataFolder() + "PilotBackups");
+    // The backup folder defaults to the data folder's PilotBackups, made and saved relative to the data folder: a
+    // copy of the folder backs up into its own PilotBackups, not into the original's.
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
     EXPECT_TRUE(QFileInfo(DataFolder() + "PilotBackups").isDir());
+}
+
+// A folder already set is kept; earlier versions stored a full path, which into the data folder becomes relative.
+TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAloneAndOneInTheDataFolderKeptRelative) {
+    Agree();
+    const struct {
+        QString stored;
+        QString kept;
+    } cases[] = {
+        {DataFolder() + "PilotBackups", "PilotBackups"},
+        {DataFolder() + "Backups/Daily/", "Backups/Daily"},
+        {DataFolder(), "."},
+        {"/nowhere/Backups", "/nowhere/Backups"},
+        {DataFolder() + "../elsewhere", DataFolder() + "../elsewhere"},
+    };
+    for (const auto& c : cases) {
+        auto options = Database().Options();
+        options->setAutomaticBackupFolder(c.stored);
+        options->Save();
+        Main_module::Startup(DataFolder());
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.kept) << c.stored.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
 TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
@@ -136,16 +160,6 @@ TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
     Main_module::Startup(DataFolder());
     EXPECT_TRUE(Main_module::EmailingEnabled());
     EXPECT_TRUE(Main_module::AutomaticBackupsEnabled());
-}
-
-TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAlone) {
-    Agree();
-    auto options = Database().Options();
-    options->setAutomaticBackupFolder("/nowhere/Backups");
-    options->Save();
-    Main_module::Startup(DataFolder());
-    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "/nowhere/Backups");
-    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
 TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
@@ -458,6 +472,16 @@ TEST_F(StartupTest, ExitRunsTheBackupOnlyWithCrewTheSwitchTheOptionAndTheZipWrit
         EXPECT_EQ(windows->calls, QStringList({"Unload"})) << c.what;
         EXPECT_EQ(backup->runs, c.runs ? QStringList({DataFolder() + " -> /backups"}) : QStringList()) << c.what;
     }
+    // A folder kept relative lies in the data folder that is open now.
+    options = Database().Options();
+    options->setAutomaticBackupFolder("PilotBackups");
+    options->setRunAutomaticBackup(true);
+    options->Save();
+    backup->available = true;
+    backup->runs.clear();
+    MKyt::ResetExitingForTesting();
+    MKyt::ExitProgram();
+    EXPECT_EQ(backup->runs, QStringList({DataFolder() + " -> " + DataFolder() + "PilotBackups"}));
 }
 
 TEST_F(StartupTest, ExitRunsOnceThoughTheWindowsUnloadCallsItAgainAndLeavesTheEventLoop) {

@@ -277,6 +277,20 @@ TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAl
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(QDir(output.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
     Screenshot(window, QStringLiteral("frmArchive"));
+
+    // A folder chosen inside the data folder is kept relative to it, so that a copy of the data folder backs up
+    // into its own; the window and Backup All use it in the data folder that is open.
+    QDir(DataFolder()).mkdir(QStringLiteral("Mine"));
+    window.chkAutomaticBackupRun->setChecked(true);
+    prompts->AnswerFolder(DataFolder() + QStringLiteral("Mine"));
+    window.cmdAutomaticBackupFolderBrowse->click();
+    EXPECT_EQ(MKyt::GetDatabase().Options()->AutomaticBackupFolder(), QStringLiteral("Mine"));
+    EXPECT_EQ(window.txtAutomaticBackupFolder->text(), DataFolder() + QStringLiteral("Mine"));
+    EXPECT_EQ(frmArchive().txtAutomaticBackupFolder->text(), DataFolder() + QStringLiteral("Mine"));
+    prompts->AnswerModal(nullptr);
+    prompts->AnswerMessage(kytOK);
+    window.cmdBackupAllPilots->click();
+    EXPECT_EQ(QDir(DataFolder() + QStringLiteral("Mine")).entryList({QStringLiteral("*.zip")}).size(), 1);
     window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
     Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
 }
