@@ -13,5 +13,8 @@ QString ToStored(const QString& dataFolder, const QString& folder);
 // The full path of a stored folder: a relative one lies in the data folder; a full path, as earlier versions stored
 // every folder, is taken as it is.
 QString Resolve(const QString& dataFolder, const QString& stored);
+// Makes the folder and the folders above it that are missing. False when one cannot be made, with that folder's full
+// path and the system's reason.
+bool Make(const QString& folder, QString* failedFolder, QString* reason);
 
 }  // namespace kyt::AutomaticBackupFolder

@@ -275,8 +275,12 @@ void EnsureAutomaticBackupFolder(const QString& dataFolder) {
     }
     const QString folder = dataFolder + QStringLiteral("PilotBackups");
     // A file of that name is no folder: every backup into it would fail.
-    if (!QFileInfo(folder).isDir() && !Misc::TryMakeDirectory(folder)) {
-        Prompts().MsgBox(QStringLiteral("An error occured creating the folder '") + folder + u'\'', kytInformation);
+    QString failedFolder;
+    QString reason;
+    if (!AutomaticBackupFolder::Make(folder, &failedFolder, &reason)) {
+        Prompts().MsgBox(
+            QStringLiteral("An error occured creating the folder '") + failedFolder + QStringLiteral("': ") + reason,
+            kytInformation);
         return;
     }
     options->setAutomaticBackupFolder(AutomaticBackupFolder::ToStored(dataFolder, folder));

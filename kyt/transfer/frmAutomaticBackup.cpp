@@ -6,11 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <cerrno>
-#include <cstring>
 
-#include <sys/stat.h>
-
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -58,25 +55,6 @@ QString BackupMarker(const QString& dataFolder) {
 bool IsBackupOf(const QString& zipPath, const QString& marker) {
     platform::ZipReader zip;
     return zip.Open(zipPath) && zip.Comment() == marker;
-}
-
-// Makes the folder and the folders above it that are missing; false with the system's reason when one cannot be.
-bool MakeFolder(const QString& folder, QString* error) {
-    if (folder.trimmed().isEmpty()) {
-        *error = QStringLiteral("No backup folder is set.");
-        return false;
-    }
-    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (QFileInfo(path).isDir()) return true;
-    const QString parent = QFileInfo(path).path();
-    if (parent != path && !MakeFolder(parent, error)) return false;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return true;
-    const int reason = errno;
-    // Another program may have made it meanwhile.
-    if (QFileInfo(path).isDir()) return true;
-    *error = QStringLiteral("The folder '") + path + QStringLiteral("' could not be made: ") +
-             QString::fromLocal8Bit(std::strerror(reason));
-    return false;
 }
 
 }  // namespace
@@ -184,7 +162,16 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
-    if (!MakeFolder(backupFolder, &m_errorText)) return false;
+    if (backupFolder.trimmed().isEmpty()) {
+        m_errorText = QStringLiteral("No backup folder is set.");
+        return false;
+    }
+    QString failedFolder;
+    QString reason;
+    if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason)) {
+        m_errorText = QStringLiteral("The folder '") + failedFolder + QStringLiteral("' could not be made: ") + reason;
+        return false;
+    }
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();

@@ -162,22 +162,22 @@ TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
     EXPECT_TRUE(Main_module::AutomaticBackupsEnabled());
 }
 
-TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
+TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldWithTheReasonAndNotSaved) {
     // A file where the folder should be would take every later backup: it is no folder.
     kyttest::WriteAll(DataFolder() + "PilotBackups", "not a folder");
     const struct {
         const char* what;
         QString dataFolder;
     } cases[] = {
-        {"a missing data folder", DataFolder() + "missing/"},
         {"a file of that name", DataFolder()},
+        {"a file where a folder above it goes", DataFolder() + "PilotBackups/"},
     };
     for (const auto& c : cases) {
         prompts->AnswerMessage(kytOK);
         Main_module::EnsureAutomaticBackupFolder(c.dataFolder);
         ASSERT_FALSE(prompts->Records().empty()) << c.what;
         EXPECT_EQ(prompts->Records().back().text,
-                  "An error occured creating the folder '" + c.dataFolder + "PilotBackups'")
+                  "An error occured creating the folder '" + DataFolder() + "PilotBackups': File exists")
             << c.what;
         EXPECT_EQ(prompts->Records().back().icon, kytInformation);
         EXPECT_EQ(prompts->Records().back().title, "Kyt");
@@ -185,6 +185,11 @@ TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
     }
     EXPECT_EQ(prompts->Records().size(), std::size(cases));
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "PilotBackups"), "not a folder");
+
+    // Missing folders above it are made too, as the backup at exit makes them.
+    Main_module::EnsureAutomaticBackupFolder(DataFolder() + "moved/");
+    EXPECT_TRUE(QFileInfo(DataFolder() + "moved/PilotBackups").isDir());
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
