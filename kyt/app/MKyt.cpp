@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -50,7 +51,8 @@ void RunAutomaticBackup() {
     if (!backup.IsAvailable()) return;
     const auto options = GetDatabase().Options();
     if (!options->RunAutomaticBackup()) return;
-    backup.Run(Main_module::DataFolder(), options->AutomaticBackupFolder());
+    const QString dataFolder = Main_module::DataFolder();
+    backup.Run(dataFolder, AutomaticBackupFolder::Resolve(dataFolder, options->AutomaticBackupFolder()));
 }
 
 std::vector<CurrencyCheckDue> CurrencyChecksDue(double workingDate) {

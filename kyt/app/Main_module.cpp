@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Misc.h"
@@ -262,14 +263,27 @@ QString RawCommandLine() {
 
 void EnsureAutomaticBackupFolder(const QString& dataFolder) {
     const auto options = MKyt::GetDatabase().Options();
-    if (!options->AutomaticBackupFolder().isEmpty()) return;
-    const QString folder = dataFolder + QStringLiteral("PilotBackups");
-    // A file of that name is no folder: every backup into it would fail.
-    if (!QFileInfo(folder).isDir() && !Misc::TryMakeDirectory(folder)) {
-        Prompts().MsgBox(QStringLiteral("An error occured creating the folder '") + folder + u'\'', kytInformation);
+    const QString stored = options->AutomaticBackupFolder();
+    if (!stored.isEmpty()) {
+        // Earlier versions kept every folder as a full path: one into this data folder is kept relative from now on,
+        // so that a copy of the folder backs up into its own.
+        const QString kept = AutomaticBackupFolder::ToStored(dataFolder, stored);
+        if (kept == stored) return;
+        options->setAutomaticBackupFolder(kept);
+        options->Save();
         return;
     }
-    options->setAutomaticBackupFolder(folder);
+    const QString folder = dataFolder + QStringLiteral("PilotBackups");
+    // A file of that name is no folder: every backup into it would fail.
+    QString failedFolder;
+    QString reason;
+    if (!AutomaticBackupFolder::Make(folder, &failedFolder, &reason)) {
+        Prompts().MsgBox(
+            QStringLiteral("An error occured creating the folder '") + failedFolder + QStringLiteral("': ") + reason,
+            kytInformation);
+        return;
+    }
+    options->setAutomaticBackupFolder(AutomaticBackupFolder::ToStored(dataFolder, folder));
     options->Save();
 }
 

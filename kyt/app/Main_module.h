@@ -41,7 +41,8 @@ QString ProgramFolder();
 // The command line as one text: the arguments after the program's name, joined by blanks.
 QString RawCommandLine();
 
-// Gives the automatic-backup folder its default, the data folder's "PilotBackups" (created), unless it is set.
+// Gives the automatic-backup folder its default, the data folder's "PilotBackups" (created), unless it is set; a
+// full path set into the data folder is kept relative to it from then on.
 void EnsureAutomaticBackupFolder(const QString& dataFolder);
 
 // Greys an input box out for good: grey background, disabled. The day panes use it for the fields that the

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "kyt/transfer/ArchiveObserver.h"
+#include "kyt/transfer/LogbookAircraft.h"
 #include "kyt/transfer/RestoreJournal.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -98,7 +99,15 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     } else {
         return;
     }
-    m_observer.CompletedSuccessfully();
+    ReportCompletion();
+}
+
+void Archive::ReportCompletion() {
+    if (m_leftOut.empty()) {
+        m_observer.CompletedSuccessfully();
+    } else {
+        m_observer.CompletedWithLogbooksLeftOut(m_leftOut);
+    }
 }
 
 QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
@@ -132,18 +141,47 @@ bool Archive::CheckPath(const QString& folder) {
 Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
                                         const QStringList& colPilots) {
     for (;;) {
-        const QStringList files = BuildFileList(source, colPilots);
+        QStringList files = BuildFileList(source, colPilots);
         if (!CheckPath(source) || !CheckPath(destination)) return Outcome::Stopped;
         if (!ListHasPilotFiles(files)) {
             m_observer.ErrorNoFiles();
             return Outcome::Stopped;
         }
+        files = WithoutUnmatchedLogbooks(source, files);
         // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
         const QString root = m_disks->RootOf(source);
         const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
         if (CopyListedFiles(eProcedure, files, source, destination) == Outcome::Stopped) return Outcome::Stopped;
         if (!moreDisks || m_observer.FloppyInsertNext()) return Outcome::Completed;
     }
+}
+
+// Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook copied without it
+// would read, in the register it lands beside, as flights on other aircraft.
+QStringList Archive::WithoutUnmatchedLogbooks(const QString& source, const QStringList& files) {
+    QString registerPath;
+    for (const QString& name : files) {
+        if (IsRegister(name)) registerPath = source + name;
+    }
+    QStringList kept;
+    for (const QString& name : files) {
+        if (!name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
+            kept << name;
+            continue;
+        }
+        QString problem;
+        try {
+            problem = LogbookAircraft::RegisterProblem(source + name, registerPath);
+        } catch (const kytdb::KytError& error) {
+            problem = QStringLiteral("it could not be read: ") + error.Description();
+        }
+        if (problem.isEmpty()) {
+            kept << name;
+        } else {
+            m_leftOut.push_back({name.left(name.size() - kLogbookExtension.size()), problem});
+        }
+    }
+    return kept;
 }
 
 Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,

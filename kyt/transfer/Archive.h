@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kyt/transfer/ArchiveDisks.h"
+#include "kyt/transfer/ArchiveObserver.h"
 
 namespace kytdb {
 class CrewMemberLock;
@@ -14,7 +15,6 @@ class CrewMemberLock;
 
 namespace kyt {
 
-class ArchiveObserver;
 class RestoreJournal;
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
@@ -48,6 +48,9 @@ private:
     bool CheckPath(const QString& folder);
     Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
                           const QStringList& colPilots);
+    // Takes out of a pass's list the logbooks that may not travel with the source's register, and notes them.
+    QStringList WithoutUnmatchedLogbooks(const QString& source, const QStringList& files);
+    void ReportCompletion();
     Outcome CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
                             const QString& destination);
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
@@ -68,6 +71,8 @@ private:
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;
     bool m_restoredRegister = false;
+    // The logbooks this run left where they were.
+    std::vector<ArchiveObserver::LeftOutLogbook> m_leftOut;
 };
 
 }  // namespace kyt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace kyt {
 
@@ -10,6 +11,13 @@ class ArchiveObserver {
 public:
     // The answer to an existing destination file.
     enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel };
+
+    // A crew member whose logbook the run left where it was, and why (the end of a sentence).
+    struct LeftOutLogbook {
+        QString pilot;
+        QString reason;
+        bool operator==(const LeftOutLogbook&) const = default;
+    };
 
     virtual ~ArchiveObserver() = default;
 
@@ -38,6 +46,9 @@ public:
     // The next file does not fit on the destination; the run stops.
     virtual void LocalDriveFull() {}
     virtual void CompletedSuccessfully() {}
+    // The run ended without being stopped, but the logbooks named were not copied: each would have come without
+    // the aircraft register its entries are numbered in. Raised in place of CompletedSuccessfully.
+    virtual void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) { (void)leftOut; }
 };
 
 }  // namespace kyt

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
@@ -207,7 +208,8 @@ void frmArchive::Form_Load() {
         const auto options = MKyt::GetDatabase().Options();
         chkAutomaticBackupRun->setChecked(true);
         chkAutomaticBackupRun->setChecked(options->RunAutomaticBackup());
-        txtAutomaticBackupFolder->setText(options->AutomaticBackupFolder());
+        txtAutomaticBackupFolder->setText(
+            AutomaticBackupFolder::Resolve(Main_module::DataFolder(), options->AutomaticBackupFolder()));
     }
     tabArchive->setCurrentIndex(kBackupTab);
     for (QCheckBox* box :
@@ -272,6 +274,7 @@ void frmArchive::RunProcedure(int eProcedure) {
     const bool backup = eProcedure == Archive::kytArchive;
     m_chosenFolder = chosen;
     m_writtenFolder = backup ? chosen : dataFolder;
+    m_restoring = !backup;
     SetBusy(true);
     try {
         const QStringList pilots = PilotsToCopy(eProcedure, backup ? dataFolder : chosen);
@@ -341,14 +344,16 @@ void frmArchive::BrowseAutomaticBackupFolder() {
     const QString folder = Misc::BrowseForFolder(this, QStringLiteral("Select the folder to backup to"), false);
     if (folder.isEmpty()) return;
     txtAutomaticBackupFolder->setText(folder);
-    SaveOptions([&folder](kytdb::GlobalOptions& options) { options.setAutomaticBackupFolder(folder); });
+    const QString stored = AutomaticBackupFolder::ToStored(Main_module::DataFolder(), folder);
+    SaveOptions([&stored](kytdb::GlobalOptions& options) { options.setAutomaticBackupFolder(stored); });
 }
 
 void frmArchive::BackupAllPilots() {
     frmAutomaticBackup window(this);
     window.DisplayMessageOnComplete = true;
     window.DataFolder = Main_module::DataFolder();
-    window.BackupFolder = MKyt::GetDatabase().Options()->AutomaticBackupFolder();
+    window.BackupFolder =
+        AutomaticBackupFolder::Resolve(window.DataFolder, MKyt::GetDatabase().Options()->AutomaticBackupFolder());
     Prompts().ShowModal(window);
 }
 
@@ -411,6 +416,23 @@ void frmArchive::LocalDriveFull() {
 
 void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
+}
+
+void frmArchive::CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text =
+        m_restoring ? QStringLiteral(
+                          "The restore has been completed, but the logbooks of these crew members were not restored:")
+                    : QStringLiteral(
+                          "The archiving has been completed, but the logbooks of these crew members were not copied:");
+    text += crlf;
+    for (const LeftOutLogbook& logbook : leftOut)
+        text += crlf + logbook.pilot + QStringLiteral(": ") + logbook.reason + u'.';
+    text += crlf + crlf +
+            QStringLiteral(
+                "A logbook is copied only together with the aircraft register that its entries are "
+                "numbered in. The logbooks left out stay as they were.");
+    Prompts().MsgBox(text, kytExclamation, kTitle);
 }
 
 }  // namespace kyt

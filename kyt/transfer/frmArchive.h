@@ -108,6 +108,7 @@ private:
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
+    void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override;
 
     QString m_pilotToArchive;
     bool m_busy = false;
@@ -115,6 +116,7 @@ private:
     // The run's chosen folder and the one it writes, named in the messages about them.
     QString m_chosenFolder;
     QString m_writtenFolder;
+    bool m_restoring = false;
     RankedRegistryList m_pathList;
 };
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -15,6 +16,7 @@
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/records/FileTypes.h"
+#include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
 namespace kyt {
@@ -39,6 +41,20 @@ QLabel* BoldLabel(QWidget* parent, const QString& text, const char* name, const 
 QDate BackupDay(const QString& fileName) {
     if (!fileName.contains(kBackupSuffix, Qt::CaseInsensitive)) return {};
     return QDate::fromString(fileName.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// What a backup zip carries as its comment to say which data folder it is of. The entries are the data folder's
+// files alone, as a restore expects them.
+QString BackupMarker(const QString& dataFolder) {
+    const QFileInfo folder(dataFolder);
+    const QString path =
+        folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : folder.canonicalFilePath();
+    return QStringLiteral("Kyt automatic backup of the data folder ") + path + u'/';
+}
+
+bool IsBackupOf(const QString& zipPath, const QString& marker) {
+    platform::ZipReader zip;
+    return zip.Open(zipPath) && zip.Comment() == marker;
 }
 
 }  // namespace
@@ -80,8 +96,20 @@ void frmAutomaticBackup::BuildControls() {
     txtArchiveFile->setFocusPolicy(Qt::NoFocus);
 }
 
-QString frmAutomaticBackup::BackupFileName(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy-MM-dd ")) + kBackupSuffix;
+QString frmAutomaticBackup::BackupFileName(const QDate& day, int number) {
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd "));
+    if (number <= 1) return date + kBackupSuffix;
+    return date + QStringLiteral("(%1) ").arg(number) + kBackupSuffix;
+}
+
+// Today's zip of another data folder, or one that cannot tell whose it is, is never replaced: a copy of a data folder
+// that backs up into the same folder writes beside it instead.
+QString frmAutomaticBackup::BackupPath(const QString& dataFolder, const QString& backupFolder, const QDate& day) {
+    const QString marker = BackupMarker(dataFolder);
+    for (int number = 1;; ++number) {
+        const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
+        if (!QFileInfo::exists(path) || IsBackupOf(path, marker)) return path;
+    }
 }
 
 QStringList frmAutomaticBackup::ContentsList() {
@@ -130,18 +158,30 @@ void frmAutomaticBackup::ReportFailure() {
 
 bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
     m_errorText.clear();
-    m_zipFileName = kytdb::Misc::PathCombine(backupFolder, BackupFileName(Prompts().Now().date()));
+    m_zipFileName = BackupPath(dataFolder, backupFolder, Prompts().Now().date());
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
+    // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
+    if (backupFolder.trimmed().isEmpty()) {
+        m_errorText = QStringLiteral("No backup folder is set.");
+        return false;
+    }
+    QString failedFolder;
+    QString reason;
+    if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason)) {
+        m_errorText = QStringLiteral("The folder '") + failedFolder + QStringLiteral("' could not be made: ") + reason;
+        return false;
+    }
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;
     zip.BaseFolder = dataFolder;
+    zip.Comment = BackupMarker(dataFolder);
     for (const QString& name : ContentsList()) zip.AddFilePattern(kytdb::Misc::PathCombine(zip.BaseFolder, name));
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
-    if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed().toUpper();
+    if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
     return written && m_errorText.isEmpty();
 }
 
@@ -150,7 +190,7 @@ void frmAutomaticBackup::OnZipProgress(const QString& sMsg) {
         lblFile->setText(QString(sMsg).remove(kAdding).trimmed().toUpper());
         lblFile->repaint();
     } else if (sMsg.contains(kZipError)) {
-        m_errorText = QString(sMsg).remove(kZipError).remove(QLatin1Char('\n')).trimmed().toUpper();
+        m_errorText = QString(sMsg).remove(kZipError).remove(QLatin1Char('\n')).trimmed();
     }
 }
 

@@ -24,15 +24,20 @@ public:
     QString BackupFolder;
     bool DisplayMessageOnComplete = false;
 
-    // Writes today's backup; true when it is complete. A failure leaves an earlier backup of today as it was.
+    // Writes today's backup, making the backup folder when it is missing; true when it is complete. A failure leaves
+    // an earlier backup of today as it was, and a backup of another data folder is never replaced.
     bool CreateBackup(const QString& dataFolder, const QString& backupFolder);
     // Deletes the backups older than the cut-off; one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
 
-    // The backup file's name for a day: "2019-01-31 KYT Pilot Data.zip".
-    static QString BackupFileName(const QDate& day);
+    // The backup file's name for a day: "2019-01-31 KYT Pilot Data.zip", and for a later number
+    // "2019-01-31 (2) KYT Pilot Data.zip", which the pruning takes as a backup of the same day.
+    static QString BackupFileName(const QDate& day, int number = 1);
+    // Where the day's backup of the data folder goes: the first of the day's names that is free or holds a backup of
+    // this same data folder.
+    static QString BackupPath(const QString& dataFolder, const QString& backupFolder, const QDate& day);
     // The data folder's files in the order they go into the backup: patterns and names, relative to it.
     static QStringList ContentsList();
 

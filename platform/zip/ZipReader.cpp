@@ -38,6 +38,7 @@ ZipReader::~ZipReader() {
 bool ZipReader::Open(const QString& zipPath) {
     int code = 0;
     m_entries.clear();
+    m_comment.clear();
     m_zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_zip) {
         zip_error_t error;
@@ -48,6 +49,9 @@ bool ZipReader::Open(const QString& zipPath) {
     }
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) m_entries << ReadEntry(m_zip, zip_uint64_t(i));
+    int length = 0;
+    if (const char* comment = zip_get_archive_comment(m_zip, &length, ZIP_FL_ENC_GUESS))
+        m_comment = QString::fromUtf8(comment, length);
     return true;
 }
 

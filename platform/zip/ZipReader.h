@@ -26,6 +26,8 @@ public:
     // Opens the zip and reads its directory; false, with LastError, when it is no zip or is damaged.
     bool Open(const QString& zipPath);
     const QList<Entry>& Entries() const { return m_entries; }
+    // The zip's own comment; empty when it has none.
+    const QString& Comment() const { return m_comment; }
     // Writes entry `index` to a new file at `targetPath`; false, with LastError and no file left behind, when
     // it cannot be read, holds more than maxBytes, or the file cannot be written.
     bool Extract(int index, const QString& targetPath, qint64 maxBytes);
@@ -37,6 +39,7 @@ private:
 
     zip* m_zip = nullptr;
     QList<Entry> m_entries;
+    QString m_comment;
     QString m_lastError;
 };
 

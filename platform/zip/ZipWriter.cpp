@@ -150,6 +150,13 @@ bool ZipWriter::Run() {
             return Fail(text);
         }
     }
+    const QByteArray comment = Comment.toUtf8();
+    if (!comment.isEmpty() &&
+        zip_set_archive_comment(archive, comment.constData(), static_cast<zip_uint16_t>(comment.size())) < 0) {
+        const QString text = ArchiveError(archive);
+        zip_discard(archive);
+        return Fail(text);
+    }
     CloseProgress progress{&names, &m_progress};
     zip_register_progress_callback_with_state(archive, 0.0001, OnProgress, nullptr, &progress);
     // zip_close writes beside the target and renames over it only when everything was written.

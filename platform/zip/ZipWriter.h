@@ -23,6 +23,8 @@ public:
     QString ZipFileName;
     // The folder whose files are added; a pattern outside it is refused.
     QString BaseFolder;
+    // The zip's own comment, beside its entries; none when empty.
+    QString Comment;
 
     void SetProgressHandler(ProgressHandler handler);
     void ClearFilePatterns();

@@ -122,9 +122,33 @@ TEST_F(StartupTest, AFolderOnTheCommandLineOpensAndTheCrewSummaryShows) {
     EXPECT_EQ(Main_module::DataFolder(), DataFolder());
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
     EXPECT_TRUE(prompts->Records().empty());
-    // The backup folder defaults to the data folder's PilotBackups, made and saved.
-    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), DataFolder() + "PilotBackups");
+    // The backup folder defaults to the data folder's PilotBackups, made and saved relative to the data folder: a
+    // copy of the folder backs up into its own PilotBackups, not into the original's.
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
     EXPECT_TRUE(QFileInfo(DataFolder() + "PilotBackups").isDir());
+}
+
+// A folder already set is kept; earlier versions stored a full path, which into the data folder becomes relative.
+TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAloneAndOneInTheDataFolderKeptRelative) {
+    Agree();
+    const struct {
+        QString stored;
+        QString kept;
+    } cases[] = {
+        {DataFolder() + "PilotBackups", "PilotBackups"},
+        {DataFolder() + "Backups/Daily/", "Backups/Daily"},
+        {DataFolder(), "."},
+        {"/nowhere/Backups", "/nowhere/Backups"},
+        {DataFolder() + "../elsewhere", DataFolder() + "../elsewhere"},
+    };
+    for (const auto& c : cases) {
+        auto options = Database().Options();
+        options->setAutomaticBackupFolder(c.stored);
+        options->Save();
+        Main_module::Startup(DataFolder());
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.kept) << c.stored.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
 TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
@@ -138,32 +162,22 @@ TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {
     EXPECT_TRUE(Main_module::AutomaticBackupsEnabled());
 }
 
-TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAlone) {
-    Agree();
-    auto options = Database().Options();
-    options->setAutomaticBackupFolder("/nowhere/Backups");
-    options->Save();
-    Main_module::Startup(DataFolder());
-    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "/nowhere/Backups");
-    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
-}
-
-TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
+TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldWithTheReasonAndNotSaved) {
     // A file where the folder should be would take every later backup: it is no folder.
     kyttest::WriteAll(DataFolder() + "PilotBackups", "not a folder");
     const struct {
         const char* what;
         QString dataFolder;
     } cases[] = {
-        {"a missing data folder", DataFolder() + "missing/"},
         {"a file of that name", DataFolder()},
+        {"a file where a folder above it goes", DataFolder() + "PilotBackups/"},
     };
     for (const auto& c : cases) {
         prompts->AnswerMessage(kytOK);
         Main_module::EnsureAutomaticBackupFolder(c.dataFolder);
         ASSERT_FALSE(prompts->Records().empty()) << c.what;
         EXPECT_EQ(prompts->Records().back().text,
-                  "An error occured creating the folder '" + c.dataFolder + "PilotBackups'")
+                  "An error occured creating the folder '" + DataFolder() + "PilotBackups': File exists")
             << c.what;
         EXPECT_EQ(prompts->Records().back().icon, kytInformation);
         EXPECT_EQ(prompts->Records().back().title, "Kyt");
@@ -171,6 +185,11 @@ TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldAndNotSaved) {
     }
     EXPECT_EQ(prompts->Records().size(), std::size(cases));
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "PilotBackups"), "not a folder");
+
+    // Missing folders above it are made too, as the backup at exit makes them.
+    Main_module::EnsureAutomaticBackupFolder(DataFolder() + "moved/");
+    EXPECT_TRUE(QFileInfo(DataFolder() + "moved/PilotBackups").isDir());
+    EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
@@ -458,6 +477,16 @@ TEST_F(StartupTest, ExitRunsTheBackupOnlyWithCrewTheSwitchTheOptionAndTheZipWrit
         EXPECT_EQ(windows->calls, QStringList({"Unload"})) << c.what;
         EXPECT_EQ(backup->runs, c.runs ? QStringList({DataFolder() + " -> /backups"}) : QStringList()) << c.what;
     }
+    // A folder kept relative lies in the data folder that is open now.
+    options = Database().Options();
+    options->setAutomaticBackupFolder("PilotBackups");
+    options->setRunAutomaticBackup(true);
+    options->Save();
+    backup->available = true;
+    backup->runs.clear();
+    MKyt::ResetExitingForTesting();
+    MKyt::ExitProgram();
+    EXPECT_EQ(backup->runs, QStringList({DataFolder() + " -> " + DataFolder() + "PilotBackups"}));
 }
 
 TEST_F(StartupTest, ExitRunsOnceThoughTheWindowsUnloadCallsItAgainAndLeavesTheEventLoop) {

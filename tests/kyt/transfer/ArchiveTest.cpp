@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "kyt/transfer/Archive.h"
 #include "kyt/transfer/ArchiveObserver.h"
@@ -15,6 +16,8 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/LogbookEntryRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -51,6 +54,11 @@ public:
     }
     void LocalDriveFull() override { events << QStringLiteral("LocalDriveFull"); }
     void CompletedSuccessfully() override { events << QStringLiteral("CompletedSuccessfully"); }
+    void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override {
+        QStringList lines;
+        for (const LeftOutLogbook& logbook : leftOut) lines << logbook.pilot + QStringLiteral(": ") + logbook.reason;
+        events << QStringLiteral("LeftOut ") + lines.join(u'|');
+    }
 
     QStringList Starting(const QString& prefix) const {
         QStringList found;
@@ -68,6 +76,40 @@ public:
     QString root = QStringLiteral("/nonexistent-root/");
     double FreeBytes(const QString&) const override { return free; }
     QString RootOf(const QString&) const override { return root; }
+};
+
+// A register file of these aircraft numbers, each a C172 named after its number.
+QByteArray RegisterOf(const std::vector<int16_t>& ids) {
+    QByteArray bytes;
+    for (int16_t id : ids) {
+        kytdb::AircraftRecord record;
+        record.ID = id;
+        record.Registration.SetText(QStringLiteral("VH-%1").arg(id));
+        record.TheType.SetText(QStringLiteral("C172"));
+        bytes += record.ToBytes();
+    }
+    return bytes;
+}
+
+// A logbook file of one entry for each aircraft number, on one day.
+QByteArray LogbookOf(const std::vector<int16_t>& ids) {
+    QByteArray bytes;
+    int16_t index = 0;
+    for (int16_t id : ids) {
+        kytdb::LogbookEntryRecord entry;
+        entry.TheDate = kyttest::kLoggedFlightDay;
+        entry.Index = ++index;
+        entry.AircraftID = id;
+        bytes += entry.ToBytes();
+    }
+    return bytes;
+}
+
+// The register beside a logbook in the source, and why the logbook may not travel with it (empty: it may).
+struct RegisterCase {
+    const char* name;
+    std::optional<QByteArray> aircraft;
+    QString problem;
 };
 
 class ArchiveTest : public kyttest::KytWidgetTest {
@@ -209,6 +251,38 @@ TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
 }
 
+// A logbook names its aircraft by their number in the register of its folder: without every one of them it is not
+// copied, and the run says whose logbook stayed behind and why instead of a plain completion.
+TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItNames) {
+    const std::vector<RegisterCase> cases = {
+        {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
+        {"an empty register", QByteArray(), "the aircraft register (Aircraft.dat) of its folder is empty"},
+        {"a register without aircraft 5", RegisterOf({1, 3}),
+         "the aircraft register (Aircraft.dat) of its folder lacks the aircraft numbered 5 that its entries name"},
+        {"a register with every aircraft", RegisterOf({5, 1, 3}), ""},
+    };
+    for (const RegisterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir target;
+        destination.swap(target);
+        QFile::remove(Source() + QStringLiteral("Aircraft.dat"));
+        if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
+        Put(Source(), {"Ann.60D", "Bob.60D"});
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60L"), LogbookOf({3, 0, 5}));
+        // A logbook without entries names no aircraft: it goes with any register, or none.
+        kyttest::WriteAll(Source() + QStringLiteral("Bob.60L"), QByteArray());
+        observer.events.clear();
+        RunArchive({"Ann", "Bob"});
+        const bool leftOut = !c.problem.isEmpty();
+        EXPECT_EQ(observer.events.last(),
+                  leftOut ? QStringLiteral("LeftOut Ann: ") + c.problem : QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(observer.events.count(QStringLiteral("CompletedSuccessfully")), leftOut ? 0 : 1);
+        EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60L")), !leftOut);
+        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Ann.60D")));
+        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Bob.60L")));
+    }
+}
+
 // A volume whose root holds the mark of an old disk set is read again after the owner changed the disk.
 TEST_F(ArchiveTest, TheMarkOfADiskSetAsksForTheNextDisk) {
     QTemporaryDir root;
@@ -329,15 +403,42 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
     EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.kytlock")}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
-TEST_F(RestoreTest, ASourceWithoutARegisterMergesNothingAndSaysSo) {
-    QFile::remove(Source() + QStringLiteral("AIRCRAFT.DAT"));
+// Without the register it came with, Cat's logbook would keep the sender's numbers: its flight on the sender's
+// VH-BBB (3) would read as this folder's VH-ZZZ. It stays out; the rest of Cat, and a logbook without entries, come.
+TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
+    const std::vector<RegisterCase> cases = {
+        {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
+        {"an empty register", QByteArray(), "the aircraft register (Aircraft.dat) of its folder is empty"},
+        {"a register of another folder", RegisterOf({1, 2}),
+         "the aircraft register (Aircraft.dat) of its folder lacks the aircraft numbered 3 that its entries name"},
+    };
+    MakeCrewMember(QStringLiteral("Dan"));
+    QFile::copy(DataFolder() + QStringLiteral("Dan.60D"), Source() + QStringLiteral("Dan.60D"));
+    QFile::copy(DataFolder() + QStringLiteral("Dan.60L"), Source() + QStringLiteral("Dan.60L"));
+    ASSERT_EQ(QFileInfo(Source() + QStringLiteral("Dan.60L")).size(), 0);
+    Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dan")));
     const QByteArray annLogbook = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L"));
-    RunRestore(source.path(), {"Ann", "Cat"});
-    EXPECT_TRUE(observer.events.contains(QStringLiteral(
-        "Status The restored files hold no aircraft register: the aircraft and logbooks were not merged.")));
-    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
-    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
+    const QByteArray register_ = kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat"));
+    QFile::remove(Source() + QStringLiteral("AIRCRAFT.DAT"));
+    for (const RegisterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
+        observer.events.clear();
+        RunRestore(source.path(), {"Ann", "Cat", "Dan"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: ") + c.problem);
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+        EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Dan")));
+        EXPECT_EQ(Database().Pilots()->Item(QStringLiteral("Cat"))->Logbook()->Item(kyttest::kLoggedFlightDay)->Count(),
+                  0);
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
+        EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
+        if (!c.aircraft) EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat")), register_);
+        QFile::remove(Source() + QStringLiteral("Aircraft.dat"));
+        auto pilots = Database().Pilots();
+        pilots->Delete(pilots->Item(QStringLiteral("Cat")));
+        pilots->Delete(pilots->Item(QStringLiteral("Dan")));
+    }
 }
 
 TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {

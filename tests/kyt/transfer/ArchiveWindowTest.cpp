@@ -17,9 +17,11 @@
 #include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/frmArchive.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/LoggedAircraft.h"
 
 using namespace kyt;
 
@@ -96,6 +98,31 @@ TEST_F(ArchiveWindowTest, ForOneCrewMemberTheWindowNamesThemAndCopiesOnlyTheirFi
     EXPECT_EQ(OutputStems(), QStringList{QStringLiteral("Ann")});
     EXPECT_FALSE(window.IsBusy());
     EXPECT_TRUE(window.cmdClose->isEnabled());
+}
+
+// The closing message never says the run completed when a logbook stayed behind: it names whose, and why.
+TEST_F(ArchiveWindowTest, ARestoreThatLeavesALogbookOutSaysWhoseAndWhy) {
+    MakeCrewMember(QStringLiteral("Cat"));
+    kyttest::Log(QStringLiteral("Cat"), kyttest::AddAircraft(QStringLiteral("VH-CAT")));
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        QFile::copy(DataFolder() + name, output.filePath(name));
+    auto pilots = MKyt::GetDatabase().Pilots();
+    pilots->Delete(pilots->Item(QStringLiteral("Cat")));
+    frmArchive window;
+    window.tabArchive->setCurrentIndex(frmArchive::kRestoreTab);
+    window.cmbRestoreFrom->setEditText(output.path());
+    prompts->AnswerMessage(kytOK);
+    window.cmdRestore->click();
+    const PromptRequest end = prompts->RecordsOf(PromptKind::Message).back();
+    EXPECT_EQ(end.text,
+              QStringLiteral("The restore has been completed, but the logbooks of these crew members were not "
+                             "restored:\r\n\r\nCat: its folder holds no aircraft register (Aircraft.dat).\r\n\r\n"
+                             "A logbook is copied only together with the aircraft register that its entries are "
+                             "numbered in. The logbooks left out stay as they were."));
+    EXPECT_EQ(end.icon, kytExclamation);
+    EXPECT_EQ(end.title, QStringLiteral("Archive"));
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    EXPECT_TRUE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
 }
 
 TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
@@ -250,6 +277,20 @@ TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAl
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(QDir(output.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
     Screenshot(window, QStringLiteral("frmArchive"));
+
+    // A folder chosen inside the data folder is kept relative to it, so that a copy of the data folder backs up
+    // into its own; the window and Backup All use it in the data folder that is open.
+    QDir(DataFolder()).mkdir(QStringLiteral("Mine"));
+    window.chkAutomaticBackupRun->setChecked(true);
+    prompts->AnswerFolder(DataFolder() + QStringLiteral("Mine"));
+    window.cmdAutomaticBackupFolderBrowse->click();
+    EXPECT_EQ(MKyt::GetDatabase().Options()->AutomaticBackupFolder(), QStringLiteral("Mine"));
+    EXPECT_EQ(window.txtAutomaticBackupFolder->text(), DataFolder() + QStringLiteral("Mine"));
+    EXPECT_EQ(frmArchive().txtAutomaticBackupFolder->text(), DataFolder() + QStringLiteral("Mine"));
+    prompts->AnswerModal(nullptr);
+    prompts->AnswerMessage(kytOK);
+    window.cmdBackupAllPilots->click();
+    EXPECT_EQ(QDir(DataFolder() + QStringLiteral("Mine")).entryList({QStringLiteral("*.zip")}).size(), 1);
     window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
     Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
 }

@@ -8,6 +8,7 @@
 #include "kyt/transfer/ZipAutomaticBackup.h"
 #include "kyt/transfer/frmAutomaticBackup.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
 
 using namespace kyt;
@@ -83,7 +84,8 @@ TEST_F(AutomaticBackupTest, PruningDeletesOnlyDatedBackupsOlderThanNinetyDays) {
     for (const QString& name : kept + deleted) WriteFile(Backup(name), "old");
     SetToday(QDate(2019, 1, 1));
     RunBackup(false, backups.path());
-    QStringList expected = kept;
+    // Today's name holds no backup of this folder: today's goes beside it.
+    QStringList expected = kept + QStringList{"2019-01-01 (2) KYT Pilot Data.zip"};
     expected.sort();
     EXPECT_EQ(BackupFiles(), expected);
     EXPECT_TRUE(Messages().isEmpty());
@@ -103,17 +105,70 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     EXPECT_TRUE(QFile::exists(old));
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(Messages().first(), "An error occured creating the backup file '" + zip +
-                                      "'.\r\nError Description: NOTHING TO DO!\r\nTo change the backup folder, select "
+                                      "'.\r\nError Description: Nothing to do!\r\nTo change the backup folder, select "
                                       "the 'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic "
                                       "Backup' tab.");
 
-    // A backup folder that cannot be written.
+    // A backup folder that cannot be made: the reason is the system's, in its own letter case.
     WriteFile(Data(QStringLiteral("Ann.60D")), "x");
-    RunBackup(true, Backup(QStringLiteral("2018-01-01 KYT Pilot Data.zip/inside")), true);
+    RunBackup(true, old + QStringLiteral("/inside"), true);
     ASSERT_EQ(Messages().size(), 2);
     EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("An error occured creating the backup file '")));
-    EXPECT_FALSE(Messages().last().contains(QStringLiteral("Error Description: \r\n")));
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("\r\nError Description: The folder '") + old +
+                                           QStringLiteral("' could not be made: File exists\r\n")))
+        << Messages().last().toStdString();
     EXPECT_TRUE(QFile::exists(old));
+}
+
+// The backup folder is made when it went missing since it was chosen, where the zip library would fail with
+// "Failure to create temporary file".
+TEST_F(AutomaticBackupTest, AMissingBackupFolderIsMade) {
+    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    const QString folder = Backup(QStringLiteral("gone/PilotBackups"));
+    RunBackup(false, folder);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(ZipEntryNames(folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip")), QStringList{"Ann.60D"});
+}
+
+// A copy of a data folder whose settings still name the original's backup folder backs up there too: the
+// original's zip of the day stays whole, the copy's goes beside it, and each later backup replaces its own.
+TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
+    for (const char* name : {"Ann.60D", "Bob.60D", "Cat.60D"}) WriteFile(Data(QString::fromLatin1(name)), "original");
+    RunBackup(false, backups.path());
+    QTemporaryDir copy;
+    WriteFile(copy.filePath(QStringLiteral("Ann.60D")), "copy");
+    const auto backUpCopy = [&] {
+        frmAutomaticBackup window;
+        window.DataFolder = copy.path() + u'/';
+        window.BackupFolder = backups.path();
+        prompts->AnswerModal(nullptr);
+        Prompts().ShowModal(window);
+    };
+    backUpCopy();
+    const QString original = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+    const QString copied = Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"));
+    EXPECT_EQ(ZipEntryNames(original), (QStringList{"Ann.60D", "Bob.60D", "Cat.60D"}));
+    EXPECT_EQ(ZipEntryBytes(copied, QStringLiteral("Ann.60D")), "copy");
+
+    WriteFile(Data(QStringLiteral("Ann.60D")), "original again");
+    RunBackup(false, backups.path());
+    WriteFile(copy.filePath(QStringLiteral("Ann.60D")), "copy again");
+    backUpCopy();
+    EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 (2) KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+    EXPECT_EQ(ZipEntryBytes(original, QStringLiteral("Ann.60D")), "original again");
+    EXPECT_EQ(ZipEntryBytes(copied, QStringLiteral("Ann.60D")), "copy again");
+    EXPECT_TRUE(Messages().isEmpty());
+
+    // A zip that does not say whose it is (an earlier version's) is not replaced either; the later names are pruned
+    // as backups of their day.
+    WriteFile(Backup(QStringLiteral("2019-02-01 KYT Pilot Data.zip")), "not a zip of this program");
+    SetToday(QDate(2019, 2, 1));
+    RunBackup(false, backups.path());
+    EXPECT_EQ(kyttest::ReadAll(Backup(QStringLiteral("2019-02-01 KYT Pilot Data.zip"))), "not a zip of this program");
+    EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-02-01 (2) KYT Pilot Data.zip"))).size(), 3);
+    SetToday(QDate(2019, 6, 1));
+    RunBackup(false, backups.path());
+    EXPECT_EQ(BackupFiles(), QStringList{"2019-06-01 KYT Pilot Data.zip"});
 }
 
 TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileInCapitals) {

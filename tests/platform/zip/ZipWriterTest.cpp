@@ -1,3 +1,4 @@
+#include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,21 @@ TEST_F(ZipWriterTest, AddsBareNamesInPatternOrderAndReportsEachFile) {
     QStringList adding;
     for (const QString& name : expected) adding.append(QStringLiteral("adding: ") + name);
     EXPECT_EQ(m_lines, adding);
+}
+
+// The comment tells whose zip it is without an entry of its own: what the zip holds stays as it was.
+TEST_F(ZipWriterTest, TheCommentIsReadBackBesideTheSameEntries) {
+    WriteFile(Data(QStringLiteral("Smith.60D")), "days");
+    m_writer.AddFilePattern(Data(QStringLiteral("*.60D")));
+    for (const QString& comment : {QString(), QStringLiteral("Kyt backup of /home/Zoë/Kyt Data/")}) {
+        SCOPED_TRACE(comment.toStdString());
+        m_writer.Comment = comment;
+        ASSERT_TRUE(m_writer.Run());
+        kyt::platform::ZipReader reader;
+        ASSERT_TRUE(reader.Open(m_writer.ZipFileName));
+        EXPECT_EQ(reader.Comment(), comment);
+        EXPECT_EQ(ZipEntryNames(m_writer.ZipFileName), QStringList{QStringLiteral("Smith.60D")});
+    }
 }
 
 TEST_F(ZipWriterTest, BracketsInANameAreLiteralNotACharacterClass) {
