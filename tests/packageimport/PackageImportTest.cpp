@@ -320,6 +320,8 @@ TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
 TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {
     kytdb::KytDatabase().OpenDatabase(receiver.path());
     kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    // A register larger than the import's journal, which is written before the merge.
+    for (int i = 0; i < 8; ++i) AddAircraft(QStringLiteral("VH-R%1").arg(i));
     kytdb::KytDatabase().CloseDatabase();
     const auto before = Snapshot(receiver.path());
     // Files no larger than the register, so that only its growth meets the limit.
