@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 #include <chrono>
 
 namespace kytdb::AbandonedLockFile {
@@ -35,7 +36,14 @@ bool SameFile(int fd, const QString& path) {
 bool RemoveIfAbandoned(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || NamesAHolder(path)) return false;
-    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < kNamelessForMs) return false;
+    // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    // A time stamp ahead of this computer's clock is another computer's: QLockFile's age rule stays for it.
+    if (age < 0) return false;
+    if (age < kNamelessForMs) {
+        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
+        if (NamesAHolder(path)) return false;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     // Every holder keeps its lock file locked by the system while it lives; the system lets go when it ends.

@@ -8,8 +8,9 @@
 // such a file is told apart here.
 namespace kytdb::AbandonedLockFile {
 
-// Removes the lock file when it names no holder, is older than any holder takes to write its name, and no process
-// of this computer holds it open; true when it was removed. A file another program holds is never touched.
+// Removes the lock file when it names no holder once it is older than any holder takes to write its name (a younger
+// one is waited for, less than a second) and no process of this computer holds it open; true when it was removed.
+// A file another program holds is never touched.
 bool RemoveIfAbandoned(const QString& path);
 
 }  // namespace kytdb::AbandonedLockFile

@@ -4,14 +4,18 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/ImportJournal.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "packageimport/PackageImport.h"
@@ -25,14 +29,33 @@ using Step = PackageImport::Step;
 namespace {
 
 const QString kCat = QStringLiteral("Cat");
+constexpr qint64 kTimeBudgetMs = 8'000;
 
-// Every file of a folder, hidden ones among them, with its bytes.
+// Every file of a folder, hidden ones among them, with its bytes; not the lock file of a crew member, which a killed
+// program leaves for the next one to take over (checked apart).
 QMap<QString, QByteArray> Files(const QString& folder) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name == kytdb::CrewMemberLock::FileName(kCat)) continue;
         files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
     }
     return files;
+}
+
+// Kyt can open the crew member at once.
+bool CrewMemberFree(const QString& folder) {
+    return kytdb::CrewMemberLock(folder, kCat).TryAcquire();
+}
+
+// The files that match neither of two states, for the failure's message.
+QString Differences(const QMap<QString, QByteArray>& files, const QMap<QString, QByteArray>& one,
+                    const QMap<QString, QByteArray>& other) {
+    QStringList names;
+    for (const QString& name : files.keys() + one.keys()) {
+        if (files.value(name) != one.value(name) && files.value(name) != other.value(name) && !names.contains(name))
+            names << name;
+    }
+    return QStringLiteral("files like neither: ") + names.join(QStringLiteral(", "));
 }
 
 QStringList Folders(const QString& folder) {
@@ -138,8 +161,54 @@ TEST_F(ImportCrash, AnImportKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpe
         EXPECT_EQ(Folders(folder.path()).size(), 1) << Folders(folder.path()).join(u' ').toStdString();
         const auto reopened = Reopened(folder.path());
         EXPECT_EQ(reopened, point.imported ? after : before);
+        EXPECT_TRUE(CrewMemberFree(folder.path()));
         EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
     }
+}
+
+// Kills at random moments also land inside the writes between the steps: each is whole or not made.
+TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
+    const auto before = Files(receiver.path());
+    QTemporaryDir whole;
+    CopyFolder(receiver.path(), whole.path());
+    QElapsedTimer importTime;
+    importTime.start();
+    {
+        PackageImport import(whole.path(), Package());
+        ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+    }
+    const int importMs = static_cast<int>(importTime.elapsed()) + 1;
+    const auto after = Reopened(whole.path());
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    int takenBack = 0;
+    for (; rounds < 40 && clock.elapsed() < kTimeBudgetMs; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        QTemporaryDir folder;
+        CopyFolder(receiver.path(), folder.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PackageImport import(folder.path(), Package());
+            _exit(import.Read() && import.Import() ? 0 : 3);
+        }
+        // Up to a while after a whole import in this process: a forked child starts slower.
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(4 * importMs)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the import failed by itself";
+        const auto reopened = Reopened(folder.path());
+        EXPECT_TRUE(reopened == before || reopened == after) << Differences(reopened, before, after).toStdString();
+        takenBack += reopened == before ? 1 : 0;
+        EXPECT_TRUE(CrewMemberFree(folder.path()));
+        EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(rounds, 5);
+    RecordProperty("rounds", rounds);
+    RecordProperty("takenBack", takenBack);
 }
 
 // The importer takes back an import that a kill stopped before it looks at the crew member, and then imports whole.
