@@ -105,6 +105,15 @@ protected:
         ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
     }
 
+    // Imports a package of those entries into the receiving folder, which must refuse it; the one message shown.
+    std::string RefusalOf(const Entries& entries) {
+        WriteZip(Package(), entries);
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        EXPECT_EQ(prompts.told.size(), 1);
+        return prompts.told.value(0).toStdString();
+    }
+
     int Run(const QStringList& arguments) {
         ImportProgram program(prompts, QString());
         return program.Run(arguments);
@@ -260,12 +269,9 @@ TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefu
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteZip(Package(), c.entries);
-        prompts.told.clear();
-        EXPECT_NE(Run({Package(), receiver.path()}), 0);
-        ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("cannot be imported"));
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(c.reason));
+        const std::string refusal = RefusalOf(c.entries);
+        EXPECT_THAT(refusal, ::testing::HasSubstr("cannot be imported"));
+        EXPECT_THAT(refusal, ::testing::HasSubstr(c.reason));
         EXPECT_TRUE(prompts.asked.isEmpty());
         EXPECT_EQ(Snapshot(receiver.path()), before);
         EXPECT_FALSE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("../x.60D"))));
@@ -316,11 +322,7 @@ TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteZip(Package(), c.entries);
-        prompts.told.clear();
-        EXPECT_NE(Run({Package(), receiver.path()}), 0);
-        ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("damaged"));
+        EXPECT_THAT(RefusalOf(c.entries), ::testing::HasSubstr("damaged"));
         EXPECT_EQ(Snapshot(receiver.path()), before);
     }
 }
@@ -351,11 +353,7 @@ TEST_F(PackageImportTest, ALogbookWithEntriesComesInOnlyWithTheRegisterOfItsAirc
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteZip(Package(), c.entries);
-        prompts.told.clear();
-        EXPECT_NE(Run({Package(), receiver.path()}), 0);
-        ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(c.reason));
+        EXPECT_THAT(RefusalOf(c.entries), ::testing::HasSubstr(c.reason));
         EXPECT_EQ(Snapshot(receiver.path()), before);
     }
     // A logbook without entries needs no register.
