@@ -362,6 +362,21 @@ TEST_F(PackageImportTest, ALogbookWithEntriesComesInOnlyWithTheRegisterOfItsAirc
     EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
 }
 
+// Only the package's logbook is numbered to the package's register: a logbook the package has none in place of is
+// numbered to this folder's register already and keeps its aircraft.
+TEST_F(PackageImportTest, ALogbookThePackageDoesNotReplaceKeepsItsAircraft) {
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    Log(QStringLiteral("Cat"), kytdb::KytDatabase().Aircraft()->Item(QStringLiteral("VH-ZZZ"))->ID());
+    kytdb::KytDatabase().CloseDatabase();
+    WriteZip(Package(), {{"Aircraft.dat", kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")))},
+                         {"Cat.60D", kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")))}});
+    ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-ZZZ"));
+    kytdb::KytDatabase().CloseDatabase();
+}
+
 // The register cannot grow when the merge writes it (a full disk): the crew member's files were moved in by then,
 // and the folder's own files, the crew member's older ones among them, come back.
 TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {
