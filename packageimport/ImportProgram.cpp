@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "kytdb/api/Administrator.h"
-#include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/ImportJournal.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
 
@@ -57,6 +58,8 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
+    // An import that a kill stopped is taken back before this one looks at the crew member's files.
+    kytdb::ImportJournal::TakeBackInterrupted(dataFolder);
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {
         m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
@@ -74,10 +77,14 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     }
     if (!m_prompts.Ask(question)) return 1;
     if (!import.Import()) {
-        m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
-                           QStringLiteral(" was not imported and the data folder is unchanged: ") + import.Problem() +
-                           u'.',
-                       Icon::Critical);
+        const QString outcome = import.TakenBack()
+                                    ? QStringLiteral(" was not imported and the data folder is unchanged: ")
+                                    : QStringLiteral(" was not imported: ");
+        QString text = QStringLiteral("The KYT package ") + Quoted(packagePath) + outcome + import.Problem() + u'.';
+        if (!import.TakenBack()) {
+            text += QStringLiteral(" The rest is taken back the next time Kyt or the importer opens the data folder.");
+        }
+        m_prompts.Tell(text, Icon::Critical);
         return 1;
     }
     m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),
@@ -86,20 +93,19 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
 }
 
 // An import replaces a crew member's records, which only the administrator may do; a blank password asks nothing.
+// Only the administrator's settings are read: the import opens the folder once, to merge.
 bool ImportProgram::AdministratorAllows(const QString& dataFolder) {
-    kytdb::KytDatabase database;
     try {
-        database.OpenDatabase(dataFolder);
-        const auto administrator = database.Administrator();
-        database.CloseDatabase();
-        if (administrator->PasswordMatches(QString())) return true;
+        kytdb::SetupOptionsAll administrator;
+        administrator.ReadOptions(dataFolder, kytdb::Data::kAdminName);
+        if (administrator.PasswordMatches(QString()) != 0) return true;
         QString password;
-        if (!m_prompts.AskPassword(QStringLiteral("Please enter the password for ") + administrator->Name() +
+        if (!m_prompts.AskPassword(QStringLiteral("Please enter the password for ") + kytdb::Data::kAdminName +
                                        QStringLiteral(" and then select OK."),
                                    &password)) {
             return false;
         }
-        if (administrator->PasswordMatches(password)) return true;
+        if (administrator.PasswordMatches(password) != 0) return true;
     } catch (const kytdb::KytError& error) {
         m_prompts.Tell(QStringLiteral("The data folder ") + Quoted(dataFolder) +
                            QStringLiteral(" could not be opened: ") + error.Description(),

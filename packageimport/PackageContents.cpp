@@ -51,13 +51,14 @@ bool PackageContents::CheckCrewFile(const QString& name, const QStringList& crew
     if (!crewExtensions.contains(extension, Qt::CaseInsensitive)) {
         return Refuse(QStringLiteral("the file '") + name + QStringLiteral("' is not a crew member's data file"));
     }
-    if (seen->contains(extension, Qt::CaseInsensitive)) {
-        return Refuse(QStringLiteral("it holds the file '") + name + QStringLiteral("' twice"));
-    }
+    // Another crew member's file is named as such, even where its extension was seen already.
     if (seen->isEmpty()) {
         m_crewName = stem;
     } else if (stem != m_crewName) {
         return Refuse(QStringLiteral("it holds the files of more than one crew member"));
+    }
+    if (seen->contains(extension, Qt::CaseInsensitive)) {
+        return Refuse(QStringLiteral("it holds the file '") + name + QStringLiteral("' twice"));
     }
     const QString problem = kytdb::Data::PilotNameFormProblem(stem);
     if (!problem.isEmpty()) return Refuse(QStringLiteral("the crew member's name is not valid: ") + problem);

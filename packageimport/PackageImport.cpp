@@ -1,28 +1,27 @@
 #include "packageimport/PackageImport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QSet>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/DataFolder.h"
-#include "kytdb/records/DayRecord.h"
-#include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookEntryRecord.h"
-#include "kytdb/records/PilotAircraftTypeRecord.h"
+#include "kytdb/records/ImportJournal.h"
+#include "kytdb/records/SharedFilesLock.h"
+#include "packageimport/PackageFileChecks.h"
 
 namespace kyt::packageimport {
 namespace {
 
 const QString kUnpacked = QStringLiteral("unpacked");
-const QString kSetAside = QStringLiteral("set-aside");
-const QString kRegisterCopy = QStringLiteral("register-before-import");
 
 QStringList CrewExtensions() {
     const auto types = kytdb::KytDatabase().FileTypes();
@@ -39,22 +38,23 @@ QString StoredSpelling(const QString& folder, const QString& name) {
     return name;
 }
 
-// The length of one record of the crew member's files kept as records; 0 for the settings file, which is not.
-int RecordLength(const QString& fileName) {
-    static const QList<QPair<QString, int>> kLengths{
-        {QStringLiteral(".60D"), kytdb::DayRecord::kLength},
-        {QStringLiteral(".60R"), kytdb::DayRemarksRecord::kLength},
-        {QStringLiteral(".60L"), kytdb::LogbookEntryRecord::kLength},
-        {QStringLiteral(".60A"), kytdb::PilotAircraftTypeRecord::kLength},
-    };
-    for (const auto& [extension, length] : kLengths) {
-        if (fileName.endsWith(extension, Qt::CaseInsensitive)) return length;
-    }
-    return 0;
-}
-
 QString InFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
+}
+
+// The registrations of the package's register that the folder's register does not hold yet: the aircraft the
+// merge will add. Read with the folder's lock held, so that no other program adds one of them in between.
+QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath) {
+    const auto held =
+        kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAircraftFileName));
+    const auto incoming = kytdb::AircraftRegister::ReadFile(incomingPath);
+    QStringList added;
+    for (int16_t position = 1; position <= incoming.Count(); ++position) {
+        const QString registration = incoming.Record(position).TrimmedRegistration();
+        if (held.FindIDByRegistration(registration) == 0 && !added.contains(registration, Qt::CaseInsensitive))
+            added << registration;
+    }
+    return added;
 }
 
 }  // namespace
@@ -62,16 +62,26 @@ QString InFolder(const QString& folder, const QString& name) {
 PackageImport::PackageImport(const QString& dataFolder, const QString& packagePath)
     : m_dataFolder(dataFolder), m_packagePath(packagePath), m_extensions(CrewExtensions()) {}
 
+PackageImport::~PackageImport() = default;
+
 bool PackageImport::Read() {
     if (!m_zip.Open(m_packagePath))
         return Fail(QStringLiteral("it is not a readable zip file (") + m_zip.LastError() + u')');
     const PackageContents contents(m_zip.Entries(), m_extensions);
     if (!contents.Problem().isEmpty()) return Fail(contents.Problem());
-    m_crewEntries = contents.CrewEntries();
+    for (int entry : contents.CrewEntries()) {
+        const QString name = m_zip.Entries().at(entry).name;
+        const QString extension = name.mid(name.lastIndexOf(QLatin1Char('.')));
+        for (const QString& known : m_extensions) {
+            if (known.compare(extension, Qt::CaseInsensitive) == 0) m_crewEntries.insert(known, entry);
+        }
+    }
     m_aircraftEntry = contents.AircraftEntry();
     m_crewName = StoredSpelling(m_dataFolder, contents.CrewName());
     if (!LockCrewMember()) return false;
-    for (int entry : m_crewEntries) m_replaces = m_replaces || QFileInfo::exists(CrewFilePath(entry));
+    for (const QString& extension : m_crewEntries.keys()) {
+        m_replaces = m_replaces || QFileInfo::exists(InFolder(m_dataFolder, m_crewName + extension));
+    }
     return true;
 }
 
@@ -84,74 +94,94 @@ bool PackageImport::LockCrewMember() {
 
 bool PackageImport::Import() {
     // Beside the data folder, so that moving the files in is a rename on one disk; only this user may read it.
-    QTemporaryDir staging(InFolder(m_dataFolder, QStringLiteral(".kytp-import-XXXXXX")));
-    if (!staging.isValid()) return Fail(QStringLiteral("no working folder could be made: ") + staging.errorString());
-    if (!QDir(staging.path()).mkdir(kUnpacked) || !QDir(staging.path()).mkdir(kSetAside)) {
-        return Fail(QStringLiteral("no working folder could be made"));
+    kytdb::ImportJournal journal(m_dataFolder, m_crewName);
+    if (!journal.IsValid()) return Fail(QStringLiteral("no working folder could be made: ") + journal.Problem());
+    if (!Unpack(journal.WorkingFolder())) return false;
+    Reached(Step::Unpacked);
+    // A package without a register merges as an empty one.
+    const QString aircraft = InFolder(journal.WorkingFolder(), kytdb::Data::kAircraftFileName);
+    QString error;
+    if (MoveIn(journal, InFolder(journal.WorkingFolder(), kUnpacked)) && Merge(journal, aircraft)) {
+        if (journal.Commit(&error)) {
+            Reached(Step::Done);
+            return true;
+        }
+        Fail(error);
     }
-    if (!Unpack(staging.path())) return false;
-    if (!MoveIn(staging.path())) {
-        PutBack(staging.path());
-        return false;
-    }
-    if (!Merge(staging.path())) {
-        PutBack(staging.path());
-        return false;
-    }
-    return true;
+    const QString left = journal.RollBack();
+    m_takenBack = left.isEmpty();
+    if (!m_takenBack) m_problem += QStringLiteral("; and not all it changed could be taken back yet (") + left + u')';
+    return false;
 }
 
-bool PackageImport::Unpack(const QString& staging) {
-    const QString unpacked = InFolder(staging, kUnpacked);
-    for (int entry : m_crewEntries) {
-        const QString target = InFolder(unpacked, QFileInfo(CrewFilePath(entry)).fileName());
-        if (!m_zip.Extract(entry, target, kMaxEntryBytes)) return Fail(m_zip.LastError());
-        if (!IsWholeRecords(target)) return false;
+bool PackageImport::Unpack(const QString& workingFolder) {
+    const QString unpacked = InFolder(workingFolder, kUnpacked);
+    if (!QDir(workingFolder).mkdir(kUnpacked)) return Fail(QStringLiteral("no working folder could be made"));
+    for (auto it = m_crewEntries.cbegin(); it != m_crewEntries.cend(); ++it) {
+        if (!m_zip.Extract(it.value(), InFolder(unpacked, m_crewName + it.key()), kMaxEntryBytes))
+            return Fail(m_zip.LastError());
     }
-    const QString aircraft = InFolder(staging, kytdb::Data::kAircraftFileName);
+    const QString aircraft = InFolder(workingFolder, kytdb::Data::kAircraftFileName);
     if (m_aircraftEntry >= 0 && !m_zip.Extract(m_aircraftEntry, aircraft, kMaxEntryBytes)) {
         return Fail(m_zip.LastError());
     }
-    return true;
+    return CheckUnpacked(unpacked, aircraft);
 }
 
-// A file cut short would read as fewer days than were sent, and would take the place of the crew member's own.
-bool PackageImport::IsWholeRecords(const QString& path) {
-    const int length = RecordLength(path);
-    if (length == 0 || QFileInfo(path).size() % length == 0) return true;
-    return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() +
-                QStringLiteral("' in the package is damaged (it ends inside a record)"));
-}
-
-// Each older file is set aside before the new one takes its name, so that PutBack can undo any prefix of this.
-bool PackageImport::MoveIn(const QString& staging) {
-    const QString folderRegister = InFolder(m_dataFolder, kytdb::Data::kAircraftFileName);
-    m_registerExisted = QFileInfo::exists(folderRegister);
-    if (m_registerExisted && !QFile::copy(folderRegister, InFolder(staging, kRegisterCopy))) {
-        return Fail(QStringLiteral("the aircraft register could not be copied"));
+// Every file before any of them is moved in: a refused package leaves the folder as it was.
+bool PackageImport::CheckUnpacked(const QString& unpacked, const QString& aircraft) {
+    for (const QString& extension : m_crewEntries.keys()) {
+        const QString problem = PackageFileChecks::CrewFileProblem(InFolder(unpacked, m_crewName + extension));
+        if (!problem.isEmpty()) return Fail(problem);
     }
-    for (int entry : m_crewEntries) {
-        const QString target = CrewFilePath(entry);
-        const QString name = QFileInfo(target).fileName();
-        const bool existed = QFileInfo::exists(target);
-        if (existed && !QFile::rename(target, InFolder(InFolder(staging, kSetAside), name))) {
-            return Fail(QStringLiteral("the file '") + name + QStringLiteral("' could not be replaced"));
+    QString problem = PackageFileChecks::RegisterProblem(aircraft);
+    if (problem.isEmpty()) {
+        problem =
+            PackageFileChecks::LoggedAircraftProblem(InFolder(unpacked, m_crewName + QStringLiteral(".60L")), aircraft);
+    }
+    return problem.isEmpty() || Fail(problem);
+}
+
+// Each older file of the crew member is set aside before the new one takes its name, so that the journal can take
+// back any part of this. A file the package has none in place of stays as it is.
+bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacked) {
+    QStringList crewFiles;
+    for (const QString& extension : m_extensions) crewFiles << InFolder(m_dataFolder, m_crewName + extension);
+    QString error;
+    if (!journal.Begin(crewFiles, &error)) return Fail(QStringLiteral("the import could not be noted: ") + error);
+    Reached(Step::Begun);
+    for (const QString& extension : m_extensions) {
+        const QString name = m_crewName + extension;
+        const QString target = InFolder(m_dataFolder, name);
+        const bool inPackage = m_crewEntries.contains(extension);
+        if (!inPackage) continue;
+        if (QFileInfo::exists(target)) {
+            if (!journal.SetAside(target, &error))
+                return Fail(QStringLiteral("the file '") + name + QStringLiteral("' could not be replaced: ") + error);
+            Reached(Step::FileSetAside);
         }
-        m_moved << qMakePair(target, existed);
-        if (!QFile::rename(InFolder(InFolder(staging, kUnpacked), name), target)) {
-            return Fail(QStringLiteral("the file '") + name + QStringLiteral("' could not be moved in"));
-        }
+        if (!kytdb::SafeFile::Rename(InFolder(unpacked, name), target, &error))
+            return Fail(QStringLiteral("the file '") + name + QStringLiteral("' could not be moved in: ") + error);
+        Reached(Step::FileMovedIn);
     }
     return true;
 }
 
 // The register first: the crew member's logbook is renumbered to the register that the merge leaves.
-bool PackageImport::Merge(const QString& staging) {
+bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft) {
     kytdb::KytDatabase database;
     try {
         database.OpenDatabase(m_dataFolder);
-        database.Aircraft()->Integrate(InFolder(staging, kytdb::Data::kAircraftFileName));
-        database.Pilots()->Item(m_crewName)->Integrate();
+        if (!MergeAircraft(journal, aircraft)) {
+            database.CloseDatabase();
+            return false;
+        }
+        Reached(Step::AircraftMerged);
+        // A logbook that stays is numbered to this folder's register already: only the package's is renumbered.
+        if (m_crewEntries.contains(QStringLiteral(".60L"))) {
+            database.Pilots()->Item(m_crewName)->Integrate();
+            Reached(Step::LogbookMerged);
+        }
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {
         database.CloseDatabase();
@@ -160,30 +190,20 @@ bool PackageImport::Merge(const QString& staging) {
     return true;
 }
 
-void PackageImport::PutBack(const QString& staging) {
-    for (auto it = m_moved.crbegin(); it != m_moved.crend(); ++it) {
-        QFile::remove(it->first);
-        if (it->second)
-            QFile::rename(InFolder(InFolder(staging, kSetAside), QFileInfo(it->first).fileName()), it->first);
-    }
-    m_moved.clear();
-    const QString folderRegister = InFolder(m_dataFolder, kytdb::Data::kAircraftFileName);
-    const QString copy = InFolder(staging, kRegisterCopy);
-    if (m_registerExisted && QFileInfo::exists(copy)) {
-        QFile::remove(folderRegister);
-        QFile::rename(copy, folderRegister);
-    } else if (!m_registerExisted) {
-        QFile::remove(folderRegister);
-    }
+// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them.
+bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft) {
+    const kytdb::SharedFilesLock lock(m_dataFolder);
+    QString error;
+    const QStringList added = AircraftToAdd(m_dataFolder, aircraft);
+    if (!journal.NoteAddedAircraft(added, &error))
+        return Fail(QStringLiteral("the import could not be noted: ") + error);
+    Reached(Step::AircraftNoted);
+    kytdb::KytDatabase().Aircraft()->Integrate(aircraft);
+    return true;
 }
 
-QString PackageImport::CrewFilePath(int entry) const {
-    const QString name = m_zip.Entries().at(entry).name;
-    const QString extension = name.mid(name.lastIndexOf(QLatin1Char('.')));
-    for (const QString& known : m_extensions) {
-        if (known.compare(extension, Qt::CaseInsensitive) == 0) return InFolder(m_dataFolder, m_crewName + known);
-    }
-    return InFolder(m_dataFolder, m_crewName + extension);
+void PackageImport::Reached(Step step) const {
+    if (m_observer) m_observer(step);
 }
 
 bool PackageImport::Fail(const QString& problem) {

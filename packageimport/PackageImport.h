@@ -1,28 +1,39 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "kytdb/records/CrewMemberLock.h"
 #include "packageimport/PackageContents.h"
 #include "platform/zip/ZipReader.h"
 
+namespace kytdb {
+class ImportJournal;
+}
+
 namespace kyt::packageimport {
 
-// Imports one data package into a data folder. Read checks the whole package before anything is written; Import
-// unpacks it beside the folder, moves the crew member's files in only once every entry came out whole, and merges
-// the aircraft register and the crew member's logbook through the data library. A failure at any step leaves the
-// folder's files as they were. From Read on, the import holds the crew member's lock: a crew member that Kyt has
-// open is refused, and Kyt cannot open them while the import runs.
+// Imports one data package into a data folder, all or nothing. Read checks the package's directory before anything
+// is written; Import unpacks it into a working folder beside the data and checks every file there, then moves the
+// crew member's files in and merges the aircraft register and the crew member's logbook through the data library,
+// each change noted first in the import's journal (kytdb::ImportJournal). A failure at any step takes back what the
+// import changed, and only that; an import that a kill or a power cut stopped is taken back by the next load of
+// the folder. From Read on, the import holds the crew member's lock: a crew member that Kyt has open is refused,
+// and Kyt cannot open them while the import runs.
 class PackageImport {
 public:
     // The largest entry accepted; the files of a crew member's whole career are far smaller.
     static constexpr qint64 kMaxEntryBytes = 64LL * 1024 * 1024;
 
+    // The points an import passes, in order, each once a change is on the disk (the file steps once per file).
+    enum class Step { Unpacked, Begun, FileSetAside, FileMovedIn, AircraftNoted, AircraftMerged, LogbookMerged, Done };
+
     PackageImport(const QString& dataFolder, const QString& packagePath);
+    ~PackageImport();
 
     // False, with Problem, when the package cannot be imported.
     bool Read();
@@ -31,30 +42,36 @@ public:
     bool ReplacesCrewMember() const { return m_replaces; }
     bool Import();
     QString Problem() const { return m_problem; }
+    // After a failed Import: false when part of what it changed could not be taken back yet (the next load of the
+    // folder takes it back).
+    bool TakenBack() const { return m_takenBack; }
+
+    // Told of each step the import passes: the tests stop an import there (a kill) or let another program act.
+    void SetStepObserver(std::function<void(Step)> observer) { m_observer = std::move(observer); }
 
 private:
     bool LockCrewMember();
-    bool Unpack(const QString& staging);
-    bool IsWholeRecords(const QString& path);
-    bool MoveIn(const QString& staging);
-    bool Merge(const QString& staging);
-    void PutBack(const QString& staging);
-    QString CrewFilePath(int entry) const;
+    bool Unpack(const QString& workingFolder);
+    bool CheckUnpacked(const QString& unpacked, const QString& aircraft);
+    bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);
+    bool Merge(kytdb::ImportJournal& journal, const QString& aircraft);
+    bool MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft);
+    void Reached(Step step) const;
     bool Fail(const QString& problem);
 
     QString m_dataFolder;
     QString m_packagePath;
     platform::ZipReader m_zip;
-    QList<int> m_crewEntries;
     int m_aircraftEntry = -1;
     QStringList m_extensions;
+    // The package's crew entries by the library's spelling of their extension.
+    QMap<QString, int> m_crewEntries;
     QString m_crewName;
     bool m_replaces = false;
+    bool m_takenBack = true;
     QString m_problem;
-    // The files moved into the folder, and for each whether an older file of that name was set aside.
-    QList<QPair<QString, bool>> m_moved;
-    bool m_registerExisted = false;
     std::unique_ptr<kytdb::CrewMemberLock> m_lock;
+    std::function<void(Step)> m_observer;
 };
 
 }  // namespace kyt::packageimport

@@ -1,26 +1,10 @@
 #include "kyt/transfer/RestoreJournal.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "kytdb/core/SafeFile.h"
 
 namespace kyt {
-namespace {
-
-// Replaces the target in one step, as the system's rename does; Qt's own refuses an existing target.
-bool ReplaceByRename(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        kytdb::SafeFile::SyncFolder(to);
-        return true;
-    }
-    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-}
-
-}  // namespace
 
 RestoreJournal::RestoreJournal(const QString& dataFolder) : m_dataFolder(dataFolder) {}
 
@@ -45,7 +29,7 @@ QString RestoreJournal::AsidePath() const {
 bool RestoreJournal::SetAside(const QString& path, QString* error) {
     if (!EnsureAsideFolder(error)) return false;
     const QString aside = AsidePath();
-    if (!ReplaceByRename(path, aside, error)) return false;
+    if (!kytdb::SafeFile::Rename(path, aside, error)) return false;
     m_kept.push_back({path, aside});
     return true;
 }
@@ -77,7 +61,7 @@ QString RestoreJournal::RollBack() {
     }
     for (auto kept = m_kept.crbegin(); kept != m_kept.crend(); ++kept) {
         QString error;
-        if (!ReplaceByRename(kept->aside, kept->original, &error))
+        if (!kytdb::SafeFile::Rename(kept->aside, kept->original, &error))
             problems << kept->original + QStringLiteral(": ") + error;
     }
     m_added.clear();

@@ -230,6 +230,11 @@ void RecordFile::Truncate(int32_t count) const {
     }
 }
 
+void RecordFile::DropPartialRecord() const {
+    const QFileInfo info(m_path);
+    if (info.isFile() && info.size() % m_length != 0) Truncate(Count());
+}
+
 void RecordFile::RaiseWriteError(const QString& reason) const {
     ErrorDescriptions::RaiseWriteError(m_what, m_path, reason);
 }

@@ -63,6 +63,10 @@ public:
     // rewrite, so it can take back an append on a full disk. Raises the write error when the system cannot.
     void Truncate(int32_t count) const;
 
+    // Cuts off a partial record at the end (what a write stopped by a kill or a power cut leaves), so that only
+    // whole records stay; a file of whole records is not touched. Raises the write error when the system cannot.
+    void DropPartialRecord() const;
+
     // "An error occurred when writing the <what> data. Check the permissions for file <path>", and the system's
     // reason when one is given.
     [[noreturn]] void RaiseWriteError(const QString& reason = QString()) const;

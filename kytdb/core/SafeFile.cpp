@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 
 #include "kytdb/core/ErrorDescriptions.h"
 
@@ -55,6 +56,16 @@ void SyncFolder(const QString& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool Rename(const QString& from, const QString& to, QString* error) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error) *error = ErrorDescriptions::SystemReason(errno);
+        return false;
+    }
+    SyncFolder(to);
+    if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath()) SyncFolder(from);
+    return true;
 }
 
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {

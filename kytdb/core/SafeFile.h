@@ -11,6 +11,11 @@ namespace kytdb::SafeFile {
 // untouched.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Moves a file to a new path on the same disk in one step, replacing a file already there (as the system's rename
+// does; Qt's refuses an existing target), and syncs the folders of both so that the move stays after a power cut.
+// False, with the system's reason in *error when given, when it could not.
+bool Rename(const QString& from, const QString& to, QString* error = nullptr);
+
 // Writes all of the bytes at the offset of an open file descriptor; false, with errno telling why, when the system
 // stopped the write before its end (a full disk, a quota), which may leave part of them written.
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);

@@ -76,8 +76,7 @@ AircraftRegister ReadIncomingRegister(const QString& path) {
     if (size >= AircraftRecord::kLength && size % AircraftRecord::kLength != 0) RaiseDamagedRegister(path);
     AircraftRegister incoming = AircraftRegister::ReadFile(resolved);
     for (int16_t position = 1; position <= incoming.Count(); ++position) {
-        const AircraftRecord& record = incoming.Record(position);
-        if (record.ID <= 0 || record.TrimmedRegistration().isEmpty()) RaiseDamagedRegister(path);
+        if (!incoming.Record(position).NamesAnAircraft()) RaiseDamagedRegister(path);
     }
     return incoming;
 }

@@ -20,6 +20,7 @@
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/ImportJournal.h"
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
@@ -249,6 +250,8 @@ void CompleteInterruptedLogbookChanges() {
 }
 
 void LoadInto() {
+    // Before anything is read: a crew member an import left half replaced is put back as it was.
+    ImportJournal::TakeBackInterrupted(GetDataDirectory());
     RemoveRewriteLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());

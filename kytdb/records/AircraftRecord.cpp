@@ -39,6 +39,10 @@ AircraftRecord AircraftRecord::Placeholder(int16_t id) {
     return record;
 }
 
+bool AircraftRecord::NamesAnAircraft() const {
+    return ID > 0 && !TrimmedRegistration().isEmpty();
+}
+
 bool AircraftRecord::IsPlaceholder() const {
     return TrimmedRegistration() == kPlaceholderRegistration && TrimmedType() == kPlaceholderType;
 }

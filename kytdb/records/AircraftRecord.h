@@ -26,6 +26,9 @@ struct AircraftRecord {
     QString TrimmedRegistration() const;
     QString TrimmedType() const;
 
+    // Whether the record can stand for an aircraft of another folder's register: an ID and a registration.
+    bool NamesAnAircraft() const;
+
     // The aircraft that stands in for a register that has none: "AAA", type "C000", single piston engine.
     static AircraftRecord Placeholder(int16_t id);
     bool IsPlaceholder() const;

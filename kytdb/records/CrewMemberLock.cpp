@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include "kytdb/records/AbandonedLockFile.h"
+
 namespace kytdb {
 namespace {
 
@@ -63,7 +65,8 @@ bool CrewMemberLock::TryAcquire() {
     // A program may keep a crew member open for days: only the death of the holding process frees the lock,
     // never its age.
     m_lock->setStaleLockTime(std::chrono::milliseconds(0));
-    if (m_lock->tryLock(0)) {
+    if (m_lock->tryLock(0) || (m_lock->error() == QLockFile::LockFailedError &&
+                               AbandonedLockFile::RemoveIfAbandoned(m_path) && m_lock->tryLock(0))) {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
         return true;

@@ -8,8 +8,8 @@
 
 // The addressee file of crew notices ("NotificationsCrew.dat"): one record per addressee of a notice, written in
 // place by the notices, and changed as a whole by the crew-member operations (a new name when a crew member is
-// renamed, blank records when one is deleted). Only whole records are visited; a trailing part of a record is
-// kept as it is.
+// renamed, blank records when one is deleted). Only whole records are visited; those whole-file changes keep a
+// trailing part of a record as it is, and the next write of one record drops it (NumberedRecordFile).
 namespace kytdb::CrewNotificationFile {
 
 inline constexpr const char* kFileName = "NotificationsCrew.dat";

@@ -28,13 +28,16 @@ public:
     }
 
     // Writes the record at its number, or appends it when the number is 0; gives the number it was written at.
+    // Each write first drops a partial record that a write stopped by a kill left at the end, which no reader reads.
     int32_t Write(int32_t recordNumber, const Record& record) const {
         const SharedFilesLock lock(Folder());
+        m_file.DropPartialRecord();
         return m_file.WriteOrAppend(recordNumber, record.ToBytes());
     }
 
     void Blank(int32_t recordNumber) const {
         const SharedFilesLock lock(Folder());
+        m_file.DropPartialRecord();
         m_file.Blank(recordNumber);
     }
 

@@ -1,10 +1,12 @@
 #include "kytdb/records/SharedFilesLock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QLockFile>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/AbandonedLockFile.h"
 
 namespace kytdb {
 namespace {
@@ -12,6 +14,7 @@ namespace {
 // A change of a shared file takes milliseconds; one still held after this long belongs to a program that hangs.
 constexpr std::chrono::seconds kStaleAfter{30};
 constexpr std::chrono::seconds kWaitAtMost{10};
+constexpr std::chrono::milliseconds kTryFor{200};
 
 // How many times this thread holds each folder's lock, so that a change made inside another takes it again freely.
 QHash<QString, int>& Depths() {
@@ -29,7 +32,7 @@ SharedFilesLock::SharedFilesLock(const QString& folder)
     }
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(kStaleAfter);
-    if (!m_lock->tryLock(kWaitAtMost)) {
+    if (!TryLock()) {
         const bool busy = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
         // Where no lock file can be made (a full disk, a folder this user may not write), no other program can make
@@ -41,6 +44,17 @@ SharedFilesLock::SharedFilesLock(const QString& folder)
         }
     }
     Depths()[m_path] = 1;
+}
+
+// QLockFile takes over the lock of a holder on this computer that has ended, and one of another computer by its age;
+// a lock file that names no holder is looked at between the tries.
+bool SharedFilesLock::TryLock() {
+    const QDeadlineTimer deadline(kWaitAtMost);
+    for (;;) {
+        if (m_lock->tryLock(kTryFor)) return true;
+        if (m_lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+        AbandonedLockFile::RemoveIfAbandoned(m_path);
+    }
 }
 
 SharedFilesLock::~SharedFilesLock() {

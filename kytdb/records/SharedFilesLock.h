@@ -11,6 +11,8 @@ namespace kytdb {
 // that programs sharing the folder change those files one after another; the change re-reads the file under it.
 // A thread that already holds it may take it again. Waits a few seconds for another program's change to end, then
 // raises "the data folder is busy" (error 1); where no lock file can be made at all, the change goes ahead without.
+// The lock file names its holder (process, computer): the lock of a program of this computer that ended without
+// letting go (a crash, a kill) is taken over at once, one of another computer after 30 seconds.
 class SharedFilesLock {
 public:
     explicit SharedFilesLock(const QString& folder);
@@ -22,6 +24,8 @@ public:
     static QString FileName();
 
 private:
+    bool TryLock();
+
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };

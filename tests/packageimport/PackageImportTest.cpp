@@ -18,6 +18,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/AircraftRecord.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -102,6 +103,15 @@ protected:
             writer.AddFilePattern(SenderFile(QString::fromLatin1(name)));
         }
         ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
+    }
+
+    // Imports a package of those entries into the receiving folder, which must refuse it; the one message shown.
+    std::string RefusalOf(const Entries& entries) {
+        WriteZip(Package(), entries);
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        EXPECT_EQ(prompts.told.size(), 1);
+        return prompts.told.value(0).toStdString();
     }
 
     int Run(const QStringList& arguments) {
@@ -249,6 +259,9 @@ TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefu
         {"two crew members",
          {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"Dan.60L", day}},
          "more than one crew member"},
+        {"two crew members' files of one kind",
+         {{"Aircraft.dat", aircraft}, {"Cat.60D", day}, {"Cat.60R", {}}, {"Dan.60R", {}}},
+         "more than one crew member"},
         {"the administrator", {{"Aircraft.dat", aircraft}, {"Admin.60D", day}, {"Admin.60C", day}}, "administrator"},
         {"no day file", {{"Aircraft.dat", aircraft}, {"Cat.60L", day}}, "no crew member's day file"},
         {"a name no crew member can have", {{"Aircraft.dat", aircraft}, {"C*t.60D", day}}, "name is not valid"},
@@ -256,12 +269,9 @@ TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefu
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteZip(Package(), c.entries);
-        prompts.told.clear();
-        EXPECT_NE(Run({Package(), receiver.path()}), 0);
-        ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("cannot be imported"));
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(c.reason));
+        const std::string refusal = RefusalOf(c.entries);
+        EXPECT_THAT(refusal, ::testing::HasSubstr("cannot be imported"));
+        EXPECT_THAT(refusal, ::testing::HasSubstr(c.reason));
         EXPECT_TRUE(prompts.asked.isEmpty());
         EXPECT_EQ(Snapshot(receiver.path()), before);
         EXPECT_FALSE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("../x.60D"))));
@@ -295,24 +305,76 @@ TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
     kytdb::KytDatabase().CloseDatabase();
     const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
     const QByteArray register_ = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
+    const QByteArray settings = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60C")));
     struct Case {
         const char* name;
         Entries entries;
     } cases[] = {
         {"a day file cut short", {{"Aircraft.dat", register_}, {"Cat.60D", QByteArray(7, '\xff')}}},
         {"a register that is not whole records", {{"Aircraft.dat", register_ + "x"}, {"Cat.60D", day}}},
+        {"a register shorter than one record", {{"Aircraft.dat", register_.left(45)}, {"Cat.60D", day}}},
         {"a garbage register", {{"Aircraft.dat", QByteArray(92, '\xff')}, {"Cat.60D", day}}},
+        {"a register with a blank record", {{"Aircraft.dat", register_ + QByteArray(46, '\0')}, {"Cat.60D", day}}},
+        {"an empty settings file", {{"Aircraft.dat", register_}, {"Cat.60D", day}, {"Cat.60C", {}}}},
+        {"a settings file cut short", {{"Aircraft.dat", register_}, {"Cat.60D", day}, {"Cat.60C", settings.left(100)}}},
+        {"a settings file too long", {{"Aircraft.dat", register_}, {"Cat.60D", day}, {"Cat.60C", settings + "x"}}},
     };
     const auto before = Snapshot(receiver.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteZip(Package(), c.entries);
-        prompts.told.clear();
-        EXPECT_NE(Run({Package(), receiver.path()}), 0);
-        ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("damaged"));
+        EXPECT_THAT(RefusalOf(c.entries), ::testing::HasSubstr("damaged"));
         EXPECT_EQ(Snapshot(receiver.path()), before);
     }
+}
+
+// A logbook names its aircraft by their number in the register it was written with: without that register its
+// entries would land on whatever aircraft this folder's register numbers so.
+TEST_F(PackageImportTest, ALogbookWithEntriesComesInOnlyWithTheRegisterOfItsAircraft) {
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
+    const QByteArray logbook = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60L")));
+    // Cat's entry is on VH-BBB, which is 3 in the sender's register.
+    kytdb::AircraftRecord onlyAAA;
+    onlyAAA.ID = 2;
+    onlyAAA.Registration.SetText(QStringLiteral("VH-AAA"));
+    struct Case {
+        const char* name;
+        Entries entries;
+        const char* reason;
+    } cases[] = {
+        {"no register", {{"Cat.60D", day}, {"Cat.60L", logbook}}, "holds no aircraft register"},
+        {"an empty register", {{"Aircraft.dat", {}}, {"Cat.60D", day}, {"Cat.60L", logbook}}, "register is empty"},
+        {"a register without the logged aircraft",
+         {{"Aircraft.dat", onlyAAA.ToBytes()}, {"Cat.60D", day}, {"Cat.60L", logbook}},
+         "names an aircraft (number 3) that its aircraft register does not hold"},
+    };
+    const auto before = Snapshot(receiver.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(RefusalOf(c.entries), ::testing::HasSubstr(c.reason));
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+    }
+    // A logbook without entries needs no register.
+    WriteZip(Package(), {{"Cat.60D", day}, {"Cat.60L", {}}});
+    prompts.told.clear();
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+}
+
+// Only the package's logbook is numbered to the package's register: a logbook the package has none in place of is
+// numbered to this folder's register already and keeps its aircraft.
+TEST_F(PackageImportTest, ALogbookThePackageDoesNotReplaceKeepsItsAircraft) {
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    Log(QStringLiteral("Cat"), kytdb::KytDatabase().Aircraft()->Item(QStringLiteral("VH-ZZZ"))->ID());
+    kytdb::KytDatabase().CloseDatabase();
+    WriteZip(Package(), {{"Aircraft.dat", kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")))},
+                         {"Cat.60D", kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")))}});
+    ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-ZZZ"));
+    kytdb::KytDatabase().CloseDatabase();
 }
 
 // The register cannot grow when the merge writes it (a full disk): the crew member's files were moved in by then,
@@ -320,6 +382,8 @@ TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
 TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {
     kytdb::KytDatabase().OpenDatabase(receiver.path());
     kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    // A register larger than the import's journal, which is written before the merge.
+    for (int i = 0; i < 8; ++i) AddAircraft(QStringLiteral("VH-R%1").arg(i));
     kytdb::KytDatabase().CloseDatabase();
     const auto before = Snapshot(receiver.path());
     // Files no larger than the register, so that only its growth meets the limit.

@@ -98,6 +98,25 @@ TEST_F(NotificationFileTest, APartialLastRecordIsNotReadAndANewNoticeTakesItsPla
     EXPECT_EQ(QFileInfo(path).size(), 2 * 1845);
 }
 
+// A kill amid an append leaves part of a record; the next change of a notice in place, or a delete, drops it too.
+template <class Record>
+void ExpectPartialRecordDroppedByEachChange(const QString& path, NumberedRecordFile<Record> (*open)(const QString&)) {
+    SCOPED_TRACE(path.toStdString());
+    const auto leavePartialRecord = [&] { kyttest::WriteAll(path, kyttest::ReadAll(path) + QByteArray(100, 'x')); };
+    open(path).Write(0, Record{});
+    leavePartialRecord();
+    open(path).Write(1, Record{});
+    EXPECT_EQ(QFileInfo(path).size(), Record::kLength);
+    leavePartialRecord();
+    open(path).Blank(1);
+    EXPECT_EQ(QFileInfo(path).size(), Record::kLength);
+}
+
+TEST_F(NotificationFileTest, APartialLastRecordIsDroppedByTheNextChangeOfAnyNotice) {
+    ExpectPartialRecordDroppedByEachChange(path, NotificationFile::Open);
+    ExpectPartialRecordDroppedByEachChange(crewPath, CrewNotificationFile::Open);
+}
+
 TEST_F(NotificationFileTest, AddresseeRecordsAreWrittenInPlaceAndBlankedWhole) {
     NotificationCrewRecord record;
     record.NotificationRecordNumber = 7;

@@ -1,0 +1,62 @@
+#include "kytdb/records/AbandonedLockFile.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+#include <chrono>
+
+namespace kytdb::AbandonedLockFile {
+namespace {
+
+// A holder writes its name into the lock file a moment after making it: far less than this.
+constexpr qint64 kNamelessForMs = 1000;
+
+bool NamesAHolder(const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return QLockFile(path).getLockInfo(&pid, &host, &application);
+}
+
+bool SameFile(int fd, const QString& path) {
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+bool RemoveIfAbandoned(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || NamesAHolder(path)) return false;
+    // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    // A time stamp ahead of this computer's clock is another computer's: QLockFile's age rule stays for it.
+    if (age < 0) return false;
+    if (age < kNamelessForMs) {
+        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
+        if (NamesAHolder(path)) return false;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Every holder keeps its lock file locked by the system while it lives; the system lets go when it ends.
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // One remover at a time, as QLockFile does it, and only the file looked at, not one made since.
+        QLockFile removing(path + QStringLiteral(".rmlock"));
+        if (removing.tryLock(std::chrono::milliseconds(0)) && SameFile(fd, path) && !NamesAHolder(path)) {
+            removed = ::unlink(QFile::encodeName(path).constData()) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
+
+}  // namespace kytdb::AbandonedLockFile

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/RecordFile.h"
+#include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/ImportJournal.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "packageimport/PackageImport.h"
+#include "platform/zip/ZipWriter.h"
+#include "tests/support/LoggedAircraft.h"
+#include "tests/support/TestSupport.h"
+
+using kyt::packageimport::PackageImport;
+using Step = PackageImport::Step;
+
+namespace {
+
+const QString kCat = QStringLiteral("Cat");
+constexpr qint64 kTimeBudgetMs = 8'000;
+
+// Every file of a folder, hidden ones among them, with its bytes; not the lock file of a crew member, which a killed
+// program leaves for the next one to take over (checked apart).
+QMap<QString, QByteArray> Files(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name == kytdb::CrewMemberLock::FileName(kCat)) continue;
+        files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
+    }
+    return files;
+}
+
+// Kyt can open the crew member at once.
+bool CrewMemberFree(const QString& folder) {
+    return kytdb::CrewMemberLock(folder, kCat).TryAcquire();
+}
+
+// The files that match neither of two states, for the failure's message.
+QString Differences(const QMap<QString, QByteArray>& files, const QMap<QString, QByteArray>& one,
+                    const QMap<QString, QByteArray>& other) {
+    QStringList names;
+    for (const QString& name : files.keys() + one.keys()) {
+        if (files.value(name) != one.value(name) && files.value(name) != other.value(name) && !names.contains(name))
+            names << name;
+    }
+    return QStringLiteral("files like neither: ") + names.join(QStringLiteral(", "));
+}
+
+QStringList Folders(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden)) {
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+    }
+}
+
+// Opens the folder as Kyt does and gives its files as that leaves them.
+QMap<QString, QByteArray> Reopened(const QString& folder) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    database.CloseDatabase();
+    return Files(folder);
+}
+
+// A sender whose Cat flew VH-BBB, which is 3 there and 2 in the receiving folder, where Cat is already, on VH-ZZZ.
+class ImportCrash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kytdb::KytDatabase().OpenDatabase(sender.path());
+        kytdb::KytDatabase().Pilots()->Add(kCat)->Save();
+        kyttest::AddAircraft(QStringLiteral("VH-AAA"));
+        kyttest::Log(kCat, kyttest::AddAircraft(QStringLiteral("VH-BBB")));
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Ann"))->Save();
+        kytdb::KytDatabase().Pilots()->Add(kCat)->Save();
+        kyttest::AddAircraft(QStringLiteral("VH-BBB"));
+        kyttest::Log(kCat, kyttest::AddAircraft(QStringLiteral("VH-ZZZ")));
+        kytdb::KytDatabase().CloseDatabase();
+
+        kyt::platform::ZipWriter writer;
+        writer.ZipFileName = Package();
+        writer.BaseFolder = sender.path();
+        for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
+            writer.AddFilePattern(QDir(sender.path()).filePath(QString::fromLatin1(name)));
+        }
+        ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
+    }
+
+    QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Cat.kytp")); }
+
+    // Imports the package into the folder in a child process that is killed when it reaches the step for the
+    // occurrence-th time; false when the import ended before that.
+    bool KillImportAt(const QString& folder, Step step, int occurrence) {
+        const pid_t child = fork();
+        if (child == 0) {
+            PackageImport import(folder, Package());
+            int seen = 0;
+            import.SetStepObserver([&](Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+        });
+        _exit(import.Read() && import.Import() ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+QTemporaryDir sender;
+QTemporaryDir receiver;
+QTemporaryDir work;
+};  // namespace
+
+// Killed at each point where an import has changed something, the next opening of the folder finds the crew member
+// and the register exactly as before the import, or, once the import was done, exactly as a whole import leaves
+// them; and no working folder or lock is left.
+TEST_F(ImportCrash, AnImportKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpenedNext) {
+    const auto before = Files(receiver.path());
+    QTemporaryDir whole;
+    CopyFolder(receiver.path(), whole.path());
+    {
+        PackageImport import(whole.path(), Package());
+        ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+    }
+    const auto after = Reopened(whole.path());
+    ASSERT_NE(after, before);
+
+    struct KillPoint {
+        Step step;
+        int occurrence;
+        bool imported;
+    };
+    std::vector<KillPoint> points{{Step::Unpacked, 1, false}, {Step::Begun, 1, false}};
+    for (int file = 1; file <= 5; ++file) {
+        points.push_back({Step::FileSetAside, file, false});
+        points.push_back({Step::FileMovedIn, file, false});
+    }
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::LogbookMerged})
+        points.push_back({step, 1, false});
+    points.push_back({Step::Done, 1, true});
+
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE("kill at step " + std::to_string(static_cast<int>(point.step)) + ", occurrence " +
+                     std::to_string(point.occurrence));
+        QTemporaryDir folder;
+        CopyFolder(receiver.path(), folder.path());
+        ASSERT_TRUE(KillImportAt(folder.path(), point.step, point.occurrence)) << "the import never got there";
+        EXPECT_EQ(Folders(folder.path()).size(), 1) << Folders(folder.path()).join(u' ').toStdString();
+        const auto reopened = Reopened(folder.path());
+        EXPECT_EQ(reopened, point.imported ? after : before);
+        EXPECT_TRUE(CrewMemberFree(folder.path()));
+        EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
+    }
+}
+
+// Kills at random moments also land inside the writes between the steps: each is whole or not made.
+TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
+    const auto before = Files(receiver.path());
+    QTemporaryDir whole;
+    CopyFolder(receiver.path(), whole.path());
+    QElapsedTimer importTime;
+    importTime.start();
+    {
+        PackageImport import(whole.path(), Package());
+        ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+    }
+    const int importMs = static_cast<int>(importTime.elapsed()) + 1;
+    const auto after = Reopened(whole.path());
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    int takenBack = 0;
+    for (; rounds < 40 && clock.elapsed() < kTimeBudgetMs; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        QTemporaryDir folder;
+        CopyFolder(receiver.path(), folder.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PackageImport import(folder.path(), Package());
+            _exit(import.Read() && import.Import() ? 0 : 3);
+        }
+        // Up to a while after a whole import in this process: a forked child starts slower.
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(4 * importMs)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the import failed by itself";
+        const auto reopened = Reopened(folder.path());
+        EXPECT_TRUE(reopened == before || reopened == after) << Differences(reopened, before, after).toStdString();
+        takenBack += reopened == before ? 1 : 0;
+        EXPECT_TRUE(CrewMemberFree(folder.path()));
+        EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(rounds, 5);
+    RecordProperty("rounds", rounds);
+    RecordProperty("takenBack", takenBack);
+}
+
+// The importer takes back an import that a kill stopped before it looks at the crew member, and then imports whole.
+TEST_F(ImportCrash, TheNextImportTakesBackAKilledOneFirst) {
+    ASSERT_TRUE(KillImportAt(receiver.path(), Step::AircraftMerged, 1));
+    kytdb::ImportJournal::TakeBackInterrupted(receiver.path());
+    EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+    PackageImport import(receiver.path(), Package());
+    ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    EXPECT_EQ(kyttest::LoggedRegistration(kCat), QStringLiteral("VH-BBB"));
+    kytdb::KytDatabase().CloseDatabase();
+}
+
+// While the import runs, another program adds an aircraft and changes an option; the import then fails in its
+// merge (no aircraft number is left for VH-AAA). The import takes back its own changes and nothing of the other's.
+TEST_F(ImportCrash, AFailedImportKeepsWhatAnotherProgramSavedMeanwhile) {
+    // The register's numbers end at the last one, so that the other program takes it.
+    kytdb::AircraftRecord highest;
+    highest.ID = 32766;
+    highest.Registration.SetText(QStringLiteral("VH-MAX"));
+    kytdb::RecordFile(QDir(receiver.path()).filePath(QStringLiteral("Aircraft.dat")), kytdb::AircraftRecord::kLength,
+                      QStringLiteral("aircraft"))
+        .Append(highest.ToBytes());
+    const auto catBefore = Files(receiver.path());
+
+    PackageImport import(receiver.path(), Package());
+    ASSERT_TRUE(import.Read());
+    import.SetStepObserver([&](Step step) {
+        if (step != Step::Begun) return;
+    std::thread([&] {
+        kytdb::KytDatabase other;
+        other.OpenDatabase(receiver.path());
+        kyttest::AddAircraft(QStringLiteral("VH-OTHER"));
+        const auto options = other.Options();
+        options->setSMTPServer(QStringLiteral("mail.example.org"));
+        options->Save();
+        other.CloseDatabase();
+    }).join();
+});
+EXPECT_FALSE(import.Import());
+EXPECT_TRUE(import.TakenBack());
+EXPECT_NE(import.Problem().indexOf(QStringLiteral("could not be merged")), -1) << import.Problem().toStdString();
+
+kytdb::KytDatabase database;
+database.OpenDatabase(receiver.path());
+EXPECT_TRUE(database.Aircraft()->Exists(QStringLiteral("VH-OTHER")));
+EXPECT_FALSE(database.Aircraft()->Exists(QStringLiteral("VH-AAA")));
+EXPECT_EQ(database.Options()->SMTPServer(), QStringLiteral("mail.example.org"));
+EXPECT_EQ(kyttest::LoggedRegistration(kCat), QStringLiteral("VH-ZZZ"));
+database.CloseDatabase();
+const auto now = Files(receiver.path());
+for (const char* name : {"Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
+    EXPECT_EQ(now.value(QString::fromLatin1(name)), catBefore.value(QString::fromLatin1(name))) << name;
+}
+EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+}
+
+}  // namespace
