@@ -1,9 +1,8 @@
 // The main program: start-up, then the windows' event loop until MKyt::ExitProgram leaves it.
-#include <QApplication>
-
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
+#include "kyt/app/KytApplication.h"
 #include "kyt/app/LargePageMemory.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
@@ -33,20 +32,21 @@ int Run() {
             case StartupResult::Running:
                 break;
         }
-        kyt::StartupProbe::Arm();
-        return QApplication::exec();
     } catch (const kytdb::KytError& error) {
-        // A library failure that no window caught: told, never a crash.
+        // A library failure of start-up itself: told, never a crash. Once the windows run, the application's own
+        // net shows such errors and the program goes on.
         kyt::Prompts().MsgBox(error.Description(), kyt::kytCritical);
         return 1;
     }
+    kyt::StartupProbe::Arm();
+    return QApplication::exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     kyt::LargePageMemory::RestartWithLargePages(argv);
-    QApplication app(argc, argv);
+    kyt::KytApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     kyt::DesktopIdentity::Apply(QString::fromLatin1(kyt::DesktopIdentity::kProgramEntry));
