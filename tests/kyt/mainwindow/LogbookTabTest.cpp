@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -569,6 +571,45 @@ TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterForTheAdministratorOnly
     });
     window->mnuAircraft->trigger();
     EXPECT_EQ(Grid().CellText(1, 2), "C182");
+}
+
+}  // namespace
+
+namespace {
+
+// The working date (10 March) has no entry and another day of its month has one: bringing the tab to the front,
+// by its tab or by the menu, leaves the working date, and Add adds on it, with the new row alone selected.
+TEST_F(LogbookTabTest, ShowingTheTabOnADateWithoutEntriesKeepsTheDateAndAddAddsOnIt) {
+    Store(March(5), "VH-SGL");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"tab",
+         [this] {
+             QTabBar* bar = window->tabMain->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+         }},
+        {"Edit > Logbook", [this] { window->mnuLogbook->trigger(); }},
+    };
+    for (const auto& [way, show] : ways) {
+        SCOPED_TRACE(way);
+        LoadWindow();
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        show();
+        QApplication::processEvents();
+        ASSERT_EQ(window->tabMain->currentIndex(), 1);
+        EXPECT_EQ(Controller().WorkingDate(), March(10));
+        EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+        EXPECT_TRUE(Grid().SelectedRows().isEmpty());
+
+        window->cmdLogbookAdd->click();
+        QApplication::processEvents();
+        ASSERT_EQ(Grid().RowCount(), 2);
+        EXPECT_EQ(Grid().RowTag(2), Tag(March(10), 0));
+        EXPECT_EQ(Grid().SelectedRows(), QList<int>{2});
+        EXPECT_EQ(Controller().WorkingDate(), March(10));
+        window.reset();
+    }
 }
 
 }  // namespace
