@@ -242,7 +242,7 @@ TEST_F(LogbookTabTest, ARegistrationOfTheOtherClassMovesTheHoursAndAnUnknownOneI
     prompts->AnswerMessage(kytNo);
     Commit(1, 3, QStringLiteral("VH-NEW"));
     EXPECT_EQ(LastMessage(), "The aircraft 'VH-NEW' does not exist, would you like to create it?");
-    EXPECT_EQ(Grid().CellText(1, 3), "vh-mlt");
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
     Grid().CancelEdit();
 
     // Created in the register's add-only window: the row takes it.
@@ -610,6 +610,42 @@ TEST_F(LogbookTabTest, ShowingTheTabOnADateWithoutEntriesKeepsTheDateAndAddAddsO
         EXPECT_EQ(Controller().WorkingDate(), March(10));
         window.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Blanks around a typed registration are no part of it: the register's aircraft is found without them (and
+// without regard to letter case) and the cell takes the register's spelling, so the day is stored; one the register
+// does not hold is asked about at the cell.
+TEST_F(LogbookTabTest, ARegistrationTypedWithBlanksAroundItIsTheRegistersAircraft) {
+    Store(March(10), "VH-SGL");
+    Open();
+    Commit(1, 3, QStringLiteral("  vh-mlt "));
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
+    EXPECT_EQ(Grid().CellText(1, 2), "BE76");
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_TRUE(window->CommitAndSaveDay());
+    EXPECT_EQ(Crew()->Logbook()->Item(March(10))->Item(int16_t{1})->Aircraft()->Registration(), "VH-MLT");
+
+    prompts->AnswerMessage(kytNo);
+    Commit(1, 3, QStringLiteral(" VH-NEW  "));
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(LastMessage(), "The aircraft 'VH-NEW' does not exist, would you like to create it?");
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
+    Grid().CancelEdit();
+
+    // A deleted row whose aircraft left the register since comes back on the aircraft it is given.
+    Grid().setCurrentCell(1, 3);
+    prompts->AnswerMessage(kytYes);
+    Tab().DeleteSelectedEntry();
+    Database().Aircraft()->Delete(Database().Aircraft()->Item(QStringLiteral("VH-MLT")));
+    Tab().SaveAircraftLastUsed(*Database().Aircraft()->Item(QStringLiteral("VH-SGL")));
+    Tab().UndoDelete();
+    EXPECT_EQ(Grid().CellText(Grid().RowCount(), 3), "VH-SGL");
+    EXPECT_EQ(Grid().CellText(Grid().RowCount(), 2), "C172");
+    EXPECT_TRUE(window->CommitAndSaveDay());
 }
 
 }  // namespace
