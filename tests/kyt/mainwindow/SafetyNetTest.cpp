@@ -177,6 +177,10 @@ protected:
         prompts->AnswerModal([this](QDialog& dialog) {
             auto& register_ = static_cast<frmAircraft&>(dialog);
             TypeInRegister(register_);
+            // The row that the logbook's quick entry adds needs its type.
+            const int last = register_.grdAircraft->RowCount();
+            if (register_.grdAircraft->CellText(last, 1).isEmpty())
+                register_.grdAircraft->setCellText(last, 1, QStringLiteral("PA31"));
             Click(register_.cmdOK);
             m_modalKept = RegisterKept(register_);
             register_.reject();
@@ -281,6 +285,21 @@ std::vector<NetCase> SafetyNetTest::Cases() {
              return OpenMainWindow(1, false);
          },
          [this](QWidget&) { AsEvent([this] { window->mnuAircraft->trigger(); }); },
+         [this](QWidget& w) { return w.isVisible() && m_modalKept; }},
+        {"aircraft register from the logbook's quick entry", false,
+         [this] {
+             prompts->AnswerMessage(kytYes);
+             AnswerRegisterWithOK();
+             return OpenMainWindow(1, false);
+         },
+         [this](QWidget&) {
+             ASSERT_TRUE(window->grdLogbook->StartEdit(1, 3));
+             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+             if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget())) editor = combo->lineEdit();
+             ASSERT_NE(editor, nullptr);
+             editor->setText(QStringLiteral("VH-NEW"));
+             window->grdLogbook->CommitEdit();
+         },
          [this](QWidget& w) { return w.isVisible() && m_modalKept; }},
         {"setup OK", false,
          [this] {
