@@ -1,4 +1,6 @@
 // The main program: start-up, then the windows' event loop until MKyt::ExitProgram leaves it.
+#include <QApplication>
+
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
@@ -32,14 +34,13 @@ int Run() {
             case StartupResult::Running:
                 break;
         }
+        kyt::StartupProbe::Arm();
+        return QApplication::exec();
     } catch (const kytdb::KytError& error) {
-        // A library failure of start-up itself: told, never a crash. Once the windows run, the application's own
-        // net shows such errors and the program goes on.
+        // A library failure that no window caught: told, never a crash.
         kyt::Prompts().MsgBox(error.Description(), kyt::kytCritical);
         return 1;
     }
-    kyt::StartupProbe::Arm();
-    return QApplication::exec();
 }
 
 }  // namespace
