@@ -10,10 +10,11 @@ function(kyt_glob_sources var)
 endfunction()
 
 # kyt_add_test_folder(<name> <folder> LIBS <libs>... [SUPPORT <target>] [UNITY]): one GoogleTest binary of every
-# .cpp in the folder. SUPPORT names the library with its main() (default kyt_testsupport; widget tests take
-# kyt_widget_testsupport). UNITY compiles the folder's files a few at a time as one unit: the widget tests include
-# the same large Qt headers, which a cold build would otherwise parse once per file. The files of such a folder must
-# not share a name at file scope (an anonymous namespace does not separate them).
+# .cpp in the folder. SUPPORT names the library with the precompiled headers and, but for the widget tests, main()
+# (default kyt_testsupport; widget tests take kyt_widget_testsupport and their main() from one of LIBS). UNITY
+# compiles the folder's files a few at a time as one unit: the widget tests include the same large Qt headers, which
+# a cold build would otherwise parse once per file. The files of such a folder must not share a name at file scope
+# (an anonymous namespace does not separate them).
 function(kyt_add_test_folder name dir)
     cmake_parse_arguments(ARG "UNITY" "SUPPORT" "LIBS" ${ARGN})
     if(NOT ARG_SUPPORT)

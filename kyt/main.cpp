@@ -4,6 +4,7 @@
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
+#include "kyt/app/KytApplication.h"
 #include "kyt/app/LargePageMemory.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
@@ -46,7 +47,7 @@ int Run() {
 
 int main(int argc, char** argv) {
     kyt::LargePageMemory::RestartWithLargePages(argv);
-    QApplication app(argc, argv);
+    kyt::KytApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
     kyt::DesktopIdentity::Apply(QString::fromLatin1(kyt::DesktopIdentity::kProgramEntry));

@@ -21,6 +21,8 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/FileTypes.h"
 
 namespace kyt::CMDialog {
@@ -76,26 +78,37 @@ bool MayReplace(const std::shared_ptr<kytdb::Pilot>& pilot, const QString& folde
     return Security().Authorize(pilot, MKyt::GetDatabase().Administrator());
 }
 
-// The crew member's name for the files brought in; empty when the user may not bring them in.
-QString TargetName(const QString& name, const QString& folder) {
+// The crew member's name for the files brought in, with its lock taken; empty when they may not come in. Files are
+// replaced only under the crew member's lock, which is taken before anything is asked: another program that has
+// the crew member open would write its own day over them next. A new name takes no files left by an earlier crew
+// member, as a new crew member does not.
+QString TargetName(const QString& name, const QString& folder, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
     const auto pilots = MKyt::GetDatabase().Pilots();
-    if (pilots->Exists(name)) {
-        const auto pilot = pilots->Item(name);
-        return MayReplace(pilot, folder) ? pilot->Name() : QString();
+    const bool exists = pilots->Exists(name);
+    if (!exists) {
+        const QString reason = pilots->NewNameIsValid(name);
+        if (!reason.isEmpty()) {
+            ShowError(reason);
+            return QString();
+        }
+        if (!Main_Interact::NoFilesLeftUnder(name)) return QString();
     }
-    const QString reason = pilots->NewNameIsValid(name);
-    if (!reason.isEmpty()) {
-        ShowError(reason);
+    const QString target = exists ? pilots->Item(name)->Name() : name;
+    lock = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), target);
+    if (lock->HeldElsewhere()) {
+        Main_Interact::TellCrewMemberInUse(*lock);
         return QString();
     }
-    return Main_Interact::AuthorizeAdministrator() ? name : QString();
+    if (exists) return MayReplace(pilots->Item(name), folder) ? target : QString();
+    return Main_Interact::AuthorizeAdministrator() ? target : QString();
 }
 
 // Copies the crew member's files of the other folder in, merges that folder's aircraft register and gives the
-// crew member's logbook the merged register's aircraft.
+// crew member's logbook the merged register's aircraft. The lock is let go on return, before the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString folder = file.absolutePath();
-    const QString target = TargetName(name, folder);
+    std::unique_ptr<kytdb::CrewMemberLock> lock;
+    const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
     auto& database = MKyt::GetDatabase();
     const auto types = database.FileTypes();
@@ -160,6 +173,7 @@ void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
     if (MKyt::PilotAlreadyExists(answer)) return;
     const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer);
     if (!reason.isEmpty()) return ShowError(reason);
+    if (!Main_Interact::NoFilesLeftUnder(answer)) return;
     if (!CopyPilotFiles(openName, answer, open))
         Prompts().MsgBox(QStringLiteral("The copied pilot could not be opened"), kytCritical, QStringLiteral("Error"));
 }

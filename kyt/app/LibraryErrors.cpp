@@ -10,9 +10,14 @@ bool Run(const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(error.Description(), kytCritical);
+        Show(error);
         return false;
     }
+}
+
+void Show(const std::exception& error) {
+    const auto* libraryError = dynamic_cast<const kytdb::KytError*>(&error);
+    Prompts().MsgBox(libraryError ? libraryError->Description() : QString::fromLocal8Bit(error.what()), kytCritical);
 }
 
 }  // namespace kyt::LibraryErrors

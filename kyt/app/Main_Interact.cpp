@@ -1,9 +1,14 @@
 #include "kyt/app/Main_Interact.h"
 
+#include <QStringList>
+
 #include "kyt/app/MKyt.h"
 #include "kyt/dialogs/Security.h"
+#include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/records/CrewMemberLock.h"
 
 namespace kyt::Main_Interact {
 
@@ -11,6 +16,22 @@ bool AuthorizeAdministrator() {
     const auto administrator = MKyt::GetDatabase().Administrator();
     Security security;
     return security.Authorize(administrator, administrator);
+}
+
+void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock) {
+    Prompts().MsgBox(lock.HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."),
+                     kytExclamation);
+}
+
+bool NoFilesLeftUnder(const QString& name) {
+    const QStringList files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name);
+    if (files.isEmpty()) return true;
+    Prompts().MsgBox(QStringLiteral("The data folder still holds the file \"%1\" under this name, left from an "
+                                    "earlier crew member. Please move it out of the data folder, or choose another "
+                                    "name.")
+                         .arg(files.first()),
+                     kytExclamation, QStringLiteral("Error"));
+    return false;
 }
 
 }  // namespace kyt::Main_Interact

@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QString>
+
+namespace kytdb {
+class CrewMemberLock;
+}
+
 // The checks that guard the commands acting on every crew member or on the installation's shared data.
 namespace kyt::Main_Interact {
 
 // True at once when the administrator's password is blank; otherwise asks for it until it is given (true) or the
 // user cancels (false).
 bool AuthorizeAdministrator();
+
+// Tells the user that the program the lock names has the crew member open.
+void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock);
+
+// True when the data folder holds no file under the name; otherwise tells the user of the first such file, left
+// from an earlier crew member, which a new crew member of the name must never take over.
+bool NoFilesLeftUnder(const QString& name);
 
 }  // namespace kyt::Main_Interact

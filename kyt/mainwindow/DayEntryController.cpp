@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kyt/app/MKyt.h"
+#include "kyt/app/Main_Interact.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/panes/IDutyTimesPane.h"
@@ -123,8 +124,7 @@ bool DayEntryController::TakeCrewLock(const QString& name, std::unique_ptr<kytdb
     }
     taken = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), storedName);
     if (taken->TryAcquire() || !taken->Problem().isEmpty()) return true;
-    Prompts().MsgBox(taken->HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."),
-                     kytExclamation);
+    Main_Interact::TellCrewMemberInUse(*taken);
     return false;
 }
 

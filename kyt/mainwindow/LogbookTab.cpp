@@ -372,6 +372,9 @@ void LogbookTab::UndoDelete() {
     const int row = grid.RowCount();
     for (int column = 1; column <= kColumnCount; ++column)
         grid.setCellText(row, column, deleted.texts.value(column - 1));
+    // The deleted row's aircraft may have left the register since: the row takes the aircraft it was given.
+    grid.setCellText(row, kRegistration, aircraft->Registration());
+    grid.setCellText(row, kType, aircraft->TheType());
     ColourEngineCells(grid, row, aircraft->Engines());
     ShowDayTotals();
     SelectCell(row, kDate);
@@ -481,6 +484,8 @@ int LogbookTab::NextColumn(int row, int column) const {
     return std::min<int>(column + 1, kColumnCount);
 }
 
+// Blanks around a typed registration are no part of it; the cell takes the register's own spelling, which the save
+// looks up again.
 void LogbookTab::CommitRegistration(int row, platform::GridEditEnding& edit) {
     const QString text = edit.text.trimmed();
     if (text.isEmpty()) {
@@ -492,13 +497,13 @@ void LogbookTab::CommitRegistration(int row, platform::GridEditEnding& edit) {
     if (Register()->Exists(text)) {
         aircraft = Register()->Item(text);
     } else {
-        if (Prompts().MsgBox(QStringLiteral("The aircraft '") + edit.text +
+        if (Prompts().MsgBox(QStringLiteral("The aircraft '") + text +
                                  QStringLiteral("' does not exist, would you like to create it?"),
                              kytYesNo | kytQuestion) == kytYes) {
             frmAircraft quickEntry(&m_window);
             connect(&quickEntry, &frmAircraft::NewAircraft, this,
                     [&aircraft](std::shared_ptr<kytdb::Aircraft> created) { aircraft = std::move(created); });
-            quickEntry.AddNewAircraft(edit.text);
+            quickEntry.AddNewAircraft(text);
             Prompts().ShowModal(quickEntry);
         }
         if (!aircraft) {
@@ -507,6 +512,7 @@ void LogbookTab::CommitRegistration(int row, platform::GridEditEnding& edit) {
         }
         m_window.grdLogbook->AddCellListItem(row, kRegistration, aircraft->Registration());
     }
+    edit.text = aircraft->Registration();
     platform::KytGrid& grid = *m_window.grdLogbook;
     grid.setCellText(row, kType, aircraft->TheType());
     if (!previous || previous->Engines() != aircraft->Engines()) {

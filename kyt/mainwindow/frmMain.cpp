@@ -188,8 +188,9 @@ void frmMain::ConnectCommands() {
     On(ToolbarButton(QStringLiteral("PilotList")), &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuList, &QAction::triggered, [this] { ShowPilotSummary(); });
     On(mnuExit, &QAction::triggered, [this] { close(); });
+    // The export reads the crew member's stored days: the day shown is stored first.
     On(mnuFileDataExport, &QAction::triggered, [this] {
-        if (m_pilot) ExportWindows::ShowDataExport(m_pilot, this);
+        if (m_pilot && CommitAndSaveDay()) ExportWindows::ShowDataExport(m_pilot, this);
     });
     ConnectFileCommands();
     ConnectReportCommands();
@@ -385,8 +386,9 @@ bool frmMain::ConfirmExperienceSummaryDate() {
                kytYesNo | kytCritical) == kytYes;
 }
 
+// The summary, and the report printed from it, read the stored days: the day shown is stored first.
 void frmMain::ShowExperienceSummary() {
-    if (!ConfirmExperienceSummaryDate()) return;
+    if (!m_pilot || !CommitAndSaveDay() || !ConfirmExperienceSummaryDate()) return;
     frmPilotExperienceSummary window(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool loaded = window.Load(m_pilot, m_controller->WorkingDate());

@@ -7,6 +7,7 @@
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/app/Main_Interact.h"
 #include "kyt/toolkit/CodePageValidator.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -65,7 +66,8 @@ void frmNewPilot::Form_Load() {
 
 void frmNewPilot::cmdOK_Click() {
     const QString name = txtName->text().trimmed();
-    if (!NameIsValid(name) || !NoFilesLeftUnder(name)) {
+    // A new person must never take over old settings, days or a password hash that were left under the name.
+    if (!NameIsValid(name) || !Main_Interact::NoFilesLeftUnder(name)) {
         txtName->clear();
         txtName->setFocus();
         return;
@@ -82,18 +84,6 @@ bool frmNewPilot::NameIsValid(const QString& name) {
     const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(name);
     if (reason.isEmpty()) return true;
     Prompts().MsgBox(reason, kytExclamation, tr("Error"));
-    return false;
-}
-
-bool frmNewPilot::NoFilesLeftUnder(const QString& name) {
-    // A new person must never take over old settings, days or a password hash that were left under the name.
-    const QStringList files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name);
-    if (files.isEmpty()) return true;
-    Prompts().MsgBox(
-        tr("The data folder still holds the file \"%1\" under this name, left from an earlier crew member. "
-           "Please move it out of the data folder, or choose another name.")
-            .arg(files.first()),
-        kytExclamation, tr("Error"));
     return false;
 }
 

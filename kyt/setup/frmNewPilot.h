@@ -39,7 +39,6 @@ private:
     void Form_Load();
     void cmdOK_Click();
     bool NameIsValid(const QString& name);
-    bool NoFilesLeftUnder(const QString& name);
     void CreatePilot(const QString& name);
 };
 

@@ -175,8 +175,16 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
 }
 
+// A grid without a current cell keeps none when it takes the focus: Qt's item views would make the first cell
+// current, and a program that follows the user's moves would take that for one.
 void GridView::focusInEvent(QFocusEvent* event) {
-    QTableView::focusInEvent(event);
+    if (currentIndex().isValid()) {
+        QTableView::focusInEvent(event);
+    } else {
+        QAbstractScrollArea::focusInEvent(event);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        viewport()->update();
+    }
     emit focusReceived();
 }
 

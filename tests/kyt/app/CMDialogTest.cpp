@@ -13,7 +13,9 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -94,6 +96,16 @@ TEST_F(CMDialogTest, SaveAsRefusesBadAndTakenNamesAndChangesNoFile) {
     }
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+
+    // A name under which an earlier crew member left a file takes none of it.
+    kyttest::WriteAll(DataFolder() + "Cal.60R", "left behind");
+    const auto withLeftFile = kyttest::FolderBytes(DataFolder());
+    prompts->AnswerInput(QStringLiteral("Cal"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    EXPECT_TRUE(LastText().startsWith("The data folder still holds the file ")) << LastText().toStdString();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), withLeftFile);
 }
 
 TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMemberAgain) {
@@ -177,6 +189,42 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), "not Dee's remarks");
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// Files brought in from another folder never land under a crew member whom another program has open, nor on
+// files that an earlier crew member of the name left behind: the user is told and nothing is copied.
+TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFilesLeftUnderItsName) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    {
+        kyttest::CrewLockHolder holder(DataFolder(), QStringLiteral("Dee"));
+        ASSERT_TRUE(holder.Held());
+        kytdb::CrewMemberLock probe(DataFolder(), QStringLiteral("Dee"));
+        ASSERT_TRUE(probe.HeldElsewhere());
+        const auto before = kyttest::FolderBytes(DataFolder());
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        EXPECT_EQ(LastText(), probe.HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."));
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u) << "asked nothing before";
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
+
+    // Under a new name: the files that a deleted crew member of that name left stop it, as a new crew member.
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    kyttest::WriteAll(DataFolder() + "Dee.60R", "left behind");
+    const auto before = kyttest::FolderBytes(DataFolder());
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_EQ(LastText(), QStringLiteral("The data folder still holds the file \"") + DataFolder() +
+                              QStringLiteral("Dee.60R\" under this name, left from an earlier crew member. Please move "
+                                             "it out of the data folder, or choose another name."));
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -61,6 +62,45 @@ TEST_F(ArchiveCommandTest, ARestoreAfterUnsavedEditsShowsTheRestoredDay) {
     EXPECT_EQ(prompts->RecordsOf(kyt::PromptKind::Message).back().text,
               QStringLiteral("The archiving has been successfully completed."));
     EXPECT_EQ(remarks->txtRemarks->text(), QStringLiteral("Backed up"));
+}
+
+}  // namespace
+
+namespace {
+
+using StoreFirstCommandTest = kyttest::MainWindowTest;
+
+// The commands whose windows read the crew member's stored data store the day shown first: a remark typed and not
+// yet stored is in the files when the window opens.
+TEST_F(StoreFirstCommandTest, TheSummaryOfExperienceAndTheExportStoreTheDayShownFirst) {
+    kyt::Main_module::setDataFolder(DataFolder());
+    MakeCrewMember(QStringLiteral("Ann"));
+    auto settings = Database().Pilots()->Item(QStringLiteral("Ann"))->Settings();
+    settings->setLastEntryDate(kytdb::OleDate::FromDate(QDate(2024, 3, 10)));
+    settings->setPastExperienceReferenceDate(kytdb::OleDate::FromDate(QDate(2024, 3, 1)));
+    settings->Save();
+    LoadWindow();
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+    const double day = Controller().WorkingDate();
+    auto* remarks = dynamic_cast<kyt::RemarksPane*>(window->RemarksPane);
+    ASSERT_NE(remarks, nullptr);
+    const std::vector<std::pair<const char*, QAction*>> commands{
+        {"View > Summary of Experience", window->mnuSummaryOfExperience},
+        {"the summary's toolbar button", window->ToolbarButton(QStringLiteral("AircraftCheck"))},
+        {"File > Export Data", window->mnuFileDataExport},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        const QString typed = QStringLiteral("Typed before ") + QString::fromLatin1(what);
+        remarks->txtRemarks->setText(typed);
+        QString stored;
+        prompts->AnswerModal([&](QDialog& dialog) {
+            stored = Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(day)->Remarks();
+            dialog.reject();
+        });
+        command->trigger();
+        EXPECT_EQ(stored, typed);
+    }
 }
 
 }  // namespace

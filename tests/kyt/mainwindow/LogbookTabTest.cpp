@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -240,7 +242,7 @@ TEST_F(LogbookTabTest, ARegistrationOfTheOtherClassMovesTheHoursAndAnUnknownOneI
     prompts->AnswerMessage(kytNo);
     Commit(1, 3, QStringLiteral("VH-NEW"));
     EXPECT_EQ(LastMessage(), "The aircraft 'VH-NEW' does not exist, would you like to create it?");
-    EXPECT_EQ(Grid().CellText(1, 3), "vh-mlt");
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
     Grid().CancelEdit();
 
     // Created in the register's add-only window: the row takes it.
@@ -569,6 +571,81 @@ TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterForTheAdministratorOnly
     });
     window->mnuAircraft->trigger();
     EXPECT_EQ(Grid().CellText(1, 2), "C182");
+}
+
+}  // namespace
+
+namespace {
+
+// The working date (10 March) has no entry and another day of its month has one: bringing the tab to the front,
+// by its tab or by the menu, leaves the working date, and Add adds on it, with the new row alone selected.
+TEST_F(LogbookTabTest, ShowingTheTabOnADateWithoutEntriesKeepsTheDateAndAddAddsOnIt) {
+    Store(March(5), "VH-SGL");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"tab",
+         [this] {
+             QTabBar* bar = window->tabMain->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+         }},
+        {"Edit > Logbook", [this] { window->mnuLogbook->trigger(); }},
+    };
+    for (const auto& [way, show] : ways) {
+        SCOPED_TRACE(way);
+        LoadWindow();
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        show();
+        QApplication::processEvents();
+        ASSERT_EQ(window->tabMain->currentIndex(), 1);
+        EXPECT_EQ(Controller().WorkingDate(), March(10));
+        EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
+        EXPECT_TRUE(Grid().SelectedRows().isEmpty());
+
+        window->cmdLogbookAdd->click();
+        QApplication::processEvents();
+        ASSERT_EQ(Grid().RowCount(), 2);
+        EXPECT_EQ(Grid().RowTag(2), Tag(March(10), 0));
+        EXPECT_EQ(Grid().SelectedRows(), QList<int>{2});
+        EXPECT_EQ(Controller().WorkingDate(), March(10));
+        window.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Blanks around a typed registration are no part of it: the register's aircraft is found without them (and
+// without regard to letter case) and the cell takes the register's spelling, so the day is stored; one the register
+// does not hold is asked about at the cell.
+TEST_F(LogbookTabTest, ARegistrationTypedWithBlanksAroundItIsTheRegistersAircraft) {
+    Store(March(10), "VH-SGL");
+    Open();
+    Commit(1, 3, QStringLiteral("  vh-mlt "));
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
+    EXPECT_EQ(Grid().CellText(1, 2), "BE76");
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_TRUE(window->CommitAndSaveDay());
+    EXPECT_EQ(Crew()->Logbook()->Item(March(10))->Item(int16_t{1})->Aircraft()->Registration(), "VH-MLT");
+
+    prompts->AnswerMessage(kytNo);
+    Commit(1, 3, QStringLiteral(" VH-NEW  "));
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(LastMessage(), "The aircraft 'VH-NEW' does not exist, would you like to create it?");
+    EXPECT_EQ(Grid().CellText(1, 3), "VH-MLT");
+    Grid().CancelEdit();
+
+    // A deleted row whose aircraft left the register since comes back on the aircraft it is given.
+    Grid().setCurrentCell(1, 3);
+    prompts->AnswerMessage(kytYes);
+    Tab().DeleteSelectedEntry();
+    Database().Aircraft()->Delete(Database().Aircraft()->Item(QStringLiteral("VH-MLT")));
+    Tab().SaveAircraftLastUsed(*Database().Aircraft()->Item(QStringLiteral("VH-SGL")));
+    Tab().UndoDelete();
+    EXPECT_EQ(Grid().CellText(Grid().RowCount(), 3), "VH-SGL");
+    EXPECT_EQ(Grid().CellText(Grid().RowCount(), 2), "C172");
+    EXPECT_TRUE(window->CommitAndSaveDay());
 }
 
 }  // namespace
