@@ -4,11 +4,11 @@
 #include <QList>
 #include <QPair>
 
-#include "kytdb/core/RecordFile.h"
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/LogbookEntryRecord.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 #include "kytdb/records/PilotAircraftTypeRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
@@ -65,25 +65,19 @@ QString RegisterProblem(const QString& path) {
 }
 
 QString LoggedAircraftProblem(const QString& logbookPath, const QString& registerPath) {
-    if (!QFileInfo::exists(logbookPath)) return {};
-    const auto entries =
-        kytdb::RecordFile(logbookPath, kytdb::LogbookEntryRecord::kLength, QStringLiteral("logbook")).ReadAll();
-    if (entries.empty()) return {};
-    if (!QFileInfo::exists(registerPath)) {
-        return QStringLiteral("its logbook has entries but it holds no aircraft register to tell their aircraft");
+    const auto check = kytdb::LoggedAircraftCheck::Of(logbookPath, registerPath);
+    switch (check.Result()) {
+        case kytdb::LoggedAircraftCheck::kytTravels:
+            return {};
+        case kytdb::LoggedAircraftCheck::kytNoRegister:
+            return QStringLiteral("its logbook has entries but it holds no aircraft register to tell their aircraft");
+        case kytdb::LoggedAircraftCheck::kytEmptyRegister:
+            return QStringLiteral("its logbook has entries but its aircraft register is empty");
+        case kytdb::LoggedAircraftCheck::kytAircraftMissing:
+            break;
     }
-    const kytdb::AircraftRegister incoming = kytdb::AircraftRegister::ReadFile(registerPath);
-    if (incoming.Count() == 0) {
-        return QStringLiteral("its logbook has entries but its aircraft register is empty");
-    }
-    for (const QByteArray& bytes : entries) {
-        const int16_t id = kytdb::LogbookEntryRecord::FromBytes(bytes).AircraftID;
-        if (incoming.FindIndex(id) == 0) {
-            return QStringLiteral("its logbook names an aircraft (number ") + QString::number(id) +
-                   QStringLiteral(") that its aircraft register does not hold");
-        }
-    }
-    return {};
+    return QStringLiteral("its logbook names an aircraft (number ") + QString::number(check.MissingIDs().front()) +
+           QStringLiteral(") that its aircraft register does not hold");
 }
 
 }  // namespace kyt::packageimport::PackageFileChecks

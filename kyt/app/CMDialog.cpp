@@ -20,10 +20,13 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt::CMDialog {
 namespace {
@@ -103,10 +106,29 @@ QString TargetName(const QString& name, const QString& folder, std::unique_ptr<k
     return Main_Interact::AuthorizeAdministrator() ? target : QString();
 }
 
+// A logbook names its aircraft by their number in its own folder's register: with entries, it comes in only
+// together with a register that holds all of them, or its flights would read here as flights on other aircraft.
+bool LogbookTravels(const QString& folder, const QString& name, const QString& aircraft) {
+    const QString logbook = kytdb::PathLookup::Resolve(folder, name + QStringLiteral(".60L"));
+    QString reason;
+    try {
+        reason = kytdb::LoggedAircraftCheck::Of(logbook, aircraft).Reason();
+    } catch (const kytdb::KytError& error) {
+        reason = QStringLiteral("it could not be read: ") + error.Description();
+    }
+    if (reason.isEmpty()) return true;
+    ShowError(QStringLiteral("The files of '") + name +
+              QStringLiteral("' were not copied: the logbook has entries, but ") + reason +
+              QStringLiteral(", so its flights would read here as flights on other aircraft."));
+    return false;
+}
+
 // Copies the crew member's files of the other folder in, merges that folder's aircraft register and gives the
 // crew member's logbook the merged register's aircraft. The lock is let go on return, before the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString folder = file.absolutePath();
+    const QString aircraft = kytdb::PathLookup::Resolve(folder, QStringLiteral("Aircraft.dat"));
+    if (!LogbookTravels(folder, name, aircraft)) return false;
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
@@ -119,7 +141,7 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     }
     if (!CopyAll(copies)) return false;
     database.Refresh();
-    database.Aircraft()->Integrate(QDir(folder).filePath(QStringLiteral("Aircraft.dat")));
+    database.Aircraft()->Integrate(aircraft);
     database.Pilots()->Item(target)->Integrate();
     Prompts().MsgBox(QStringLiteral("The file: ") + file.fileName() + QStringLiteral(" has been copied to: ") +
                          QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +

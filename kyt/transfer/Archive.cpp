@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "kyt/transfer/ArchiveObserver.h"
-#include "kyt/transfer/LogbookAircraft.h"
 #include "kyt/transfer/RestoreJournal.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -20,6 +19,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt {
 namespace {
@@ -171,7 +171,7 @@ QStringList Archive::WithoutUnmatchedLogbooks(const QString& source, const QStri
         }
         QString problem;
         try {
-            problem = LogbookAircraft::RegisterProblem(source + name, registerPath);
+            problem = kytdb::LoggedAircraftCheck::Of(source + name, registerPath).Reason();
         } catch (const kytdb::KytError& error) {
             problem = QStringLiteral("it could not be read: ") + error.Description();
         }

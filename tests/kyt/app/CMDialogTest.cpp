@@ -16,6 +16,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -225,6 +226,39 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
                                              "it out of the data folder, or choose another name."));
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
+}
+
+// A logbook names its aircraft by their number in its own folder's register: one with entries comes in only with a
+// register that holds them all, or its flights would read here as flights on other aircraft.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseLogbookHasNoRegisterOfItsAircraftIsNotCopied) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    kyttest::Log(QStringLiteral("Dee"), kyttest::AddAircraft(QStringLiteral("VH-ONE")));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    kyttest::AddAircraft(QStringLiteral("VH-TWO"));
+    const struct {
+        const char* register_;
+        const char* reason;
+    } cases[] = {
+        {nullptr, "its folder holds no aircraft register (Aircraft.dat)"},
+        {"", "the aircraft register (Aircraft.dat) of its folder is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QFile::remove(other.filePath("Aircraft.dat"));
+        if (c.register_) kyttest::WriteAll(other.filePath("Aircraft.dat"), c.register_);
+        const auto before = kyttest::FolderBytes(DataFolder());
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        EXPECT_EQ(LastText(), QStringLiteral("The files of 'Dee' were not copied: the logbook has entries, but ") +
+                                  c.reason +
+                                  QStringLiteral(", so its flights would read here as flights on other "
+                                                 "aircraft."));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
 }
 
 TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {
