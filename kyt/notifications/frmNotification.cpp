@@ -18,6 +18,7 @@
 #include "kyt/app/Misc.h"
 #include "kyt/notifications/NotificationLook.h"
 #include "kyt/toolkit/CodePageValidator.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
@@ -106,7 +107,7 @@ void frmNotification::BuildNotificationTab(QWidget* page) {
     txtCreatedDate->setReadOnly(true);
     txtCreatedDate->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     Caption(page, "lblAcceptanceDate", QStringLiteral("Acceptance Date:"), {120, 1065, 1620, 255});
-    dtAcceptanceDate = Place(new QDateEdit(page), "dtAcceptanceDate", {1800, 1020, 2100, 315});
+    dtAcceptanceDate = Place(new FittingDateEdit(page), "dtAcceptanceDate", {1800, 1020, 2100, 315});
     dtAcceptanceDate->setCalendarPopup(true);
     dtAcceptanceDate->setToolTip(
         QStringLiteral("The date by which all crew members are expected to have accepted the notification."));

@@ -23,6 +23,7 @@
 #include "kyt/setup/frmSetupCopy.h"
 #include "kyt/setup/frmSetupRegulation.h"
 #include "kyt/toolkit/CodePageValidator.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -85,7 +86,7 @@ QLineEdit* NewBox(QWidget* parent, const char* name, const Twips::Rect& place) {
 }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const Twips::Rect& place) {
-    auto* picker = Place(new QDateEdit(parent), name, place);
+    auto* picker = Place(new FittingDateEdit(parent), name, place);
     picker->setCalendarPopup(true);
     picker->setMinimumDate(QDate(100, 1, 1));
     return picker;
