@@ -125,7 +125,9 @@ frmSetup::frmSetup(QWidget* parent)
     cmdCopySettings->setToolTip(tr("Copy the current settings to other pilots"));
     cmdOK = Place(new QPushButton(tr("OK"), this), "cmdOK", {5205, 6300, 1155, 375});
     cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {6525, 6300, 1155, 375});
-    for (QPushButton* button : {cmdCopySettings, cmdOK, cmdCancel}) button->setAutoDefault(false);
+    // No button takes Enter: Enter in a box must not open another window or close this one.
+    for (QPushButton* button : {cmdCopySettings, cmdOK, cmdCancel, cmdRegulationAdvanced})
+        button->setAutoDefault(false);
 
     connect(cmbRegulations, &QComboBox::currentIndexChanged, this, &frmSetup::cmbRegulations_Click);
     connect(cmdRegulationAdvanced, &QPushButton::clicked, this, &frmSetup::cmdRegulationAdvanced_Click);
