@@ -143,8 +143,12 @@ TEST_F(rptPilotKYTTest, WithoutCertificationNoPageIsLeftWithoutDays) {
             EXPECT_FALSE(kyttest::PrintedOn(page, "txtDate").isEmpty()) << days << " days, page " << page.number;
         if (!kyttest::HavePdfToText()) continue;
         const QStringList printed = kyttest::PdfPages(report.Report());
-        EXPECT_EQ(printed.size(), pages.size());
-        for (const QString& page : printed) EXPECT_TRUE(page.contains(" 2020 ")) << days << ": " << page.toStdString();
+        ASSERT_EQ(printed.size(), pages.size());
+        for (size_t page = 0; page < pages.size(); ++page) {
+            const QStringList dates = kyttest::PrintedOn(pages[page], "txtDate");
+            EXPECT_TRUE(!dates.isEmpty() && printed[page].contains(dates.front()))
+                << days << ": " << printed[page].toStdString();
+        }
     }
 }
 
