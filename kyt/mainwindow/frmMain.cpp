@@ -439,8 +439,8 @@ void frmMain::CentreUnlessPlaced() {
     }
 }
 
-// The panes keep their designed widths, and the room the window's frame, the tab and the scroll bar take depends on
-// the style: it is known for certain once the window is laid out for showing, before it reaches the screen. A
+// The panes keep their designed widths, and the room the tab's frame and the scroll bar take depends on the style:
+// it is known for certain once the window is laid out for showing, before it reaches the screen. A
 // remembered size that holds the panes already stays as it is. Room is kept for the vertical scroll bar, so that a
 // window made shorter later still needs no scrolling sideways.
 void frmMain::WidenForPanes() {
