@@ -149,8 +149,8 @@ bool OpenTheDatabase(kytdb::KytDatabase& database) {
         database.OpenDatabase(DataFolder());
         return true;
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(QStringLiteral("Cannot open the database. And error occurred: ") +
-                             QString::number(error.Number()) + u' ' + error.Description(),
+        // The error's number means nothing to a user: its description says what happened, with the system's reason.
+        Prompts().MsgBox(QStringLiteral("Cannot open the database. An error occurred: ") + error.Description(),
                          kytCritical);
         return false;
     }

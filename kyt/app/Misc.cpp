@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 
+#include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
 
@@ -248,7 +249,7 @@ void ReplaceDutyPlaceholdersInControls(const QList<QWidget*>& controls) {
 }
 
 QString GetShortDateFormatWithDay() {
-    const QString pattern = QLocale().dateFormat(QLocale::ShortFormat).trimmed();
+    const QString pattern = DisplayFormat::EditableShortDatePattern();
     return pattern.contains(QStringLiteral("ddd")) ? pattern : QStringLiteral("ddd ") + pattern;
 }
 

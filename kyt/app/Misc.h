@@ -78,7 +78,8 @@ QString ReplaceDutyPlaceholdersInText(const QString& caption);
 void ReplaceDutyPlaceholders(QWidget* window);
 void ReplaceDutyPlaceholdersInControls(const QList<QWidget*>& controls);
 
-// The locale's short date pattern, trimmed, with "ddd " in front unless it shows the weekday already.
+// The pattern of the date pickers: the locale's short date pattern, trimmed, with four-digit years and "ddd " in
+// front unless it shows the weekday already.
 QString GetShortDateFormatWithDay();
 // Days in a month 1 to 12 (error 9 otherwise); February has 29 only in a given leap year.
 int DaysInMonth(int month, std::optional<int> year = std::nullopt);

@@ -15,6 +15,7 @@
 #include "kyt/experience/ExperienceGrid.h"
 #include "kyt/toolkit/AnchoredControl.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/TextNumber.h"
@@ -103,7 +104,7 @@ void frmPilotPastExperience::BuildPastExperienceTab(QWidget* page) {
     lblReferenceDate = Place(new QLabel(QStringLiteral("Reference Date:"), page), "lblReferenceDate",
                              {kPageWidth - 3360, 210, 1500, 285});
     lblReferenceDate->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
-    dtpReferenceDate = Place(new QDateEdit(page), "dtpReferenceDate", {kPageWidth - 1800, 180, 1560, 315});
+    dtpReferenceDate = Place(new FittingDateEdit(page), "dtpReferenceDate", {kPageWidth - 1800, 180, 1560, 315});
     dtpReferenceDate->setCalendarPopup(true);
     dtpReferenceDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     lblStartingHours =

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -420,20 +421,44 @@ void frmMain::Form_Load() {
         resize(width(), std::max(height(), std::min(AtLeastPixels(kLoadHeight), room.height())));
     if (Twips::WindowWidth(*this) < kLoadWidth)
         resize(std::max(width(), std::min(AtLeastPixels(kLoadWidth), room.width())), height());
-    // The window opens centred on the screen unless it has a place of its own.
-    if (SettingsStore::GetSetting(app, m_formRestore.Section(), QString::fromLatin1(SettingsKeys::kLeft)).isEmpty()) {
-        WindowLook::CentreOnScreen(*this);
-        // On a screen smaller than the window its top left corner stays on the screen.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect free = screen->availableGeometry();
-            move(std::max(x(), free.left()), std::max(y(), free.top()));
-        }
-    }
+    CentreUnlessPlaced();
     m_sizeRestrictor.Initialize(this);
     CreateDayPanes();
     mnuFileEmailTimes->setVisible(Main_module::EmailingEnabled());
     dtpWorkingDate->setDisplayFormat(Misc::GetShortDateFormatWithDay());
     m_loaded = true;
+}
+
+void frmMain::CentreUnlessPlaced() {
+    const QString app = QString::fromLatin1(SettingsKeys::kAppName);
+    if (!SettingsStore::GetSetting(app, m_formRestore.Section(), QString::fromLatin1(SettingsKeys::kLeft)).isEmpty())
+        return;
+    WindowLook::CentreOnScreen(*this);
+    // On a screen smaller than the window its top left corner stays on the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        move(std::max(x(), free.left()), std::max(y(), free.top()));
+    }
+}
+
+// The panes keep their designed widths, and the room the tab's frame and the scroll bar take depends on the style:
+// it is known for certain once the window is laid out for showing, before it reaches the screen. A
+// remembered size that holds the panes already stays as it is. Room is kept for the vertical scroll bar, so that a
+// window made shorter later still needs no scrolling sideways.
+void frmMain::WidenForPanes() {
+    const QScrollBar& bar = *scrDayHours->verticalScrollBar();
+    const int barRoom = bar.isVisible() ? 0 : bar.sizeHint().width();
+    const int shortfall = tabDayHours->width() + barRoom - scrDayHours->viewport()->width();
+    if (shortfall <= 0) return;
+    const int wanted = std::min(width() + shortfall, std::max(width(), ScreenRoom(*this).width()));
+    if (wanted == width()) return;
+    resize(wanted, height());
+    CentreUnlessPlaced();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!std::exchange(m_shownOnce, true)) WidenForPanes();
 }
 
 void frmMain::CreateDayPanes() {

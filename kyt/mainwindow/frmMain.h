@@ -124,6 +124,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ConnectCommands();
@@ -139,6 +140,10 @@ private:
     // Empties the logbook's recent-entry lists of the crew member after the user confirms.
     void ClearRegistryLists();
     void CreateDayPanes();
+    // Widens the window, as far as its screen allows, until the day panes need no scrolling sideways.
+    void WidenForPanes();
+    // Centres the window on its screen unless it has a remembered place.
+    void CentreUnlessPlaced();
     void FitStatusPanels();
     void SetupReportMenus();
     void ConnectReportCommands();
@@ -175,6 +180,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_leftForPrompt = false;
+    bool m_shownOnce = false;
     ArchiveWindow m_archiveWindow;
 };
 

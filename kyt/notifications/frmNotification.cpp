@@ -18,6 +18,8 @@
 #include "kyt/app/Misc.h"
 #include "kyt/notifications/NotificationLook.h"
 #include "kyt/toolkit/CodePageValidator.h"
+#include "kyt/toolkit/FittingDateEdit.h"
+#include "kyt/toolkit/FittingLabel.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
@@ -106,7 +108,7 @@ void frmNotification::BuildNotificationTab(QWidget* page) {
     txtCreatedDate->setReadOnly(true);
     txtCreatedDate->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
     Caption(page, "lblAcceptanceDate", QStringLiteral("Acceptance Date:"), {120, 1065, 1620, 255});
-    dtAcceptanceDate = Place(new QDateEdit(page), "dtAcceptanceDate", {1800, 1020, 2100, 315});
+    dtAcceptanceDate = Place(new FittingDateEdit(page), "dtAcceptanceDate", {1800, 1020, 2100, 315});
     dtAcceptanceDate->setCalendarPopup(true);
     dtAcceptanceDate->setToolTip(
         QStringLiteral("The date by which all crew members are expected to have accepted the notification."));
@@ -139,10 +141,10 @@ void frmNotification::BuildCrewTab(QWidget* page) {
     cmdSelectAll = Place(new QPushButton(QStringLiteral("Select All"), page), "cmdSelectAll", {120, 4260, 1215, 375});
     cmdDeselectAll =
         Place(new QPushButton(QStringLiteral("Deselect All"), page), "cmdDeselectAll", {1440, 4260, 1215, 375});
+    // One line, condensed where the face is wider than the line's room: two would not fit its height.
     lblSelectionInfo =
-        Place(new QLabel(QStringLiteral("(Only applies to crew that have not accepted this notification)"), page),
+        Place(new FittingLabel(QStringLiteral("(Only applies to crew that have not accepted this notification)"), page),
               "lblSelectionInfo", {2760, 4320, 4260, 255});
-    lblSelectionInfo->setWordWrap(true);
     for (QPushButton* button : {cmdSelectAll, cmdDeselectAll}) button->setAutoDefault(false);
 }
 
@@ -201,7 +203,13 @@ bool frmNotification::Load(std::shared_ptr<kytdb::Notification> notification) {
         const auto titles = notifications->UniqueTitles();
         for (const auto& title : *titles) cmbTitle->addItem(*title);
         const auto links = notifications->UniqueDocumentLinks();
-        for (const auto& link : *links) cmbDocumentLocation->addItem(*link);
+        {
+            // The first link added would become the box's text and choose the document: the notice's own choice
+            // is shown below, and a new one starts with neither option chosen.
+            const QSignalBlocker quiet(cmbDocumentLocation);
+            for (const auto& link : *links) cmbDocumentLocation->addItem(*link);
+            cmbDocumentLocation->setCurrentIndex(-1);
+        }
         m_notification = std::move(notification);
         ShowNotification();
         if (m_notification->IsLocked()) Lock();

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "kyt/app/Misc.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowLook.h"
@@ -18,7 +19,7 @@ namespace {
 using Twips::Place;
 
 QDateEdit* DatePicker(QWidget* parent, const char* name, const Twips::Rect& place) {
-    auto* picker = Place(new QDateEdit(parent), name, place);
+    auto* picker = Place(new FittingDateEdit(parent), name, place);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(Misc::GetShortDateFormatWithDay());
     return picker;

@@ -1,6 +1,8 @@
 #include "kyt/reports/rptPilotKYT.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kyt/app/MKyt.h"
@@ -25,6 +27,7 @@
 #include "kytdb/settings/PilotTotalHoursCompleted.h"
 #include "kytdb/settings/PilotTotalHoursRemaining.h"
 #include "kytdb/settings/PilotTotals.h"
+#include "platform/report/ReportText.h"
 
 namespace kyt {
 namespace {
@@ -409,6 +412,37 @@ void rptPilotKYT::SetHeadings(const kytdb::SummaryItemTitles& titles) {
         for (int n = 1; n <= heading.count; ++n)
             m_report.Layout().Control(Numbered(heading.stem, n)).setCaption(HeadingText(titles, heading.type, n));
     }
+    MakeRoomForHeadings();
+}
+
+// A heading wider than its column, as titles merged over the crew can be ("365,28,90"), breaks after its commas
+// onto as many lines as it needs, and the row of headings grows to hold the tallest with the rules beside it.
+void rptPilotKYT::MakeRoomForHeadings() {
+    platform::ReportLayout& layout = m_report.Layout();
+    double tallest = kRow;
+    for (const Group& group : Groups()) {
+        for (const Column& column : group.columns) {
+            if (column.heading.isEmpty()) continue;
+            platform::ReportControl& label = layout.Control(column.heading);
+            const int width = label.Geometry().width();
+            if (platform::ReportText::TextWidth(label.Font(), label.Caption()) > width)
+                label.setCaption(QString(label.Caption()).replace(u',', QStringLiteral(", ")));
+            const auto lines = platform::ReportText::WrapLines(label.Caption(), label.Font(), width).size();
+            tallest = std::max(tallest, lines * platform::ReportText::LineHeight(label.Font()));
+        }
+    }
+    const int grown = static_cast<int>(std::ceil(tallest)) - kRow;
+    if (grown <= 0) return;
+    for (const Group& group : Groups()) {
+        for (const Column& column : group.columns) {
+            if (!column.heading.isEmpty()) layout.Control(column.heading).setHeight(kRow + grown);
+        }
+        if (!group.caption.isEmpty())
+            layout.Control(group.name + QStringLiteral("Rule")).setHeight(kRuleTop - kGroupRow + grown);
+    }
+    layout.Control(QStringLiteral("linHeadings")).setTop(kRuleTop + grown);
+    ReportSection& header = layout.Section(ReportSectionKind::PageHeader);
+    header.setHeight(kRuleTop + 40 + grown);
 }
 
 void rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks) {

@@ -45,6 +45,7 @@ private:
     void BuildDetail();
     void BuildFooters();
     void SetHeadings(const kytdb::SummaryItemTitles& titles);
+    void MakeRoomForHeadings();
     void AddDayLines(platform::ReportRecordset& records, const kytdb::Pilot& pilot, double date,
                      bool includeRemarks) const;
     void SetCaption(const char* control, const QString& caption);

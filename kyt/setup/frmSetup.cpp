@@ -23,6 +23,7 @@
 #include "kyt/setup/frmSetupCopy.h"
 #include "kyt/setup/frmSetupRegulation.h"
 #include "kyt/toolkit/CodePageValidator.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -85,7 +86,7 @@ QLineEdit* NewBox(QWidget* parent, const char* name, const Twips::Rect& place) {
 }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const Twips::Rect& place) {
-    auto* picker = Place(new QDateEdit(parent), name, place);
+    auto* picker = Place(new FittingDateEdit(parent), name, place);
     picker->setCalendarPopup(true);
     picker->setMinimumDate(QDate(100, 1, 1));
     return picker;
@@ -124,7 +125,9 @@ frmSetup::frmSetup(QWidget* parent)
     cmdCopySettings->setToolTip(tr("Copy the current settings to other pilots"));
     cmdOK = Place(new QPushButton(tr("OK"), this), "cmdOK", {5205, 6300, 1155, 375});
     cmdCancel = Place(new QPushButton(tr("Cancel"), this), "cmdCancel", {6525, 6300, 1155, 375});
-    for (QPushButton* button : {cmdCopySettings, cmdOK, cmdCancel}) button->setAutoDefault(false);
+    // No button takes Enter: Enter in a box must not open another window or close this one.
+    for (QPushButton* button : {cmdCopySettings, cmdOK, cmdCancel, cmdRegulationAdvanced})
+        button->setAutoDefault(false);
 
     connect(cmbRegulations, &QComboBox::currentIndexChanged, this, &frmSetup::cmbRegulations_Click);
     connect(cmdRegulationAdvanced, &QPushButton::clicked, this, &frmSetup::cmdRegulationAdvanced_Click);

@@ -29,6 +29,7 @@
 #include "kyt/summary/SummaryColumns.h"
 #include "kyt/toolkit/ChoiceLists.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/HeaderViewColumns.h"
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/ProgramInfo.h"
@@ -120,7 +121,7 @@ void frmPilotSum::BuildControls() {
     row->setContentsMargins(4, 0, 4, 0);
     lblWorkingDate = new QLabel(QStringLiteral("Working Date:"), datePanel);
     lblWorkingDate->setObjectName(QStringLiteral("lblWorkingDate"));
-    dtpNewDate = new QDateEdit(datePanel);
+    dtpNewDate = new FittingDateEdit(datePanel);
     dtpNewDate->setObjectName(QStringLiteral("dtpNewDate"));
     dtpNewDate->setCalendarPopup(true);
     row->addWidget(lblWorkingDate);

@@ -23,6 +23,26 @@ QString ShortDate(const QDate& date) {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString WithFourDigitYears(const QString& pattern) {
+    QString widened;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar ch = pattern[i];
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == ch) ++run;
+        // Text in quotes is literal; two quotes stand for one quote character.
+        if (ch == u'\'' && run % 2 == 1) quoted = !quoted;
+        const bool twoDigitYear = !quoted && ch == u'y' && run == 2;
+        widened += twoDigitYear ? QStringLiteral("yyyy") : pattern.mid(i, run);
+        i += run;
+    }
+    return widened;
+}
+
+QString EditableShortDatePattern() {
+    return WithFourDigitYears(QLocale().dateFormat(QLocale::ShortFormat).trimmed());
+}
+
 QString MediumDate(const QDate& date) {
     return QLocale().toString(date, QStringLiteral("dd-MMM-yy"));
 }

@@ -14,6 +14,11 @@ namespace kyt::DisplayFormat {
 
 // The date in the locale's short date format.
 QString ShortDate(const QDate& date);
+// The date pattern with every two-digit year widened to four digits ("d/M/yy" gives "d/M/yyyy"): a box that
+// edits a date must take a whole year as it is typed, which a two-digit year part cannot.
+QString WithFourDigitYears(const QString& pattern);
+// The locale's short date pattern, trimmed, with four-digit years: the pattern of the editable date boxes.
+QString EditableShortDatePattern();
 // Day, the month's short name and the year's last two digits, joined by "-" (15-Mar-24).
 QString MediumDate(const QDate& date);
 // One decimal, halves rounded away from zero as display patterns round (7.25 shows 7.3); never "-0.0".

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/WindowLook.h"
 
 namespace kyt {
@@ -13,7 +14,9 @@ constexpr int kLineEditMargins = 2 * 2 + 1;
 
 }  // namespace
 
-FittingDateEdit::FittingDateEdit(QWidget* parent) : QDateEdit(parent) {}
+FittingDateEdit::FittingDateEdit(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(DisplayFormat::EditableShortDatePattern());
+}
 
 int FittingDateEdit::TextRoom() const {
     return lineEdit()->contentsRect().width() - kLineEditMargins;

@@ -7,7 +7,8 @@ namespace kyt {
 
 // A date picker that never cuts a date: when the widest date of its display format is wider than its text field at
 // the picker's font, the field shows every date in that font condensed just enough to fit (the same face and size),
-// so a picker laid out for one face reads whole in another.
+// so a picker laid out for one face reads whole in another. It starts on the locale's short date with a four-digit
+// year, so that a whole year can be typed into it.
 class FittingDateEdit : public QDateEdit {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 namespace kytdb::ErrorDescriptions {
@@ -93,8 +94,12 @@ void RaiseValueError(const QString& text) {
 }
 
 void RaiseWriteError(const QString& what, const QString& path, const QString& reason) {
-    QString text = QStringLiteral("An error occurred when writing the ") + what +
-                   QStringLiteral(" data. Check the permissions for file ") + path;
+    QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
+    // Permissions are no help on a full disk: the user must free some room on it.
+    if (reason == SystemReason(ENOSPC))
+        text += QStringLiteral("The disk is full: make room on it for file ") + path;
+    else
+        text += QStringLiteral("Check the permissions for file ") + path;
     if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
     RaiseError(KytErrorCode::General, text);
 }

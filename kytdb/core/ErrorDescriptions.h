@@ -27,8 +27,9 @@ void RaiseError(int32_t number, const QString& detail);
 [[noreturn]] void RaiseValueError(const QString& text);
 
 // "An error occurred when writing the <what> data. Check the permissions for file <path>" (error 1), the text
-// every data file uses when it cannot be written. The system's own reason, when known, follows in brackets: the
-// text alone would send a user with a full disk to look at permissions.
+// every data file uses when it cannot be written. The system's own reason, when known, follows in brackets; when
+// that reason is a full disk, the text says so ("The disk is full: make room on it for file <path>") instead of
+// sending the user to look at permissions.
 [[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const QString& reason = QString());
 
 // The system's text for an errno value ("No space left on device").

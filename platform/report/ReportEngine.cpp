@@ -23,6 +23,13 @@ ReportItem::Kind ItemKind(ReportControlKind kind) {
     }
 }
 
+// Whether the block puts anything on paper: a line, a box, a fill or a text that is not empty.
+bool PrintsAnything(const std::vector<ReportItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const ReportItem& item) {
+        return item.kind != ReportItem::Kind::Text || item.backColor.isValid() || !item.Text().isEmpty();
+    });
+}
+
 }  // namespace
 
 ReportEngine::ReportEngine(const ReportLayout& layout) : m_layout(layout) {}
@@ -152,6 +159,9 @@ double ReportEngine::FlowBottom() const {
 void ReportEngine::Flow(const Block& block) {
     if (block.height <= 0 && block.items.empty()) return;
     if (m_pageHasContent && m_y + block.height > FlowBottom()) {
+        // Blank room needs no page of its own: a section that prints nothing (a report footer whose certification
+        // is off) ends where the page does.
+        if (!PrintsAnything(block.items)) return;
         FinishPage();
         StartPage(true);
     }

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 #include <QStandardPaths>
+#include <QString>
 #include <cstdlib>
 
 namespace kyttest {
+
+// KYT_TEST_SCREEN=1366x768 gives the offscreen platform one screen of that size instead of its own, so that the
+// windows can be tried at the sizes users' screens have. The platform reads the file once, as it starts; the path
+// of the file, empty when no screen was asked for.
+QString AskForTestScreen();
 
 // Runs the tests of a widget test binary over an application object of the given class (QApplication, or the
 // program's own where its safety net is under test) on the offscreen platform.
@@ -14,8 +22,10 @@ int RunWidgetTests(int argc, char** argv) {
     setenv("TZ", "UTC", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LANG", "en_AU.UTF-8", 0);
+    const QString screen = AskForTestScreen();
     QStandardPaths::setTestModeEnabled(true);
     Application app(argc, argv);
+    if (!screen.isEmpty()) QFile::remove(screen);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

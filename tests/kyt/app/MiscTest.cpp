@@ -73,7 +73,8 @@ TEST(MiscPathTest, ShortDateFormatShowsTheWeekday) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
     const QString pattern = Misc::GetShortDateFormatWithDay();
     EXPECT_TRUE(pattern.startsWith("ddd ")) << pattern.toStdString();
-    EXPECT_EQ(pattern.mid(4), QLocale().dateFormat(QLocale::ShortFormat).trimmed());
+    // The locale's "d/M/yy" with the whole year, which a picker must take as it is typed.
+    EXPECT_EQ(pattern, "ddd d/M/yyyy");
     QLocale::setDefault(saved);
 }
 

@@ -204,18 +204,16 @@ TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
 }
 
-TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithItsNumberAndTheProgramEnds) {
+// The message says what happened, with the system's reason, and no error number.
+TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithTheSystemsReasonAndTheProgramEnds) {
     QTemporaryDir broken;
-    // A folder where the options file should be makes the library refuse the folder.
+    // A folder where the options file should be makes the library refuse the folder, as a read-only folder does
+    // for a user whom permissions stop.
     ASSERT_TRUE(QDir(broken.path()).mkdir("GlobalOptions.dat"));
-    QString expected;
-    try {
-        kytdb::KytDatabase().OpenDatabase(broken.path() + u'/');
-        FAIL() << "the folder opened";
-    } catch (const kytdb::KytError& error) {
-        expected = "Cannot open the database. And error occurred: " + QString::number(error.Number()) + u' ' +
-                   error.Description();
-    }
+    const QString expected =
+        "Cannot open the database. An error occurred: An error occurred when writing the global "
+        "settings data. Check the permissions for file " +
+        broken.path() + "/GlobalOptions.dat (Is a directory)";
     prompts->AnswerMessage(kytOK);
     EXPECT_EQ(Main_module::Startup(broken.path()), Main_module::StartupResult::Failed);
     ASSERT_EQ(prompts->Records().size(), 1u);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
@@ -531,6 +532,45 @@ TEST_F(frmMainTest, EveryPaneCanBeReachedAndThePanelsShowTheirWholeTexts) {
     show();
     ASSERT_FALSE(window->pnlLastEntry->text().isEmpty());
     expectAllReachable("a crew member open");
+}
+
+// On a screen wide enough for the panes (ctest runs this at 1366x768 and 1024x768), the window opens wide enough
+// for them: nothing scrolls sideways at its first size, before and after a crew member is open. A remembered size
+// wider than that stays.
+TEST_F(frmMainTest, AtItsFirstSizeNothingScrollsSidewaysOnAWideEnoughScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() < 1024) GTEST_SKIP() << "needs a screen 1024 pixels wide or more (KYT_TEST_SCREEN=1366x768)";
+    const auto open = [this](bool crewMember) {
+        window.reset();
+        Load();
+        if (crewMember) OpenAnn();
+        window->show();
+        window->Form_Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+    };
+    for (const bool crewMember : {false, true}) {
+        open(crewMember);
+        const std::string where = (crewMember ? "a crew member open, " : "no crew member, ") +
+                                  std::to_string(window->width()) + " wide on " + std::to_string(screen.width());
+        EXPECT_FALSE(window->scrDayHours->horizontalScrollBar()->isVisible()) << where;
+        EXPECT_GE(window->scrDayHours->viewport()->width(), window->tabDayHours->width()) << where;
+        EXPECT_LE(window->frameGeometry().right(), screen.width()) << where;
+        EXPECT_GE(window->x(), 0) << where;
+        // Room stays for the vertical scroll bar: a window that a window manager's frame makes shorter still needs
+        // no scrolling sideways.
+        const QScrollBar& bar = *window->scrDayHours->verticalScrollBar();
+        EXPECT_GE(window->scrDayHours->viewport()->width() - (bar.isVisible() ? 0 : bar.sizeHint().width()),
+                  window->tabDayHours->width())
+            << where;
+    }
+    Screenshot(*window, QStringLiteral("frmMain-%1x%2").arg(screen.width()).arg(screen.height()));
+    const int fitted = window->width();
+    window->close();
+    window.reset();
+    SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(Twips::FromPixels(fitted + 40)));
+    open(false);
+    EXPECT_EQ(window->width(), fitted + 40);
 }
 
 TEST_F(frmMainTest, TheMainWindowAsItLooks) {

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -7,6 +9,7 @@
 #include <QRadioButton>
 
 #include "kyt/notifications/frmNotification.h"
+#include "kyt/toolkit/FittingLabel.h"
 #include "kytdb/api/NotificationCrewMember.h"
 #include "kytdb/api/NotificationCrewMembers.h"
 #include "kytdb/api/Pilots.h"
@@ -48,6 +51,43 @@ TEST_F(frmNotificationTest, ANewNoticeIsAddressedToEveryoneAndDueInTwoWeeksWithN
     window->dtAcceptanceDate->setDate(InDays(0));
     EXPECT_EQ(window->lblDateDifference->text(), "Due Now");
     kyttest::KytWidgetTest::Screenshot(*window, "frmNotification");
+}
+
+// The stored links are offered in the location box, but none of them is chosen for the new notice: OK still asks
+// which option it is.
+TEST_F(frmNotificationTest, ANewNoticeBesideStoredDocumentLinksStartsWithNoOptionChosen) {
+    WriteNotice("Ops manual", 5, {{"Ann"}}, "/srv/docs/ops.pdf");
+    const auto window = Open(Database().Notifications()->Add());
+    EXPECT_EQ(window->cmbDocumentLocation->count(), 1);
+    EXPECT_EQ(window->cmbDocumentLocation->currentText(), "");
+    EXPECT_FALSE(window->DocumentChosen());
+    EXPECT_FALSE(window->optDocumentLink->isChecked());
+    EXPECT_FALSE(window->MemoChosen());
+    window->cmbTitle->setEditText("T");
+    prompts->AnswerMessage(kytOK);
+    window->cmdOK->click();
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records().back().text,
+              "Please selected whether the notification refers to a document or is memo by selecting either the "
+              "'Document' or 'Memo' buttons.");
+    // A stored notice with a link still opens with its document chosen.
+    const auto stored = Open(Notice("Ops manual"));
+    EXPECT_TRUE(stored->DocumentChosen());
+    EXPECT_EQ(stored->cmbDocumentLocation->currentText(), "/srv/docs/ops.pdf");
+}
+
+// The Crew tab's note reads whole on its one line, at the window's first size and at its font.
+TEST_F(frmNotificationTest, TheCrewTabsNoteReadsWhole) {
+    const auto window = Open(Database().Notifications()->Add());
+    window->tabMain->setCurrentIndex(1);
+    QApplication::processEvents();
+    const auto* note = qobject_cast<const FittingLabel*>(window->lblSelectionInfo);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->wordWrap());
+    const QFontMetrics drawn(note->TextFont());
+    EXPECT_LE(drawn.horizontalAdvance(note->text()), note->contentsRect().width());
+    EXPECT_LE(drawn.height(), note->contentsRect().height());
+    kyttest::KytWidgetTest::Screenshot(*window, "frmNotificationCrew");
 }
 
 TEST_F(frmNotificationTest, OkRefusesTheFirstEntryThatFailsInOrderAndWritesNothing) {

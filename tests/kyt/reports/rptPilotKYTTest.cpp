@@ -127,6 +127,57 @@ TEST_F(rptPilotKYTTest, TheCertificationSentencesAreExact) {
               QStringList{rptPilotKYT::Certification("Ann", "have")});
 }
 
+// With the certification off the report footer prints nothing: whatever the number of days, no page holds only
+// the page header and footer, and the PDF's last page is one of days.
+TEST_F(rptPilotKYTTest, WithoutCertificationNoPageIsLeftWithoutDays) {
+    MakeCrewMember("Ann");
+    const auto settings = Crew("Ann")->Settings();
+    settings->setDisplayReportCertification(false);
+    settings->Save();
+    // 32 days fill the first page; a report footer laid out after 33 to 35 would not fit below them.
+    for (int days = 31; days <= 36; ++days) {
+        rptPilotKYT report;
+        report.Load(*Crew("Ann"), Date(1), Date(1) + days - 1, false);
+        const auto& pages = report.Report().Pages();
+        for (const auto& page : pages)
+            EXPECT_FALSE(kyttest::PrintedOn(page, "txtDate").isEmpty()) << days << " days, page " << page.number;
+        if (!kyttest::HavePdfToText()) continue;
+        const QStringList printed = kyttest::PdfPages(report.Report());
+        ASSERT_EQ(printed.size(), pages.size());
+        for (size_t page = 0; page < pages.size(); ++page) {
+            const QStringList dates = kyttest::PrintedOn(pages[page], "txtDate");
+            EXPECT_TRUE(!dates.isEmpty() && printed[page].contains(dates.front()))
+                << days << ": " << printed[page].toStdString();
+        }
+    }
+}
+
+// Titles merged over the crew that are wider than their column print whole on more lines, the rule below them
+// moving down with them.
+TEST_F(rptPilotKYTTest, AllCrewHeadingsWiderThanTheirColumnsPrintWhole) {
+    MakeWithLimit("Ann", 365);
+    MakeWithLimit("Bob", 28);
+    MakeWithLimit("Cy", 90);
+    rptPilotKYT report;
+    report.LoadForAllPilots(Date(2));
+    const auto& pages = report.Report().Pages();
+    const QStringList heading = Printed(pages, "lblDutyTotal1");
+    ASSERT_EQ(heading.size(), 1);
+    EXPECT_FALSE(heading[0].contains(u'…')) << heading[0].toStdString();
+    EXPECT_EQ(QString(heading[0]).replace(u'\n', u' ').remove(u' '), "365,28,90");
+    const auto& items = pages[0].items;
+    const auto named = [&](const QString& name) {
+        return *std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.name == name; });
+    };
+    EXPECT_LE(named("lblDutyTotal1").rect.bottom(), named("linHeadings").rect.top());
+    EXPECT_LE(named("linHeadings").rect.top(), named("txtDate").rect.top());
+    if (!kyttest::HavePdfToText()) return;
+    const QString words = kyttest::PdfPages(report.Report()).join(u' ');
+    EXPECT_FALSE(words.contains(u'…')) << words.toStdString();
+    EXPECT_TRUE(words.contains("365,")) << words.toStdString();
+    EXPECT_TRUE(words.contains("90")) << words.toStdString();
+}
+
 TEST_F(rptPilotKYTTest, TheLayoutFitsAcrossAnA4LandscapePage) {
     StoreAnnsWeek();
     for (const bool allCrew : {false, true}) {

@@ -102,6 +102,35 @@ TEST_F(rptPilotLogbookTest, ANameWiderThanItsColumnIsCutAndTheDetailsGrow) {
     EXPECT_EQ(Printed(pages, "lblCertification"), QStringList{""});
 }
 
+// Details print whole on as many lines as they need, on paper as in the layout, on every page.
+TEST_F(rptPilotLogbookTest, LongDetailsPrintWholeInThePdf) {
+    if (!kyttest::HavePdfToText()) GTEST_SKIP() << "pdftotext is missing";
+    const int16_t cessna = AddAircraft("VH-ONE", "C172", kytdb::kytSingleEngine);
+    QStringList all;
+    for (int day = 1; day <= 28; ++day) {
+        // As long as the logbook keeps: 100 characters.
+        const QString details = QStringLiteral(
+                                    "Day%1 circuits, a full ILS approach to runway 16R, a missed approach "
+                                    "and the hold at BOREE NDB end%1")
+                                    .arg(day, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(details.size(), 100);
+        all << details;
+        Log(Date(2019, 11, day), cessna, [&](kytdb::PilotLogbookEntry& entry) {
+            entry.setDetails(details);
+            entry.Command()->setDay(1.0f);
+        });
+    }
+    rptPilotLogbook report;
+    report.Load(*Ann(), Date(2019, 11, 1), Date(2019, 11, 28));
+    QStringList printed = Printed(report.Report().Pages(), "txtDetails");
+    for (QString& text : printed) text.replace(u'\n', u' ');
+    EXPECT_EQ(printed, all);
+    const QString words = kyttest::PdfPages(report.Report()).join(u' ');
+    for (const QString& details : all)
+        for (const QString& word : details.split(u' '))
+            EXPECT_TRUE(words.contains(word)) << word.toStdString() << " of " << details.toStdString();
+}
+
 TEST_F(rptPilotLogbookTest, AnEndBeforeTheStartOrADayWithoutEntriesGivesNoLines) {
     LogYearEnd();
     for (const auto& [start, end] :

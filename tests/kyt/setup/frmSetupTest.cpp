@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "kyt/dialogs/BaseLocation.h"
 #include "kyt/setup/DutyTotalsGrid.h"
@@ -255,6 +256,23 @@ TEST_F(frmSetupTest, TheRegulationSetupIsEditableOnlyForTheUsersOwnRuleSet) {
         dialog->cmdRegulationAdvanced->click();
         EXPECT_TRUE(shown);
     }
+}
+
+// Enter in a box of the dialog opens no other window: no button of the dialog is its default.
+TEST_F(frmSetupTest, EnterInTheDaysInAdvanceBoxOpensNoWindow) {
+    Open(true);
+    for (int page = 0; page < dialog->SSTabSetup->count(); ++page) {
+        if (dialog->SSTabSetup->widget(page)->isAncestorOf(dialog->txtDaysAdvance))
+            dialog->SSTabSetup->setCurrentIndex(page);
+    }
+    ASSERT_TRUE(dialog->txtDaysAdvance->isVisible());
+    dialog->txtDaysAdvance->setFocus();
+    QTest::keyClick(dialog->txtDaysAdvance, Qt::Key_Return);
+    QTest::keyClick(dialog->txtDaysAdvance, Qt::Key_Enter);
+    EXPECT_TRUE(prompts->RecordsOf(PromptKind::Modal).empty());
+    EXPECT_TRUE(dialog->isVisible());
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
 }
 
 TEST_F(frmSetupTest, CopySettingsCarriesTheRegulationChosenWithItsTotals) {

@@ -2,11 +2,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "kyt/app/MainWindows.h"
 #include "kyt/dialogs/frmSecurity.h"
@@ -135,6 +138,31 @@ TEST_F(frmPilotSumTest, TheGridListsTheCrewWithTheirSummaryValuesAtTheWorkingDat
     EXPECT_EQ(Grid().ColumnCount(), column);
     EXPECT_GT(column, 1);
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSum");
+}
+
+// The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with
+// its whole year.
+TEST_F(frmPilotSumTest, TheWorkingDateReadsWholeWithItsWholeYear) {
+    struct Australian {
+        QLocale saved;
+        Australian() { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); }
+        ~Australian() { QLocale::setDefault(saved); }
+    } locale;
+    Open();
+    window->Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->dtpNewDate->displayFormat(), "ddd d/M/yyyy");
+    // The picker's field, a line edit, keeps two pixels clear on each side of its text and one for the cursor.
+    const auto* field = window->dtpNewDate->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QFontMetrics metrics(field->font());
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        const QString text = window->dtpNewDate->locale().toString(day, window->dtpNewDate->displayFormat());
+        ASSERT_LE(metrics.horizontalAdvance(text), field->contentsRect().width() - 5) << text.toStdString();
+    }
+    EXPECT_EQ(window->dtpNewDate->text(),
+              window->dtpNewDate->locale().toString(StartTime().date(), QStringLiteral("ddd d/M/yyyy")));
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumWorkingDate");
 }
 
 TEST_F(frmPilotSumTest, AGroupWithoutMembersShowsOnlyItsHeadingsAndTheCountOfNone) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTest>
 
+#include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/FittingDateEdit.h"
 
 using kyt::FittingDateEdit;
@@ -34,6 +37,41 @@ TEST(FittingDateEditTest, EveryDateFitsItsFieldCondensedOnlyWhenThePickerIsTooNa
     // Wide enough again, the picker's own font.
     picker.resize(300, 21);
     EXPECT_EQ(picker.findChild<QLineEdit*>()->font(), font);
+}
+
+// Under a locale whose short date has a two-digit year (en_AU: "d/M/yy") the box shows the whole year and takes
+// one typed in whole.
+TEST(FittingDateEditTest, AWholeYearCanBeTypedUnderALocaleWithTwoDigitYears) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+    ASSERT_EQ(QLocale().dateFormat(QLocale::ShortFormat), "d/M/yy");
+    FittingDateEdit picker;
+    QLocale::setDefault(saved);
+    EXPECT_EQ(picker.displayFormat(), "d/M/yyyy");
+    picker.setDate(QDate(2024, 3, 15));
+    picker.show();
+    picker.setFocus();
+    picker.setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(&picker, QStringLiteral("2006"));
+    EXPECT_EQ(picker.date(), QDate(2006, 3, 15));
+    EXPECT_EQ(picker.text(), "15/3/2006");
+}
+
+TEST(FittingDateEditTest, TwoDigitYearsOfAPatternWidenToFourAndNothingElseChanges) {
+    const struct {
+        const char* pattern;
+        const char* widened;
+    } cases[] = {
+        {"d/M/yy", "d/M/yyyy"},
+        {"M/d/yy", "M/d/yyyy"},
+        {"yy-MM-dd", "yyyy-MM-dd"},
+        {"dd.MM.yyyy", "dd.MM.yyyy"},
+        {"ddd d MMM", "ddd d MMM"},
+        {"d 'yy' M yy", "d 'yy' M yyyy"},
+        {"d 'o''clock' yy", "d 'o''clock' yyyy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kyt::DisplayFormat::WithFourDigitYears(QString::fromLatin1(c.pattern)), c.widened) << c.pattern;
 }
 
 }  // namespace

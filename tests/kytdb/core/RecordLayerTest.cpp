@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "kytdb/core/FixedText.h"
 #include "kytdb/core/PathLookup.h"
@@ -29,7 +29,7 @@ TEST(Windows1252, KnownMappings) {
         uint8_t byte;
         char16_t ch;
     };
-    const std::vector<Case> cases = {{0x41, u'A'},    {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'},
+    const std::vector<Case> cases = {{0x41, u'A'},      {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'},
                                      {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x92, u'\u2019'},
                                      {0x9F, u'\u0178'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'}, {0x00, u'\0'}};
     for (const Case& c : cases) {
@@ -137,8 +137,8 @@ TEST(RecordCodec, ShortRecordKeepsDefaultsForMissingFields) {
 }
 
 TEST(Rounding, HalfToEven) {
-    const std::vector<std::pair<double, double>> cases = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
-                                                          {2.4999, 2}, {2.5001, 3}, {7.0, 7}};
+    const std::vector<std::pair<double, double>> cases = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0},
+                                                          {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7}};
     for (const auto& [in, out] : cases) EXPECT_EQ(Rounding::HalfEven(in), out) << in;
     EXPECT_EQ(Rounding::HoursToTenths(2.25f), 22);
     EXPECT_EQ(Rounding::HoursToTenths(2.35f), 24);  // 2.35f is a hair above 2.35
@@ -189,6 +189,16 @@ TEST_F(RecordFileTest, WriteFailureNamesThePathAndTheSystemsReason) {
     kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u),
                             text + " (Filename refers to a directory)");
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
+}
+
+// A full disk is no question of permissions: the message says the disk is full. The system's full device refuses
+// every write with the full disk's own error.
+TEST_F(RecordFileTest, AFullDiskIsToldAsAFullDisk) {
+    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    RecordFile file("/dev/full", 3, QStringLiteral("pilot"));
+    kyttest::ExpectKytError([&] { file.Append("abc"); }, static_cast<int32_t>(0x80040001u),
+                            "An error occurred when writing the pilot data. The disk is full: make room on it for "
+                            "file /dev/full (No space left on device)");
 }
 
 TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {

@@ -35,9 +35,11 @@ TEST(ReportLayout, PagesAreNumberedOnceTheirCountIsKnown) {
     }
     // The report header on the first page only, above the page header; the report footer after the last row.
     EXPECT_EQ(Texts(pages, "lblTitle"), std::vector<QString>{"THE ROWS"});
-    EXPECT_LT(ItemsNamed(pages[0], "lblTitle").front()->rect.top(), ItemsNamed(pages[0], "lblHeading").front()->rect.top());
+    EXPECT_LT(ItemsNamed(pages[0], "lblTitle").front()->rect.top(),
+              ItemsNamed(pages[0], "lblHeading").front()->rect.top());
     ASSERT_EQ(ItemsNamed(pages[2], "lblEnd").size(), 1u);
-    EXPECT_GE(ItemsNamed(pages[2], "lblEnd").front()->rect.top(), ItemsNamed(pages[2], "txtName").back()->rect.bottom());
+    EXPECT_GE(ItemsNamed(pages[2], "lblEnd").front()->rect.top(),
+              ItemsNamed(pages[2], "txtName").back()->rect.bottom());
     // Numbers print right-aligned, in the control's place, in twips from the sheet's corner.
     const ReportItem& number = *ItemsNamed(pages[1], "txtNumber").front();
     EXPECT_EQ(number.Text(), "46");
@@ -53,6 +55,13 @@ TEST(ReportLayout, ARowThatNoLongerFitsStartsTheNextPageAndAnEmptyReportHasOnePa
     EXPECT_EQ(ItemsNamed(full->Pages()[1], "txtName").size(), 0u);
     EXPECT_EQ(ItemsNamed(full->Pages()[1], "lblEnd").size(), 1u);
     EXPECT_EQ(Texts(full->Pages(), "lblPage"), (std::vector<QString>{"Page: 1 of 2", "Page: 2 of 2"}));
+
+    // A report footer that prints nothing takes no page of its own.
+    auto blankFooter = RowsReport(45, std::make_shared<RecordingReportServices>());
+    blankFooter->Layout().Control("lblEnd").setCaption(QString());
+    ASSERT_EQ(blankFooter->Pages().size(), 1u);
+    EXPECT_EQ(ItemsNamed(blankFooter->Pages()[0], "txtName").size(), 45u);
+    EXPECT_EQ(Texts(blankFooter->Pages(), "lblPage"), std::vector<QString>{"Page: 1 of 1"});
 
     auto empty = RowsReport(0, std::make_shared<RecordingReportServices>());
     ASSERT_EQ(empty->Pages().size(), 1u);
