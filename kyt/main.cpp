@@ -4,7 +4,6 @@
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
-#include "kyt/app/LargePageMemory.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -45,7 +44,6 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kyt::LargePageMemory::RestartWithLargePages(argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));
