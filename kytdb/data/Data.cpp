@@ -365,15 +365,30 @@ private:
     std::vector<size_t> m_origin;
 };
 
+// Whether a folder as given names the open one.
+bool IsFolder(const QString& open, const QString& given) {
+    if (open.isEmpty()) return false;
+    const QString canonical = QFileInfo(open).canonicalFilePath();
+    return !canonical.isEmpty() &&
+           canonical == QFileInfo(given.isEmpty() ? QStringLiteral(".") : given).canonicalFilePath();
+}
+
 }  // namespace
 
 // ---- data folder and loading ----
 
 void OpenDatabase(const QString& folder) {
     const QString previous = GetDataDirectory();
+    // The folder that is open already is read again as a refresh reads it (a program that opens its folder once
+    // more, as the importer does after moving files in): what did not change is kept and nothing is held twice.
+    const bool reopening = IsFolder(previous, folder);
     SetDataDirectory(folder);
     try {
-        LoadDatabase();
+        if (reopening) {
+            RefreshDatabase();
+        } else {
+            LoadDatabase();
+        }
     } catch (...) {
         RestoreDataDirectory(previous);
         SetupOptionsCache::Clear();

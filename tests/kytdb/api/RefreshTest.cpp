@@ -224,6 +224,8 @@ TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
     const DayRecord* settled = Records("Ann");
     kyt.Refresh();
     kyt.Pilots()->Item("Ann")->Refresh();
+    // Opening the open folder once more, as the importer does, is a refresh too.
+    kyt.OpenDatabase(dir.path());
     EXPECT_EQ(Records("Ann"), settled);
     // This program's own save is a change like any other.
     SaveDay(kyt, "Ann", kDay0 + 2, 900, 1000, 1.0f);
