@@ -145,6 +145,8 @@ TEST_F(RefreshTest, SeesEveryChangeAnotherProgramMakesAndKeepsTheRest) {
     Figures(kyt);
     const DayRecord* untouched = Records("Kit");
     const double date = kDay0 + 51;  // a day none of the crew had stored
+    // A view handed out before the refresh holds a name and a date, and finds the day read again.
+    const auto heldDay = kyt.Pilots()->Item("Ann")->Days()->Item(date);
 
     struct Case {
         const char* what;
@@ -157,6 +159,7 @@ TEST_F(RefreshTest, SeesEveryChangeAnotherProgramMakesAndKeepsTheRest) {
              const auto hours = kyt.Pilots()->Item("Ann")->Days()->Item(date)->Hours();
              EXPECT_FLOAT_EQ(hours->DutyDay(), 8.5f);
              EXPECT_FLOAT_EQ(hours->FlightTime(), 5.0f);
+             EXPECT_FLOAT_EQ(heldDay->Hours()->FlightTime(), 5.0f);
          }},
         {"a crew member added", [](KytDatabase& other) { other.Pilots()->Add("Eve")->Save(); },
          [&] { EXPECT_TRUE(kyt.Pilots()->Exists("Eve")); }},
