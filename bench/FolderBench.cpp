@@ -14,11 +14,6 @@ using kytbench::FreshProcess;
 
 namespace {
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 struct Measured {
     const char* name;
     FreshProcess::Task task;
@@ -63,13 +58,13 @@ void BM_FreshOpen(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     state.counters["bytes_MiB"] = bytes / (1 << 20);
-    state.counters["read_ms"] = Median(readMilliseconds);
-    state.counters["read_peak_per_bytes"] = Median(readPeakPerBytes);
+    state.counters["read_ms"] = FreshProcess::Median(readMilliseconds);
+    state.counters["read_peak_per_bytes"] = FreshProcess::Median(readPeakPerBytes);
     for (const Measured& m : measured) {
         const std::string name = m.name;
-        state.counters[name + "_ms"] = Median(m.milliseconds);
-        state.counters[name + "_per_read"] = Median(m.perRead);
-        state.counters[name + "_peak_per_bytes"] = Median(m.peakPerBytes);
+        state.counters[name + "_ms"] = FreshProcess::Median(m.milliseconds);
+        state.counters[name + "_per_read"] = FreshProcess::Median(m.perRead);
+        state.counters[name + "_peak_per_bytes"] = FreshProcess::Median(m.peakPerBytes);
     }
 }
 BENCHMARK(BM_FreshOpen)->Args({200, 1})->Args({200, 20})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

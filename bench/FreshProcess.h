@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace kytbench {
 
@@ -11,14 +12,18 @@ namespace kytbench {
 class FreshProcess {
 public:
     enum Task {
-        kReadFloor,    // every file of the folder read whole into memory, all kept until the last is read
-        kOpen,         // KytDatabase::OpenDatabase
-        kOpenTotals,   // the open, then every crew member's totals on the date
-        kOpenSummary,  // the open, then every crew summary column of every crew member on the date
+        kReadFloor,      // every file of the folder read whole into memory, all kept until the last is read
+        kOpen,           // KytDatabase::OpenDatabase
+        kOpenTotals,     // the open, then every crew member's totals on the date
+        kOpenSummary,    // the open, then every crew summary column of every crew member on the date
+        kRefresh,        // the open, then KytDatabase::Refresh on the folder as it is
+        kChangeRefresh,  // the open, then one crew member's day file written by another program, then the refresh
     };
     struct Result {
-        double seconds = 0;    // the task alone, not the start of the process
-        double peakBytes = 0;  // the process's high-water mark (VmHWM) once the task is done
+        double seconds = 0;      // the task alone, not the start of the process; for a refresh, the refresh alone
+        double peakBytes = 0;    // the process's high-water mark (VmHWM) once the task is done; for a refresh, the
+                                 // mark from the end of the open on
+        double openSeconds = 0;  // for a refresh, the open before it
     };
 
     // Runs the task in a new process of this binary; aborts the benchmark run when that process fails.
@@ -26,6 +31,12 @@ public:
 
     // In a process that Run started: runs the task, prints what it measured and gives true. False otherwise.
     static bool RunIfAsked(int argc, char** argv);
+
+    // This process's high-water mark of resident memory (VmHWM): the system's own count, which every page the
+    // process ever touched at once enters, whoever allocated it.
+    static double PeakResidentBytes();
+    // The middle value (the upper one of an even count); 0 for none.
+    static double Median(std::vector<double> values);
 };
 
 }  // namespace kytbench

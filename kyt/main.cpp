@@ -5,7 +5,6 @@
 #include "kyt/app/CopySettingsWindow.h"
 #include "kyt/app/ExperienceSummaryPrinter.h"
 #include "kyt/app/KytApplication.h"
-#include "kyt/app/LargePageMemory.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -46,7 +45,6 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kyt::LargePageMemory::RestartWithLargePages(argv);
     kyt::KytApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kyt::SettingsKeys::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kyt::SettingsKeys::kAppName));

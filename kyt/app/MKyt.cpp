@@ -82,7 +82,8 @@ void ExitProgram() {
     state.exiting = true;
     // Leaving must not fail: a library error on the way out is told, and the program still ends.
     try {
-        MainWindows::Current().Unload();
+        // Nothing to unload when start-up ended before any windows were put in force.
+        if (MainWindows::IsInstalled()) MainWindows::Current().Unload();
         if (GetDatabase().Pilots()->Count() > 0 && Main_module::AutomaticBackupsEnabled()) RunAutomaticBackup();
     } catch (const kytdb::KytError& error) {
         Prompts().MsgBox(error.Description(), kytCritical);

@@ -1,14 +1,13 @@
 #include "kyt/app/MainWindows.h"
 
-#include "kyt/app/PlaceholderMainWindows.h"
-#include "kyt/toolkit/Installed.h"
+#include <stdexcept>
 
 namespace kyt {
 namespace {
 
 // The module's one piece of state: the windows in force.
-Installed<MainWindows>& TheWindows() {
-    static Installed<MainWindows> windows;
+std::shared_ptr<MainWindows>& TheWindows() {
+    static std::shared_ptr<MainWindows> windows;
     return windows;
 }
 
@@ -17,11 +16,16 @@ Installed<MainWindows>& TheWindows() {
 MainWindows::~MainWindows() = default;
 
 MainWindows& MainWindows::Current() {
-    return TheWindows().Get<PlaceholderMainWindows>();
+    if (!TheWindows()) throw std::logic_error("No main windows were installed before the program started");
+    return *TheWindows();
+}
+
+bool MainWindows::IsInstalled() {
+    return TheWindows() != nullptr;
 }
 
 void MainWindows::Install(std::shared_ptr<MainWindows> windows) {
-    TheWindows().Set(std::move(windows));
+    TheWindows() = std::move(windows);
 }
 
 }  // namespace kyt

@@ -6,15 +6,17 @@
 namespace kyt {
 
 // The program's main windows as start-up and shut-down drive them: the main window with its crew member, the crew
-// summary window that the program starts on, and the currency-checks window that shut-down closes. The windows'
-// own code installs the real ones; until it does, a stand-in window lets the program start and be closed.
+// summary window that the program starts on, and the currency-checks window that shut-down closes. The program's
+// top installs them (kyt/main.cpp), tests their own; there is no stand-in.
 class MainWindows {
 public:
     virtual ~MainWindows();
 
-    // The windows in force: the stand-in unless others were installed.
+    // The windows in force; std::logic_error when none were installed, a fault of the program that start-up
+    // makes fail loudly.
     static MainWindows& Current();
-    // Puts windows in force; nullptr goes back to the stand-in.
+    static bool IsInstalled();
+    // Puts windows in force; nullptr takes them away.
     static void Install(std::shared_ptr<MainWindows> windows);
 
     // Loads the main window and the crew summary window; neither is shown yet.

@@ -321,6 +321,8 @@ StartupResult Main(const QString& runtimeFolder, const QString& commandLine) {
 }
 
 StartupResult Startup(const QString& rawCommandLine) {
+    // A program that installed no windows is built wrong: it ends here, before it shows or opens anything.
+    MainWindows::Current();
     QString commandLine = rawCommandLine;
     ParseCommandLineSwitches(commandLine);
     QString pilotName;

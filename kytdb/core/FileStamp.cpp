@@ -1,8 +1,10 @@
 #include "kytdb/core/FileStamp.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <QFile>
+#include <algorithm>
 
 namespace kytdb {
 namespace {
@@ -11,10 +13,17 @@ int64_t Nanoseconds(const struct timespec& time) {
     return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// Longer than the coarsest ticks that file times are kept in (two seconds on FAT) and the lag of the clock that
+// stamps them behind the one read here.
+constexpr int64_t kSettleNs = int64_t{3} * 1000000000;
+
 }  // namespace
 
 FileStamp FileStamp::Of(const QString& path) {
     FileStamp stamp;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.m_takenNs = Nanoseconds(now);
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
     stamp.m_present = true;
@@ -29,6 +38,10 @@ FileStamp FileStamp::Of(const QString& path) {
 bool FileStamp::Matches(const FileStamp& other) const {
     return m_present && other.m_present && m_device == other.m_device && m_inode == other.m_inode &&
            m_size == other.m_size && m_modifiedNs == other.m_modifiedNs && m_changedNs == other.m_changedNs;
+}
+
+bool FileStamp::Settled() const {
+    return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs - kSettleNs;
 }
 
 }  // namespace kytdb

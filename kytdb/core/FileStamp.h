@@ -16,6 +16,11 @@ public:
     bool IsEmpty() const { return !m_present; }
     // Empty stamps are never equal, so a copy whose stamp was lost is read again.
     bool Matches(const FileStamp& other) const;
+    // Whether the file's last change lay far enough before the stamp was taken that any later change must show
+    // in its times. The system keeps a file's times in ticks of its clock (and some file systems in seconds), so
+    // a change made just after the stamp, within the tick of the change before it, could leave every part of
+    // the stamp as it was: only a settled stamp that still matches proves the file unchanged.
+    bool Settled() const;
 
 private:
     bool m_present = false;
@@ -24,6 +29,8 @@ private:
     int64_t m_size = 0;
     int64_t m_modifiedNs = 0;
     int64_t m_changedNs = 0;
+    // The system's clock just before the file was looked at.
+    int64_t m_takenNs = 0;
 };
 
 }  // namespace kytdb

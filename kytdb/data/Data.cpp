@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <functional>
 
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/CredentialManager.h"
@@ -36,9 +38,9 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-// What a load replaces, kept so that a load that fails part-way can put it back.
-struct LoadedDatabase {
-    std::vector<PilotTableEntry> pilots;
+// What a load replaces besides the crew table, kept so that a load that fails part-way can put it back: small,
+// unlike the crew members' records, which a refresh must never hold twice.
+struct LoadedShared {
     QStringList pilotFilesLeftOut;
     GlobalOptionsRecord options;
     AircraftRegister aircraft;
@@ -249,7 +251,7 @@ void CompleteInterruptedLogbookChanges() {
     for (const PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
 }
 
-void LoadInto() {
+void LoadInto(const std::function<void()>& loadPilotTable) {
     // Before anything is read: a crew member an import left half replaced is put back as it was.
     ImportJournal::TakeBackInterrupted(GetDataDirectory());
     RemoveRewriteLeftovers();
@@ -259,40 +261,23 @@ void LoadInto() {
     CheckGlobalOptions();
     ReadAircraftFile();
     RebuildAircraftTypeList();
-    LoadPilotTable();
+    loadPilotTable();
     UpgradeGlobalOptions();
     EnsureSummaryItemTable();
     CompleteInterruptedLogbookChanges();
 }
 
-}  // namespace
-
-// ---- data folder and loading ----
-
-void OpenDatabase(const QString& folder) {
-    const QString previous = GetDataDirectory();
-    SetDataDirectory(folder);
-    try {
-        LoadDatabase();
-    } catch (...) {
-        RestoreDataDirectory(previous);
-        SetupOptionsCache::Clear();
-        throw;
-    }
-}
-
-void LoadDatabase() {
-    std::vector<PilotTableEntry>& pilots = PilotTable();
+// Runs a load; when it fails, puts back what it replaced (the crew table through `restorePilots`) and lets the
+// error go on.
+void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedDatabase previous{std::move(pilots), PilotFilesLeftOut(), options, GetAircraftRegister(),
-                            GetAircraftTypeList()};
-    pilots.clear();
+    LoadedShared previous{PilotFilesLeftOut(), options, GetAircraftRegister(), GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
-        LoadInto();
+        LoadInto(loadPilotTable);
     } catch (...) {
-        pilots = std::move(previous.pilots);
+        restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
         options = previous.options;
         GetAircraftRegister() = std::move(previous.aircraft);
@@ -302,6 +287,125 @@ void LoadDatabase() {
     }
 }
 
+// The names of the folder's crew members, with the files left out noted for the program.
+QStringList ListPilots() {
+    QStringList leftOut;
+    const QStringList names = GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut);
+    PilotFilesLeftOut() = leftOut;
+    // Settings of the older format are converted as they are read, which takes a costly password hash each.
+    SetupOptionsCache::Preload(names);
+    return names;
+}
+
+// Reads a crew member's entry again when its files may have changed since it was read, else keeps it and runs
+// the upgrades a load would run on it (which find nothing left to do unless a rule set was missing).
+void RefreshEntry(PilotTableEntry& entry) {
+    if (entry.Stamps.StillMatch(entry.Name)) {
+        UpgradePilotData(entry);
+        return;
+    }
+    // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
+    PilotTableEntry fresh;
+    LoadPilot(entry.Name, fresh);
+    entry = std::move(fresh);
+}
+
+// The crew table rebuilt from the folder's listing, keeping the entries that still stand for their files. Each
+// entry is read again and replaces the old one before the next is looked at, so the folder is never held twice.
+// Crew members another program added are read, those it removed are dropped and one it renamed is read under its
+// new name: an entry is kept only under exactly the name it was read by.
+class TableRefresh {
+public:
+    void Run() {
+        std::vector<PilotTableEntry>& pilots = PilotTable();
+        m_old = std::move(pilots);
+        pilots.clear();
+        const QStringList names = ListPilots();
+        QHash<QString, size_t> oldByName;
+        for (size_t j = 0; j < m_old.size(); ++j) oldByName.insert(m_old[j].Name, j);
+        DropVanished(names);
+        pilots.resize(static_cast<size_t>(names.size()));
+        m_origin.assign(pilots.size(), kNone);
+        for (size_t i = 0; i < pilots.size(); ++i) {
+            const QString& name = names[static_cast<qsizetype>(i)];
+            const auto found = oldByName.constFind(name);
+            if (found == oldByName.constEnd()) {
+                LoadPilot(name, pilots[i]);
+                continue;
+            }
+            m_origin[i] = found.value();
+            pilots[i] = std::move(m_old[found.value()]);
+            RefreshEntry(pilots[i]);
+        }
+    }
+
+    // After a failure: the crew members of the table before, in its order, each as far as it was refreshed (an
+    // entry read again holds what its files hold now); those no longer in the folder stay out.
+    void Restore() {
+        std::vector<PilotTableEntry>& pilots = PilotTable();
+        for (size_t i = 0; i < m_origin.size() && i < pilots.size(); ++i) {
+            if (m_origin[i] != kNone) m_old[m_origin[i]] = std::move(pilots[i]);
+        }
+        pilots.clear();
+        for (PilotTableEntry& entry : m_old) {
+            if (!entry.Name.isEmpty()) pilots.push_back(std::move(entry));
+        }
+        m_old.clear();
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    // Entries of crew members whose files are gone are let go before anything is read.
+    void DropVanished(const QStringList& names) {
+        QSet<QString> listed(names.begin(), names.end());
+        for (PilotTableEntry& entry : m_old) {
+            if (!listed.contains(entry.Name)) entry = PilotTableEntry{};
+        }
+    }
+
+    std::vector<PilotTableEntry> m_old;
+    std::vector<size_t> m_origin;
+};
+
+// Whether a folder as given names the open one.
+bool IsFolder(const QString& open, const QString& given) {
+    if (open.isEmpty()) return false;
+    const QString canonical = QFileInfo(open).canonicalFilePath();
+    return !canonical.isEmpty() &&
+           canonical == QFileInfo(given.isEmpty() ? QStringLiteral(".") : given).canonicalFilePath();
+}
+
+}  // namespace
+
+// ---- data folder and loading ----
+
+void OpenDatabase(const QString& folder) {
+    const QString previous = GetDataDirectory();
+    // The folder that is open already is read again as a refresh reads it (a program that opens its folder once
+    // more, as the importer does after moving files in): what did not change is kept and nothing is held twice.
+    const bool reopening = IsFolder(previous, folder);
+    SetDataDirectory(folder);
+    try {
+        if (reopening) {
+            RefreshDatabase();
+        } else {
+            LoadDatabase();
+        }
+    } catch (...) {
+        RestoreDataDirectory(previous);
+        SetupOptionsCache::Clear();
+        throw;
+    }
+}
+
+void LoadDatabase() {
+    std::vector<PilotTableEntry>& pilots = PilotTable();
+    std::vector<PilotTableEntry> previous = std::move(pilots);
+    pilots.clear();
+    LoadWithRollback([] { LoadPilotTable(); }, [&] { pilots = std::move(previous); });
+}
+
 void CloseDatabase() {
     // Folder listings are read whole when made, so none is ever left open.
     EndAircraftIntegration();
@@ -309,22 +413,21 @@ void CloseDatabase() {
 
 void RefreshDatabase() {
     CloseDatabase();
-    LoadDatabase();
+    TableRefresh table;
+    LoadWithRollback([&] { table.Run(); }, [&] { table.Restore(); });
 }
 
 void LoadPilotTable() {
     std::vector<PilotTableEntry>& pilots = PilotTable();
-    QStringList leftOut;
-    const QStringList names = GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut);
-    PilotFilesLeftOut() = leftOut;
-    // Settings of the older format are converted as they are read, which takes a costly password hash each.
-    SetupOptionsCache::Preload(names);
+    const QStringList names = ListPilots();
     pilots.assign(static_cast<size_t>(names.size()), PilotTableEntry{});
     for (qsizetype i = 0; i < names.size(); ++i) LoadPilot(names[i], pilots[static_cast<size_t>(i)]);
 }
 
 void LoadPilot(const QString& name, PilotTableEntry& entry) {
     entry.Name = name;
+    // Taken before any file is read: a change made while reading then shows at the next refresh.
+    entry.Stamps = CrewFileStamps::Of(name);
     Database::OpenDayStore(PilotFileStem(name), entry.DayStore, DayFileVersion(name));
     Database::CloseDayFiles(entry.DayStore);
     ReadLogbookFile(name, entry);
@@ -337,9 +440,7 @@ void RefreshPilot(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
     PilotTableEntry& entry = GetPilotEntry(index);
-    PilotTableEntry fresh;
-    LoadPilot(entry.Name, fresh);
-    entry = std::move(fresh);
+    RefreshEntry(entry);
     CompleteInterruptedLogbookChange(entry);
 }
 

@@ -18,18 +18,25 @@ namespace kytdb::Data {
 // ---- loading ----
 
 // Sets the folder and loads it; when the load fails the folder, the crew table and the options of the database
-// loaded before are kept, and the error reaches the caller.
+// loaded before are kept, and the error reaches the caller. The folder that is open already is refreshed
+// (RefreshDatabase) instead of loaded whole beside what is held.
 void OpenDatabase(const QString& folder);
 // Loads everything from the data folder, creating missing files on the way. A load that fails part-way leaves
 // the crew table and the options as they were before it.
 void LoadDatabase();
 void CloseDatabase();
+// Loads the folder again as LoadDatabase does, with the same results, but keeps every crew member's entry whose
+// files provably did not change since it was read (CrewFileStamps) and reads the others again one at a time, each
+// replacing its old entry at once: the folder is never held twice. Crew members follow the folder's listing. A
+// refresh that fails part-way leaves the crew members of the table before it, in its order, those read again
+// before the failure with what their files now hold, and the options as they were.
 void RefreshDatabase();
 
 void LoadPilotTable();
 // Loads the crew member's files into the entry (its name as stored) and runs its upgrades.
 void LoadPilot(const QString& name, PilotTableEntry& entry);
-// Reloads the entry of a crew member of the table; "Subscript out of range" for another name.
+// Reloads the entry of a crew member of the table, keeping it when its files provably did not change;
+// "Subscript out of range" for another name.
 void RefreshPilot(const QString& name);
 void UpgradePilotData(PilotTableEntry& entry);
 

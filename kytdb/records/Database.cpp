@@ -111,7 +111,7 @@ bool CloseDayFiles(DayStore& store) {
 
 bool ReadAllDays(DayStore& store) {
     const RecordFile file = DayFile(store);
-    std::vector<DayRecord> records;
+    DayRecords records;
     try {
         if (file.Exists()) {
             records.reserve(static_cast<size_t>(file.Count()));
@@ -185,7 +185,7 @@ DayRecordList GetDayRecordsInRange(const DayRecordSet& records, double endDate, 
     const int64_t end = WholeDay(endDate);
     if (days <= 0) return list;
     const int64_t start = end - days;  // the range is start < date <= end
-    std::vector<DayRecord> found;
+    DayRecords found;
     if (onePerDay) {
         Checked::Int16(days);
         found.resize(static_cast<size_t>(days));

@@ -30,7 +30,7 @@ public:
         using reference = Entry;
 
         Iterator() = default;
-        Iterator(const std::vector<DayRecord>* records, const int16_t* order, size_t at)
+        Iterator(const DayRecords* records, const int16_t* order, size_t at)
             : m_records(records), m_order(order), m_at(at) {}
         Entry operator*() const { return At(m_records, m_order, m_at); }
         Iterator& operator++() {
@@ -45,7 +45,7 @@ public:
         bool operator==(const Iterator& other) const { return m_at == other.m_at; }
 
     private:
-        const std::vector<DayRecord>* m_records = nullptr;
+        const DayRecords* m_records = nullptr;
         const int16_t* m_order = nullptr;
         size_t m_at = 0;
     };
@@ -53,7 +53,7 @@ public:
     DayEntries() = default;
     // The entries from `offset` on, `count` of them, of records whose order by date is `order` (record numbers), or
     // the records' own order when `order` is null.
-    DayEntries(const std::vector<DayRecord>* records, const int16_t* order, size_t offset, size_t count)
+    DayEntries(const DayRecords* records, const int16_t* order, size_t offset, size_t count)
         : m_records(records), m_order(order), m_offset(offset), m_count(count) {}
 
     size_t size() const { return m_count; }
@@ -71,12 +71,12 @@ public:
     }
 
 private:
-    static Entry At(const std::vector<DayRecord>* records, const int16_t* order, size_t at) {
+    static Entry At(const DayRecords* records, const int16_t* order, size_t at) {
         const int32_t position = order ? order[at] : static_cast<int32_t>(at + 1);
         return {(*records)[static_cast<size_t>(position - 1)].DayNumber, position};
     }
 
-    const std::vector<DayRecord>* m_records = nullptr;
+    const DayRecords* m_records = nullptr;
     const int16_t* m_order = nullptr;
     size_t m_offset = 0;
     size_t m_count = 0;

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "kytdb/core/InlineText.h"
+#include "kytdb/core/RecordRegion.h"
 
 namespace kytdb {
 
@@ -127,5 +129,9 @@ void WalkFields(Io& io, DayRecord& r) {
     io.Int16(158, r.FlightTakeoffsLandingsMiscBits);
     io.Double(160, r.ModifiedDateTimeUTC);
 }
+
+// Day records as a crew member's store and the working lists hold them: in the record region, in large pages
+// where the system offers them.
+using DayRecords = std::vector<DayRecord, RegionAllocator<DayRecord>>;
 
 }  // namespace kytdb

@@ -38,7 +38,7 @@ void DayRecordIndex::DropSums() {
     m_sums.reset();
 }
 
-void DayRecordIndex::Build(const std::vector<DayRecord>& records) {
+void DayRecordIndex::Build(const DayRecords& records) {
     assert(records.size() <= static_cast<size_t>(std::numeric_limits<int16_t>::max()));
     Invalidate();
     m_count = records.size();
@@ -60,7 +60,7 @@ void DayRecordIndex::ListOrder(size_t count) {
     std::iota(m_order.begin(), m_order.end(), int16_t{1});
 }
 
-void DayRecordIndex::Insert(const std::vector<DayRecord>& records, int32_t position) {
+void DayRecordIndex::Insert(const DayRecords& records, int32_t position) {
     const Entry entry{DayOf(records, position), position};
     const auto at = std::upper_bound(m_order.begin(), m_order.end(), entry, [&](const Entry& e, int16_t p) {
         return e < Entry{DayOf(records, p), p};
@@ -68,7 +68,7 @@ void DayRecordIndex::Insert(const std::vector<DayRecord>& records, int32_t posit
     m_order.insert(at, static_cast<int16_t>(position));
 }
 
-void DayRecordIndex::RebuildDayStarts(const std::vector<DayRecord>& records) {
+void DayRecordIndex::RebuildDayStarts(const DayRecords& records) {
     m_dayStarts.clear();
     if (m_count == 0) return;
     m_firstDay = DayOf(records, PositionAt(0));
@@ -84,7 +84,7 @@ void DayRecordIndex::RebuildDayStarts(const std::vector<DayRecord>& records) {
     }
 }
 
-void DayRecordIndex::Appended(const std::vector<DayRecord>& records) {
+void DayRecordIndex::Appended(const DayRecords& records) {
     if (!m_built) return;
     const auto position = static_cast<int32_t>(records.size());
     const int32_t day = DayOf(records, position);
@@ -111,7 +111,7 @@ void DayRecordIndex::Appended(const std::vector<DayRecord>& records) {
     DropSums();
 }
 
-void DayRecordIndex::Replaced(const std::vector<DayRecord>& records, int32_t position, const DayRecord& previous) {
+void DayRecordIndex::Replaced(const DayRecords& records, int32_t position, const DayRecord& previous) {
     if (!m_built) return;
     const DayRecord& current = records[static_cast<size_t>(position - 1)];
     if (current.DayNumber != previous.DayNumber) {
@@ -140,29 +140,29 @@ void DayRecordIndex::Replaced(const std::vector<DayRecord>& records, int32_t pos
     }
 }
 
-int32_t DayRecordIndex::FindLast(const std::vector<DayRecord>& records, int32_t day) const {
+int32_t DayRecordIndex::FindLast(const DayRecords& records, int32_t day) const {
     const size_t after = UpperBound(records, day);
     if (after == 0 || DayOf(records, PositionAt(after - 1)) != day) return 0;
     return PositionAt(after - 1);
 }
 
-DayEntries DayRecordIndex::Entries(const std::vector<DayRecord>& records) const {
+DayEntries DayRecordIndex::Entries(const DayRecords& records) const {
     return DayEntries(&records, InRecordOrder() ? nullptr : m_order.data(), 0, m_count);
 }
 
-size_t DayRecordIndex::LowerBound(const std::vector<DayRecord>& records, int64_t day) const {
+size_t DayRecordIndex::LowerBound(const DayRecords& records, int64_t day) const {
     if (m_dayStarts.empty()) return SearchLowerBound(records, day);
     if (day <= m_firstDay) return 0;
     const auto row = static_cast<uint64_t>(day - m_firstDay);
     return row < m_dayStarts.size() ? m_dayStarts[row] : m_count;
 }
 
-size_t DayRecordIndex::UpperBound(const std::vector<DayRecord>& records, int64_t day) const {
+size_t DayRecordIndex::UpperBound(const DayRecords& records, int64_t day) const {
     if (day >= std::numeric_limits<int32_t>::max()) return m_count;
     return LowerBound(records, day + 1);
 }
 
-size_t DayRecordIndex::SearchLowerBound(const std::vector<DayRecord>& records, int64_t day) const {
+size_t DayRecordIndex::SearchLowerBound(const DayRecords& records, int64_t day) const {
     size_t low = 0;
     size_t high = m_count;
     while (low < high) {
@@ -176,19 +176,18 @@ size_t DayRecordIndex::SearchLowerBound(const std::vector<DayRecord>& records, i
     return low;
 }
 
-int64_t DayRecordIndex::SumOfFirst(const std::vector<DayRecord>& records, int32_t selector, size_t count) const {
+int64_t DayRecordIndex::SumOfFirst(const DayRecords& records, int32_t selector, size_t count) const {
     return SumBetween(records, selector, 0, count);
 }
 
-int64_t DayRecordIndex::SumBetween(const std::vector<DayRecord>& records, int32_t selector, size_t first,
-                                   size_t last) const {
+int64_t DayRecordIndex::SumBetween(const DayRecords& records, int32_t selector, size_t first, size_t last) const {
     DayFields::Check(selector);
     return Sums().Between(first, last, static_cast<size_t>(selector), [&](size_t index) {
         return DayFields::Raw(records[static_cast<size_t>(PositionAt(index) - 1)], selector);
     });
 }
 
-int64_t DayRecordIndex::RawAt(const std::vector<DayRecord>& records, int32_t selector, size_t index) const {
+int64_t DayRecordIndex::RawAt(const DayRecords& records, int32_t selector, size_t index) const {
     DayFields::Check(selector);
     return DayFields::Raw(records[static_cast<size_t>(PositionAt(index) - 1)], selector);
 }

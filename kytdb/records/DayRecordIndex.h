@@ -25,27 +25,27 @@ public:
 
     bool IsBuilt() const { return m_built; }
     void Invalidate();
-    void Build(const std::vector<DayRecord>& records);
+    void Build(const DayRecords& records);
 
     // Keep a built index in step with the records; an unbuilt one stays unbuilt. `previous` is the replaced
     // record as it was.
-    void Appended(const std::vector<DayRecord>& records);
-    void Replaced(const std::vector<DayRecord>& records, int32_t position, const DayRecord& previous);
+    void Appended(const DayRecords& records);
+    void Replaced(const DayRecords& records, int32_t position, const DayRecord& previous);
 
     // The record number of the last record of the day in record order, 0 when there is none.
-    int32_t FindLast(const std::vector<DayRecord>& records, int32_t day) const;
+    int32_t FindLast(const DayRecords& records, int32_t day) const;
 
-    DayEntries Entries(const std::vector<DayRecord>& records) const;
+    DayEntries Entries(const DayRecords& records) const;
     // Index of the first entry dated on or after / after the day.
-    size_t LowerBound(const std::vector<DayRecord>& records, int64_t day) const;
-    size_t UpperBound(const std::vector<DayRecord>& records, int64_t day) const;
+    size_t LowerBound(const DayRecords& records, int64_t day) const;
+    size_t UpperBound(const DayRecords& records, int64_t day) const;
 
     // The raw sum of the selector over the first `count` entries, and over the entries from `first` to before
     // `last`.
-    int64_t SumOfFirst(const std::vector<DayRecord>& records, int32_t selector, size_t count) const;
-    int64_t SumBetween(const std::vector<DayRecord>& records, int32_t selector, size_t first, size_t last) const;
+    int64_t SumOfFirst(const DayRecords& records, int32_t selector, size_t count) const;
+    int64_t SumBetween(const DayRecords& records, int32_t selector, size_t first, size_t last) const;
     // The raw value of the selector of the entry at `index`.
-    int64_t RawAt(const std::vector<DayRecord>& records, int32_t selector, size_t index) const;
+    int64_t RawAt(const DayRecords& records, int32_t selector, size_t index) const;
 
 private:
     bool InRecordOrder() const { return m_order.empty(); }
@@ -53,16 +53,16 @@ private:
     int32_t PositionAt(size_t index) const {
         return InRecordOrder() ? static_cast<int32_t>(index + 1) : m_order[index];
     }
-    static int32_t DayOf(const std::vector<DayRecord>& records, int32_t position) {
+    static int32_t DayOf(const DayRecords& records, int32_t position) {
         return records[static_cast<size_t>(position - 1)].DayNumber;
     }
     // From the records' own order to a list of their numbers by date, before a change that leaves them out of
     // date order.
     void ListOrder(size_t count);
     // Puts the record at `position` into the list by date.
-    void Insert(const std::vector<DayRecord>& records, int32_t position);
-    size_t SearchLowerBound(const std::vector<DayRecord>& records, int64_t day) const;
-    void RebuildDayStarts(const std::vector<DayRecord>& records);
+    void Insert(const DayRecords& records, int32_t position);
+    size_t SearchLowerBound(const DayRecords& records, int64_t day) const;
+    void RebuildDayStarts(const DayRecords& records);
     void DropSums();
     // The block sums of every selector, one column each, made empty when first asked for.
     BlockSums& Sums() const;

@@ -47,10 +47,14 @@ int64_t DayRecordSet::RawSum(int32_t selector, int64_t fromDay, int64_t toDay, s
     return Index().SumBetween(m_records, selector, first, last);
 }
 
-void DayRecordSet::AssignRecords(std::vector<DayRecord> records) {
+void DayRecordSet::AssignRecords(DayRecords records) {
     if (records.size() > kMaxRecords) ErrorDescriptions::RaiseOverflow();
     m_records = std::move(records);
     m_index.Invalidate();
+}
+
+void DayRecordSet::AssignRecords(const std::vector<DayRecord>& records) {
+    AssignRecords(DayRecords(records.begin(), records.end()));
 }
 
 void DayRecordSet::AppendRecord(const DayRecord& record) {

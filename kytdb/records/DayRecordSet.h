@@ -19,7 +19,7 @@ public:
 
     // Position 1 to Count; any other raises "Subscript out of range".
     const DayRecord& Record(int32_t position) const;
-    const std::vector<DayRecord>& Records() const { return m_records; }
+    const DayRecords& Records() const { return m_records; }
     // The position of the day's record (the later one of a date held twice), 0 when there is none.
     int32_t FindDay(int32_t dayNumber) const;
 
@@ -36,7 +36,8 @@ public:
     int64_t RawByDate(int32_t selector, size_t index) const { return Index().RawAt(m_records, selector, index); }
 
     // Library-internal changes of the records in memory; the file behind a store is the caller's concern.
-    void AssignRecords(std::vector<DayRecord> records);
+    void AssignRecords(DayRecords records);
+    void AssignRecords(const std::vector<DayRecord>& records);
     void AppendRecord(const DayRecord& record);
     void ReplaceRecord(int32_t position, const DayRecord& record);
 
@@ -49,7 +50,7 @@ private:
     // Where the entries dated fromDay to toDay begin and end in the index.
     std::pair<size_t, size_t> Bounds(int64_t fromDay, int64_t toDay) const;
     void CheckPosition(int32_t position) const;
-    std::vector<DayRecord> m_records;
+    DayRecords m_records;
     mutable DayRecordIndex m_index;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "kytdb/records/CrewFileStamps.h"
 #include "kytdb/records/DayStore.h"
 #include "kytdb/records/LogbookSet.h"
 #include "kytdb/records/PilotAircraftTypeRecords.h"
@@ -17,6 +18,8 @@ struct PilotTableEntry {
     kytdb::DayStore DayStore;
     kytdb::RemarksSet Remarks;
     PilotAircraftTypeRecords AircraftTypes;
+    // The crew member's files as they were just before the sets above were read from them.
+    CrewFileStamps Stamps;
 };
 
 }  // namespace kytdb

@@ -10,7 +10,6 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
-#include "kyt/app/PlaceholderMainWindows.h"
 #include "kyt/app/SingleInstance.h"
 #include "kyt/dialogs/frmLicenceAgreement.h"
 #include "kytdb/api/KytDatabase.h"
@@ -23,6 +22,7 @@
 #include "kytdb/settings/PilotSettingsDutyTotal.h"
 #include "kytdb/settings/PilotSettingsFlightTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/kyt/support/RecordingMainWindows.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,38 +30,7 @@ using namespace kyt;
 
 namespace {
 
-// The main windows as start-up and shut-down see them, recording what they were asked; the member named by
-// failingAt raises a library error.
-class RecordingMainWindows : public MainWindows {
-public:
-    QStringList calls;
-    bool opens = false;
-    bool mainVisible = false;
-    QString failingAt;
-    std::function<void()> onUnload;
-
-    void Load() override { Call(QStringLiteral("Load")); }
-    bool OpenPilot(const QString& name) override {
-        Call(QStringLiteral("OpenPilot"), name);
-        return opens;
-    }
-    void ShowMainWindow() override {
-        Call(QStringLiteral("ShowMainWindow"));
-        mainVisible = true;
-    }
-    bool MainWindowVisible() const override { return mainVisible; }
-    void ShowPilotSummary() override { Call(QStringLiteral("ShowPilotSummary")); }
-    void Unload() override {
-        calls.append(QStringLiteral("Unload"));
-        if (onUnload) onUnload();
-    }
-
-private:
-    void Call(const QString& member, const QString& argument = QString()) {
-        calls.append(argument.isEmpty() ? member : member + u' ' + argument);
-        if (member == failingAt) throw kytdb::KytError(0x80040001, QStringLiteral("window failed"));
-    }
-};
+using kyttest::RecordingMainWindows;
 
 class RecordingBackup : public AutomaticBackupService {
 public:
@@ -504,24 +473,14 @@ TEST_F(StartupTest, ExitRunsOnceThoughTheWindowsUnloadCallsItAgainAndLeavesTheEv
     EXPECT_TRUE(MKyt::Exiting());
 }
 
-TEST_F(StartupTest, TheStandInWindowShowsAndClosingItLeavesTheProgram) {
+// Without installed windows the program is built wrong: start-up says so at once, before it opens the folder.
+TEST_F(StartupTest, StartingWithoutInstalledWindowsFailsLoudly) {
     Agree();
-    // As in the program: leaving is the exit's alone. Qt's own quit on the last window would outlive this test.
-    QApplication::setQuitOnLastWindowClosed(false);
-    auto standIn = std::make_shared<PlaceholderMainWindows>();
-    MainWindows::Install(standIn);
-    ASSERT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
-    QWidget* window = Main_module::FindProgramWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window, static_cast<QWidget*>(standIn->Window()));
-    EXPECT_EQ(window->windowTitle(), "Kyt");
-    Screenshot(*window, "frmMain-stand-in");
-
-    EXPECT_EQ(RunTheProgramsEventLoop([window] { window->close(); }), 0);
-    EXPECT_TRUE(MKyt::Exiting());
-    EXPECT_FALSE(window->isVisible());
     MainWindows::Install(nullptr);
-    QApplication::setQuitOnLastWindowClosed(true);
+    EXPECT_THROW(Main_module::Startup(DataFolder()), std::logic_error);
+    EXPECT_EQ(Main_module::FindProgramWindow(), nullptr);
+    MKyt::ExitProgram();
+    EXPECT_TRUE(MKyt::Exiting());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "kyt/app/MainWindows.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/mainwindow/LogbookTab.h"
 #include "kyt/mainwindow/frmMain.h"
@@ -25,6 +26,7 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/kyt/support/RecordingMainWindows.h"
 
 using namespace kyt;
 
@@ -224,7 +226,11 @@ TEST_F(MainWindowCommandsTest, TheAircraftRegisterNeedsTheAdministratorsPassword
     });
     window->mnuAircraft->trigger();
 
+    const auto mainWindows = std::make_shared<kyttest::RecordingMainWindows>();
+    MainWindows::Install(mainWindows);
     window->mnuList->trigger();
+    MainWindows::Install(nullptr);
+    EXPECT_EQ(mainWindows->calls, QStringList{"ShowPilotSummary"});
     EXPECT_FALSE(Controller().UsedAdminPassword());
     prompts->AnswerMessage(kytOK);
     window->mnuAircraft->trigger();

@@ -21,6 +21,7 @@
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -37,14 +38,7 @@ protected:
     }
 
     // Runs the work as another program would, on the folder as its files are now.
-    void OtherProgram(const std::function<void(KytDatabase&)>& work) {
-        std::thread([&] {
-            KytDatabase other;
-            other.OpenDatabase(dir.path());
-            work(other);
-            other.CloseDatabase();
-        }).join();
-    }
+    void OtherProgram(const std::function<void(KytDatabase&)>& work) { kyttest::OtherProgram(dir.path(), work); }
 
     static void AddAircraft(KytDatabase& database, const QString& registration) {
         auto aircraft = database.Aircraft()->Add(registration);

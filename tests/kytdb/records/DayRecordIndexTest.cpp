@@ -61,7 +61,7 @@ TEST(BlockSums, EveryRunMatchesAPlainSumThroughChanges) {
 struct Plain {
     std::vector<DayRecordIndex::Entry> entries;
 
-    explicit Plain(const std::vector<DayRecord>& records) {
+    explicit Plain(const DayRecords& records) {
         for (size_t i = 0; i < records.size(); ++i)
             entries.push_back({records[i].DayNumber, static_cast<int32_t>(i + 1)});
         std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.day < b.day; });
@@ -80,7 +80,7 @@ struct Plain {
 
 // The sums of every `step`th selector from `firstSelector`: each sum over the whole history is worth checking at
 // every length, and a round need not check them all.
-void ExpectAgrees(const DayRecordIndex& index, const std::vector<DayRecord>& records, const std::vector<int64_t>& days,
+void ExpectAgrees(const DayRecordIndex& index, const DayRecords& records, const std::vector<int64_t>& days,
                   int32_t firstSelector = 0, int32_t step = 1) {
     const Plain plain(records);
     const DayEntries entries = index.Entries(records);
@@ -129,7 +129,7 @@ DayRecord RandomRecord(std::mt19937& random, int32_t day) {
 TEST(DayRecordIndex, BoundsAndSumsStayExactThroughRandomChanges) {
     std::mt19937 random(25);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::vector<DayRecord> records;
+    DayRecords records;
     for (int32_t day = kFirst; records.size() < 400; day += pick(0, 9) == 0 ? pick(2, 6) : 1) {
         records.push_back(RandomRecord(random, day));
     }

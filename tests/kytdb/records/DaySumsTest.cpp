@@ -369,7 +369,8 @@ TEST(DayRecordIndex, AgreesWithPlainScansThroughChanges) {
 
             const bool onePerDay = pick(0, 1) == 1;
             const DayRecordList range = Database::GetDayRecordsInRange(list, date, days, onePerDay);
-            EXPECT_EQ(range.Records(), reference::Range(records, date, days, onePerDay));
+            const std::vector<DayRecord> inRange(range.Records().begin(), range.Records().end());
+            EXPECT_EQ(inRange, reference::Range(records, date, days, onePerDay));
 
             // Limited to a span ending on the date, the whole list answers as a copy of only that span would.
             const int32_t span = pick(0, 70);

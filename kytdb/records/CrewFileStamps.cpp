@@ -1,0 +1,31 @@
+#include "kytdb/records/CrewFileStamps.h"
+
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
+
+namespace kytdb {
+
+CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
+    CrewFileStamps stamps;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        stamps.m_stamps.push_back(FileStamp::Of(Data::PilotFilePath(storedName, fileTypes->Item(i))));
+    }
+    return stamps;
+}
+
+bool CrewFileStamps::StillMatch(const QString& storedName) const {
+    const auto fileTypes = NewFileTypes();
+    if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
+    // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
+    for (const FileStamp& stamp : m_stamps) {
+        if (!stamp.Settled()) return false;
+    }
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const FileStamp now = FileStamp::Of(Data::PilotFilePath(storedName, fileTypes->Item(i)));
+        if (!m_stamps[static_cast<size_t>(i - 1)].Matches(now)) return false;
+    }
+    return true;
+}
+
+}  // namespace kytdb

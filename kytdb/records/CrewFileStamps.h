@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "kytdb/core/FileStamp.h"
+
+namespace kytdb {
+
+// The stamps of a crew member's files (every extension of FileTypes) as they were just before its entry of the
+// crew table was read from them, so that a reload can keep an entry that provably still stands for its files and
+// read again only those that may not.
+class CrewFileStamps {
+public:
+    // The stamps of the files of the crew member of that stored name as they are now.
+    static CrewFileStamps Of(const QString& storedName);
+
+    // True only when every file was settled when stamped (FileStamp::Settled) and its stamp now still matches:
+    // nothing another program, or this one, did to the files since can have passed unseen. Stamps of an entry
+    // never read (an empty set) never match.
+    bool StillMatch(const QString& storedName) const;
+
+private:
+    std::vector<FileStamp> m_stamps;
+};
+
+}  // namespace kytdb

@@ -1,0 +1,241 @@
+// A refresh of the open database after another program changed the data folder: it reads again what changed and
+// keeps what provably did not. The library's state is per thread, so a second thread with its own database object
+// stands for the other program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <variant>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDayWarnings.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/PilotDayWarning.h"
+#include "kytdb/core/TimeOnOff.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/DayRecord.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/SummaryItemSetup.h"
+#include "kytdb/settings/SummaryItemSetups.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+constexpr double kDay0 = 45000.0;  // 15 March 2023
+constexpr int kDays = 130;         // more than a few blocks of the day store's sums
+
+void SaveDay(KytDatabase& database, const QString& name, double date, int16_t on, int16_t off, float flight) {
+    const auto hours = database.Pilots()->Item(name)->Days()->Item(date)->Hours();
+    auto duty = std::make_shared<TimeOnOff>();
+    duty->setTimeOn(on);
+    duty->setTimeOff(off);
+    hours->setDuty(1, duty);
+    hours->setFlightTime(flight);
+    hours->Save(0);
+}
+
+// Every summary column's value and every warning of each crew member on a few dates, as the crew summary and the
+// main window show them.
+std::vector<QString> Figures(KytDatabase& database) {
+    std::vector<QString> figures;
+    auto setups = database.SummaryItemSetups();
+    const auto crew = database.Pilots()->All();
+    for (const auto& pilot : *crew) {
+        for (const double date : {kDay0 + 10, kDay0 + 100, kDay0 + kDays - 1, kDay0 + kDays + 30}) {
+            const auto day = pilot->Days()->Item(date);
+            for (const auto& setup : *setups) {
+                const SummaryItemValue value = day->SummaryItem(*setup);
+                QString text;
+                if (const auto* s = std::get_if<QString>(&value)) text = *s;
+                if (const auto* n = std::get_if<int16_t>(&value)) text = QString::number(*n);
+                if (const auto* d = std::get_if<SummaryItemDate>(&value)) text = QString::number(d->Value);
+                figures.push_back(pilot->Name() + ' ' + QString::number(date) + ' ' + text);
+            }
+            const auto warnings = day->Warnings();
+            for (int16_t i = 1; i <= warnings->Count(); ++i) figures.push_back(warnings->Item(i)->Description());
+        }
+    }
+    return figures;
+}
+
+class RefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        ASSERT_TRUE(dir.isValid());
+        kyt.OpenDatabase(dir.path());
+    }
+
+    // Runs the work as another program would, on the folder as its files are now.
+    void OtherProgram(const std::function<void(KytDatabase&)>& work) { kyttest::OtherProgram(dir.path(), work); }
+
+    void AddCrew(const QStringList& names) {
+        for (const QString& name : names) {
+            kyt.Pilots()->Add(name)->Save();
+            for (int day = 0; day < kDays; day += 2) SaveDay(kyt, name, kDay0 + day, 800, 1600 + day % 7, 3.5f);
+        }
+    }
+
+    // Until the files are old enough that a later change must show in their stamps, a refresh reads them again
+    // whatever their stamps say.
+    void LetFilesSettle() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+        kyt.OpenDatabase(dir.path());
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    KytDatabase kyt;
+};
+
+// Where the day records of a crew member lie in memory: the same place after a refresh only when they were kept.
+const DayRecord* Records(const QString& name) {
+    return Data::DayStoreOf(name).Records().data();
+}
+
+// Where the record of the day lies in a day file.
+qsizetype RecordOffset(const QByteArray& dayFile, double date) {
+    for (qsizetype at = 0; at + DayRecord::kLength <= dayFile.size(); at += DayRecord::kLength) {
+        const auto* bytes = reinterpret_cast<const uchar*>(dayFile.constData() + at);
+        if (bytes[0] + (bytes[1] << 8) + (bytes[2] << 16) + (bytes[3] << 24) == static_cast<int>(date)) return at;
+    }
+    ADD_FAILURE() << "no record of " << date;
+    return 0;
+}
+
+// A copy of the file with one byte changed, put in its place by a rename (a file of another identity) with the
+// very size and times of the file it replaces.
+void ReplaceKeepingSizeAndTimes(const QString& path, qsizetype changedByte) {
+    QByteArray bytes = kyttest::ReadAll(path);
+    bytes[changedByte] = static_cast<char>(bytes[changedByte] ^ 0x01);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QString copy = path + QStringLiteral(".new");
+    kyttest::WriteAll(copy, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
+    ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_NE(after.st_ino, before.st_ino);
+}
+
+TEST_F(RefreshTest, SeesEveryChangeAnotherProgramMakesAndKeepsTheRest) {
+    AddCrew({"Ann", "Bob", "Cid", "Dee", "Kit"});
+    LetFilesSettle();
+    // The kept crew members' date indexes and block sums are made before the changes and used after them.
+    Figures(kyt);
+    const DayRecord* untouched = Records("Kit");
+    const double date = kDay0 + 51;  // a day none of the crew had stored
+    // A view handed out before the refresh holds a name and a date, and finds the day read again.
+    const auto heldDay = kyt.Pilots()->Item("Ann")->Days()->Item(date);
+
+    struct Case {
+        const char* what;
+        std::function<void(KytDatabase&)> change;
+        std::function<void()> seen;
+    };
+    const std::vector<Case> cases{
+        {"a day saved", [&](KytDatabase& other) { SaveDay(other, "Ann", date, 600, 1430, 5.0f); },
+         [&] {
+             const auto hours = kyt.Pilots()->Item("Ann")->Days()->Item(date)->Hours();
+             EXPECT_FLOAT_EQ(hours->DutyDay(), 8.5f);
+             EXPECT_FLOAT_EQ(hours->FlightTime(), 5.0f);
+             EXPECT_FLOAT_EQ(heldDay->Hours()->FlightTime(), 5.0f);
+         }},
+        {"a crew member added", [](KytDatabase& other) { other.Pilots()->Add("Eve")->Save(); },
+         [&] { EXPECT_TRUE(kyt.Pilots()->Exists("Eve")); }},
+        {"a crew member removed", [](KytDatabase& other) { other.Pilots()->Delete(other.Pilots()->Item("Bob")); },
+         [&] { EXPECT_FALSE(kyt.Pilots()->Exists("Bob")); }},
+        {"a crew member renamed", [](KytDatabase& other) { other.Pilots()->Rename("Cid", "Cyd"); },
+         [&] {
+             EXPECT_FALSE(kyt.Pilots()->Exists("Cid"));
+             EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Cyd")->Days()->Item(kDay0 + 2)->Hours()->FlightTime(), 3.5f);
+         }},
+        {"a file replaced with the same size and times",
+         // The low byte of the first day's flight time, in tenths: 3.5 hours become 3.4.
+         [&](KytDatabase&) {
+             const QString path = Path("Dee.60D");
+             ReplaceKeepingSizeAndTimes(path, RecordOffset(kyttest::ReadAll(path), kDay0) + 4);
+         },
+         [&] { EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Dee")->Days()->Item(kDay0)->Hours()->FlightTime(), 3.4f); }},
+        {"a shared file changed under its lock",
+         [](KytDatabase& other) {
+             const auto options = other.Options();
+             options->setSMTPServer(QStringLiteral("mail.example.com"));
+             options->Save();
+         },
+         [&] { EXPECT_EQ(kyt.Options()->SMTPServer(), "mail.example.com"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgram(c.change);
+        kyt.Refresh();
+        c.seen();
+        EXPECT_EQ(Records("Kit"), untouched) << "a crew member no one changed was read again";
+    }
+    EXPECT_EQ(kyt.Pilots()->Count(), 5);
+    std::vector<QString> fresh;
+    OtherProgram([&](KytDatabase& other) { fresh = Figures(other); });
+    EXPECT_EQ(Figures(kyt), fresh);
+}
+
+// The day store's date index and block sums are kept with the records they were made from, and made again for
+// records read again: totals and warnings after a refresh are those of a fresh open.
+TEST_F(RefreshTest, TotalsAndWarningsAreThoseOfAFreshOpen) {
+    AddCrew({"Ann", "Bob"});
+    // The sums and indexes made before the change, then a day changed in the middle of the history and one added
+    // before its start, which move the blocks.
+    const std::vector<QString> before = Figures(kyt);
+    OtherProgram([](KytDatabase& other) {
+        SaveDay(other, "Ann", kDay0 + 100, 0, 2359, 12.0f);
+        SaveDay(other, "Ann", kDay0 - 40, 700, 2200, 9.0f);
+    });
+    kyt.Refresh();
+    std::vector<QString> fresh;
+    OtherProgram([&](KytDatabase& other) { fresh = Figures(other); });
+    EXPECT_EQ(Figures(kyt), fresh);
+    EXPECT_NE(before, fresh);
+}
+
+// A refresh on a folder that no one changed keeps every crew member's records where they are.
+TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
+    AddCrew({"Ann"});
+    // Files changed just before they were read cannot vouch for themselves yet: read again.
+    const DayRecord* justWritten = Records("Ann");
+    kyt.Refresh();
+    EXPECT_NE(Records("Ann"), justWritten);
+    LetFilesSettle();
+    const DayRecord* settled = Records("Ann");
+    kyt.Refresh();
+    kyt.Pilots()->Item("Ann")->Refresh();
+    // Opening the open folder once more, as the importer does, is a refresh too.
+    kyt.OpenDatabase(dir.path());
+    EXPECT_EQ(Records("Ann"), settled);
+    // This program's own save is a change like any other.
+    SaveDay(kyt, "Ann", kDay0 + 2, 900, 1000, 1.0f);
+    const DayRecord* saved = Records("Ann");
+    kyt.Refresh();
+    EXPECT_NE(Records("Ann"), saved);
+    EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 2)->Hours()->FlightTime(), 1.0f);
+}
+
+}  // namespace
