@@ -10,12 +10,11 @@
 #include "kyt/transfer/ArchiveObserver.h"
 
 namespace kytdb {
+class ChangeJournal;
 class CrewMemberLock;
-}
+}  // namespace kytdb
 
 namespace kyt {
-
-class RestoreJournal;
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
 // (restore) and then merges the restored aircraft register and logbooks into the open data folder. It shows
@@ -55,18 +54,20 @@ private:
                             const QString& destination);
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
-    // Of a restore: notes what the copy to that path adds or replaces, so that a stop can take it back.
-    bool NoteReplacing(const QString& destinationPath, QString* error);
     // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
     // program has one of them open.
     bool LockRestoredCrew(const QStringList& colPilots);
+    // Of a restore: the transfer and the merge, each change noted first in the restore's journal.
+    bool Restore(const QStringList& colPilots);
+    bool BeginJournal(const QStringList& colPilots);
     bool MergeRestored(const QStringList& colPilots);
+    bool MergeRestoredRegister(QString* error);
     void IntegrateRestored(const QStringList& colPilots);
     void StopRestore(const QString& error);
 
     ArchiveObserver& m_observer;
     std::shared_ptr<const ArchiveDisks> m_disks;
-    std::unique_ptr<RestoreJournal> m_journal;
+    std::unique_ptr<kytdb::ChangeJournal> m_journal;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,31 +36,33 @@ public:
     QStringList events;
     std::deque<OverwriteAnswer> overwriteAnswers;
     std::function<bool()> insertNext = [] { return true; };
+    // Told of each event as it is recorded: a test lets another program act there.
+    std::function<void(const QString&)> heard;
 
-    void Status(const QString& strStatus) override { events << QStringLiteral("Status ") + strStatus; }
+    void Status(const QString& strStatus) override { Record(QStringLiteral("Status ") + strStatus); }
     OverwriteAnswer OverwriteFile(const QString& strFile) override {
-        events << QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName();
+        Record(QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName());
         if (overwriteAnswers.empty()) return kytCancel;
         const OverwriteAnswer answer = overwriteAnswers.front();
         overwriteAnswers.pop_front();
         return answer;
     }
-    void ErrorNoFiles() override { events << QStringLiteral("ErrorNoFiles"); }
-    void GeneralError(const QString& strError) override { events << QStringLiteral("GeneralError ") + strError; }
-    void FloppyDriveInaccessable() override { events << QStringLiteral("FloppyDriveInaccessable"); }
+    void ErrorNoFiles() override { Record(QStringLiteral("ErrorNoFiles")); }
+    void GeneralError(const QString& strError) override { Record(QStringLiteral("GeneralError ") + strError); }
+    void FloppyDriveInaccessable() override { Record(QStringLiteral("FloppyDriveInaccessable")); }
     bool FloppyInsertNext() override {
-        events << QStringLiteral("FloppyInsertNext");
+        Record(QStringLiteral("FloppyInsertNext"));
         return insertNext();
     }
     void FileCopy(const QString& strFile, int intPercentage) override {
-        events << QStringLiteral("%1 %2").arg(strFile).arg(intPercentage);
+        Record(QStringLiteral("%1 %2").arg(strFile).arg(intPercentage));
     }
-    void LocalDriveFull() override { events << QStringLiteral("LocalDriveFull"); }
-    void CompletedSuccessfully() override { events << QStringLiteral("CompletedSuccessfully"); }
+    void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
+    void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
     void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override {
         QStringList lines;
         for (const LeftOutLogbook& logbook : leftOut) lines << logbook.pilot + QStringLiteral(": ") + logbook.reason;
-        events << QStringLiteral("LeftOut ") + lines.join(u'|');
+        Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
     }
 
     QStringList Starting(const QString& prefix) const {
@@ -66,6 +71,12 @@ public:
             if (event.startsWith(prefix)) found << event;
         }
         return found;
+    }
+
+private:
+    void Record(const QString& event) {
+        events << event;
+        if (heard) heard(event);
     }
 };
 
@@ -384,6 +395,59 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     }
+}
+
+// Another program sharing the folder: a process that adds an aircraft through the library and ends.
+void AddAircraftInAnotherProgram(const QString& folder, const QString& registration) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        kytdb::KytDatabase other;
+        other.OpenDatabase(folder);
+        AddAircraft(registration);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// While the restore runs, another program adds an aircraft; the merge then adds the sender's VH-AAA as the
+// register's last number and fails on its VH-CCC, for which no number is left. The restore takes back its own
+// aircraft and files, and nothing of the other program's.
+TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
+    kytdb::AircraftRecord highest;
+    highest.ID = 32765;
+    highest.Registration.SetText(QStringLiteral("VH-MAX"));
+    kyttest::WriteAll(DataFolder() + QStringLiteral("Aircraft.dat"),
+                      kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat")) + highest.ToBytes());
+    kytdb::AircraftRecord taken;
+    taken.ID = 32765;
+    taken.Registration.SetText(QStringLiteral("VH-CCC"));
+    kyttest::WriteAll(Source() + QStringLiteral("AIRCRAFT.DAT"),
+                      kyttest::ReadAll(Source() + QStringLiteral("AIRCRAFT.DAT")) + taken.ToBytes());
+    Database().Refresh();
+    auto before = kyttest::FolderBytes(DataFolder());
+    before.erase(QStringLiteral("Aircraft.dat"));
+    observer.heard = [&](const QString& event) {
+        if (event.startsWith(QStringLiteral("Status"))) AddAircraftInAnotherProgram(DataFolder(), "VH-OTHER");
+    };
+
+    RunRestore(source.path(), {"Ann", "Cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+        << observer.events.join(u'|').toStdString();
+
+    Database().Refresh();
+    const auto aircraft = Database().Aircraft();
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-OTHER")));
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-MAX")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-CCC")));
+    auto now = kyttest::FolderBytes(DataFolder());
+    now.erase(QStringLiteral("Aircraft.dat"));
+    EXPECT_EQ(now, before);
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {
