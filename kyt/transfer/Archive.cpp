@@ -224,21 +224,29 @@ bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationP
         m_observer.GeneralError(source.errorString());
         return false;
     }
-    QString error;
-    // Of a restore: a file it replaces waits in the working folder until the restore is done.
-    if (m_journal && !m_journal->SetAside(destinationPath, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
-    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
+    if (!WriteCopy(destinationPath, bytes)) return false;
     const QString name = QFileInfo(sourcePath).fileName();
     if (IsRegister(name)) m_restoredRegister = true;
     if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
         m_restoredLogbooks << name.left(name.size() - kLogbookExtension.size());
     }
+    return true;
+}
+
+// Of a restore, a file it replaces waits in the working folder until the restore is done.
+bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes) {
+    QString error;
+    const bool replacing = m_journal && QFileInfo::exists(destinationPath);
+    if (m_journal && !m_journal->SetAside(destinationPath, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    if (replacing) Reached(Step::FileSetAside);
+    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    if (m_journal) Reached(Step::FileWritten);
     return true;
 }
 
@@ -294,9 +302,12 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
     }
     files << kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
     QString error;
-    if (m_journal->Begin(files, &error)) return true;
-    StopRestore(error);
-    return false;
+    if (!m_journal->Begin(files, &error)) {
+        StopRestore(error);
+        return false;
+    }
+    Reached(Step::Begun);
+    return true;
 }
 
 bool Archive::MergeRestored(const QStringList& colPilots) {
@@ -315,6 +326,7 @@ bool Archive::MergeRestored(const QStringList& colPilots) {
             m_observer.Status(kNoRegister);
         }
         database.Refresh();
+        Reached(Step::Merged);
     } catch (const kytdb::KytError& failure) {
         StopRestore(failure.Description());
         return false;
@@ -331,7 +343,9 @@ bool Archive::MergeRestoredRegister(QString* error) {
     const QString restored = kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
     const kytdb::SharedFilesLock lock(DataPath);
     if (!m_journal->NoteAircraftToAdd(restored, error)) return false;
+    Reached(Step::AircraftNoted);
     kytdb::KytDatabase().Aircraft()->Integrate(restored);
+    Reached(Step::AircraftMerged);
     return true;
 }
 
@@ -343,6 +357,10 @@ void Archive::IntegrateRestored(const QStringList& colPilots) {
             pilots->Item(name)->Integrate();
         }
     }
+}
+
+void Archive::Reached(Step step) const {
+    if (m_stepObserver) m_stepObserver(step);
 }
 
 // Puts the data folder back as the restore found it, reloads it when the merge had begun, and tells the observer

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ class Archive {
 public:
     enum Procedure : int32_t { kytArchive = 0, kytRestore = 1 };
 
+    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
+    enum class Step { Begun, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
+
     explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
     ~Archive();
 
@@ -41,6 +45,9 @@ public:
     // then the aircraft register when there is one. Names that no crew member could have are never taken.
     QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const;
 
+    // Told of each step a restore passes: the tests stop a restore there (a kill).
+    void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
+
 private:
     enum class Outcome { Completed, Stopped };
 
@@ -54,6 +61,7 @@ private:
                             const QString& destination);
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
+    bool WriteCopy(const QString& destinationPath, const QByteArray& bytes);
     // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
     // program has one of them open.
     bool LockRestoredCrew(const QStringList& colPilots);
@@ -64,10 +72,12 @@ private:
     bool MergeRestoredRegister(QString* error);
     void IntegrateRestored(const QStringList& colPilots);
     void StopRestore(const QString& error);
+    void Reached(Step step) const;
 
     ArchiveObserver& m_observer;
     std::shared_ptr<const ArchiveDisks> m_disks;
     std::unique_ptr<kytdb::ChangeJournal> m_journal;
+    std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;

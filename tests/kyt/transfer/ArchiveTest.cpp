@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
@@ -448,6 +450,102 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     EXPECT_EQ(now, before);
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Every file of a folder, hidden ones among them, without the crew members' lock files, which a killed program
+// leaves for the next one to take over (checked apart).
+std::map<QString, QByteArray> DataFiles(const QString& folder) {
+    auto files = kyttest::FolderBytes(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.endsWith(QStringLiteral(".kytlock")); });
+    return files;
+}
+
+QStringList HiddenFolders(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A restore killed at any point: the next opening of the folder finds every crew member and the register exactly
+// as before it, or, once it was done, exactly as a whole restore leaves them; and no working folder or lock is left.
+class RestoreCrash : public RestoreTest {
+protected:
+    void TearDown() override {
+        Database().OpenDatabase(DataFolder());
+        RestoreTest::TearDown();
+    }
+
+    // A copy of the test's data folder, as the next opening of it finds it.
+    std::unique_ptr<QTemporaryDir> CopyOfDataFolder() {
+        auto copy = std::make_unique<QTemporaryDir>();
+        for (const QString& name : QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden)) {
+            EXPECT_TRUE(QFile::copy(DataFolder() + name, QDir(copy->path()).filePath(name)));
+        }
+        return copy;
+    }
+
+    // Restores Ann and Cat into the folder in a child process that is killed when the restore reaches the step for
+    // the occurrence-th time (or, without a step, when it tells its completion); false when it ended before that.
+    bool KillRestoreAt(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::KytDatabase().OpenDatabase(folder);
+            RecordingObserver events;
+            events.heard = [&](const QString& heard) {
+                if (!step && occurrence > 0 && heard == QStringLiteral("CompletedSuccessfully")) raise(SIGKILL);
+            };
+            Archive archive(events, disks);
+            int seen = 0;
+            archive.SetStepObserver([&](Archive::Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+            });
+            archive.DataPath = folder;
+            archive.ArchivePath = source.path();
+            archive.OverwriteFiles = true;
+            archive.ArchivePilots(Archive::kytRestore, {"Ann", "Cat"});
+            _exit(events.events.last() == QStringLiteral("CompletedSuccessfully") ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    }
+
+    std::map<QString, QByteArray> Reopened(const QString& folder) {
+        Database().OpenDatabase(folder);
+        return DataFiles(folder);
+    }
+};
+
+TEST_F(RestoreCrash, ARestoreKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpenedNext) {
+    const auto untouched = CopyOfDataFolder();
+    const auto before = Reopened(untouched->path());
+    const auto whole = CopyOfDataFolder();
+    ASSERT_FALSE(KillRestoreAt(whole->path(), std::nullopt, 0));
+    const auto after = Reopened(whole->path());
+    ASSERT_NE(after, before);
+
+    using Step = Archive::Step;
+    struct KillPoint {
+        std::optional<Step> step;
+        int occurrence;
+        bool restored;
+    };
+    // Ann's day file is set aside, then written; Cat's five files and the register are new.
+    std::vector<KillPoint> points{{Step::Begun, 1, false}, {Step::FileSetAside, 1, false}};
+    for (int file = 1; file <= 7; ++file) points.push_back({Step::FileWritten, file, false});
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.push_back({step, 1, false});
+    // Once it has told its completion.
+    points.push_back({std::nullopt, 1, true});
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE("kill at step " + std::to_string(point.step ? static_cast<int>(*point.step) : -1) +
+                     ", occurrence " + std::to_string(point.occurrence));
+        const auto folder = CopyOfDataFolder();
+        ASSERT_TRUE(KillRestoreAt(folder->path(), point.step, point.occurrence)) << "the restore never got there";
+        EXPECT_EQ(HiddenFolders(folder->path()).size(), point.restored ? 0 : 1);
+        EXPECT_EQ(Reopened(folder->path()), point.restored ? after : before);
+        EXPECT_TRUE(HiddenFolders(folder->path()).isEmpty()) << HiddenFolders(folder->path()).join(u' ').toStdString();
+        for (const char* name : {"Ann", "Cat"}) {
+            EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), QString::fromLatin1(name)).TryAcquire()) << name;
+        }
+    }
 }
 
 TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {
