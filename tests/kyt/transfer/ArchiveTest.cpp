@@ -376,13 +376,30 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
     const auto before = kyttest::FolderBytes(DataFolder());
     struct Case {
         const char* name;
+        bool overwrite;
         std::function<void()> arrange;
     };
+    QTemporaryDir root;
     const std::vector<Case> cases = {
         // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
-        {"cancelled", [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
-        {"a write that fails",
+        {"cancelled", false, [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
+        {"a write that fails", true,
          [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(70000, 'r')); }},
+        // The second disk replaces Ann's day file of the first again before the question about her remarks is
+        // cancelled.
+        {"cancelled on the second disk", false,
+         [&] {
+             QFile::remove(Source() + QStringLiteral("Cat.60R"));
+             disks->root = root.path() + u'/';
+             kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
+             observer.overwriteAnswers = {ArchiveObserver::kytOverwrite, ArchiveObserver::kytOverwrite,
+                                          ArchiveObserver::kytOverwrite};
+             observer.insertNext = [&] {
+                 QFile::remove(disks->root + QStringLiteral("MoreDsks"));
+                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), "the second disk's day file");
+                 return false;
+             };
+         }},
     };
     kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), "remarks");
     for (const Case& c : cases) {
@@ -391,8 +408,10 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         c.arrange();
         {
             kyttest::FileSizeLimit limit(65536);
-            RunRestore(source.path(), {"Ann", "Cat"}, std::string(c.name) != "cancelled");
+            RunRestore(source.path(), {"Ann", "Cat"}, c.overwrite);
         }
+        EXPECT_EQ(observer.events.contains(QStringLiteral("FloppyInsertNext")),
+                  !disks->root.startsWith(u"/nonexistent"));
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
