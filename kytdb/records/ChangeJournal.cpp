@@ -237,9 +237,10 @@ QString ChangeJournal::RemoveAddedAircraft() {
 
 void ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
     const QDir folder(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
-    for (Kind kind : {Kind::Import, Kind::Restore}) {
-        const auto names = folder.entryList({NamePattern(kind)}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        for (const QString& name : names) TakeBack(kind, folder.path(), name);
+    // One listing of the folder: every load passes here.
+    const QStringList patterns{NamePattern(Kind::Import), NamePattern(Kind::Restore)};
+    for (const QString& name : folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        TakeBack(name.startsWith(PrefixOf(Kind::Import)) ? Kind::Import : Kind::Restore, folder.path(), name);
     }
 }
 

@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "kyt/transfer/Archive.h"
 #include "kyt/transfer/ArchiveObserver.h"
@@ -501,9 +505,9 @@ protected:
         return copy;
     }
 
-    // Restores Ann and Cat into the folder in a child process that is killed when the restore reaches the step for
-    // the occurrence-th time (or, without a step, when it tells its completion); false when it ended before that.
-    bool KillRestoreAt(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
+    // Restores Ann and Cat into the folder in a child process that kills itself when the restore reaches the step
+    // for the occurrence-th time (or, without a step, when it tells its completion; never for an occurrence of 0).
+    pid_t StartRestore(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
         const pid_t child = fork();
         if (child == 0) {
             kytdb::KytDatabase().OpenDatabase(folder);
@@ -522,9 +526,25 @@ protected:
             archive.ArchivePilots(Archive::kytRestore, {"Ann", "Cat"});
             _exit(events.events.last() == QStringLiteral("CompletedSuccessfully") ? 0 : 3);
         }
+        return child;
+    }
+
+    // False when the restore ended before it got to the kill.
+    bool KillRestoreAt(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
+        const pid_t child = StartRestore(folder, step, occurrence);
         int status = 0;
         waitpid(child, &status, 0);
         return WIFSIGNALED(status);
+    }
+
+    // The folder as the next opening finds it, which also holds the crew members that the restore held.
+    std::map<QString, QByteArray> CheckedReopened(const QString& folder) {
+        const auto files = Reopened(folder);
+        EXPECT_TRUE(HiddenFolders(folder).isEmpty()) << HiddenFolders(folder).join(u' ').toStdString();
+        for (const char* name : {"Ann", "Cat"}) {
+            EXPECT_TRUE(kytdb::CrewMemberLock(folder, QString::fromLatin1(name)).TryAcquire()) << name;
+        }
+        return files;
     }
 
     std::map<QString, QByteArray> Reopened(const QString& folder) {
@@ -559,12 +579,41 @@ TEST_F(RestoreCrash, ARestoreKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOp
         const auto folder = CopyOfDataFolder();
         ASSERT_TRUE(KillRestoreAt(folder->path(), point.step, point.occurrence)) << "the restore never got there";
         EXPECT_EQ(HiddenFolders(folder->path()).size(), point.restored ? 0 : 1);
-        EXPECT_EQ(Reopened(folder->path()), point.restored ? after : before);
-        EXPECT_TRUE(HiddenFolders(folder->path()).isEmpty()) << HiddenFolders(folder->path()).join(u' ').toStdString();
-        for (const char* name : {"Ann", "Cat"}) {
-            EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), QString::fromLatin1(name)).TryAcquire()) << name;
-        }
+        EXPECT_EQ(CheckedReopened(folder->path()), point.restored ? after : before);
     }
+}
+
+// Kills at random moments also land inside the writes between the steps: each is whole or not made.
+TEST_F(RestoreCrash, ARestoreKilledAtRandomMomentsIsTakenBackOrWhole) {
+    const auto untouched = CopyOfDataFolder();
+    const auto before = Reopened(untouched->path());
+    const auto whole = CopyOfDataFolder();
+    QElapsedTimer restoreTime;
+    restoreTime.start();
+    ASSERT_FALSE(KillRestoreAt(whole->path(), std::nullopt, 0));
+    const int restoreMs = static_cast<int>(restoreTime.elapsed()) + 1;
+    const auto after = Reopened(whole->path());
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    int takenBack = 0;
+    for (; rounds < 20 && clock.elapsed() < 4'000; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        const auto folder = CopyOfDataFolder();
+        const pid_t child = StartRestore(folder->path(), std::nullopt, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(restoreMs)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the restore failed by itself";
+        const auto reopened = CheckedReopened(folder->path());
+        EXPECT_TRUE(reopened == before || reopened == after);
+        takenBack += reopened == before ? 1 : 0;
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(rounds, 5);
+    RecordProperty("rounds", rounds);
+    RecordProperty("takenBack", takenBack);
 }
 
 TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {
