@@ -2,16 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
-#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/ImportJournal.h"
@@ -40,21 +37,6 @@ QString StoredSpelling(const QString& folder, const QString& name) {
 
 QString InFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
-}
-
-// The registrations of the package's register that the folder's register does not hold yet: the aircraft the
-// merge will add. Read with the folder's lock held, so that no other program adds one of them in between.
-QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath) {
-    const auto held =
-        kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAircraftFileName));
-    const auto incoming = kytdb::AircraftRegister::ReadFile(incomingPath);
-    QStringList added;
-    for (int16_t position = 1; position <= incoming.Count(); ++position) {
-        const QString registration = incoming.Record(position).TrimmedRegistration();
-        if (held.FindIDByRegistration(registration) == 0 && !added.contains(registration, Qt::CaseInsensitive))
-            added << registration;
-    }
-    return added;
 }
 
 }  // namespace
@@ -194,8 +176,7 @@ bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft
 bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft) {
     const kytdb::SharedFilesLock lock(m_dataFolder);
     QString error;
-    const QStringList added = AircraftToAdd(m_dataFolder, aircraft);
-    if (!journal.NoteAddedAircraft(added, &error))
+    if (!journal.NoteAircraftToAdd(aircraft, &error))
         return Fail(QStringLiteral("the import could not be noted: ") + error);
     Reached(Step::AircraftNoted);
     kytdb::KytDatabase().Aircraft()->Integrate(aircraft);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "kyt/transfer/ArchiveObserver.h"
-#include "kyt/transfer/RestoreJournal.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -15,11 +14,13 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 namespace {
@@ -88,14 +89,10 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
         if (TransferFiles(eProcedure, DataPath, ArchivePath, colPilots) == Outcome::Stopped) return;
     } else if (eProcedure == kytRestore) {
         if (!LockRestoredCrew(colPilots)) return;
-        m_journal = std::make_unique<RestoreJournal>(DataPath);
-        // A register left by a restore that stopped long ago is no part of this one.
-        QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
-        if (TransferFiles(eProcedure, ArchivePath, DataPath, colPilots) == Outcome::Stopped) {
-            StopRestore(QString());
-            return;
-        }
-        if (!MergeRestored(colPilots)) return;
+        const bool restored = Restore(colPilots);
+        // The working folder goes while the crew members are still held.
+        m_journal.reset();
+        if (!restored) return;
     } else {
         return;
     }
@@ -227,15 +224,7 @@ bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationP
         m_observer.GeneralError(source.errorString());
         return false;
     }
-    QString error;
-    if (m_journal && !NoteReplacing(destinationPath, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
-    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
+    if (!WriteCopy(destinationPath, bytes)) return false;
     const QString name = QFileInfo(sourcePath).fileName();
     if (IsRegister(name)) m_restoredRegister = true;
     if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
@@ -244,9 +233,20 @@ bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationP
     return true;
 }
 
-bool Archive::NoteReplacing(const QString& destinationPath, QString* error) {
-    if (QFileInfo::exists(destinationPath)) return m_journal->SetAside(destinationPath, error);
-    m_journal->NoteAdded(destinationPath);
+// Of a restore, a file it replaces waits in the working folder until the restore is done.
+bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes) {
+    QString error;
+    const bool replacing = m_journal && QFileInfo::exists(destinationPath);
+    if (m_journal && !m_journal->SetAside(destinationPath, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    if (replacing) Reached(Step::FileSetAside);
+    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    if (m_journal) Reached(Step::FileWritten);
     return true;
 }
 
@@ -267,28 +267,85 @@ bool Archive::LockRestoredCrew(const QStringList& colPilots) {
     return true;
 }
 
+bool Archive::Restore(const QStringList& colPilots) {
+    // A register left by a restore that stopped long ago is no part of this one.
+    QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+    if (!BeginJournal(colPilots)) return false;
+    if (TransferFiles(kytRestore, ArchivePath, DataPath, colPilots) == Outcome::Stopped) {
+        StopRestore(QString());
+        return false;
+    }
+    return MergeRestored(colPilots);
+}
+
+// Before the first change, every file the restore may write (the crew members' files, also those a load makes for
+// a restored crew member, and the restored register) is noted, with whether it exists; the restore of several crew
+// members is one change. Without a name that a crew member could have, nothing is copied and nothing is noted.
+bool Archive::BeginJournal(const QStringList& colPilots) {
+    QStringList crew;
+    for (const QString& name : WithoutRepeats(colPilots)) {
+        if (IsUsableStem(name)) crew << name;
+    }
+    if (crew.isEmpty()) return true;
+    m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, DataPath, crew);
+    if (!m_journal->IsValid()) {
+        m_observer.GeneralError(m_journal->Problem());
+        m_journal.reset();
+        return false;
+    }
+    const auto fileTypes = kytdb::KytDatabase().FileTypes();
+    QStringList files;
+    for (const QString& name : crew) {
+        for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
+            files << kytdb::PathLookup::Resolve(DataPath, name + fileTypes->Item(type));
+        }
+    }
+    files << kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
+    QString error;
+    if (!m_journal->Begin(files, &error)) {
+        StopRestore(error);
+        return false;
+    }
+    Reached(Step::Begun);
+    return true;
+}
+
 bool Archive::MergeRestored(const QStringList& colPilots) {
     kytdb::KytDatabase database;
+    QString error;
     try {
-        QString error;
-        if (!m_journal->KeepCopy(kytdb::PathLookup::Resolve(DataPath, kRegister), &error)) {
-            StopRestore(error);
-            return false;
-        }
         database.Refresh();
         if (m_restoredRegister) {
             m_observer.Status(kIntegrating);
-            database.Aircraft()->Integrate(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+            if (!MergeRestoredRegister(&error)) {
+                StopRestore(error);
+                return false;
+            }
             IntegrateRestored(colPilots);
         } else {
             m_observer.Status(kNoRegister);
         }
         database.Refresh();
-    } catch (const kytdb::KytError& error) {
-        StopRestore(error.Description());
+        Reached(Step::Merged);
+    } catch (const kytdb::KytError& failure) {
+        StopRestore(failure.Description());
         return false;
     }
     QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
+    if (m_journal->Commit(&error)) return true;
+    StopRestore(error);
+    return false;
+}
+
+// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them: a stop
+// takes back those, never the register as it was before, which would drop what another program saved meanwhile.
+bool Archive::MergeRestoredRegister(QString* error) {
+    const QString restored = kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
+    const kytdb::SharedFilesLock lock(DataPath);
+    if (!m_journal->NoteAircraftToAdd(restored, error)) return false;
+    Reached(Step::AircraftNoted);
+    kytdb::KytDatabase().Aircraft()->Integrate(restored);
+    Reached(Step::AircraftMerged);
     return true;
 }
 
@@ -302,10 +359,14 @@ void Archive::IntegrateRestored(const QStringList& colPilots) {
     }
 }
 
+void Archive::Reached(Step step) const {
+    if (m_stepObserver) m_stepObserver(step);
+}
+
 // Puts the data folder back as the restore found it, reloads it when the merge had begun, and tells the observer
 // why when the stop had not been told yet (an empty error) or the folder could not be put back whole.
 void Archive::StopRestore(const QString& error) {
-    const QString problems = m_journal->RollBack();
+    const QString problems = m_journal ? m_journal->RollBack() : QString();
     if (!error.isEmpty()) {
         try {
             kytdb::KytDatabase().Refresh();

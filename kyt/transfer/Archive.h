@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,12 +11,11 @@
 #include "kyt/transfer/ArchiveObserver.h"
 
 namespace kytdb {
+class ChangeJournal;
 class CrewMemberLock;
-}
+}  // namespace kytdb
 
 namespace kyt {
-
-class RestoreJournal;
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
 // (restore) and then merges the restored aircraft register and logbooks into the open data folder. It shows
@@ -23,6 +23,9 @@ class RestoreJournal;
 class Archive {
 public:
     enum Procedure : int32_t { kytArchive = 0, kytRestore = 1 };
+
+    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
+    enum class Step { Begun, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
 
     explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
     ~Archive();
@@ -42,6 +45,9 @@ public:
     // then the aircraft register when there is one. Names that no crew member could have are never taken.
     QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const;
 
+    // Told of each step a restore passes: the tests stop a restore there (a kill).
+    void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
+
 private:
     enum class Outcome { Completed, Stopped };
 
@@ -55,18 +61,23 @@ private:
                             const QString& destination);
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
-    // Of a restore: notes what the copy to that path adds or replaces, so that a stop can take it back.
-    bool NoteReplacing(const QString& destinationPath, QString* error);
+    bool WriteCopy(const QString& destinationPath, const QByteArray& bytes);
     // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
     // program has one of them open.
     bool LockRestoredCrew(const QStringList& colPilots);
+    // Of a restore: the transfer and the merge, each change noted first in the restore's journal.
+    bool Restore(const QStringList& colPilots);
+    bool BeginJournal(const QStringList& colPilots);
     bool MergeRestored(const QStringList& colPilots);
+    bool MergeRestoredRegister(QString* error);
     void IntegrateRestored(const QStringList& colPilots);
     void StopRestore(const QString& error);
+    void Reached(Step step) const;
 
     ArchiveObserver& m_observer;
     std::shared_ptr<const ArchiveDisks> m_disks;
-    std::unique_ptr<RestoreJournal> m_journal;
+    std::unique_ptr<kytdb::ChangeJournal> m_journal;
+    std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;

@@ -18,11 +18,11 @@
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/ImportJournal.h"
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
@@ -252,8 +252,8 @@ void CompleteInterruptedLogbookChanges() {
 }
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
-    // Before anything is read: a crew member an import left half replaced is put back as it was.
-    ImportJournal::TakeBackInterrupted(GetDataDirectory());
+    // Before anything is read: crew members an import or a restore left half replaced are put back as they were.
+    ChangeJournal::TakeBackInterrupted(GetDataDirectory());
     RemoveRewriteLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());

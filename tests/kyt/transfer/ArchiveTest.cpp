@@ -1,9 +1,17 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "kyt/transfer/Archive.h"
 #include "kyt/transfer/ArchiveObserver.h"
@@ -17,6 +25,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
@@ -33,31 +42,33 @@ public:
     QStringList events;
     std::deque<OverwriteAnswer> overwriteAnswers;
     std::function<bool()> insertNext = [] { return true; };
+    // Told of each event as it is recorded: a test lets another program act there.
+    std::function<void(const QString&)> heard;
 
-    void Status(const QString& strStatus) override { events << QStringLiteral("Status ") + strStatus; }
+    void Status(const QString& strStatus) override { Record(QStringLiteral("Status ") + strStatus); }
     OverwriteAnswer OverwriteFile(const QString& strFile) override {
-        events << QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName();
+        Record(QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName());
         if (overwriteAnswers.empty()) return kytCancel;
         const OverwriteAnswer answer = overwriteAnswers.front();
         overwriteAnswers.pop_front();
         return answer;
     }
-    void ErrorNoFiles() override { events << QStringLiteral("ErrorNoFiles"); }
-    void GeneralError(const QString& strError) override { events << QStringLiteral("GeneralError ") + strError; }
-    void FloppyDriveInaccessable() override { events << QStringLiteral("FloppyDriveInaccessable"); }
+    void ErrorNoFiles() override { Record(QStringLiteral("ErrorNoFiles")); }
+    void GeneralError(const QString& strError) override { Record(QStringLiteral("GeneralError ") + strError); }
+    void FloppyDriveInaccessable() override { Record(QStringLiteral("FloppyDriveInaccessable")); }
     bool FloppyInsertNext() override {
-        events << QStringLiteral("FloppyInsertNext");
+        Record(QStringLiteral("FloppyInsertNext"));
         return insertNext();
     }
     void FileCopy(const QString& strFile, int intPercentage) override {
-        events << QStringLiteral("%1 %2").arg(strFile).arg(intPercentage);
+        Record(QStringLiteral("%1 %2").arg(strFile).arg(intPercentage));
     }
-    void LocalDriveFull() override { events << QStringLiteral("LocalDriveFull"); }
-    void CompletedSuccessfully() override { events << QStringLiteral("CompletedSuccessfully"); }
+    void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
+    void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
     void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override {
         QStringList lines;
         for (const LeftOutLogbook& logbook : leftOut) lines << logbook.pilot + QStringLiteral(": ") + logbook.reason;
-        events << QStringLiteral("LeftOut ") + lines.join(u'|');
+        Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
     }
 
     QStringList Starting(const QString& prefix) const {
@@ -66,6 +77,12 @@ public:
             if (event.startsWith(prefix)) found << event;
         }
         return found;
+    }
+
+private:
+    void Record(const QString& event) {
+        events << event;
+        if (heard) heard(event);
     }
 };
 
@@ -363,13 +380,30 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
     const auto before = kyttest::FolderBytes(DataFolder());
     struct Case {
         const char* name;
+        bool overwrite;
         std::function<void()> arrange;
     };
+    QTemporaryDir root;
     const std::vector<Case> cases = {
         // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
-        {"cancelled", [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
-        {"a write that fails",
+        {"cancelled", false, [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
+        {"a write that fails", true,
          [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(70000, 'r')); }},
+        // The second disk replaces Ann's day file of the first again before the question about her remarks is
+        // cancelled.
+        {"cancelled on the second disk", false,
+         [&] {
+             QFile::remove(Source() + QStringLiteral("Cat.60R"));
+             disks->root = root.path() + u'/';
+             kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
+             observer.overwriteAnswers = {ArchiveObserver::kytOverwrite, ArchiveObserver::kytOverwrite,
+                                          ArchiveObserver::kytOverwrite};
+             observer.insertNext = [&] {
+                 QFile::remove(disks->root + QStringLiteral("MoreDsks"));
+                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), "the second disk's day file");
+                 return false;
+             };
+         }},
     };
     kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), "remarks");
     for (const Case& c : cases) {
@@ -378,12 +412,208 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         c.arrange();
         {
             kyttest::FileSizeLimit limit(65536);
-            RunRestore(source.path(), {"Ann", "Cat"}, std::string(c.name) != "cancelled");
+            RunRestore(source.path(), {"Ann", "Cat"}, c.overwrite);
         }
+        EXPECT_EQ(observer.events.contains(QStringLiteral("FloppyInsertNext")),
+                  !disks->root.startsWith(u"/nonexistent"));
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     }
+}
+
+// Another program sharing the folder: a process that adds an aircraft through the library and ends.
+void AddAircraftInAnotherProgram(const QString& folder, const QString& registration) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        kytdb::KytDatabase other;
+        other.OpenDatabase(folder);
+        AddAircraft(registration);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// While the restore runs, another program adds an aircraft; the merge then adds the sender's VH-AAA as the
+// register's last number and fails on its VH-CCC, for which no number is left. The restore takes back its own
+// aircraft and files, and nothing of the other program's.
+TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
+    kytdb::AircraftRecord highest;
+    highest.ID = 32765;
+    highest.Registration.SetText(QStringLiteral("VH-MAX"));
+    kyttest::WriteAll(DataFolder() + QStringLiteral("Aircraft.dat"),
+                      kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat")) + highest.ToBytes());
+    kytdb::AircraftRecord taken;
+    taken.ID = 32765;
+    taken.Registration.SetText(QStringLiteral("VH-CCC"));
+    kyttest::WriteAll(Source() + QStringLiteral("AIRCRAFT.DAT"),
+                      kyttest::ReadAll(Source() + QStringLiteral("AIRCRAFT.DAT")) + taken.ToBytes());
+    Database().Refresh();
+    auto before = kyttest::FolderBytes(DataFolder());
+    before.erase(QStringLiteral("Aircraft.dat"));
+    observer.heard = [&](const QString& event) {
+        if (event.startsWith(QStringLiteral("Status"))) AddAircraftInAnotherProgram(DataFolder(), "VH-OTHER");
+    };
+
+    RunRestore(source.path(), {"Ann", "Cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+        << observer.events.join(u'|').toStdString();
+
+    Database().Refresh();
+    const auto aircraft = Database().Aircraft();
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-OTHER")));
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-MAX")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-CCC")));
+    auto now = kyttest::FolderBytes(DataFolder());
+    now.erase(QStringLiteral("Aircraft.dat"));
+    EXPECT_EQ(now, before);
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Every file of a folder, hidden ones among them, without the crew members' lock files, which a killed program
+// leaves for the next one to take over (checked apart).
+std::map<QString, QByteArray> DataFiles(const QString& folder) {
+    auto files = kyttest::FolderBytes(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.endsWith(QStringLiteral(".kytlock")); });
+    return files;
+}
+
+QStringList HiddenFolders(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A restore killed at any point: the next opening of the folder finds every crew member and the register exactly
+// as before it, or, once it was done, exactly as a whole restore leaves them; and no working folder or lock is left.
+class RestoreCrash : public RestoreTest {
+protected:
+    void TearDown() override {
+        Database().OpenDatabase(DataFolder());
+        RestoreTest::TearDown();
+    }
+
+    // A copy of the test's data folder, as the next opening of it finds it.
+    std::unique_ptr<QTemporaryDir> CopyOfDataFolder() {
+        auto copy = std::make_unique<QTemporaryDir>();
+        for (const QString& name : QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden)) {
+            EXPECT_TRUE(QFile::copy(DataFolder() + name, QDir(copy->path()).filePath(name)));
+        }
+        return copy;
+    }
+
+    // Restores Ann and Cat into the folder in a child process that kills itself when the restore reaches the step
+    // for the occurrence-th time (or, without a step, when it tells its completion; never for an occurrence of 0).
+    pid_t StartRestore(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::KytDatabase().OpenDatabase(folder);
+            RecordingObserver events;
+            events.heard = [&](const QString& heard) {
+                if (!step && occurrence > 0 && heard == QStringLiteral("CompletedSuccessfully")) raise(SIGKILL);
+            };
+            Archive archive(events, disks);
+            int seen = 0;
+            archive.SetStepObserver([&](Archive::Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+            });
+            archive.DataPath = folder;
+            archive.ArchivePath = source.path();
+            archive.OverwriteFiles = true;
+            archive.ArchivePilots(Archive::kytRestore, {"Ann", "Cat"});
+            _exit(events.events.last() == QStringLiteral("CompletedSuccessfully") ? 0 : 3);
+        }
+        return child;
+    }
+
+    // False when the restore ended before it got to the kill.
+    bool KillRestoreAt(const QString& folder, std::optional<Archive::Step> step, int occurrence) {
+        const pid_t child = StartRestore(folder, step, occurrence);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    }
+
+    // The folder as the next opening finds it, which also holds the crew members that the restore held.
+    std::map<QString, QByteArray> CheckedReopened(const QString& folder) {
+        const auto files = Reopened(folder);
+        EXPECT_TRUE(HiddenFolders(folder).isEmpty()) << HiddenFolders(folder).join(u' ').toStdString();
+        for (const char* name : {"Ann", "Cat"}) {
+            EXPECT_TRUE(kytdb::CrewMemberLock(folder, QString::fromLatin1(name)).TryAcquire()) << name;
+        }
+        return files;
+    }
+
+    std::map<QString, QByteArray> Reopened(const QString& folder) {
+        Database().OpenDatabase(folder);
+        return DataFiles(folder);
+    }
+};
+
+TEST_F(RestoreCrash, ARestoreKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpenedNext) {
+    const auto untouched = CopyOfDataFolder();
+    const auto before = Reopened(untouched->path());
+    const auto whole = CopyOfDataFolder();
+    ASSERT_FALSE(KillRestoreAt(whole->path(), std::nullopt, 0));
+    const auto after = Reopened(whole->path());
+    ASSERT_NE(after, before);
+
+    using Step = Archive::Step;
+    struct KillPoint {
+        std::optional<Step> step;
+        int occurrence;
+        bool restored;
+    };
+    // Ann's day file is set aside, then written; Cat's five files and the register are new.
+    std::vector<KillPoint> points{{Step::Begun, 1, false}, {Step::FileSetAside, 1, false}};
+    for (int file = 1; file <= 7; ++file) points.push_back({Step::FileWritten, file, false});
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.push_back({step, 1, false});
+    // Once it has told its completion.
+    points.push_back({std::nullopt, 1, true});
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE("kill at step " + std::to_string(point.step ? static_cast<int>(*point.step) : -1) +
+                     ", occurrence " + std::to_string(point.occurrence));
+        const auto folder = CopyOfDataFolder();
+        ASSERT_TRUE(KillRestoreAt(folder->path(), point.step, point.occurrence)) << "the restore never got there";
+        EXPECT_EQ(HiddenFolders(folder->path()).size(), point.restored ? 0 : 1);
+        EXPECT_EQ(CheckedReopened(folder->path()), point.restored ? after : before);
+    }
+}
+
+// Kills at random moments also land inside the writes between the steps: each is whole or not made.
+TEST_F(RestoreCrash, ARestoreKilledAtRandomMomentsIsTakenBackOrWhole) {
+    const auto untouched = CopyOfDataFolder();
+    const auto before = Reopened(untouched->path());
+    const auto whole = CopyOfDataFolder();
+    QElapsedTimer restoreTime;
+    restoreTime.start();
+    ASSERT_FALSE(KillRestoreAt(whole->path(), std::nullopt, 0));
+    const int restoreMs = static_cast<int>(restoreTime.elapsed()) + 1;
+    const auto after = Reopened(whole->path());
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    int takenBack = 0;
+    for (; rounds < 20 && clock.elapsed() < 4'000; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        const auto folder = CopyOfDataFolder();
+        const pid_t child = StartRestore(folder->path(), std::nullopt, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(restoreMs)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the restore failed by itself";
+        const auto reopened = CheckedReopened(folder->path());
+        EXPECT_TRUE(reopened == before || reopened == after);
+        takenBack += reopened == before ? 1 : 0;
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(rounds, 5);
+    RecordProperty("rounds", rounds);
+    RecordProperty("takenBack", takenBack);
 }
 
 TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {

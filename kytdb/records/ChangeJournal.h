@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kytdb {
+
+// What a change of several files of a data folder (a package import, a restore from an archive) does, written down
+// before each step, so that a change that stops part-way (an error, a kill, a power cut) is taken back to the folder
+// as it was. The change works in a hidden folder beside the data (".kytp-import-<crew member>-XXXXXX" or
+// ".kyt-restore-<crew member>-XXXXXX"): the crew files it replaces wait there, and its journal names the crew
+// members, which of their files did not exist before, and the aircraft the change adds to the register. The change
+// is done once the journal is gone; the working folder goes after it.
+//
+// The program that makes the change holds the locks of its crew members (CrewMemberLock) from before the working
+// folder is made until after it is removed, and the folder is named after the first of them: a working folder
+// whose crew member's lock can be taken belongs to a change that ended without finishing. Every load of the folder,
+// and the importer at its start, takes such a change back before anything else (TakeBackInterrupted).
+class ChangeJournal {
+public:
+    enum class Kind { Import, Restore };
+
+    // Makes the working folder for a change of the crew members' files (whose locks the caller holds); the first
+    // name must pass the crew name checks.
+    ChangeJournal(Kind kind, const QString& dataFolder, const QStringList& crewNames);
+    // Removes the working folder, unless a take-back that failed still needs it.
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal&) = delete;
+    ChangeJournal& operator=(const ChangeJournal&) = delete;
+
+    // False, with the reason, when no working folder could be made.
+    bool IsValid() const { return !m_workingFolder.isEmpty(); }
+    QString Problem() const { return m_problem; }
+    QString WorkingFolder() const { return m_workingFolder; }
+
+    // Notes which of these crew files (paths in the data folder) exist, before any of them is changed; a file noted
+    // already keeps what was noted first.
+    bool Begin(const QStringList& crewFiles, QString* error);
+    // Moves a crew file out of the way of its replacement, into the working folder, once: a file not noted yet is
+    // noted first, and one that did not exist before the change, or whose older self waits aside already, is the
+    // change's own and stays for its replacement to write over.
+    bool SetAside(const QString& path, QString* error);
+    // Notes the registrations of the incoming register that the folder's register does not hold: the aircraft the
+    // register merge is about to add. The caller holds the folder's lock (SharedFilesLock) from before this until
+    // the merge has written the register, so that no other program adds one of them in between. A register that
+    // cannot be read raises its error.
+    bool NoteAircraftToAdd(const QString& incomingRegister, QString* error);
+    // The change is done: the journal goes, and nothing is taken back.
+    bool Commit(QString* error);
+    // Puts the crew members' older files back, removes their files that did not exist and the aircraft that the
+    // change added (those that no other crew member's logbook names by then), under the folder's lock. The
+    // reasons of what failed, or empty; after a failure the journal stays, and the next load takes the rest back.
+    QString RollBack();
+
+    // Takes back each import or restore of the data folder that ended without finishing, and removes the working
+    // folders that changes left behind once done or before they changed anything. A change that still runs (its
+    // crew member's lock is held, in this program or another) is left alone.
+    static void TakeBackInterrupted(const QString& dataFolder);
+
+private:
+    ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
+    static void TakeBack(Kind kind, const QString& dataFolder, const QString& folderName);
+    bool Save(QString* error);
+    bool Load();
+    QString JournalPath() const;
+    QString AsidePath(const QString& path) const;
+    QString RestoreFiles();
+    QString RemoveAddedAircraft();
+
+    Kind m_kind;
+    QString m_dataFolder;
+    // The crew member the working folder is named after first.
+    QStringList m_crewNames;
+    QString m_workingFolder;
+    QString m_problem;
+    QStringList m_files;
+    QStringList m_existed;
+    QStringList m_addedAircraft;
+    bool m_keepWorkingFolder = false;
+};
+
+}  // namespace kytdb
