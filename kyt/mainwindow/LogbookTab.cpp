@@ -99,6 +99,8 @@ double LogbookTab::WorkingDate() const {
 
 void LogbookTab::Connect() {
     platform::KytGrid* grid = m_window.grdLogbook;
+    // Its current cell moves the working date: on a date without entries it has none, also when it takes the focus.
+    grid->setFocusKeepsNoCell(true);
     connect(grid, &platform::KytGrid::editEnding, this, [this](platform::GridEditEnding* edit) { OnEditEnding(edit); });
     connect(grid, &platform::KytGrid::cellTextChanged, this, [this] {
         m_edited = true;

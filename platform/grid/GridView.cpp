@@ -175,10 +175,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
 }
 
-// A grid without a current cell keeps none when it takes the focus: Qt's item views would make the first cell
-// current, and a program that follows the user's moves would take that for one.
+// Where asked, a grid without a current cell keeps none when it takes the focus: Qt's item views would make the
+// first cell current, and a program that follows the user's moves would take that for one.
 void GridView::focusInEvent(QFocusEvent* event) {
-    if (currentIndex().isValid()) {
+    if (!m_focusKeepsNoCell || currentIndex().isValid()) {
         QTableView::focusInEvent(event);
     } else {
         QAbstractScrollArea::focusInEvent(event);

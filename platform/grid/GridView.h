@@ -39,6 +39,7 @@ public:
     void MoveTo(const QModelIndex& index);
     // Applies a new number of caption rows to the header's height.
     void RefreshHeaderHeight();
+    void setFocusKeepsNoCell(bool keeps) { m_focusKeepsNoCell = keeps; }
 
 signals:
     // Before the grid handles a key; a handler that takes the key accepts the event.
@@ -65,6 +66,7 @@ private:
     GridHeaderView* m_header;
     bool m_inCommit = false;
     bool m_commitAccepted = false;
+    bool m_focusKeepsNoCell = false;
     QWidget* m_closedEditor = nullptr;  // compared only: the editor whose close waits for its commit to end
     QPersistentModelIndex m_editIndex;
 };

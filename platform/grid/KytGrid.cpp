@@ -446,6 +446,10 @@ void KytGrid::setGridLines(bool shown) {
     m_view->setShowGrid(shown);
 }
 
+void KytGrid::setFocusKeepsNoCell(bool keeps) {
+    m_view->setFocusKeepsNoCell(keeps);
+}
+
 QTableView* KytGrid::View() const {
     return m_view;
 }

@@ -108,6 +108,10 @@ public:
     // selected row. Returns whether a cell is now current.
     bool setCurrentCell(int row, int column);
     void ClearCurrentCell();
+    // Whether a grid without a current cell keeps none when it takes the focus, for a window that follows the
+    // user's moves and must not take a cell the grid chose for one. Off by default: the first cell becomes current,
+    // as keyboard users expect of a grid they tab into.
+    void setFocusKeepsNoCell(bool keeps);
     int CurrentRow() const;
     int CurrentColumn() const;
     // The cell under a point given in this widget's coordinates; false when there is none.

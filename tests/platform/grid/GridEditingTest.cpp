@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -255,6 +256,24 @@ TEST_F(Editing, KeysMoveTheCursorAsInASpreadsheet) {
     EXPECT_EQ(Grid().CurrentRow(), 1);
     EXPECT_EQ(Grid().CurrentColumn(), 4);
     EXPECT_FALSE(Grid().IsEditing());
+}
+
+// A keyboard user who tabs into a grid lands on its first cell; a grid whose current cell means something to its
+// window (a date) may keep none instead.
+TEST_F(Editing, TakingTheFocusMakesTheFirstCellCurrentUnlessTheGridKeepsNone) {
+    QLineEdit before(&shown.Window());
+    before.show();
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps);
+        Grid().ClearCurrentCell();
+        Grid().setFocusKeepsNoCell(keeps);
+        before.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        Grid().View()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(ShownGrid::Focus(), Grid().View());
+        EXPECT_EQ(Grid().CurrentRow(), keeps ? kyt::platform::kNoCell : 1);
+    }
 }
 
 TEST_F(Editing, TabOnTheLastCellLeavesTheGrid) {
