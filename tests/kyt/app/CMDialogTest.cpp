@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <utility>
 #include <vector>
 
 #include "kyt/app/CMDialog.h"
@@ -13,10 +14,12 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -190,6 +193,72 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), "not Dee's remarks");
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// The merge adds the other folder's VH-AAA as the register's last number and fails on its VH-CCC, for which no
+// number is left: at once, or because another program added an aircraft while Dee's files came in. Dee's files and
+// the register are put back, keeping the other program's aircraft, and the user hears why once.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItWas) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    const struct {
+        int16_t highest;
+        bool otherProgram;
+    } cases[] = {{32766, false}, {32765, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherProgram ? "another program adds an aircraft meanwhile" : "alone");
+        const size_t toldBefore = prompts->RecordsOf(PromptKind::Message).size();
+        kytdb::AircraftRecord highest;
+        highest.ID = c.highest;
+        highest.Registration.SetText(QStringLiteral("VH-MAX"));
+        kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + highest.ToBytes());
+        // VH-AAA's number is taken here, and VH-CCC's is the highest one.
+        QByteArray incoming;
+        for (const char* registration : {"VH-AAA", "VH-CCC"}) {
+            kytdb::AircraftRecord record;
+            record.ID = incoming.isEmpty() ? int16_t{1} : c.highest;
+            record.Registration.SetText(QString::fromLatin1(registration));
+            incoming += record.ToBytes();
+        }
+        kyttest::WriteAll(other.filePath("Aircraft.dat"), incoming);
+        Database().Refresh();
+        const auto before = kyttest::FolderBytes(DataFolder());
+        bool added = !c.otherProgram;
+        CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+            if (step != RestoreChange::Step::FileWritten || std::exchange(added, true)) return;
+            kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase&) { kyttest::AddAircraft("VH-OTHER"); });
+        });
+
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerMessage(kytOK);
+        EXPECT_NO_THROW(CMDialog::OpenPilotFile(nullptr, QString(), false, Opener()));
+        CMDialog::SetOpenStepObserver(nullptr);
+
+        const auto messages = prompts->RecordsOf(PromptKind::Message);
+        ASSERT_EQ(messages.size(), toldBefore + 2) << LastText().toStdString();
+        EXPECT_EQ(messages.back().text, "Overflow");
+        EXPECT_EQ(messages.back().title, "Error");
+        EXPECT_TRUE(opened.empty());
+        Database().Refresh();
+        const auto aircraft = Database().Aircraft();
+        EXPECT_EQ(aircraft->Exists(QStringLiteral("VH-OTHER")), c.otherProgram);
+        EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-MAX")));
+        EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-AAA")));
+        EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-CCC")));
+        auto now = kyttest::FolderBytes(DataFolder());
+        if (c.otherProgram) {
+            now.erase(QStringLiteral("Aircraft.dat"));
+            EXPECT_EQ(now.size() + 1, before.size());
+        } else {
+            EXPECT_EQ(now, before);
+        }
+        for (const auto& [name, bytes] : now) EXPECT_EQ(bytes, before.at(name)) << name.toStdString();
+        EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 // Files brought in from another folder never land under a crew member whom another program has open, nor on
