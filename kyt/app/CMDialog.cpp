@@ -135,8 +135,8 @@ bool StopBringing(RestoreChange& change, const QString& error) {
 }
 
 bool CopyInFailed(RestoreChange& change, const std::pair<QString, QString>& copy) {
-    change.Stop(QString());
-    return CopyFailed({}, copy);
+    CopyFailed({}, copy);
+    return StopBringing(change, QString());
 }
 
 // Copies every file of the crew member into the data folder, each replaced one set aside in the change's folder.

@@ -1,9 +1,12 @@
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,28 @@
 using namespace kyt;
 
 namespace {
+
+// A folder's files, hidden ones among them, without the lock files, which a killed program leaves for the next one.
+std::map<QString, QByteArray> DataFiles(const QString& folder) {
+    auto files = kyttest::FolderBytes(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.endsWith(QStringLiteral("lock")); });
+    return files;
+}
+
+// A copy of the folder with its working folders, as a kill at this moment leaves it on the disk; the locks are left
+// out, as the next program takes over those whose holder is gone.
+void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator entries(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (entries.fileInfo().isDir()) {
+            EXPECT_TRUE(QDir().mkpath(target));
+        } else if (!path.endsWith(QStringLiteral("lock"))) {
+            EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target)) << path.toStdString();
+        }
+    }
+}
 
 // The crew member file commands, with an opener that records what it was asked to open.
 class CMDialogTest : public kyttest::KytWidgetTest {
@@ -259,6 +284,50 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
         for (const auto& [name, bytes] : now) EXPECT_EQ(bytes, before.at(name)) << name.toStdString();
         EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// Killed at any step, bringing Dee's files in leaves a folder that its next load takes back to how it was: Dee's
+// files that were set aside, and the register without the aircraft the merge added.
+TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    QFile::remove(other.filePath("Dee.60A"));
+    kytdb::AircraftRecord added;
+    added.ID = 1;
+    added.Registration.SetText(QStringLiteral("VH-AAA"));
+    kyttest::WriteAll(other.filePath("Aircraft.dat"), added.ToBytes());
+    const auto before = DataFiles(DataFolder());
+    std::vector<std::pair<RestoreChange::Step, std::unique_ptr<QTemporaryDir>>> kills;
+    CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+        kills.emplace_back(step, std::make_unique<QTemporaryDir>());
+        CopyFolder(DataFolder(), kills.back().second->path());
+    });
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    CMDialog::SetOpenStepObserver(nullptr);
+    ASSERT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
+    ASSERT_TRUE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+
+    // Begun, each of Dee's four files set aside and written, the register noted and merged, the logbook renumbered.
+    using Step = RestoreChange::Step;
+    std::vector<Step> steps;
+    for (const auto& kill : kills) steps.push_back(kill.first);
+    std::vector<Step> expected{Step::Begun};
+    for (int file = 0; file < 4; ++file) expected.insert(expected.end(), {Step::FileSetAside, Step::FileWritten});
+    expected.insert(expected.end(), {Step::AircraftNoted, Step::AircraftMerged, Step::Merged});
+    EXPECT_EQ(steps, expected);
+    for (size_t i = 0; i < kills.size(); ++i) {
+        SCOPED_TRACE("killed at the step " + std::to_string(i));
+        const QString folder = kills[i].second->path() + u'/';
+        Database().OpenDatabase(folder);
+        EXPECT_EQ(DataFiles(folder), before);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+    Database().OpenDatabase(DataFolder());
 }
 
 // Files brought in from another folder never land under a crew member whom another program has open, nor on
