@@ -35,6 +35,11 @@ constexpr int kNameLength = 20;
 
 using Copies = QList<std::pair<QString, QString>>;
 
+std::function<void(RestoreChange::Step)>& StepObserver() {
+    static std::function<void(RestoreChange::Step)> observer;
+    return observer;
+}
+
 QString InDataFolder(const QString& fileName) {
     return QDir(Main_module::DataFolder()).filePath(fileName);
 }
@@ -123,8 +128,49 @@ bool LogbookTravels(const QString& folder, const QString& name, const QString& a
     return false;
 }
 
+// A change that stopped is taken back; the user is told why once.
+bool StopBringing(RestoreChange& change, const QString& error) {
+    for (const QString& text : change.Stop(error)) ShowError(text);
+    return false;
+}
+
+bool CopyInFailed(RestoreChange& change, const std::pair<QString, QString>& copy) {
+    CopyFailed({}, copy);
+    return StopBringing(change, QString());
+}
+
+// Copies every file of the crew member into the data folder, each replaced one set aside in the change's folder.
+bool CopyInto(RestoreChange& change, const Copies& copies) {
+    for (const auto& copy : copies) {
+        QFile source(copy.first);
+        if (!source.open(QIODevice::ReadOnly)) return CopyInFailed(change, copy);
+        const QByteArray bytes = source.readAll();
+        QString error;
+        if (source.error() != QFileDevice::NoError || !change.Write(copy.second, bytes, &error))
+            return CopyInFailed(change, copy);
+    }
+    return true;
+}
+
+// Merges the other folder's register and gives the crew member's logbook the merged register's aircraft.
+bool MergeBrought(RestoreChange& change, const QString& aircraft, const QString& target) {
+    auto& database = MKyt::GetDatabase();
+    QString error;
+    try {
+        database.Refresh();
+        if (!change.MergeRegister(aircraft, &error)) return StopBringing(change, error);
+        database.Pilots()->Item(target)->Integrate();
+        database.Refresh();
+        change.Reached(RestoreChange::Step::Merged);
+    } catch (const kytdb::KytError& failure) {
+        return StopBringing(change, failure.Description());
+    }
+    return change.Commit(&error) || StopBringing(change, error);
+}
+
 // Copies the crew member's files of the other folder in, merges that folder's aircraft register and gives the
-// crew member's logbook the merged register's aircraft. The lock is let go on return, before the crew member opens.
+// crew member's logbook the merged register's aircraft, as one change that a failure or a kill takes back whole.
+// The lock is let go on return, after the change's folder is gone and before the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString folder = file.absolutePath();
     const QString aircraft = kytdb::PathLookup::Resolve(folder, QStringLiteral("Aircraft.dat"));
@@ -132,17 +178,16 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
-    auto& database = MKyt::GetDatabase();
-    const auto types = database.FileTypes();
+    const auto types = MKyt::GetDatabase().FileTypes();
     Copies copies;
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString source = QDir(folder).filePath(name + types->Item(type));
         if (QFileInfo(source).isFile()) copies.append({source, InDataFolder(target + types->Item(type))});
     }
-    if (!CopyAll(copies)) return false;
-    database.Refresh();
-    database.Aircraft()->Integrate(aircraft);
-    database.Pilots()->Item(target)->Integrate();
+    RestoreChange change(kytdb::Data::GetDataDirectory(), {target}, StepObserver());
+    QString error;
+    if (!change.Begin({}, &error)) return StopBringing(change, error);
+    if (!CopyInto(change, copies) || !MergeBrought(change, aircraft, target)) return false;
     Prompts().MsgBox(QStringLiteral("The file: ") + file.fileName() + QStringLiteral(" has been copied to: ") +
                          QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +
                          QStringLiteral("\nThis copied file will be used instead, in the future."),
@@ -151,6 +196,10 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
 }
 
 }  // namespace
+
+void SetOpenStepObserver(std::function<void(RestoreChange::Step)> observer) {
+    StepObserver() = std::move(observer);
+}
 
 bool IsValidFileName(const QString& name) {
     static const QString kRefused = QStringLiteral("\\/:*?<>|\"");

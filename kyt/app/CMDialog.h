@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "kyt/app/RestoreChange.h"
+
 class QWidget;
 
 // The main windows' commands on crew members' files that go through the system's dialogs: the printer, opening a
@@ -21,6 +23,9 @@ bool ShowPrinterDialog(QWidget* owner);
 // creates a crew member, so the administrator is asked, and replacing one that exists needs a confirmation and that
 // crew member's (or the administrator's) password. openName: the crew member open in the window, or empty.
 void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPassword, const PilotOpener& open);
+
+// Told of each step the bringing in of another folder's files passes: the tests stop it there (a kill).
+void SetOpenStepObserver(std::function<void(RestoreChange::Step)> observer);
 
 // Asks for a new name (at most 20 characters) and copies the open crew member to it, then opens the copy.
 void SavePilotAs(QWidget* owner, const QString& openName, const PilotOpener& open);

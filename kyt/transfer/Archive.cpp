@@ -14,13 +14,11 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
-#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
-#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 namespace {
@@ -91,7 +89,7 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
         if (!LockRestoredCrew(colPilots)) return;
         const bool restored = Restore(colPilots);
         // The working folder goes while the crew members are still held.
-        m_journal.reset();
+        m_change.reset();
         if (!restored) return;
     } else {
         return;
@@ -236,18 +234,10 @@ bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationP
 // Of a restore, a file it replaces waits in the working folder until the restore is done.
 bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes) {
     QString error;
-    const bool replacing = m_journal && QFileInfo::exists(destinationPath);
-    if (m_journal && !m_journal->SetAside(destinationPath, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
-    if (replacing) Reached(Step::FileSetAside);
-    if (!kytdb::SafeFile::Write(destinationPath, bytes, &error)) {
-        m_observer.GeneralError(error);
-        return false;
-    }
-    if (m_journal) Reached(Step::FileWritten);
-    return true;
+    const bool written = m_change ? m_change->Write(destinationPath, bytes, &error)
+                                  : kytdb::SafeFile::Write(destinationPath, bytes, &error);
+    if (!written) m_observer.GeneralError(error);
+    return written;
 }
 
 // The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
@@ -278,36 +268,20 @@ bool Archive::Restore(const QStringList& colPilots) {
     return MergeRestored(colPilots);
 }
 
-// Before the first change, every file the restore may write (the crew members' files, also those a load makes for
-// a restored crew member, and the restored register) is noted, with whether it exists; the restore of several crew
-// members is one change. Without a name that a crew member could have, nothing is copied and nothing is noted.
+// Before the first change, every file the restore may write (the crew members' files and the restored register)
+// is noted, with whether it exists; the restore of several crew members is one change. Without a name that a crew
+// member could have, nothing is copied and nothing is noted.
 bool Archive::BeginJournal(const QStringList& colPilots) {
     QStringList crew;
     for (const QString& name : WithoutRepeats(colPilots)) {
         if (IsUsableStem(name)) crew << name;
     }
     if (crew.isEmpty()) return true;
-    m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, DataPath, crew);
-    if (!m_journal->IsValid()) {
-        m_observer.GeneralError(m_journal->Problem());
-        m_journal.reset();
-        return false;
-    }
-    const auto fileTypes = kytdb::KytDatabase().FileTypes();
-    QStringList files;
-    for (const QString& name : crew) {
-        for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
-            files << kytdb::PathLookup::Resolve(DataPath, name + fileTypes->Item(type));
-        }
-    }
-    files << kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
+    m_change = std::make_unique<RestoreChange>(DataPath, crew, [this](Step step) { Reached(step); });
     QString error;
-    if (!m_journal->Begin(files, &error)) {
-        StopRestore(error);
-        return false;
-    }
-    Reached(Step::Begun);
-    return true;
+    if (m_change->Begin({kytdb::PathLookup::Resolve(DataPath, kRestoredRegister)}, &error)) return true;
+    StopRestore(error);
+    return false;
 }
 
 bool Archive::MergeRestored(const QStringList& colPilots) {
@@ -332,21 +306,13 @@ bool Archive::MergeRestored(const QStringList& colPilots) {
         return false;
     }
     QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
-    if (m_journal->Commit(&error)) return true;
+    if (m_change->Commit(&error)) return true;
     StopRestore(error);
     return false;
 }
 
-// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them: a stop
-// takes back those, never the register as it was before, which would drop what another program saved meanwhile.
 bool Archive::MergeRestoredRegister(QString* error) {
-    const QString restored = kytdb::PathLookup::Resolve(DataPath, kRestoredRegister);
-    const kytdb::SharedFilesLock lock(DataPath);
-    if (!m_journal->NoteAircraftToAdd(restored, error)) return false;
-    Reached(Step::AircraftNoted);
-    kytdb::KytDatabase().Aircraft()->Integrate(restored);
-    Reached(Step::AircraftMerged);
-    return true;
+    return m_change->MergeRegister(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister), error);
 }
 
 // Only logbooks that came in this run carry the sender's aircraft numbers; a kept one already has the folder's.
@@ -363,20 +329,12 @@ void Archive::Reached(Step step) const {
     if (m_stepObserver) m_stepObserver(step);
 }
 
-// Puts the data folder back as the restore found it, reloads it when the merge had begun, and tells the observer
-// why when the stop had not been told yet (an empty error) or the folder could not be put back whole.
+// Puts the data folder back as the restore found it, and tells the observer why when the stop had not been told yet
+// (an empty error) or the folder could not be put back whole.
 void Archive::StopRestore(const QString& error) {
-    const QString problems = m_journal ? m_journal->RollBack() : QString();
-    if (!error.isEmpty()) {
-        try {
-            kytdb::KytDatabase().Refresh();
-        } catch (const kytdb::KytError&) {
-            // The folder is as it was; a reload that fails leaves the previous data loaded, which is that.
-        }
-        m_observer.GeneralError(error);
-    }
-    if (!problems.isEmpty()) {
-        m_observer.GeneralError(QStringLiteral("The data folder could not be put back as it was: ") + problems);
+    const QStringList told = m_change ? m_change->Stop(error) : QStringList{error};
+    for (const QString& text : told) {
+        if (!text.isEmpty()) m_observer.GeneralError(text);
     }
 }
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "kyt/app/RestoreChange.h"
 #include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveObserver.h"
 
 namespace kytdb {
-class ChangeJournal;
 class CrewMemberLock;
 }  // namespace kytdb
 
@@ -25,7 +25,7 @@ public:
     enum Procedure : int32_t { kytArchive = 0, kytRestore = 1 };
 
     // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
-    enum class Step { Begun, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
+    using Step = RestoreChange::Step;
 
     explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
     ~Archive();
@@ -76,7 +76,7 @@ private:
 
     ArchiveObserver& m_observer;
     std::shared_ptr<const ArchiveDisks> m_disks;
-    std::unique_ptr<kytdb::ChangeJournal> m_journal;
+    std::unique_ptr<RestoreChange> m_change;
     std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.

@@ -1,9 +1,13 @@
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "kyt/app/CMDialog.h"
@@ -13,15 +17,39 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
 namespace {
+
+// A folder's files, hidden ones among them, without the lock files, which a killed program leaves for the next one.
+std::map<QString, QByteArray> DataFiles(const QString& folder) {
+    auto files = kyttest::FolderBytes(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.endsWith(QStringLiteral("lock")); });
+    return files;
+}
+
+// A copy of the folder with its working folders, as a kill at this moment leaves it on the disk; the locks are left
+// out, as the next program takes over those whose holder is gone.
+void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator entries(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (entries.fileInfo().isDir()) {
+            EXPECT_TRUE(QDir().mkpath(target));
+        } else if (!path.endsWith(QStringLiteral("lock"))) {
+            EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target)) << path.toStdString();
+        }
+    }
+}
 
 // The crew member file commands, with an opener that records what it was asked to open.
 class CMDialogTest : public kyttest::KytWidgetTest {
@@ -190,6 +218,116 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), "not Dee's remarks");
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// The merge adds the other folder's VH-AAA as the register's last number and fails on its VH-CCC, for which no
+// number is left: at once, or because another program added an aircraft while Dee's files came in. Dee's files and
+// the register are put back, keeping the other program's aircraft, and the user hears why once.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItWas) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    const struct {
+        int16_t highest;
+        bool otherProgram;
+    } cases[] = {{32766, false}, {32765, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherProgram ? "another program adds an aircraft meanwhile" : "alone");
+        const size_t toldBefore = prompts->RecordsOf(PromptKind::Message).size();
+        kytdb::AircraftRecord highest;
+        highest.ID = c.highest;
+        highest.Registration.SetText(QStringLiteral("VH-MAX"));
+        kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + highest.ToBytes());
+        // VH-AAA's number is taken here, and VH-CCC's is the highest one.
+        QByteArray incoming;
+        for (const char* registration : {"VH-AAA", "VH-CCC"}) {
+            kytdb::AircraftRecord record;
+            record.ID = incoming.isEmpty() ? int16_t{1} : c.highest;
+            record.Registration.SetText(QString::fromLatin1(registration));
+            incoming += record.ToBytes();
+        }
+        kyttest::WriteAll(other.filePath("Aircraft.dat"), incoming);
+        Database().Refresh();
+        const auto before = kyttest::FolderBytes(DataFolder());
+        bool added = !c.otherProgram;
+        CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+            if (step != RestoreChange::Step::FileWritten || std::exchange(added, true)) return;
+            kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase&) { kyttest::AddAircraft("VH-OTHER"); });
+        });
+
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerMessage(kytOK);
+        EXPECT_NO_THROW(CMDialog::OpenPilotFile(nullptr, QString(), false, Opener()));
+        CMDialog::SetOpenStepObserver(nullptr);
+
+        const auto messages = prompts->RecordsOf(PromptKind::Message);
+        ASSERT_EQ(messages.size(), toldBefore + 2) << LastText().toStdString();
+        EXPECT_EQ(messages.back().text, "Overflow");
+        EXPECT_EQ(messages.back().title, "Error");
+        EXPECT_TRUE(opened.empty());
+        Database().Refresh();
+        const auto aircraft = Database().Aircraft();
+        EXPECT_EQ(aircraft->Exists(QStringLiteral("VH-OTHER")), c.otherProgram);
+        EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-MAX")));
+        EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-AAA")));
+        EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-CCC")));
+        auto now = kyttest::FolderBytes(DataFolder());
+        if (c.otherProgram) {
+            now.erase(QStringLiteral("Aircraft.dat"));
+            EXPECT_EQ(now.size() + 1, before.size());
+        } else {
+            EXPECT_EQ(now, before);
+        }
+        for (const auto& [name, bytes] : now) EXPECT_EQ(bytes, before.at(name)) << name.toStdString();
+        EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// Killed at any step, bringing Dee's files in leaves a folder that its next load takes back to how it was: Dee's
+// files that were set aside, and the register without the aircraft the merge added.
+TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    QFile::remove(other.filePath("Dee.60A"));
+    kytdb::AircraftRecord added;
+    added.ID = 1;
+    added.Registration.SetText(QStringLiteral("VH-AAA"));
+    kyttest::WriteAll(other.filePath("Aircraft.dat"), added.ToBytes());
+    const auto before = DataFiles(DataFolder());
+    std::vector<std::pair<RestoreChange::Step, std::unique_ptr<QTemporaryDir>>> kills;
+    CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+        kills.emplace_back(step, std::make_unique<QTemporaryDir>());
+        CopyFolder(DataFolder(), kills.back().second->path());
+    });
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    CMDialog::SetOpenStepObserver(nullptr);
+    ASSERT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
+    ASSERT_TRUE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+
+    // Begun, each of Dee's four files set aside and written, the register noted and merged, the logbook renumbered.
+    using Step = RestoreChange::Step;
+    std::vector<Step> steps;
+    for (const auto& kill : kills) steps.push_back(kill.first);
+    std::vector<Step> expected{Step::Begun};
+    for (int file = 0; file < 4; ++file) expected.insert(expected.end(), {Step::FileSetAside, Step::FileWritten});
+    expected.insert(expected.end(), {Step::AircraftNoted, Step::AircraftMerged, Step::Merged});
+    EXPECT_EQ(steps, expected);
+    for (size_t i = 0; i < kills.size(); ++i) {
+        SCOPED_TRACE("killed at the step " + std::to_string(i));
+        const QString folder = kills[i].second->path() + u'/';
+        Database().OpenDatabase(folder);
+        EXPECT_EQ(DataFiles(folder), before);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+    Database().OpenDatabase(DataFolder());
 }
 
 // Files brought in from another folder never land under a crew member whom another program has open, nor on

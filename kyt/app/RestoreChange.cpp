@@ -1,0 +1,85 @@
+#include "kyt/app/RestoreChange.h"
+
+#include <QFileInfo>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/core/SafeFile.h"
+#include "kytdb/data/AircraftSet.h"
+#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/SharedFilesLock.h"
+
+namespace kyt {
+
+RestoreChange::RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver)
+    : m_dataFolder(dataFolder), m_crew(crew), m_stepObserver(std::move(stepObserver)) {}
+
+RestoreChange::~RestoreChange() = default;
+
+// Every file the change may write is noted with whether it exists, also those a load makes for a crew member.
+bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
+    m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
+    if (!m_journal->IsValid()) {
+        *error = m_journal->Problem();
+        m_journal.reset();
+        return false;
+    }
+    const auto fileTypes = kytdb::KytDatabase().FileTypes();
+    QStringList files;
+    for (const QString& name : m_crew) {
+        for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
+            files << kytdb::PathLookup::Resolve(m_dataFolder, name + fileTypes->Item(type));
+        }
+    }
+    files << otherFiles;
+    if (!m_journal->Begin(files, error)) return false;
+    Reached(Step::Begun);
+    return true;
+}
+
+bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
+    const bool replacing = QFileInfo::exists(path);
+    if (!m_journal->SetAside(path, error)) return false;
+    if (replacing) Reached(Step::FileSetAside);
+    if (!kytdb::SafeFile::Write(path, bytes, error)) return false;
+    Reached(Step::FileWritten);
+    return true;
+}
+
+// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them, so that
+// no other program adds one of them in between.
+bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* error) {
+    const kytdb::SharedFilesLock lock(m_dataFolder);
+    if (!m_journal->NoteAircraftToAdd(incomingRegister, error)) return false;
+    Reached(Step::AircraftNoted);
+    kytdb::KytDatabase().Aircraft()->Integrate(incomingRegister);
+    Reached(Step::AircraftMerged);
+    return true;
+}
+
+bool RestoreChange::Commit(QString* error) {
+    return m_journal->Commit(error);
+}
+
+QStringList RestoreChange::Stop(const QString& error) {
+    const QString problems = m_journal ? m_journal->RollBack() : QString();
+    QStringList told;
+    if (!error.isEmpty()) {
+        try {
+            kytdb::KytDatabase().Refresh();
+        } catch (const kytdb::KytError&) {
+            // The folder is as it was; a reload that fails leaves the previous data loaded, which is that.
+        }
+        told << error;
+    }
+    if (!problems.isEmpty()) told << QStringLiteral("The data folder could not be put back as it was: ") + problems;
+    return told;
+}
+
+void RestoreChange::Reached(Step step) const {
+    if (m_stepObserver) m_stepObserver(step);
+}
+
+}  // namespace kyt

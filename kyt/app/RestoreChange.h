@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace kytdb {
+class ChangeJournal;
+}  // namespace kytdb
+
+namespace kyt {
+
+// One restore of crew members' files into the data folder from another folder (an archive, or File > Open of a
+// crew member's files kept elsewhere) as one change of its journal: every file it may write is noted before the
+// first is, a file it replaces waits in the working folder, the aircraft the register merge adds are noted under
+// the folder's lock, and a stop takes back the files and those aircraft, never a kept copy of the register, which
+// would drop what another program saved meanwhile. The caller holds the crew members' locks for the object's life.
+class RestoreChange {
+public:
+    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
+    enum class Step { Begun, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
+
+    RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver);
+    // Removes the working folder, unless a take-back that failed still needs it.
+    ~RestoreChange();
+    RestoreChange(const RestoreChange&) = delete;
+    RestoreChange& operator=(const RestoreChange&) = delete;
+
+    // Makes the working folder and notes every file of the crew members, and these other files of the data folder;
+    // false, with the reason, when the change may not begin.
+    bool Begin(const QStringList& otherFiles, QString* error);
+    // Writes a file of the data folder, setting aside the one it replaces first.
+    bool Write(const QString& path, const QByteArray& bytes, QString* error);
+    // Merges another folder's register into the data folder's.
+    bool MergeRegister(const QString& incomingRegister, QString* error);
+    bool Commit(QString* error);
+    // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
+    // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.
+    QStringList Stop(const QString& error);
+
+    void Reached(Step step) const;
+
+private:
+    QString m_dataFolder;
+    QStringList m_crew;
+    std::function<void(Step)> m_stepObserver;
+    std::unique_ptr<kytdb::ChangeJournal> m_journal;
+};
+
+}  // namespace kyt
