@@ -38,6 +38,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/DutyDay.h"
 
 namespace kytfuzz {
 namespace {
@@ -77,24 +78,14 @@ void Try(F&& read) {
     }
 }
 
-void SaveDay(const std::shared_ptr<Pilot>& pilot, double date, int16_t on, int16_t off, float flight) {
-    const auto hours = pilot->Days()->Item(date)->Hours();
-    auto duty = std::make_shared<TimeOnOff>();
-    duty->setTimeOn(on);
-    duty->setTimeOff(off);
-    hours->setDuty(1, duty);
-    hours->setFlightTime(flight);
-    hours->Save(0);
-}
-
 void WriteSeedFolder(const QString& folder) {
     KytDatabase db;
     db.OpenDatabase(folder);
     const auto pilot = db.Pilots()->Add(kCrew);
     pilot->Save();
-    SaveDay(pilot, kFirstDay, 800, 1630, 2.5f);
-    SaveDay(pilot, kFirstDay + 1, 600, 1400, 0.0f);
-    SaveDay(pilot, kFirstDay + 3, 2200, 400, 1.0f);
+    kyttest::SaveDutyDay(pilot, kFirstDay, 800, 1630, 2.5f);
+    kyttest::SaveDutyDay(pilot, kFirstDay + 1, 600, 1400, 0.0f);
+    kyttest::SaveDutyDay(pilot, kFirstDay + 3, 2200, 400, 1.0f);
     pilot->Days()->Item(kFirstDay + 1)->setRemarks(QStringLiteral("Sim check"));
 
     auto aircraft = db.Aircraft()->Add(QStringLiteral("VH-ABC"));

@@ -28,6 +28,7 @@
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
+#include "tests/support/DutyDay.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,13 +40,7 @@ constexpr double kDay0 = 45000.0;  // 15 March 2023
 constexpr int kDays = 130;         // more than a few blocks of the day store's sums
 
 void SaveDay(KytDatabase& database, const QString& name, double date, int16_t on, int16_t off, float flight) {
-    const auto hours = database.Pilots()->Item(name)->Days()->Item(date)->Hours();
-    auto duty = std::make_shared<TimeOnOff>();
-    duty->setTimeOn(on);
-    duty->setTimeOff(off);
-    hours->setDuty(1, duty);
-    hours->setFlightTime(flight);
-    hours->Save(0);
+    kyttest::SaveDutyDay(database.Pilots()->Item(name), date, on, off, flight);
 }
 
 // Every summary column's value and every warning of each crew member on a few dates, as the crew summary and the
