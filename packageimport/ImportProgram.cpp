@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
-#include "kytdb/records/ImportJournal.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -58,8 +58,8 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
-    // An import that a kill stopped is taken back before this one looks at the crew member's files.
-    kytdb::ImportJournal::TakeBackInterrupted(dataFolder);
+    // An import or restore that a kill stopped is taken back before this import looks at the crew member's files.
+    kytdb::ChangeJournal::TakeBackInterrupted(dataFolder);
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {
         m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +

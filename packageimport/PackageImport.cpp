@@ -8,11 +8,10 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/ImportJournal.h"
-#include "kytdb/records/SharedFilesLock.h"
 #include "packageimport/PackageFileChecks.h"
 
 namespace kyt::packageimport {
@@ -172,14 +171,11 @@ bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft
     return true;
 }
 
-// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them.
 bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft) {
-    const kytdb::SharedFilesLock lock(m_dataFolder);
     QString error;
-    if (!journal.NoteAircraftToAdd(aircraft, &error))
+    if (!kytdb::JournaledRegisterMerge::Run(journal, m_dataFolder, aircraft, &error,
+                                            [this] { Reached(Step::AircraftNoted); }))
         return Fail(QStringLiteral("the import could not be noted: ") + error);
-    Reached(Step::AircraftNoted);
-    kytdb::KytDatabase().Aircraft()->Integrate(aircraft);
     return true;
 }
 

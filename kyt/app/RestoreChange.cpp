@@ -6,10 +6,9 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 
@@ -48,13 +47,10 @@ bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString*
     return true;
 }
 
-// The aircraft the merge adds are noted under the same hold of the folder's lock as the merge writes them, so that
-// no other program adds one of them in between.
 bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* error) {
-    const kytdb::SharedFilesLock lock(m_dataFolder);
-    if (!m_journal->NoteAircraftToAdd(incomingRegister, error)) return false;
-    Reached(Step::AircraftNoted);
-    kytdb::KytDatabase().Aircraft()->Integrate(incomingRegister);
+    if (!kytdb::JournaledRegisterMerge::Run(*m_journal, m_dataFolder, incomingRegister, error,
+                                            [this] { Reached(Step::AircraftNoted); }))
+        return false;
     Reached(Step::AircraftMerged);
     return true;
 }
