@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -63,7 +64,16 @@ bool PackageImport::Read() {
     for (const QString& extension : m_crewEntries.keys()) {
         m_replaces = m_replaces || QFileInfo::exists(InFolder(m_dataFolder, m_crewName + extension));
     }
-    return true;
+    return CheckEntries();
+}
+
+// A package that cannot come in is refused before the user is asked to confirm it. The entries are unpacked and
+// checked in a private folder that the data folder never sees; Import unpacks them again beside the data, so that
+// moving them in stays a rename on one disk.
+bool PackageImport::CheckEntries() {
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return Fail(QStringLiteral("no working folder could be made: ") + scratch.errorString());
+    return Unpack(scratch.path());
 }
 
 bool PackageImport::LockCrewMember() {

@@ -17,13 +17,13 @@ class ImportJournal;
 
 namespace kyt::packageimport {
 
-// Imports one data package into a data folder, all or nothing. Read checks the package's directory before anything
-// is written; Import unpacks it into a working folder beside the data and checks every file there, then moves the
-// crew member's files in and merges the aircraft register and the crew member's logbook through the data library,
-// each change noted first in the import's journal (kytdb::ImportJournal). A failure at any step takes back what the
-// import changed, and only that; an import that a kill or a power cut stopped is taken back by the next load of
-// the folder. From Read on, the import holds the crew member's lock: a crew member that Kyt has open is refused,
-// and Kyt cannot open them while the import runs.
+// Imports one data package into a data folder, all or nothing. Read checks the package's directory and every file
+// in it before anything is written or asked; Import unpacks it into a working folder beside the data and checks
+// every file there again, then moves the crew member's files in and merges the aircraft register and the crew
+// member's logbook through the data library, each change noted first in the import's journal
+// (kytdb::ImportJournal). A failure at any step takes back what the import changed, and only that; an import that a
+// kill or a power cut stopped is taken back by the next load of the folder. From Read on, the import holds the crew
+// member's lock: a crew member that Kyt has open is refused, and Kyt cannot open them while the import runs.
 class PackageImport {
 public:
     // The largest entry accepted; the files of a crew member's whole career are far smaller.
@@ -51,6 +51,7 @@ public:
 
 private:
     bool LockCrewMember();
+    bool CheckEntries();
     bool Unpack(const QString& workingFolder);
     bool CheckUnpacked(const QString& unpacked, const QString& aircraft);
     bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);

@@ -105,12 +105,16 @@ protected:
         ASSERT_TRUE(writer.Run()) << writer.LastError().toStdString();
     }
 
-    // Imports a package of those entries into the receiving folder, which must refuse it; the one message shown.
+    // Imports a package of those entries into the receiving folder, which must refuse it without a question; the one
+    // message shown.
     std::string RefusalOf(const Entries& entries) {
         WriteZip(Package(), entries);
         prompts.told.clear();
+        prompts.asked.clear();
         EXPECT_NE(Run({Package(), receiver.path()}), 0);
         EXPECT_EQ(prompts.told.size(), 1);
+        // A package that cannot come in is refused before the user is asked to confirm it.
+        EXPECT_TRUE(prompts.asked.isEmpty());
         return prompts.told.value(0).toStdString();
     }
 

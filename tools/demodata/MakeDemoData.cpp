@@ -21,15 +21,15 @@
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/PilotFlightHours.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
-#include "kytdb/core/PilotFlightHours.h"
-#include "kytdb/data/PilotAircraftTypeSet.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotCurrencyChecks.h"
@@ -243,6 +243,12 @@ void MakeCrewMember(kytdb::KytDatabase& database, const CrewMember& crew, const 
     if (name == passwordHolder) pilot->SetPassword(QStringLiteral("demo"));
 }
 
+void PrintUsage(FILE* stream) {
+    std::fprintf(stream,
+                 "usage: kyt_demodata <folder> [last day yyyy-mm-dd] [crew member with a password]\n"
+                 "Writes a demonstration data folder through the library into an empty or new folder.\n");
+}
+
 }  // namespace
 
 // Two notices that all but one crew member (never opened by the screenshots) have accepted: a memo and a
@@ -273,8 +279,13 @@ void StoreNotices(kytdb::KytDatabase& database) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: kyt_demodata <folder> [last day yyyy-mm-dd] [crew member with a password]\n");
+    if (arguments.size() == 2 && (arguments[1] == QStringLiteral("--help") || arguments[1] == QStringLiteral("-h"))) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    // A name that starts with a dash is an option this tool does not know, never a folder to make.
+    if (arguments.size() < 2 || arguments.size() > 4 || arguments[1].startsWith(u'-')) {
+        PrintUsage(stderr);
         return 2;
     }
     const QString folder = QDir(arguments[1]).absolutePath();

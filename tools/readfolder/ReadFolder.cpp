@@ -1,10 +1,17 @@
 // Prints a data folder as the library reads it: the aircraft register, then for each crew member every stored day
 // that holds a duty or flight (its duty periods, flight time and the number of warnings the rule set gives) and
 // every logbook entry. One line each, in a stable order, so that two folders with the same days print the same text.
+// The folder itself is never written: opening a folder upgrades its files, takes back changes a kill cut short and
+// writes the administrator's settings, so the tool opens a private copy of it instead (an archive folder read here
+// stays as it was).
 //
 //     kyt_readfolder <data folder>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -78,17 +85,56 @@ void PrintLogbook(kytdb::Pilot& pilot) {
     }
 }
 
+// Copies the folder's files, and the working folders of changes a kill cut short (hidden folders of files), into
+// the copy; other folders (backups) are not the library's to read.
+bool CopyFolder(const QString& from, const QString& to, bool withSubfolders) {
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (!withSubfolders || !entry.fileName().startsWith(u'.')) continue;
+            if (!QDir().mkdir(target) || !CopyFolder(entry.filePath(), target, true)) return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            std::fprintf(stderr, "kyt_readfolder: cannot copy %s\n", qPrintable(entry.filePath()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintUsage(FILE* stream) {
+    std::fprintf(stream,
+                 "usage: kyt_readfolder <data folder>\n"
+                 "Prints the aircraft register, the days and the logbook of every crew member as the library\n"
+                 "reads them, from a copy of the folder: the folder itself is not written.\n");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kyt_readfolder <data folder>\n");
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 && (arguments[1] == QStringLiteral("--help") || arguments[1] == QStringLiteral("-h"))) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (arguments.size() != 2 || arguments[1].startsWith(u'-')) {
+        PrintUsage(stderr);
         return 2;
+    }
+    if (!QFileInfo(arguments[1]).isDir()) {
+        std::fprintf(stderr, "kyt_readfolder: %s is not a folder\n", qPrintable(arguments[1]));
+        return 1;
+    }
+    QTemporaryDir copy;
+    if (!copy.isValid() || !CopyFolder(arguments[1], copy.path(), true)) {
+        std::fprintf(stderr, "kyt_readfolder: cannot copy the folder to read it\n");
+        return 1;
     }
     try {
         auto database = std::make_shared<kytdb::KytDatabase>();
-        database->OpenDatabase(QString::fromLocal8Bit(argv[1]));
+        database->OpenDatabase(copy.path());
         const auto fleet = database->Aircraft();
         for (const auto& aircraft : *fleet)
             Print(QStringLiteral("aircraft %1 %2").arg(aircraft->Registration(), aircraft->TheType()));
