@@ -597,7 +597,8 @@ TEST_F(RestoreCrash, ARestoreKilledAtRandomMomentsIsTakenBackOrWhole) {
     clock.start();
     int rounds = 0;
     int takenBack = 0;
-    for (; rounds < 20 && clock.elapsed() < 4'000; ++rounds) {
+    // At least a few rounds however slow the machine is: the time only bounds the rounds after them.
+    for (; rounds < 20 && (rounds < 5 || clock.elapsed() < 4'000); ++rounds) {
         SCOPED_TRACE("round " + std::to_string(rounds));
         const auto folder = CopyOfDataFolder();
         const pid_t child = StartRestore(folder->path(), std::nullopt, 0);
@@ -611,7 +612,6 @@ TEST_F(RestoreCrash, ARestoreKilledAtRandomMomentsIsTakenBackOrWhole) {
         takenBack += reopened == before ? 1 : 0;
         if (HasFailure()) break;
     }
-    EXPECT_GE(rounds, 5);
     RecordProperty("rounds", rounds);
     RecordProperty("takenBack", takenBack);
 }

@@ -183,7 +183,8 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
     clock.start();
     int rounds = 0;
     int takenBack = 0;
-    for (; rounds < 40 && clock.elapsed() < kTimeBudgetMs; ++rounds) {
+    // At least a few rounds however slow the machine is: the time only bounds the rounds after them.
+    for (; rounds < 40 && (rounds < 5 || clock.elapsed() < kTimeBudgetMs); ++rounds) {
         SCOPED_TRACE("round " + std::to_string(rounds));
         QTemporaryDir folder;
         CopyFolder(receiver.path(), folder.path());
@@ -206,7 +207,6 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
         EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
         if (HasFailure()) break;
     }
-    EXPECT_GE(rounds, 5);
     RecordProperty("rounds", rounds);
     RecordProperty("takenBack", takenBack);
 }
