@@ -94,6 +94,8 @@ void RaiseValueError(const QString& text) {
 }
 
 void RaiseWriteError(const QString& what, const QString& path, const QString& reason) {
+    // Neither permissions nor room would help: the user must put the file itself where the link is.
+    if (reason == LinkRefusal(path)) RaiseError(KytErrorCode::General, reason);
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
     // Permissions are no help on a full disk: the user must free some room on it.
     if (reason == SystemReason(ENOSPC))
@@ -102,6 +104,12 @@ void RaiseWriteError(const QString& what, const QString& path, const QString& re
         text += QStringLiteral("Check the permissions for file ") + path;
     if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
     RaiseError(KytErrorCode::General, text);
+}
+
+QString LinkRefusal(const QString& path) {
+    return QStringLiteral("The file '") + path +
+           QStringLiteral(
+               "' is a link: Kyt does not write through links. Put a copy of the file in place of the link.");
 }
 
 QString SystemReason(int errorNumber) {

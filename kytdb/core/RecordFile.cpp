@@ -36,11 +36,11 @@ qint64 ReadUpTo(QFile& file, char* into, qint64 size, const QString& path) {
 
 std::atomic<int64_t> g_syncedWrites{0};
 
-// A file descriptor that is closed when it goes.
+// A file descriptor that is closed when it goes. Each is opened to write the file or to sync what was written,
+// never through a link.
 class OpenFile {
 public:
-    OpenFile(const QString& path, int flags)
-        : m_fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666)) {}
+    OpenFile(const QString& path, int flags) : m_fd(SafeFile::OpenForWriting(path, flags)) {}
     ~OpenFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -91,8 +91,8 @@ bool RecordFile::Exists() const {
 
 void RecordFile::EnsureExists() const {
     if (Exists()) return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) RaiseWriteError(file.errorString());
+    const OpenFile file(m_path, O_WRONLY | O_CREAT);
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
 }
 
 int32_t RecordFile::Count() const {
@@ -163,7 +163,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
         ErrorDescriptions::RaiseFileError(kytRtBadRecordNumber, QStringLiteral("Bad record number: ") + m_path);
     }
     const OpenFile file(m_path, O_RDWR | O_CREAT);
-    if (!file.IsOpen()) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
     struct stat before {};
     if (::fstat(file.Handle(), &before) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
@@ -189,7 +189,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
 
 void RecordFile::Sync() const {
     const OpenFile file(m_path, O_RDONLY);
-    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
 }
 
 int64_t RecordFile::SyncedWrites() {
@@ -226,7 +226,7 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
 void RecordFile::Truncate(int32_t count) const {
     const OpenFile file(m_path, O_RDWR);
     if (!file.IsOpen() || !CutBack(file.Handle(), static_cast<off_t>(count) * m_length) || !SyncData(file.Handle())) {
-        RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+        RaiseWriteError(SafeFile::FailureReason(m_path, errno));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kytdb/core/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -20,14 +21,26 @@ bool IsAsciiLetter(QChar c) {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+bool Refuse(const QString& path, QString* error) {
+    if (error) *error = ErrorDescriptions::LinkRefusal(path);
+    return false;
+}
+
 }  // namespace
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error) {
+    // QSaveFile follows a link to write and replace what it points to.
+    if (IsLink(path)) return Refuse(path, error);
     QSaveFile file(path);
     // Without this a read-only folder would make QSaveFile write the target in place.
     file.setDirectWriteFallback(false);
     QString reason;
     bool ok = file.open(QIODevice::WriteOnly);
+    // A link put in the file's place after the look above was followed by the open: its target is not replaced.
+    if (ok && IsLink(path)) {
+        file.cancelWriting();
+        return Refuse(path, error);
+    }
     if (!ok) reason = file.errorString();
     // Written and synced on the descriptor itself, so that a failure keeps the system's own reason. Renaming a
     // file whose bytes may still be only in memory could leave an empty file after a power cut.
@@ -47,6 +60,20 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     }
     SyncFolder(path);
     return true;
+}
+
+bool IsLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int OpenForWriting(const QString& path, int flags) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+QString FailureReason(const QString& path, int failure) {
+    return failure == ELOOP && IsLink(path) ? ErrorDescriptions::LinkRefusal(path)
+                                            : ErrorDescriptions::SystemReason(failure);
 }
 
 void SyncFolder(const QString& path) {

@@ -3,13 +3,29 @@
 #include <QByteArray>
 #include <QString>
 
-// Whole-file rewrites that a crash cannot leave half done: the bytes go to a temporary file in the same folder,
-// are flushed to disk, and replace the old file by rename; then the folder itself is synced.
+// The library's writes of files: whole-file rewrites that a crash cannot leave half done (the bytes go to a
+// temporary file in the same folder, are flushed to disk, and replace the old file by rename; then the folder itself
+// is synced), and the rule every write keeps: a file whose name is a symbolic link is never written through. The
+// data folder may be shared, and a link found there (a crew file pointing at another user's file) must not make the
+// library change what it points to, so such a file is refused for every write, in place or whole, and no new file is
+// made through a dangling one. Only the path's last part counts: the folder may itself be reached through a link.
+// Reading through a link stays allowed, and removing or renaming a link changes only the link.
 namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
-// untouched.
+// untouched. A file that is a link is refused with ErrorDescriptions::LinkRefusal as the reason.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether the path's last part is a symbolic link (one that points nowhere too).
+bool IsLink(const QString& path);
+
+// Opens a file for writing with the system's open flags, never through a link at the path's last part: the
+// descriptor (closed on exec), or -1 with errno telling why (ELOOP for a link).
+int OpenForWriting(const QString& path, int flags);
+
+// What to give as the reason of a write of `path` that failed with the system's error `failure`: the link refusal
+// when the path is a link, else the system's text.
+QString FailureReason(const QString& path, int failure);
 
 // Moves a file to a new path on the same disk in one step, replacing a file already there (as the system's rename
 // does; Qt's refuses an existing target), and syncs the folders of both so that the move stays after a power cut.

@@ -73,6 +73,17 @@ DayFileVersionAccess DayFileVersion(const QString& storedName) {
             }};
 }
 
+// A new crew member's files are all made new, never through a link that holds one of their names: such a link is
+// refused before any of them is made, so that a refused crew member leaves no file behind.
+void RefuseLinkedPilotFiles(const QString& name) {
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString path = InDataFolder(name + fileTypes->Item(i));
+        if (SafeFile::IsLink(path))
+            ErrorDescriptions::RaiseError(KytErrorCode::General, ErrorDescriptions::LinkRefusal(path));
+    }
+}
+
 // One file of a rename: from its stored spelling to the new name.
 struct PlannedMove {
     QString from;
@@ -490,6 +501,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
             ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
         }
         storedName = name;
+        RefuseLinkedPilotFiles(storedName);
         SetupOptionsCache::GetSetupOptions(storedName);
         DayStore scratch;
         Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));

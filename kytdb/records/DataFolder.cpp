@@ -10,6 +10,7 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/records/CrewNotificationFile.h"
@@ -61,8 +62,11 @@ QByteArray MergedFields(const QByteArray& file, const QByteArray& base, const QB
     return merged;
 }
 
+// What the write errors of "GlobalOptions.dat" call its data.
+const QString kGlobalSettings = QStringLiteral("global settings");
+
 [[noreturn]] void RaiseGlobalOptionsError(const QString& path, const QString& reason) {
-    ErrorDescriptions::RaiseWriteError(QStringLiteral("global settings"), path, reason);
+    ErrorDescriptions::RaiseWriteError(kGlobalSettings, path, reason);
 }
 
 // ---- name checks ----
@@ -270,8 +274,9 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
 }
 GlobalOptionsRecord ReadGlobalOptionsFile() {
     const QString path = GlobalOptionsPath();
+    RecordFile(path, GlobalOptionsRecord::kLength, kGlobalSettings).EnsureExists();
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) RaiseGlobalOptionsError(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, file.errorString());
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, file.errorString());
     return GlobalOptionsRecord::FromBytes(bytes);

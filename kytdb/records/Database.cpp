@@ -11,6 +11,7 @@
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
+#include "kytdb/core/SafeFile.h"
 
 namespace kytdb::Database {
 namespace {
@@ -37,6 +38,8 @@ QString FileThatCannotBeOpened(const DayStore& store) {
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {
+            // A link that the file would have been made through: the refusal says what to do about it.
+            if (SafeFile::IsLink(path)) throw;
             return path;
         }
     }

@@ -21,7 +21,7 @@ const QString kSuffix = QStringLiteral(".pending");
 constexpr int kDateLength = 8;
 
 [[noreturn]] void RaiseWriteError(const QString& path, int failure) {
-    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), path, ErrorDescriptions::SystemReason(failure));
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), path, SafeFile::FailureReason(path, failure));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ QString LogbookPendingDays::NamePattern() {
 void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
     QByteArray bytes(static_cast<qsizetype>(dates.size()) * kDateLength, '\0');
     for (size_t i = 0; i < dates.size(); ++i) LittleEndian::PutDouble(bytes.data() + i * kDateLength, dates[i]);
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = SafeFile::OpenForWriting(m_path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) RaiseWriteError(m_path, errno);
     const bool written = SafeFile::WriteAllAt(fd, 0, bytes) && ::fdatasync(fd) == 0;
     const int failure = errno;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/MKyt.h"
@@ -173,22 +174,37 @@ TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
 }
 
-// The message says what happened, with the system's reason, and no error number.
+// The message says what happened, with the system's reason, and no error number. A folder where the options file
+// should be makes the library refuse the folder, as a read-only folder does for a user whom permissions stop; a
+// link there that points nowhere would have the options file made through it, which the library refuses too.
 TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithTheSystemsReasonAndTheProgramEnds) {
-    QTemporaryDir broken;
-    // A folder where the options file should be makes the library refuse the folder, as a read-only folder does
-    // for a user whom permissions stop.
-    ASSERT_TRUE(QDir(broken.path()).mkdir("GlobalOptions.dat"));
-    const QString expected =
-        "Cannot open the database. An error occurred: An error occurred when writing the global "
-        "settings data. Check the permissions for file " +
-        broken.path() + "/GlobalOptions.dat (Is a directory)";
-    prompts->AnswerMessage(kytOK);
-    EXPECT_EQ(Main_module::Startup(broken.path()), Main_module::StartupResult::Failed);
-    ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Records()[0].text, expected);
-    EXPECT_EQ(prompts->Records()[0].icon, kytCritical);
-    EXPECT_TRUE(windows->calls.isEmpty());
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); },
+         "An error occurred when writing the global settings data. Check the permissions for file %1 (Is a "
+         "directory)"},
+        {"a link", [&](const QString& path) { return QFile::link(elsewhere.filePath("GlobalOptions.dat"), path); },
+         "The file '%1' is a link: Kyt does not write through links. Put a copy of the file in place of the link."},
+    };
+    size_t told = 0;
+    for (const Case& c : cases) {
+        QTemporaryDir broken;
+        const QString options = broken.path() + "/GlobalOptions.dat";
+        ASSERT_TRUE(c.make(options)) << c.what;
+        prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(broken.path()), Main_module::StartupResult::Failed) << c.what;
+        ASSERT_EQ(prompts->Records().size(), ++told) << c.what;
+        EXPECT_EQ(prompts->Records().back().text,
+                  "Cannot open the database. An error occurred: " + c.reason.arg(options));
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+        EXPECT_TRUE(windows->calls.isEmpty());
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST_F(StartupTest, APerUserFolderThatCannotBeMadeIsToldAndTheProgramEnds) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "kytdb/core/FixedText.h"
 #include "kytdb/core/PathLookup.h"
@@ -249,6 +250,63 @@ TEST_F(RecordFileTest, SafeWriteReplacesWholeFile) {
     ASSERT_TRUE(SafeFile::Write(PathOf("s.dat"), "new"));
     EXPECT_EQ(kyttest::ReadAll(PathOf("s.dat")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Every write of a file whose name is a link is refused with the message naming the file, and what the link points
+// to keeps its bytes: a record written in place or appended, a file cut back or made, a safe rewrite. A link that
+// points nowhere is not made into a file either.
+TEST_F(RecordFileTest, NoWriteGoesThroughALink) {
+    QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));
+    const QString target = PathOf("elsewhere/theirs.dat");
+    kyttest::WriteAll(target, "abcdef");
+    ASSERT_TRUE(QFile::link(target, PathOf("linked.dat")));
+    ASSERT_TRUE(QFile::link(PathOf("elsewhere/none.dat"), PathOf("dangling.dat")));
+    const QString refusal =
+        "The file '%1' is a link: Kyt does not write through links. Put a copy of the file in "
+        "place of the link.";
+    const int32_t general = static_cast<int32_t>(0x80040001u);
+    const RecordFile linked(PathOf("linked.dat"), 3, QStringLiteral("day"));
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"write", [&] { linked.Write(1, "xyz"); }},
+        {"append", [&] { linked.Append("xyz"); }},
+        {"blank", [&] { linked.Blank(2); }},
+        {"truncate", [&] { linked.Truncate(1); }},
+        {"rewrite", [&] { linked.RewriteAll({"xyz"}); }},
+    };
+    for (const auto& [label, write] : writes) {
+        SCOPED_TRACE(label);
+        kyttest::ExpectKytError(write, general, refusal.arg(linked.Path()));
+    }
+    EXPECT_EQ(linked.Read(2), QByteArray("def"));  // reading through it stays allowed
+    const RecordFile dangling(PathOf("dangling.dat"), 3, QStringLiteral("day"));
+    kyttest::ExpectKytError([&] { dangling.EnsureExists(); }, general, refusal.arg(dangling.Path()));
+    kyttest::ExpectKytError([&] { dangling.Append("xyz"); }, general, refusal.arg(dangling.Path()));
+    QString reason;
+    EXPECT_FALSE(SafeFile::Write(PathOf("dangling.dat"), "xyz", &reason));
+    EXPECT_EQ(reason, refusal.arg(PathOf("dangling.dat")));
+
+    EXPECT_EQ(kyttest::ReadAll(target), QByteArray("abcdef"));
+    EXPECT_EQ(QDir(PathOf("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"theirs.dat"});
+    EXPECT_TRUE(QFileInfo(PathOf("linked.dat")).isSymLink());
+    EXPECT_TRUE(QFileInfo(PathOf("dangling.dat")).isSymLink());
+}
+
+// The rule is about the file's own name: a folder reached through a link is written as any other.
+TEST_F(RecordFileTest, AFolderReachedThroughALinkIsWrittenAsAnyOther) {
+    QDir(dir.path()).mkdir(QStringLiteral("real"));
+    ASSERT_TRUE(QFile::link(PathOf("real"), PathOf("via")));
+    const RecordFile file(PathOf("via/x.dat"), 3, QStringLiteral("day"));
+    file.EnsureExists();
+    file.Append("abc");
+    file.Append("def");
+    file.Write(1, "xyz");
+    file.Truncate(1);
+    EXPECT_EQ(kyttest::ReadAll(PathOf("real/x.dat")), QByteArray("xyz"));
+    file.RewriteAll({"111", "222"});
+    ASSERT_TRUE(SafeFile::Write(PathOf("via/y.dat"), "new"));
+    EXPECT_EQ(kyttest::ReadAll(PathOf("real/x.dat")), QByteArray("111222"));
+    EXPECT_EQ(kyttest::ReadAll(PathOf("real/y.dat")), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo(PathOf("real/x.dat")).isSymLink());
 }
 
 TEST_F(RecordFileTest, OnlyTheNamesOfTheSafeRewritesTemporaryFilesAreLeftovers) {

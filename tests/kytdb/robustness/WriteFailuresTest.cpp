@@ -39,6 +39,7 @@
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
+#include "tests/kytdb/robustness/SeedFolderSaves.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -112,98 +113,19 @@ public:
     DiskRoom& operator=(const DiskRoom&) = delete;
 };
 
-const QString kCrew = QStringLiteral("Crew");
-constexpr double kFirstDay = 45000;  // the seed folder's first saved day, with a logbook entry
+using kyttest::CaseName;
+using kyttest::WriteCase;
+
+const QString kCrew = kyttest::kSeedCrew;
+constexpr double kFirstDay = kyttest::kSeedFirstDay;
 const QString kWriteErrorStart = QStringLiteral("An error occurred when writing the ");
 
-struct WriteCase {
-    const char* label;
-    std::function<void(KytDatabase&)> save;
-    // The file the save writes, made read-only for the read-only case (none: the save creates its files).
-    const char* file;
-};
+std::vector<WriteCase> Cases() {
+    return kyttest::SeedFolderSaves();
+}
 
 std::shared_ptr<Pilot> Crew(KytDatabase& db) {
-    return db.Pilots()->Item(kCrew);
-}
-
-void SaveFlightTime(KytDatabase& db, double day, float hours) {
-    const auto dayHours = Crew(db)->Days()->Item(day)->Hours();
-    dayHours->setFlightTime(hours);
-    dayHours->Save(0);
-}
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
-std::vector<WriteCase> Cases() {
-    return {
-        {"day overwritten", [](KytDatabase& db) { SaveFlightTime(db, kFirstDay, 3.5f); }, "Crew.60D"},
-        {"day added", [](KytDatabase& db) { SaveFlightTime(db, kFirstDay + 20, 1.0f); }, "Crew.60D"},
-        {"remark changed", [](KytDatabase& db) { Crew(db)->Days()->Item(kFirstDay + 1)->setRemarks("Line check"); },
-         "Crew.60R"},
-        {"remark added", [](KytDatabase& db) { Crew(db)->Days()->Item(kFirstDay + 3)->setRemarks("Positioning"); },
-         "Crew.60R"},
-        {"logbook entry added",
-         [](KytDatabase& db) {
-             auto entry = Crew(db)->Logbook()->Item(kFirstDay + 3)->Add();
-             entry->setAircraftID(db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID());
-             entry->Command()->setDay(0.8f);
-             entry->Save();
-         },
-         "Crew.60L"},
-        {"logbook entry changed",
-         [](KytDatabase& db) {
-             auto entry = Crew(db)->Logbook()->Item(kFirstDay)->Item(int16_t{1});
-             entry->Command()->setDay(2.0f);
-             entry->Save();
-         },
-         "Crew.60L"},
-        {"logbook entry deleted",
-         [](KytDatabase& db) {
-             const auto logbook = Crew(db)->Logbook();
-             logbook->Delete(logbook->Item(kFirstDay)->Item(int16_t{1}));
-         },
-         "Crew.60L"},
-        {"aircraft added",
-         [](KytDatabase& db) {
-             auto aircraft = db.Aircraft()->Add(QStringLiteral("VH-XYZ"));
-             aircraft->setTheType(QStringLiteral("PA28"));
-             aircraft->Save();
-         },
-         "Aircraft.dat"},
-        {"aircraft type added",
-         [](KytDatabase& db) {
-             auto type = Crew(db)->AircraftTypes()->Add();
-             type->setTheType(QStringLiteral("A320"));
-             type->Save();
-         },
-         "Crew.60A"},
-        {"settings saved",
-         [](KytDatabase&) {
-             const auto settings = Data::GetSetupOptions(kCrew);
-             settings->setFlightTotalDays(1, 77);
-             settings->WriteOptions();
-         },
-         "Crew.60C"},
-        {"global options saved",
-         [](KytDatabase& db) {
-             const auto options = db.Options();
-             options->setAutomaticBackupFolder(QStringLiteral("/backups"));
-             options->Save();
-         },
-         "GlobalOptions.dat"},
-        {"notice added",
-         [](KytDatabase& db) {
-             const auto notice = db.Notifications()->Add();
-             notice->setTitle(QStringLiteral("Roster change"));
-             notice->setMemo(QStringLiteral("Read it"));
-             notice->Save();
-         },
-         "Notifications.dat"},
-        {"crew member added", [](KytDatabase& db) { db.Pilots()->Add(QStringLiteral("Second"))->Save(); }, ""},
-    };
+    return kyttest::SeedCrew(db);
 }
 
 // What the open folder holds in memory, record by record, in the files' own bytes.
@@ -418,15 +340,6 @@ TEST_F(SeedFolderTest, ALogbookEntryThatCannotBeTakenBackIsToldAndBroughtIntoLin
     entry->Save();
     EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
     EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 2.0f);
-}
-
-// The case and the file it writes, or makes read-only.
-std::string CaseName(const ::testing::TestParamInfo<WriteCase>& info) {
-    std::string name = std::string(info.param.label) + "_" + info.param.file;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return name;
 }
 
 // A logbook save writes the logbook and then the day whose times follow it: when the day cannot be written, the
