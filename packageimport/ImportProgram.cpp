@@ -58,8 +58,10 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
-    // An import or restore that a kill stopped is taken back before this import looks at the crew member's files.
-    kytdb::ChangeJournal::TakeBackInterrupted(dataFolder);
+    // An import or restore that a kill stopped is taken back before this import looks at the crew member's files;
+    // one that cannot be is told, and stays as it is.
+    for (const QString& left : kytdb::ChangeJournal::TakeBackInterrupted(dataFolder))
+        m_prompts.Tell(left, Icon::Exclamation);
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {
         m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +

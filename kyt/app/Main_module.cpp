@@ -156,6 +156,12 @@ bool OpenTheDatabase(kytdb::KytDatabase& database) {
     }
 }
 
+// Told once a start: the later reloads of the folder leave the same working folders, which the user knows of by then.
+void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
+    const QStringList left = database.InterruptedChangesLeft();
+    if (!left.isEmpty()) Prompts().MsgBox(left.join(QStringLiteral("\n\n")), kytExclamation);
+}
+
 // The end-user agreement, asked until it is given; false when the user declined.
 bool Agreed(kytdb::KytDatabase& database) {
     if (database.UserLicenceAgreement()->HasAgreed()) return true;
@@ -339,6 +345,7 @@ StartupResult Startup(const QString& rawCommandLine) {
 
     kytdb::KytDatabase& database = MKyt::GetDatabase();
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
+    TellInterruptedChangesLeft(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());
     splash->repaint();

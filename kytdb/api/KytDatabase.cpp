@@ -3,21 +3,21 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/LibraryServices.h"
 #include "kytdb/api/Notifications.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/records/Constants.h"
-#include "kytdb/settings/CrewGroups.h"
-#include "kytdb/settings/GlobalOptions.h"
-#include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/api/PilotsSummaryItems.h"
-#include "kytdb/settings/SummaryItemSetups.h"
 #include "kytdb/api/SummaryItemTitles.h"
-#include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/data/AircraftTypeSet.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/Constants.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/CrewGroups.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/GlobalOptionsMapping.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
+#include "kytdb/settings/SummaryItemSetups.h"
 
 namespace kytdb {
 
@@ -71,6 +71,10 @@ QStringList KytDatabase::GetPilotNamesInDirectory(const QString& strDirectory) c
 
 QStringList KytDatabase::PilotFilesLeftOut() const {
     return Data::PilotFilesLeftOut();
+}
+
+QStringList KytDatabase::InterruptedChangesLeft() const {
+    return Data::InterruptedChangesLeft();
 }
 
 std::shared_ptr<UserLicenceAgreement> KytDatabase::UserLicenceAgreement() const {

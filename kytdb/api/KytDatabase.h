@@ -45,6 +45,10 @@ public:
     // The day files of the open folder that are not crew members because no crew member could have their name
     // (file names, as listed), for the program to tell the user about.
     QStringList PilotFilesLeftOut() const;
+    // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
+    // text each that names the working folder left in the data folder, its crew member and what to check; for the
+    // program to tell the user.
+    QStringList InterruptedChangesLeft() const;
     std::shared_ptr<kytdb::UserLicenceAgreement> UserLicenceAgreement() const;
     // The crew summary's column setups, in display order.
     std::shared_ptr<kytdb::SummaryItemSetups> SummaryItemSetups() const;

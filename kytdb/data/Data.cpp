@@ -42,6 +42,7 @@ constexpr int16_t kTrue = -1;
 // unlike the crew members' records, which a refresh must never hold twice.
 struct LoadedShared {
     QStringList pilotFilesLeftOut;
+    QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
     AircraftRegister aircraft;
     std::vector<AircraftTypeListEntry> aircraftTypes;
@@ -264,8 +265,8 @@ void CompleteInterruptedLogbookChanges() {
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
     // Before anything is read: crew members an import or a restore left half replaced are put back as they were.
-    ChangeJournal::TakeBackInterrupted(GetDataDirectory());
-    RemoveRewriteLeftovers();
+    InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory());
+    RemoveLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
     SetupOptionsCache::Clear();
@@ -282,7 +283,8 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
 // error go on.
 void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedShared previous{PilotFilesLeftOut(), options, GetAircraftRegister(), GetAircraftTypeList()};
+    LoadedShared previous{PilotFilesLeftOut(), InterruptedChangesLeft(), options, GetAircraftRegister(),
+                          GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
@@ -290,6 +292,7 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
     } catch (...) {
         restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
+        InterruptedChangesLeft() = previous.interruptedChangesLeft;
         options = previous.options;
         GetAircraftRegister() = std::move(previous.aircraft);
         GetAircraftTypeList() = std::move(previous.aircraftTypes);

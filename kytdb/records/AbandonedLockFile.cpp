@@ -59,4 +59,18 @@ bool RemoveIfAbandoned(const QString& path) {
     return removed;
 }
 
+bool TryLock(QLockFile& lock, const QString& path) {
+    constexpr std::chrono::milliseconds kAtOnce{0};
+    return lock.tryLock(kAtOnce) ||
+           (lock.error() == QLockFile::LockFailedError && RemoveIfAbandoned(path) && lock.tryLock(kAtOnce));
+}
+
+bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter) {
+    QLockFile lock(path);
+    lock.setStaleLockTime(staleAfter);
+    if (!TryLock(lock, path)) return false;
+    lock.unlock();
+    return true;
+}
+
 }  // namespace kytdb::AbandonedLockFile

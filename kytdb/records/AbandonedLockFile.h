@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+
+class QLockFile;
 
 // The lock files of the data folder (QLockFile) name their holder, its process and computer, and a lock whose holder
 // on this computer has ended is taken over by QLockFile itself. A holder ended between making the file and writing
@@ -12,5 +15,13 @@ namespace kytdb::AbandonedLockFile {
 // one is waited for, less than a second) and no process of this computer holds it open; true when it was removed.
 // A file another program holds is never touched.
 bool RemoveIfAbandoned(const QString& path);
+
+// Takes the lock at once if it is free, or once a lock file that names no holder is removed as above.
+bool TryLock(QLockFile& lock, const QString& path);
+
+// Takes the lock over and lets it go, which removes its file, when no program holds it: its holder on this computer
+// has ended, it names no holder (as above), or it is older than `staleAfter` (zero: never by its age). True when
+// the lock was free; a lock another program holds, or another lock of this program, is never touched.
+bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter);
 
 }  // namespace kytdb::AbandonedLockFile

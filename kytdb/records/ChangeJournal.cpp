@@ -1,16 +1,17 @@
 #include "kytdb/records/ChangeJournal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QSet>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordFile.h"
@@ -18,6 +19,7 @@
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 
@@ -36,11 +38,24 @@ QString NamePattern(ChangeJournal::Kind kind) {
 constexpr qsizetype kUniqueSuffixLength = 7;
 const QString kJournal = QStringLiteral("journal");
 const QString kSetAside = QStringLiteral("set-aside");
+// Far more than a restore of every crew member a folder can hold notes; a larger file is no journal of ours.
+constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
+const QString kUnreadable = QStringLiteral("its journal cannot be read");
 
-QStringList ToStrings(const QJsonValue& value) {
-    QStringList strings;
-    for (const QJsonValue& item : value.toArray()) strings << item.toString();
-    return strings;
+// A list of the journal: an array of texts, and nothing else.
+bool ReadStrings(const QJsonObject& journal, const QString& key, QStringList* strings) {
+    const QJsonValue value = journal.value(key);
+    if (!value.isArray()) return false;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isString()) return false;
+        *strings << item.toString();
+    }
+    return true;
+}
+
+// A name that can be a crew member's: a journal naming any other can only be hand-made.
+bool IsCrewName(const QString& name) {
+    return Data::PilotNameFormProblem(name).isEmpty() && !Data::IsReservedPilotName(name);
 }
 
 // The crew member a working folder was made for; empty for a name of another form (an older program's folder,
@@ -53,21 +68,41 @@ QString CrewOfWorkingFolder(ChangeJournal::Kind kind, const QString& folderName)
     return Data::PilotNameFormProblem(name).isEmpty() ? name : QString();
 }
 
-bool IsBareName(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
-}
-
-// The aircraft IDs that the logbooks of the folder's other crew members name: an aircraft the change added and
-// another program's crew member has flown since stays in the register.
-QSet<int16_t> AircraftLoggedByOthers(const QString& dataFolder, const QStringList& crewNames) {
+// The aircraft IDs that the logbooks of the folder name, the older ones a take-back put back among them: an
+// aircraft the change added that any of them names (one that another program's crew member has flown since, or one
+// the journal should never have noted) stays in the register.
+QSet<int16_t> AircraftLogged(const QString& dataFolder) {
     QSet<int16_t> ids;
     const QDir folder(dataFolder);
     for (const QString& name : folder.entryList({QStringLiteral("*.60L")}, QDir::Files)) {
-        if (crewNames.contains(QFileInfo(name).completeBaseName(), Qt::CaseInsensitive)) continue;
         const RecordFile logbook(folder.filePath(name), LogbookEntryRecord::kLength, QStringLiteral("logbook"));
         for (const QByteArray& bytes : logbook.ReadAll()) ids.insert(LogbookEntryRecord::FromBytes(bytes).AircraftID);
     }
     return ids;
+}
+
+QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
+    return (kind == ChangeJournal::Kind::Import ? QStringLiteral("An import") : QStringLiteral("A restore")) +
+           QStringLiteral(" of the files of '") + crewName + QStringLiteral("' was cut short");
+}
+
+// What the user is told of a working folder that no load can take back as it is.
+QString NotTakenBack(ChangeJournal::Kind kind, const QString& crewName, const QString& folderName,
+                     const QString& reason) {
+    return ChangeOf(kind, crewName) + QStringLiteral(" and could not be taken back: ") + reason +
+           QStringLiteral(". Its working folder '") + folderName +
+           QStringLiteral("' in the data folder was left as it is: check the files of '") + crewName +
+           QStringLiteral("', and remove that folder once they are right.");
+}
+
+// What the user is told of a working folder that waits for another program to let go of a crew member.
+QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& crewName, const QString& folderName,
+                        const QString& reason) {
+    return ChangeOf(kind, crewName) + QStringLiteral(" and is not taken back yet: ") + reason +
+           QStringLiteral(". Its working folder '") + folderName +
+           QStringLiteral(
+               "' in the data folder was left as it is; the change is taken back when the data folder is "
+               "opened while no other program has its crew members open.");
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
@@ -104,12 +139,19 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames{crewName}, m_workingFolder(workingFolder) {}
 
 ChangeJournal::~ChangeJournal() {
-    if (!IsValid() || m_keepWorkingFolder || QFileInfo::exists(JournalPath())) return;
-    QDir(m_workingFolder).removeRecursively();
+    if (!IsValid() || m_keepWorkingFolder) return;
+    const FolderHandle data(m_dataFolder);
+    // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it.
+    if (data.Sub(WorkingFolderName()).TypeOf(kJournal) != FolderHandle::EntryType::Missing) return;
+    data.RemoveTree(WorkingFolderName());
 }
 
 QString ChangeJournal::JournalPath() const {
     return QDir(m_workingFolder).filePath(kJournal);
+}
+
+QString ChangeJournal::WorkingFolderName() const {
+    return QFileInfo(m_workingFolder).fileName();
 }
 
 QString ChangeJournal::AsidePath(const QString& path) const {
@@ -142,14 +184,15 @@ bool ChangeJournal::NoteAircraftToAdd(const QString& incomingRegister, QString* 
 }
 
 bool ChangeJournal::Commit(QString* error) {
-    if (!QFile::remove(JournalPath()) && QFileInfo::exists(JournalPath())) {
+    const FolderHandle working = FolderHandle(m_dataFolder).Sub(WorkingFolderName());
+    if (!working.Remove(kJournal) && working.TypeOf(kJournal) != FolderHandle::EntryType::Missing) {
         if (error) {
             *error = m_kind == Kind::Import ? QStringLiteral("the import's journal could not be removed")
                                             : QStringLiteral("the restore's journal could not be removed");
         }
         return false;
     }
-    SafeFile::SyncFolder(JournalPath());
+    working.Sync();
     return true;
 }
 
@@ -165,25 +208,66 @@ bool ChangeJournal::Save(QString* error) {
     return SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
 }
 
-// The journal is only ever replaced whole, so one that does not read is not this program's: it is left alone.
-bool ChangeJournal::Load() {
-    QFile file(JournalPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
+// The journal is only ever replaced whole, so one that does not read, or that names what no change of its crew
+// members writes, is not this program's: the reason it is not taken back, else the empty text.
+QString ChangeJournal::Load(const FolderHandle& working) {
+    const std::optional<QByteArray> bytes = working.Read(kJournal, kMaxJournalBytes);
+    QJsonParseError parsed{};
+    const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &parsed) : QJsonDocument();
+    if (!bytes || parsed.error != QJsonParseError::NoError || !document.isObject()) return kUnreadable;
+    const QJsonObject journal = document.object();
     if (journal.value(QStringLiteral("crew")).toString().compare(m_crewNames.value(0), Qt::CaseInsensitive) != 0)
-        return false;
-    const QStringList others = ToStrings(journal.value(QStringLiteral("otherCrew")));
-    for (const QString& name : others) {
-        if (!Data::PilotNameFormProblem(name).isEmpty()) return false;
+        return kUnreadable;
+    QStringList others;
+    if (journal.contains(QStringLiteral("otherCrew")) && !ReadStrings(journal, QStringLiteral("otherCrew"), &others))
+        return kUnreadable;
+    if (!ReadStrings(journal, QStringLiteral("files"), &m_files) ||
+        !ReadStrings(journal, QStringLiteral("existed"), &m_existed) ||
+        !ReadStrings(journal, QStringLiteral("addedAircraft"), &m_addedAircraft))
+        return kUnreadable;
+    for (const QString& name : m_crewNames.mid(0, 1) + others) {
+        if (!IsCrewName(name))
+            return QStringLiteral("its journal names '") + name + QStringLiteral("', who cannot be a crew member");
+        if (!m_crewNames.contains(name, Qt::CaseInsensitive)) m_crewNames << name;
     }
-    m_crewNames = m_crewNames.mid(0, 1) + others;
-    m_files = ToStrings(journal.value(QStringLiteral("files")));
-    m_existed = ToStrings(journal.value(QStringLiteral("existed")));
-    m_addedAircraft = ToStrings(journal.value(QStringLiteral("addedAircraft")));
     for (const QString& name : m_files) {
-        if (!IsBareName(name)) return false;
+        if (!IsOwnFile(name)) {
+            return QStringLiteral("its journal names '") + name +
+                   QStringLiteral("', which is no file of the crew members it changed");
+        }
     }
-    return true;
+    return {};
+}
+
+// A crew file of one of the change's crew members, by its bare name; of a restore, also the register it brings.
+bool ChangeJournal::IsOwnFile(const QString& name) const {
+    if (m_kind == Kind::Restore && name.compare(RestoredRegisterName(), Qt::CaseInsensitive) == 0) return true;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString extension = fileTypes->Item(i);
+        if (name.endsWith(extension, Qt::CaseInsensitive) &&
+            m_crewNames.contains(name.chopped(extension.size()), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Only plain files wait aside: a link there would be moved in over a crew file and be written through.
+QString ChangeJournal::SetAsideProblem(const FolderHandle& working) const {
+    using EntryType = FolderHandle::EntryType;
+    const EntryType folderType = working.TypeOf(kSetAside);
+    if (folderType == EntryType::Link) return QStringLiteral("its folder of set-aside files is a link");
+    const FolderHandle aside = working.Sub(kSetAside);
+    for (const QString& name : m_files) {
+        if (!m_existed.contains(name)) continue;
+        if (!aside.IsOpen()) return QStringLiteral("its folder of set-aside files is missing");
+        const EntryType type = aside.TypeOf(name);
+        if (type == EntryType::Link)
+            return QStringLiteral("the file '") + name + QStringLiteral("' set aside in it is a link");
+        if (type != EntryType::Missing && type != EntryType::File)
+            return QStringLiteral("the file '") + name + QStringLiteral("' set aside in it is not a plain file");
+    }
+    return {};
 }
 
 QString ChangeJournal::RollBack() {
@@ -196,21 +280,31 @@ QString ChangeJournal::RollBack() {
     return problems.join(QStringLiteral("; "));
 }
 
-// Each step can be repeated: a file already put back has left the working folder.
+// Each step can be repeated: a file already put back has left the working folder. Every step names its entry in
+// a folder held open and never passes through a link, so that a link put in the working folder's place meanwhile
+// takes nothing out of the data folder or in from elsewhere; a link put in a crew file's place is itself replaced
+// or removed.
 QString ChangeJournal::RestoreFiles() {
+    using EntryType = FolderHandle::EntryType;
+    const FolderHandle data(m_dataFolder);
+    if (!data.IsOpen()) return QStringLiteral("the data folder could not be opened");
+    const FolderHandle aside = data.Sub(WorkingFolderName()).Sub(kSetAside);
     QStringList problems;
     for (const QString& name : m_files) {
-        const QString target = QDir(m_dataFolder).filePath(name);
-        const QString aside = AsidePath(name);
         QString error;
         if (m_existed.contains(name)) {
-            if (QFileInfo::exists(aside) && !SafeFile::Rename(aside, target, &error)) problems << name + u' ' + error;
-        } else if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink()) && !QFile::remove(target)) {
+            const EntryType type = aside.TypeOf(name);
+            if (!aside.IsOpen() || (type != EntryType::Missing && type != EntryType::File)) {
+                problems << QStringLiteral("the file '") + name + QStringLiteral("' set aside could not be read");
+            } else if (type == EntryType::File && !aside.MoveTo(name, data, name, &error)) {
+                problems << name + u' ' + error;
+            }
+        } else if (data.TypeOf(name) != EntryType::Missing && !data.Remove(name, &error)) {
             problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be removed");
         }
     }
-    // The removals too must stay after a power cut (a rename syncs the folder itself).
-    if (!m_files.isEmpty()) SafeFile::SyncFolder(QDir(m_dataFolder).filePath(m_files.first()));
+    // The removals too must stay after a power cut (a move syncs the folder itself).
+    if (!m_files.isEmpty()) data.Sync();
     return problems.join(QStringLiteral("; "));
 }
 
@@ -219,13 +313,13 @@ QString ChangeJournal::RemoveAddedAircraft() {
     if (m_addedAircraft.isEmpty()) return {};
     try {
         const SharedFilesLock lock(m_dataFolder);
-        const QSet<int16_t> loggedByOthers = AircraftLoggedByOthers(m_dataFolder, m_crewNames);
+        const QSet<int16_t> logged = AircraftLogged(m_dataFolder);
         AircraftRegister aircraft =
             AircraftRegister::ReadFile(PathLookup::Resolve(m_dataFolder, Data::kAircraftFileName));
         for (int16_t position = aircraft.Count(); position >= 1; --position) {
             const AircraftRecord& record = aircraft.Record(position);
             if (m_addedAircraft.contains(record.TrimmedRegistration(), Qt::CaseInsensitive) &&
-                !loggedByOthers.contains(record.ID)) {
+                !logged.contains(record.ID)) {
                 aircraft.Remove(position);
             }
         }
@@ -235,32 +329,48 @@ QString ChangeJournal::RemoveAddedAircraft() {
     return {};
 }
 
-void ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
+QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
     const QDir folder(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
     // One listing of the folder: every load passes here.
     const QStringList patterns{NamePattern(Kind::Import), NamePattern(Kind::Restore)};
-    for (const QString& name : folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        TakeBack(name.startsWith(PrefixOf(Kind::Import)) ? Kind::Import : Kind::Restore, folder.path(), name);
+    QStringList findings;
+    for (const QString& name :
+         folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString finding =
+            TakeBack(name.startsWith(PrefixOf(Kind::Import)) ? Kind::Import : Kind::Restore, folder.path(), name);
+        if (!finding.isEmpty()) findings << finding;
     }
+    return findings;
 }
 
-void ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName) {
+// What the user must be told of the working folder, or the empty text.
+QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
-    if (crewName.isEmpty()) return;
+    if (crewName.isEmpty()) return {};
     CrewMemberLock lock(dataFolder, crewName);
-    if (!lock.TryAcquire()) return;
+    if (!lock.TryAcquire()) return {};
+    // A link named like a working folder is none: neither it nor what it points at is touched.
+    const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
+    if (!working.IsOpen()) return {};
     ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(folderName));
-    if (!QFileInfo::exists(journal.JournalPath())) return;
+    if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return {};
     journal.m_keepWorkingFolder = true;
-    if (!journal.Load()) return;
+    QString problem = journal.Load(working);
+    if (problem.isEmpty()) problem = journal.SetAsideProblem(working);
+    if (!problem.isEmpty()) return NotTakenBack(kind, crewName, folderName, problem);
     // The other crew members too are held while their files go back: a program that opened one meanwhile has
     // loaded the folder, and so taken the change back, or it keeps the change for a later load.
     std::vector<std::unique_ptr<CrewMemberLock>> others;
     for (const QString& other : journal.m_crewNames.mid(1)) {
         others.push_back(std::make_unique<CrewMemberLock>(dataFolder, other));
-        if (!others.back()->TryAcquire()) return;
+        if (others.back()->TryAcquire()) continue;
+        const QString reason = others.back()->Problem();
+        if (!reason.isEmpty()) return NotTakenBack(kind, crewName, folderName, reason);
+        return NotTakenBackYet(kind, crewName, folderName, others.back()->HeldByText());
     }
-    journal.RollBack();
+    const QString left = journal.RollBack();
+    if (left.isEmpty()) return {};
+    return NotTakenBack(kind, crewName, folderName, QStringLiteral("not all of it could be put back (") + left + u')');
 }
 
 }  // namespace kytdb

@@ -5,6 +5,8 @@
 
 namespace kytdb {
 
+class FolderHandle;
+
 // What a change of several files of a data folder (a package import, a restore from an archive or of one crew
 // member's files from another folder) does, written down before each step, so that a change that stops part-way (an
 // error, a kill, a power cut) is taken back to the folder as it was. The change works in a hidden folder beside the
@@ -48,21 +50,33 @@ public:
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
     // Puts the crew members' older files back, removes their files that did not exist and the aircraft that the
-    // change added (those that no other crew member's logbook names by then), under the folder's lock. The
-    // reasons of what failed, or empty; after a failure the journal stays, and the next load takes the rest back.
+    // change added (those that no logbook of the folder names once the older ones are back), under the folder's
+    // lock. The reasons of what failed, or empty; after a failure the journal stays, and the next load takes the
+    // rest back.
     QString RollBack();
 
     // Takes back each import or restore of the data folder that ended without finishing, and removes the working
     // folders that changes left behind once done or before they changed anything. A change that still runs (its
-    // crew member's lock is held, in this program or another) is left alone.
-    static void TakeBackInterrupted(const QString& dataFolder);
+    // crew member's lock is held, in this program or another) is left alone. What the folder holds is not trusted:
+    // a link is never a working folder, a journal or a set-aside file, and a journal may take back only files of
+    // its own crew members, whose locks the take-back holds. A working folder that cannot be taken back (a journal
+    // that does not read, names another file, a crew member another program has open) is left as it is, and the
+    // texts returned tell the user about each, naming the working folder and the crew member.
+    static QStringList TakeBackInterrupted(const QString& dataFolder);
+
+    // The name under which a restore keeps the register it brings until it is merged: a file of the restore's own,
+    // which its journal may name beside the crew members' files.
+    static QString RestoredRegisterName() { return QStringLiteral("aircraft.da0"); }
 
 private:
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
-    static void TakeBack(Kind kind, const QString& dataFolder, const QString& folderName);
+    static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName);
     bool Save(QString* error);
-    bool Load();
+    QString Load(const FolderHandle& working);
+    bool IsOwnFile(const QString& name) const;
+    QString SetAsideProblem(const FolderHandle& working) const;
     QString JournalPath() const;
+    QString WorkingFolderName() const;
     QString AsidePath(const QString& path) const;
     QString RestoreFiles();
     QString RemoveAddedAircraft();

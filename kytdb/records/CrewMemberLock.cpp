@@ -49,6 +49,10 @@ QString CrewMemberLock::FileName(const QString& name) {
     return u'.' + name.toCaseFolded() + kSuffix;
 }
 
+bool CrewMemberLock::IsLockFileName(const QString& fileName) {
+    return fileName.size() > kSuffix.size() + 1 && fileName.startsWith(u'.') && fileName.endsWith(kSuffix);
+}
+
 bool CrewMemberLock::HeldElsewhere() {
     return !TryAcquire() && !HeldByThisProgram() && m_problem.isEmpty();
 }
@@ -64,9 +68,8 @@ bool CrewMemberLock::TryAcquire() {
     m_lock = std::make_unique<QLockFile>(m_path);
     // A program may keep a crew member open for days: only the death of the holding process frees the lock,
     // never its age.
-    m_lock->setStaleLockTime(std::chrono::milliseconds(0));
-    if (m_lock->tryLock(0) || (m_lock->error() == QLockFile::LockFailedError &&
-                               AbandonedLockFile::RemoveIfAbandoned(m_path) && m_lock->tryLock(0))) {
+    m_lock->setStaleLockTime(kStaleAfter);
+    if (AbandonedLockFile::TryLock(*m_lock, m_path)) {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class QLockFile;
@@ -44,6 +45,10 @@ public:
     // The lock file's name: hidden, case-folded so that every spelling of a name meets the same lock, and ending
     // in no extension of the crew files, so that no listing or pattern of the crew files picks it up.
     static QString FileName(const QString& name);
+    // Whether a file name has the form of a crew member's lock file.
+    static bool IsLockFileName(const QString& fileName);
+    // How long a lock may stay before it is taken over whatever its holder: never (see TryAcquire).
+    static constexpr std::chrono::milliseconds kStaleAfter{0};
     // A renamed crew member's lock, where this program holds it, is taken again under the new name.
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 

@@ -13,6 +13,8 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
+#include "kytdb/records/AbandonedLockFile.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -26,6 +28,7 @@ struct State {
     QString dataFolder;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
+    QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
 };
 
@@ -94,10 +97,12 @@ QString StorabilityProblem(const QString& name) {
     return {};
 }
 
-// ---- leftovers of interrupted rewrites ----
+// ---- leftovers of interrupted work ----
 
 // A temporary file younger than this may belong to a save that is still running, ours or another program's.
 constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
+// QLockFile's own age rule, which it keeps for the lock it takes while it removes another (".rmlock").
+constexpr std::chrono::seconds kRemovalLockStaleAfter{30};
 
 // The files of the data folder that the library itself rewrites: every crew member's files and the shared ones.
 bool IsLibraryFile(const QString& fileName) {
@@ -109,6 +114,57 @@ bool IsLibraryFile(const QString& fileName) {
     const QStringList shared{kGlobalOptionsFileName, kAircraftFileName,
                              QString::fromLatin1(CrewNotificationFile::kFileName), QStringLiteral("Notifications.dat")};
     return shared.contains(fileName, Qt::CaseInsensitive);
+}
+
+// The crew member whose lock every rewrite of the file is made under: its record files. Settings (".60C") are
+// not among them, as settings are copied to crew members whom no program holds.
+QString CrewMemberRewritingUnderLock(const QString& fileName) {
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString extension = fileTypes->Item(i);
+        if (extension == SetupOptionsAll::ConfigExtension() || !fileName.endsWith(extension, Qt::CaseInsensitive))
+            continue;
+        const QString name = fileName.chopped(extension.size());
+        return PilotNameFormProblem(name).isEmpty() && !IsReservedPilotName(name) ? name : QString();
+    }
+    return {};
+}
+
+// Whether the program that wrote a temporary file for the target has ended: the lock that guards every rewrite
+// of the target is free now (the temporary file was listed before, so it is no rewrite begun since).
+bool RewriteEnded(const QString& folder, const QString& target, std::unique_ptr<CrewMemberLock>& crewLock) {
+    const QStringList underFolderLock{kGlobalOptionsFileName, kAircraftFileName,
+                                      QString::fromLatin1(CrewNotificationFile::kFileName)};
+    if (underFolderLock.contains(target, Qt::CaseInsensitive)) return SharedFilesLock::IsFree(folder);
+    const QString crewName = CrewMemberRewritingUnderLock(target);
+    if (crewName.isEmpty()) return false;
+    crewLock = std::make_unique<CrewMemberLock>(folder, crewName);
+    return crewLock->TryAcquire();
+}
+
+void RemoveRewriteLeftover(const QString& folder, const QFileInfo& info) {
+    const QString target = SafeFile::LeftoverTarget(info.fileName());
+    if (target.isEmpty() || !IsLibraryFile(target)) return;
+    // Held until the file is gone, so that no program starts a rewrite of the crew member's files meanwhile.
+    std::unique_ptr<CrewMemberLock> crewLock;
+    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+    if (info.lastModified() <= oldEnough || RewriteEnded(folder, target, crewLock)) QFile::remove(info.filePath());
+}
+
+// The lock files of the library: a crew member's, the folder's, and the one QLockFile takes while it removes one
+// of those.
+void RemoveLockLeftover(const QString& folder, const QFileInfo& info) {
+    const QString name = info.fileName();
+    const QString removalSuffix = QStringLiteral(".rmlock");
+    const QString lock = name.endsWith(removalSuffix) ? name.chopped(removalSuffix.size()) : name;
+    if (lock != SharedFilesLock::FileName() && !CrewMemberLock::IsLockFileName(lock)) return;
+    if (lock != name) {
+        AbandonedLockFile::RemoveIfUnheld(info.filePath(), kRemovalLockStaleAfter);
+    } else if (lock == SharedFilesLock::FileName()) {
+        SharedFilesLock::IsFree(folder);
+    } else {
+        AbandonedLockFile::RemoveIfUnheld(info.filePath(), CrewMemberLock::kStaleAfter);
+    }
 }
 
 }  // namespace
@@ -135,6 +191,10 @@ std::vector<PilotTableEntry>& PilotTable() {
 
 QStringList& PilotFilesLeftOut() {
     return TheState().pilotFilesLeftOut;
+}
+
+QStringList& InterruptedChangesLeft() {
+    return TheState().interruptedChangesLeft;
 }
 
 DayStore& DayStoreOf(const QString& pilotName) {
@@ -235,14 +295,13 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringLi
     return names;
 }
 
-void RemoveRewriteLeftovers() {
+void RemoveLeftovers() {
     const QString& folder = TheState().dataFolder;
     if (folder.isEmpty()) return;
-    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        const QString target = SafeFile::LeftoverTarget(info.fileName());
-        if (target.isEmpty() || !IsLibraryFile(target) || info.lastModified() > oldEnough) continue;
-        QFile::remove(info.filePath());
+    // A link is no leftover of ours, whatever its name: it stays, and so does what it points at.
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        RemoveRewriteLeftover(folder, info);
+        RemoveLockLeftover(folder, info);
     }
 }
 

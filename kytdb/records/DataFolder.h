@@ -47,6 +47,9 @@ std::vector<PilotTableEntry>& PilotTable();
 // The day files that the last load left out of the table because no crew member could have their name (file
 // names as listed), so that the program can tell the user; filled by the load.
 QStringList& PilotFilesLeftOut();
+// What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
+// so that the program can tell the user; filled by the load.
+QStringList& InterruptedChangesLeft();
 int16_t FindPilotIndex(const QString& name);  // 0 when absent
 bool PilotExists(const QString& name);
 int16_t GetPilotCount();
@@ -73,9 +76,11 @@ bool IsReservedPilotName(const QString& name);
 // PilotNameFormProblem or is reserved) is left out, and its file name added to `leftOut` when that is given.
 // Nothing is opened or loaded.
 QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringList* leftOut = nullptr);
-// Removes from the data folder the temporary files of the library's own rewrites that a crash or a power cut
-// left behind, once they are old enough (minutes) that no save can still be writing them. Other files stay.
-void RemoveRewriteLeftovers();
+// Removes from the data folder what the library's own work leaves behind when a kill, a crash or a power cut stops
+// it: the temporary files of its rewrites (named after their file, a dot and six letters), once no save can still
+// be writing them (the lock under which every rewrite of their file is made is free, or they are minutes old), and
+// the lock files that no program holds any longer. Other files, links and held locks stay.
+void RemoveLeftovers();
 std::shared_ptr<FileTypes> NewFileTypes();
 
 // ---- "NotificationsCrew.dat" ----

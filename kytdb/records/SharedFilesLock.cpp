@@ -24,8 +24,7 @@ QHash<QString, int>& Depths() {
 
 }  // namespace
 
-SharedFilesLock::SharedFilesLock(const QString& folder)
-    : m_path(QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath(FileName()))) {
+SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder)) {
     if (Depths().value(m_path) > 0) {
         ++Depths()[m_path];
         return;
@@ -64,6 +63,15 @@ SharedFilesLock::~SharedFilesLock() {
 
 QString SharedFilesLock::FileName() {
     return QStringLiteral(".kytfolder.lock");
+}
+
+QString SharedFilesLock::LockPath(const QString& folder) {
+    return QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath(FileName()));
+}
+
+bool SharedFilesLock::IsFree(const QString& folder) {
+    const QString path = LockPath(folder);
+    return Depths().value(path) > 0 || AbandonedLockFile::RemoveIfUnheld(path, kStaleAfter);
 }
 
 }  // namespace kytdb

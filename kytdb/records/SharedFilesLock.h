@@ -22,8 +22,12 @@ public:
 
     // The lock file's name: hidden, and matching no pattern of the crew files or of the shared files.
     static QString FileName();
+    // True when no program changes the folder's shared files now (this thread may hold the lock). A lock file
+    // whose holder ended is taken over and let go, which removes it; a held one is not waited for.
+    static bool IsFree(const QString& folder);
 
 private:
+    static QString LockPath(const QString& folder);
     bool TryLock();
 
     QString m_path;

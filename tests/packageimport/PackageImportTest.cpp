@@ -413,4 +413,97 @@ TEST_F(PackageImportTest, AnOversizedEntryIsRefusedWhileExtractingAndChangesNoth
     EXPECT_EQ(Snapshot(receiver.path()), before);
 }
 
+// ---- what an interrupted change's leftovers found in the data folder may make the importer do ----
+
+// A working folder of Ann's whose journal names a file of hers; the entries given are links out of the folder.
+struct PlantedLink {
+    const char* what;
+    QString workingFolder;
+    // Links by path below the data folder and the path below the outside folder they point at.
+    QList<QPair<QString, QString>> links;
+    QByteArray journal;
+    QStringList setAside;
+    // Whether the user is told of a working folder left as it is (a link is no working folder at all).
+    bool told;
+};
+
+const QByteArray kAnnsJournal = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+const QByteArray kAnnSetAside = R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})";
+
+// A folder outside the data folder: files, a change's working folder and a journal for the links to point at.
+void FillOutside(const QString& outside) {
+    ASSERT_TRUE(QDir(outside).mkpath(QStringLiteral("files")) &&
+                QDir(outside).mkpath(QStringLiteral("change/set-aside")));
+    kyttest::WriteAll(outside + QStringLiteral("/files/keep.txt"), "a file of someone else's");
+    kyttest::WriteAll(outside + QStringLiteral("/files/Ann.60D"), "outside's Ann");
+    kyttest::WriteAll(outside + QStringLiteral("/change/journal"), kAnnSetAside);
+    kyttest::WriteAll(outside + QStringLiteral("/change/set-aside/Ann.60D"), "outside's set-aside Ann");
+    kyttest::WriteAll(outside + QStringLiteral("/journal"), kAnnsJournal);
+}
+
+// A link in the data folder is never a working folder, a journal or a set-aside file of a change: neither the
+// library's opening of the folder nor the importer's start removes, moves or writes anything through one, and a
+// link is never moved in over a crew file.
+TEST_F(PackageImportTest, LinksPlantedWhereAChangesFilesWouldBeNeverTakeItOutsideTheDataFolder) {
+    WriteSenderPackage();
+    QTemporaryDir outside;
+    FillOutside(outside.path());
+    const QString folder = QStringLiteral(".kytp-import-Ann-AbCdEf");
+    const PlantedLink cases[] = {
+        {"a working folder without a journal", {}, {{".kytp-import-Zz-123456", "files"}}, {}, {}, false},
+        {"a working folder with a journal", {}, {{".kyt-restore-Ann-123456", "change"}}, {}, {}, false},
+        {"a journal", folder, {{folder + "/journal", "journal"}}, {}, {}, true},
+        {"a set-aside file", folder, {{folder + "/set-aside/Ann.60D", "files/Ann.60D"}}, kAnnSetAside, {}, true},
+        {"the folder of set-aside files", folder, {{folder + "/set-aside", "files"}}, kAnnSetAside, {}, true},
+        {"a link in a working folder without a journal", folder, {{folder + "/inner", "files"}}, {}, {}, false},
+    };
+    const QString annsDays = QDir(receiver.path()).filePath(QStringLiteral("Ann.60D"));
+    const QByteArray annsOwn = kyttest::ReadAll(annsDays);
+    const auto outsideBefore = kyttest::TreeBytes(outside.path());
+    for (const PlantedLink& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDir data(receiver.path());
+        if (!c.workingFolder.isEmpty()) ASSERT_TRUE(data.mkpath(c.workingFolder));
+        if (!c.journal.isEmpty()) kyttest::WriteAll(data.filePath(c.workingFolder + "/journal"), c.journal);
+        for (const auto& [link, target] : c.links) {
+            data.mkpath(QFileInfo(data.filePath(link)).path());
+            ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath(target), data.filePath(link)));
+        }
+        const auto check = [&](const QStringList& told) {
+            EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
+            EXPECT_FALSE(QFileInfo(annsDays).isSymLink());
+            EXPECT_EQ(kyttest::ReadAll(annsDays), annsOwn);
+            EXPECT_EQ(told.filter(folder).size(), c.told ? 1 : 0) << told.join(u'\n').toStdString();
+        };
+        kytdb::KytDatabase database;
+        database.OpenDatabase(receiver.path());
+        check(database.InterruptedChangesLeft());
+        database.CloseDatabase();
+        prompts.told.clear();
+        EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+        check(prompts.told);
+        // What the next row plants starts from a folder without this row's.
+        for (const auto& [link, target] : c.links) QFile::remove(data.filePath(link));
+        if (!c.workingFolder.isEmpty()) QDir(data.filePath(c.workingFolder)).removeRecursively();
+    }
+}
+
+// The importer tells of a change it cannot take back, leaves its working folder as it is, and goes on.
+TEST_F(PackageImportTest, AChangeThatCannotBeTakenBackIsToldByTheImporterAndLeftAsItIs) {
+    WriteSenderPackage();
+    const QString folder = QDir(receiver.path()).filePath(QStringLiteral(".kyt-restore-Ann-AbCdEf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    kyttest::WriteAll(folder + QStringLiteral("/journal"), kAnnsJournal.left(20));
+    const auto annBefore = kyttest::ReadAll(QDir(receiver.path()).filePath(QStringLiteral("Ann.60D")));
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.told.size(), 2);
+    EXPECT_EQ(prompts.told[0], QStringLiteral("A restore of the files of 'Ann' was cut short and could not be taken "
+                                              "back: its journal cannot be read. Its working folder "
+                                              "'.kyt-restore-Ann-AbCdEf' in the data folder was left as it is: check "
+                                              "the files of 'Ann', and remove that folder once they are right."));
+    EXPECT_THAT(prompts.told[1].toStdString(), ::testing::HasSubstr("successfully imported"));
+    EXPECT_EQ(kyttest::ReadAll(folder + QStringLiteral("/journal")), kAnnsJournal.left(20));
+    EXPECT_EQ(kyttest::ReadAll(QDir(receiver.path()).filePath(QStringLiteral("Ann.60D"))), annBefore);
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <csignal>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kyttest {
 
@@ -21,6 +23,26 @@ std::map<QString, QByteArray> FolderBytes(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) files[name] = ReadAll(dir.filePath(name));
     return files;
+}
+
+std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles) {
+    std::map<QString, std::string> entries;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString name = root.relativeFilePath(info.filePath());
+        if (!withLockFiles && name.endsWith(QStringLiteral("lock"))) continue;
+        if (info.isSymLink()) {
+            entries[name] = "<link to " + info.symLinkTarget().toStdString() + '>';
+        } else if (info.isDir()) {
+            entries[name] = "<folder>";
+        } else {
+            entries[name] = ReadAll(info.filePath()).toStdString();
+        }
+    }
+    return entries;
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {

@@ -26,6 +26,10 @@ void ExpectKytError(F&& call, int32_t number, const QString& description) {
 QByteArray ReadAll(const QString& path);
 // Every file of the folder (hidden ones too) by name, with its bytes.
 std::map<QString, QByteArray> FolderBytes(const QString& folder);
+// Everything under the folder (hidden entries too), by path below it, without following links: a file as its
+// bytes, a folder as "<folder>", a link as "<link to TARGET>"; as text, so that a failure shows it readably. Lock
+// files of the library left out when asked.
+std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles = true);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
 // While it lives, no file of this process may grow past `bytes`: a write that would stops part-way and fails with

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 
@@ -205,6 +206,42 @@ TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithTheSystemsReasonAndTheProgr
         EXPECT_TRUE(windows->calls.isEmpty());
     }
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// An import or restore that was cut short and cannot be taken back (its journal is half written or garbage) is
+// told once at the start, naming each working folder and its crew member; the folder and the crew member's files
+// stay as they are, and reloading the folder later in the run tells nothing again.
+TEST_F(StartupTest, AChangeThatCannotBeTakenBackIsToldOnceAtTheStartAndLeftAsItIs) {
+    Agree();
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    const QByteArray journal = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+    const QString truncated = ".kytp-import-Ann-AbCdEf";
+    const QString garbage = ".kyt-restore-Bob-GhIjKl";
+    for (const QString& folder : {truncated, garbage}) ASSERT_TRUE(QDir(DataFolder()).mkdir(folder));
+    kyttest::WriteAll(DataFolder() + truncated + "/journal", journal.left(journal.size() - 9));
+    kyttest::WriteAll(DataFolder() + garbage + "/journal", QByteArray("\x00\x01PK\x03\x04", 6));
+    // The working folders and the crew members' files; the start writes the shared files (the backup folder).
+    const auto changeable = [this] {
+        auto entries = kyttest::TreeBytes(DataFolder(), false);
+        std::erase_if(entries,
+                      [](const auto& entry) { return !entry.first.contains(QRegularExpression("^(.kyt|Ann|Bob)")); });
+        return entries;
+    };
+    const auto before = changeable();
+
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    const QString told = prompts->Records()[0].text;
+    EXPECT_EQ(prompts->Records()[0].icon, kytExclamation);
+    for (const QString& named : {truncated, QStringLiteral("'Ann'"), garbage, QStringLiteral("'Bob'")})
+        EXPECT_TRUE(told.contains(named)) << named.toStdString();
+    EXPECT_TRUE(told.contains("remove that folder once they are right")) << told.toStdString();
+
+    Database().Refresh();
+    EXPECT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(changeable(), before);
 }
 
 TEST_F(StartupTest, APerUserFolderThatCannotBeMadeIsToldAndTheProgramEnds) {

@@ -8,6 +8,7 @@
 
 #include "kytdb/records/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::ChangeJournal;
@@ -50,14 +51,163 @@ TEST_F(ChangeJournalTest, AChangeOfSeveralCrewMembersIsTakenBackOnceNoneOfThemIs
     {
         kyttest::CrewLockHolder other(dir.path(), QStringLiteral("Cat"));
         ASSERT_TRUE(other.Held());
-        ChangeJournal::TakeBackInterrupted(dir.path());
+        const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
         EXPECT_EQ(kyttest::ReadAll(Path("Ann.60D")), "second disk");
         EXPECT_EQ(WorkingFolders(dir.path()).size(), 1);
+        // Told, but as a change that waits: the other program may let go of Cat at any time.
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("is not taken back yet: 'Cat' is in use")))
+            << told[0].toStdString();
     }
-    ChangeJournal::TakeBackInterrupted(dir.path());
+    EXPECT_TRUE(ChangeJournal::TakeBackInterrupted(dir.path()).isEmpty());
     EXPECT_EQ(kyttest::ReadAll(Path("Ann.60D")), "Ann's own");
     EXPECT_FALSE(QFileInfo::exists(Path("Cat.60D")));
     EXPECT_TRUE(WorkingFolders(dir.path()).isEmpty());
+}
+
+// ---- what a working folder found in the data folder may make the take-back do ----
+
+const QString kAnnsFolder = QStringLiteral(".kytp-import-Ann-AbCdEf");
+
+// A data folder with files of two crew members and every shared file, each holding its own name.
+class FoundWorkingFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"Ann.60D", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A", "Bob.60D", "Bob.60L", "Aircraft.dat",
+              "GlobalOptions.dat", "Admin.60C", "Notifications.dat", "NotificationsCrew.dat"}) {
+            kyttest::WriteAll(Path(name), QByteArray("the folder's ") + name);
+        }
+    }
+
+    // A working folder as a change would leave it, with this journal and these files set aside.
+    void Plant(const QString& folder, const QByteArray& journal, const QStringList& setAside = {}) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder + QStringLiteral("/set-aside")));
+        kyttest::WriteAll(QDir(Path(folder)).filePath(QStringLiteral("journal")), journal);
+        for (const QString& name : setAside) {
+            kyttest::WriteAll(QDir(Path(folder)).filePath(QStringLiteral("set-aside/") + name),
+                              "planted " + name.toUtf8());
+        }
+    }
+
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+// A journal may take back only what its own change did: files of its own crew members, held by the take-back.
+// Anything else leaves the working folder and every file as they are, and the user is told.
+TEST_F(FoundWorkingFolderTest, AJournalNamingWhatItsChangeCannotHaveDoneIsLeftAloneAndTold) {
+    struct Case {
+        QString what;
+        QByteArray journal;
+        QStringList setAside;
+        bool bobHeldElsewhere = false;
+    };
+    const auto journal = [](const QByteArray& rest) { return R"({"crew":"Ann",)" + rest + R"(,"addedAircraft":[]})"; };
+    std::vector<Case> cases{
+        {"another crew member's file", journal(R"("files":["Bob.60D","Aircraft.dat"],"existed":[])"), {}},
+        {"a file set aside for another crew member",
+         journal(R"("files":["Bob.60D"],"existed":["Bob.60D"])"),
+         {"Bob.60D"}},
+        {"a crew member another program holds",
+         journal(R"("otherCrew":["Bob"],"files":["Ann.60D","Bob.60D"],"existed":["Ann.60D","Bob.60D"])"),
+         {"Ann.60D", "Bob.60D"},
+         true},
+        {"the administrator's settings as a crew member's",
+         journal(R"("otherCrew":["Admin"],"files":["Admin.60C"],"existed":[])"),
+         {}},
+        {"a name that is not bare", journal(R"("files":["sub/Ann.60D","../Ann.60D"],"existed":[])"), {}},
+        {"a file of no crew kind", journal(R"("files":["Ann.60L.pending"],"existed":[])"), {}},
+    };
+    for (const char* shared :
+         {"Aircraft.dat", "GlobalOptions.dat", "Admin.60C", "Notifications.dat", "NotificationsCrew.dat"}) {
+        const QByteArray name(shared);
+        cases.push_back(
+            {QStringLiteral("the shared file ") + shared, journal(R"("files":[")" + name + R"("],"existed":[])"), {}});
+        cases.push_back({QStringLiteral("the shared file ") + shared + " set aside",
+                         journal(R"("files":[")" + name + R"("],"existed":[")" + name + R"("])"),
+                         {shared}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        Plant(kAnnsFolder, c.journal, c.setAside);
+        const auto before = kyttest::TreeBytes(dir.path(), false);
+        std::unique_ptr<kyttest::CrewLockHolder> bob;
+        if (c.bobHeldElsewhere) {
+            bob = std::make_unique<kyttest::CrewLockHolder>(dir.path(), QStringLiteral("Bob"));
+            ASSERT_TRUE(bob->Held());
+        }
+        const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
+        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(kAnnsFolder) && told[0].contains(QStringLiteral("'Ann'")))
+            << told[0].toStdString();
+        ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+    }
+}
+
+// A journal that does not read (a kill cannot leave one: it is only ever replaced whole) is no journal to act on:
+// the working folder stays as it is, and the user is told which it is and whose.
+TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
+    const QByteArray whole = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+    const struct {
+        const char* what;
+        QByteArray journal;
+    } cases[] = {
+        {"truncated", whole.left(whole.size() / 2)},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"empty", QByteArray()},
+        {"no object", "[\"Ann.60D\"]"},
+        {"a list of no texts", R"({"crew":"Ann","files":[1],"existed":[],"addedAircraft":[]})"},
+        {"a list missing", R"({"crew":"Ann","files":["Ann.60D"]})"},
+        {"another crew member's", R"({"crew":"Bob","files":["Bob.60D"],"existed":[],"addedAircraft":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plant(kAnnsFolder, c.journal);
+        const auto before = kyttest::TreeBytes(dir.path(), false);
+        const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
+        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0], QStringLiteral("An import of the files of 'Ann' was cut short and could not be taken back: "
+                                          "its journal cannot be read. Its working folder '") +
+                               kAnnsFolder +
+                               QStringLiteral("' in the data folder was left as it is: check the files of 'Ann', and "
+                                              "remove that folder once they are right."));
+        ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+    }
+}
+
+// An aircraft the journal notes as added stays while any logbook of the folder names it, the one put back too.
+TEST(ChangeJournalAircraftTest, AnAircraftTheLogbookPutBackFliesStaysInTheRegister) {
+    QTemporaryDir dir;
+    const QString ann = QStringLiteral("Ann");
+    kytdb::KytDatabase().OpenDatabase(dir.path());
+    kytdb::KytDatabase().Pilots()->Add(ann)->Save();
+    kyttest::Log(ann, kyttest::AddAircraft(QStringLiteral("VH-AAA")));
+    kyttest::AddAircraft(QStringLiteral("VH-NEW"));
+    kytdb::KytDatabase().CloseDatabase();
+    // The change set Ann's logbook aside and brought one that flies nothing.
+    const QString working = QDir(dir.path()).filePath(QStringLiteral(".kyt-restore-Ann-AbCdEf"));
+    ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/set-aside")));
+    const QString logbook = QDir(dir.path()).filePath(QStringLiteral("Ann.60L"));
+    const QByteArray flown = kyttest::ReadAll(logbook);
+    ASSERT_TRUE(QFile::rename(logbook, working + QStringLiteral("/set-aside/Ann.60L")));
+    kyttest::WriteAll(logbook, QByteArray());
+    kyttest::WriteAll(
+        working + QStringLiteral("/journal"),
+        R"({"crew":"Ann","files":["Ann.60L"],"existed":["Ann.60L"],"addedAircraft":["VH-AAA","VH-NEW"]})");
+
+    EXPECT_TRUE(ChangeJournal::TakeBackInterrupted(dir.path()).isEmpty());
+    EXPECT_EQ(kyttest::ReadAll(logbook), flown);
+    EXPECT_FALSE(QFileInfo::exists(working));
+    kytdb::KytDatabase database;
+    database.OpenDatabase(dir.path());
+    EXPECT_TRUE(database.Aircraft()->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_FALSE(database.Aircraft()->Exists(QStringLiteral("VH-NEW")));
+    EXPECT_EQ(kyttest::LoggedRegistration(ann), QStringLiteral("VH-AAA"));
+    database.CloseDatabase();
 }
 
 }  // namespace

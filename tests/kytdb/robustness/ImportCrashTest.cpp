@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -14,9 +15,11 @@
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/ImportJournal.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
@@ -31,15 +34,24 @@ namespace {
 const QString kCat = QStringLiteral("Cat");
 constexpr qint64 kTimeBudgetMs = 8'000;
 
-// Every file of a folder, hidden ones among them, with its bytes; not the lock file of a crew member, which a killed
-// program leaves for the next one to take over (checked apart).
+// Every file of a folder, hidden ones among them, with its bytes; lock files among them, which the next load removes
+// once no program holds them.
 QMap<QString, QByteArray> Files(const QString& folder) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == kytdb::CrewMemberLock::FileName(kCat)) continue;
         files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
     }
     return files;
+}
+
+// The library's own files that a kill can leave in the folder: lock files, and temporary files of rewrites (a
+// file's name, a dot and six letters).
+QStringList Leftovers(const QString& folder) {
+    QStringList found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(QStringLiteral("lock")) || !kytdb::SafeFile::LeftoverTarget(name).isEmpty()) found << name;
+    }
+    return found;
 }
 
 // Kyt can open the crew member at once.
@@ -161,6 +173,7 @@ TEST_F(ImportCrash, AnImportKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpe
         EXPECT_EQ(Folders(folder.path()).size(), 1) << Folders(folder.path()).join(u' ').toStdString();
         const auto reopened = Reopened(folder.path());
         EXPECT_EQ(reopened, point.imported ? after : before);
+        EXPECT_EQ(Leftovers(folder.path()), QStringList());
         EXPECT_TRUE(CrewMemberFree(folder.path()));
         EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
     }
@@ -202,6 +215,7 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
         ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the import failed by itself";
         const auto reopened = Reopened(folder.path());
         EXPECT_TRUE(reopened == before || reopened == after) << Differences(reopened, before, after).toStdString();
+        EXPECT_EQ(Leftovers(folder.path()), QStringList());
         takenBack += reopened == before ? 1 : 0;
         EXPECT_TRUE(CrewMemberFree(folder.path()));
         EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
@@ -209,6 +223,71 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
     }
     RecordProperty("rounds", rounds);
     RecordProperty("takenBack", takenBack);
+}
+
+// A program killed while it held locks and wrote files through temporary ones leaves them behind; the next load
+// removes those, and nothing that another program still holds or writes, nor a user's file of a like name, nor a
+// link or what it points at.
+TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNothingElse) {
+    const QDir data(receiver.path());
+    const auto inData = [&](const char* name) { return data.filePath(QString::fromLatin1(name)); };
+    // Another program, alive, holds Ann and rewrites her logbook.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        kytdb::CrewMemberLock ann(receiver.path(), QStringLiteral("Ann"));
+        const char held = ann.TryAcquire() ? '1' : '0';
+        if (write(ready[1], &held, 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    const struct EndedWithTheTest {
+        pid_t pid;
+        ~EndedWithTheTest() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } otherEnds{other};
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, '1');
+    // The killed one had read the package (which takes Cat's lock), held the folder's lock and the lock QLockFile
+    // takes to remove another, and was rewriting Cat's logbook and the register.
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        PackageImport import(receiver.path(), Package());
+        const bool read = import.Read();
+        const kytdb::SharedFilesLock folder(receiver.path());
+        QLockFile removing(inData(".cat.kytlock.rmlock"));
+        removing.tryLock(std::chrono::milliseconds(0));
+        for (const char* name : {"Cat.60L.xeESHs", "Aircraft.dat.QwErTy"})
+            QFile(inData(name)).open(QIODevice::WriteOnly);
+        if (read) raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QTemporaryDir outside;
+    const QString target = QDir(outside.path()).filePath(QStringLiteral("Cat.60D"));
+    kyttest::WriteAll(target, "someone else's");
+    ASSERT_TRUE(QFile::link(target, inData("Cat.60D.LiNkEd")));
+    // Settings are copied to crew members whom no program holds: a young temporary file of them may be a rewrite
+    // in progress.
+    for (const char* name : {"Ann.60L.AbCdEf", "Cat.60C.GhIjKl", "notes.txt.AbCdEf", "Cat.60L.ab12cd"})
+        kyttest::WriteAll(inData(name), "in progress");
+    ASSERT_EQ(Leftovers(receiver.path()).size(), 10) << Leftovers(receiver.path()).join(u' ').toStdString();
+
+    Reopened(receiver.path());
+    QStringList left = Leftovers(receiver.path());
+    left.sort();
+    EXPECT_EQ(left,
+              QStringList({".ann.kytlock", "Ann.60L.AbCdEf", "Cat.60C.GhIjKl", "Cat.60D.LiNkEd", "notes.txt.AbCdEf"}));
+    EXPECT_TRUE(QFileInfo::exists(inData("Cat.60L.ab12cd")));
+    EXPECT_EQ(kyttest::ReadAll(target), "someone else's");
 }
 
 // The importer takes back an import that a kill stopped before it looks at the crew member, and then imports whole.

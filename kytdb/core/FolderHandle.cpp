@@ -1,0 +1,155 @@
+#include "kytdb/core/FolderHandle.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <vector>
+
+#include "kytdb/core/ErrorDescriptions.h"
+
+namespace kytdb {
+namespace {
+
+// The folders this program makes hold two levels; a deeper tree is no folder of ours and is not gone down further.
+constexpr int kMaxTreeDepth = 8;
+
+QByteArray Native(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+int OpenFolderAt(int parent, const QByteArray& name) {
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void SetReason(QString* error, int errorNumber) {
+    if (error) *error = ErrorDescriptions::SystemReason(errorNumber);
+}
+
+std::vector<QByteArray> EntryNames(int folder) {
+    std::vector<QByteArray> names;
+    // The listing takes a descriptor of its own, so that closing it leaves `folder` open.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return names;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool RemoveTreeAt(int parent, const QByteArray& name, int depth) {
+    if (depth > kMaxTreeDepth) return false;
+    const int folder = OpenFolderAt(parent, name);
+    if (folder < 0) return false;
+    bool whole = true;
+    for (const QByteArray& entry : EntryNames(folder)) {
+        struct stat info = {};
+        const bool isFolder =
+            ::fstatat(folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        // A folder swapped for a link meanwhile fails to open as a folder and stays.
+        const bool removed =
+            isFolder ? RemoveTreeAt(folder, entry, depth + 1) : ::unlinkat(folder, entry.constData(), 0) == 0;
+        whole = whole && removed;
+    }
+    ::close(folder);
+    return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 && whole;
+}
+
+}  // namespace
+
+FolderHandle::FolderHandle(const QString& path)
+    : m_fd(::open(Native(path.isEmpty() ? QStringLiteral(".") : path).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderHandle::~FolderHandle() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : m_fd(other.m_fd) {
+    other.m_fd = -1;
+}
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+FolderHandle FolderHandle::Sub(const QString& name) const {
+    return FolderHandle(IsOpen() ? OpenFolderAt(m_fd, Native(name)) : -1);
+}
+
+FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
+    struct stat info = {};
+    if (!IsOpen() || ::fstatat(m_fd, Native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryType::Missing;
+    if (S_ISLNK(info.st_mode)) return EntryType::Link;
+    if (S_ISDIR(info.st_mode)) return EntryType::Folder;
+    return S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
+}
+
+std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes) const {
+    if (!IsOpen()) return std::nullopt;
+    // Not blocking: a pipe put in a file's place must not stop the program.
+    const int fd = ::openat(m_fd, Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QFile file;
+    struct stat info = {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes &&
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        bytes = file.read(maxBytes + 1);
+        if (file.error() != QFileDevice::NoError || bytes->size() > maxBytes) bytes.reset();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool FolderHandle::MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error) const {
+    if (!IsOpen() || !to.IsOpen()) {
+        SetReason(error, EBADF);
+        return false;
+    }
+    if (::renameat(m_fd, Native(name).constData(), to.m_fd, Native(toName).constData()) != 0) {
+        SetReason(error, errno);
+        return false;
+    }
+    to.Sync();
+    Sync();
+    return true;
+}
+
+bool FolderHandle::Remove(const QString& name, QString* error) const {
+    if (!IsOpen()) {
+        SetReason(error, EBADF);
+        return false;
+    }
+    if (::unlinkat(m_fd, Native(name).constData(), 0) != 0) {
+        SetReason(error, errno);
+        return false;
+    }
+    return true;
+}
+
+bool FolderHandle::RemoveTree(const QString& name) const {
+    return IsOpen() && RemoveTreeAt(m_fd, Native(name), 0);
+}
+
+void FolderHandle::Sync() const {
+    if (IsOpen()) ::fsync(m_fd);
+}
+
+}  // namespace kytdb

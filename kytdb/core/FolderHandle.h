@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace kytdb {
+
+// A folder held open, in which entries are looked at, read, moved and removed by their names relative to the open
+// folder itself and never through a link: a link put in place of an entry, before or while the work goes on, is
+// never followed, so that what a shared folder holds cannot make a change reach outside it.
+class FolderHandle {
+public:
+    enum class EntryType { Missing, File, Folder, Link, Other };
+
+    // The folder at the path, which may itself pass through links (a data folder may be reached through one).
+    explicit FolderHandle(const QString& path);
+    ~FolderHandle();
+    FolderHandle(FolderHandle&& other) noexcept;
+    FolderHandle& operator=(FolderHandle&& other) noexcept;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    // False when the folder could not be opened: it is missing, no folder, or (for Sub) a link.
+    bool IsOpen() const { return m_fd >= 0; }
+    // A folder of this one by its bare name; not open when that entry is a link or no folder.
+    FolderHandle Sub(const QString& name) const;
+    EntryType TypeOf(const QString& name) const;
+    // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
+    // that cannot be read.
+    std::optional<QByteArray> Read(const QString& name, qint64 maxBytes) const;
+    // Moves an entry (a link as itself) to a name in another open folder on the same disk, replacing what is
+    // there, and syncs both folders. False, with the system's reason in *error when given, when it could not.
+    bool MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error = nullptr) const;
+    // Removes a file, or a link itself; never a folder. False, with the reason, when it could not.
+    bool Remove(const QString& name, QString* error = nullptr) const;
+    // Removes a folder of this one with all it holds; links in it go as themselves. False when not all of it went.
+    bool RemoveTree(const QString& name) const;
+    // Puts the folder's entries on the disk, so that what was renamed or removed in it stays after a power cut.
+    void Sync() const;
+
+private:
+    explicit FolderHandle(int fd) : m_fd(fd) {}
+
+    int m_fd = -1;
+};
+
+}  // namespace kytdb
