@@ -9,6 +9,7 @@
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt {
 
@@ -76,6 +77,15 @@ QStringList RestoreChange::Stop(const QString& error) {
 
 void RestoreChange::Reached(Step step) const {
     if (m_stepObserver) m_stepObserver(step);
+}
+
+QString RestoreChange::LogbookProblem(const QString& logbookPath, const QString& registerPath) {
+    try {
+        const QString reason = kytdb::LoggedAircraftCheck::Of(logbookPath, registerPath).Reason();
+        return reason.isEmpty() ? reason : QStringLiteral("the logbook has entries, but ") + reason;
+    } catch (const kytdb::KytError& error) {
+        return QStringLiteral("the logbook could not be read: ") + error.Description();
+    }
 }
 
 }  // namespace kyt

@@ -42,6 +42,11 @@ public:
 
     void Reached(Step step) const;
 
+    // Why a crew member's logbook may not come with the register of the folder it comes from, as the end of a
+    // sentence about the crew member; empty when it may. Its entries name their aircraft by their number in that
+    // register: with entries, it comes only together with a register that holds them all.
+    static QString LogbookProblem(const QString& logbookPath, const QString& registerPath);
+
 private:
     QString m_dataFolder;
     QStringList m_crew;

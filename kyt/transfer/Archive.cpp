@@ -14,11 +14,11 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt {
 namespace {
@@ -57,6 +57,22 @@ QStringList FilesOf(const QString& folder) {
 // Halves go to the even number: 8 files give 12, 25, 38, 50, 62, 75, 88, 100.
 int Percentage(qsizetype done, qsizetype count) {
     return static_cast<int>(kytdb::Rounding::HalfEven(static_cast<double>(done) / static_cast<double>(count) * 100.0));
+}
+
+// The crew member whose file it is: the name without its last extension.
+QString StemOf(const QString& fileName) {
+    return fileName.left(fileName.lastIndexOf(u'.'));
+}
+
+// Why a file of a crew member may not travel, or empty: a damaged file may not come into the data folder, and a
+// logbook with entries only with the register of its aircraft.
+QString ProblemOf(int32_t eProcedure, const QString& path, const QString& registerPath) {
+    if (eProcedure == Archive::kytRestore) {
+        const QString damaged = kytdb::CrewFileChecks::CrewFileProblem(path);
+        if (!damaged.isEmpty()) return damaged;
+    }
+    if (!path.endsWith(kLogbookExtension, Qt::CaseInsensitive)) return {};
+    return RestoreChange::LogbookProblem(path, registerPath);
 }
 
 QStringList WithoutRepeats(const QStringList& names) {
@@ -101,7 +117,7 @@ void Archive::ReportCompletion() {
     if (m_leftOut.empty()) {
         m_observer.CompletedSuccessfully();
     } else {
-        m_observer.CompletedWithLogbooksLeftOut(m_leftOut);
+        m_observer.CompletedWithCrewLeftOut(m_leftOut);
     }
 }
 
@@ -142,7 +158,7 @@ Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& sourc
             m_observer.ErrorNoFiles();
             return Outcome::Stopped;
         }
-        files = WithoutUnmatchedLogbooks(source, files);
+        files = WithoutCrewLeftOut(eProcedure, source, files);
         // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
         const QString root = m_disks->RootOf(source);
         const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
@@ -151,32 +167,31 @@ Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& sourc
     }
 }
 
-// Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook copied without it
-// would read, in the register it lands beside, as flights on other aircraft.
-QStringList Archive::WithoutUnmatchedLogbooks(const QString& source, const QStringList& files) {
+// A crew member's files travel together or not at all: their days never come from one folder and their logbook
+// from another. Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook
+// copied without it would read, in the register it lands beside, as flights on other aircraft. Into the data
+// folder, a file the library cannot read would open as an empty crew member and break every later reading.
+QStringList Archive::WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files) {
     QString registerPath;
     for (const QString& name : files) {
         if (IsRegister(name)) registerPath = source + name;
     }
+    QStringList leftOut;
+    for (const LeftOutCrewMember& crewMember : m_leftOut) leftOut << crewMember.pilot;
+    for (const QString& name : files) {
+        const QString stem = StemOf(name);
+        if (IsRegister(name) || leftOut.contains(stem, Qt::CaseInsensitive)) continue;
+        const QString problem = ProblemOf(eProcedure, source + name, registerPath);
+        if (problem.isEmpty()) continue;
+        leftOut << stem;
+        m_leftOut.push_back({stem, problem});
+    }
     QStringList kept;
     for (const QString& name : files) {
-        if (!name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
-            kept << name;
-            continue;
-        }
-        QString problem;
-        try {
-            problem = kytdb::LoggedAircraftCheck::Of(source + name, registerPath).Reason();
-        } catch (const kytdb::KytError& error) {
-            problem = QStringLiteral("it could not be read: ") + error.Description();
-        }
-        if (problem.isEmpty()) {
-            kept << name;
-        } else {
-            m_leftOut.push_back({name.left(name.size() - kLogbookExtension.size()), problem});
-        }
+        if (IsRegister(name) || !leftOut.contains(StemOf(name), Qt::CaseInsensitive)) kept << name;
     }
-    return kept;
+    // A register with no crew member's files is no part of the run.
+    return ListHasPilotFiles(kept) ? kept : QStringList();
 }
 
 Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,

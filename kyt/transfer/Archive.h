@@ -26,6 +26,7 @@ public:
 
     // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
     using Step = RestoreChange::Step;
+    using LeftOutCrewMember = ArchiveObserver::LeftOutCrewMember;
 
     explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
     ~Archive();
@@ -54,8 +55,8 @@ private:
     bool CheckPath(const QString& folder);
     Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
                           const QStringList& colPilots);
-    // Takes out of a pass's list the logbooks that may not travel with the source's register, and notes them.
-    QStringList WithoutUnmatchedLogbooks(const QString& source, const QStringList& files);
+    // Takes out of a pass's list every file of the crew members whose files may not travel, and notes them.
+    QStringList WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files);
     void ReportCompletion();
     Outcome CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
                             const QString& destination);
@@ -82,8 +83,8 @@ private:
     // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
     QStringList m_restoredLogbooks;
     bool m_restoredRegister = false;
-    // The logbooks this run left where they were.
-    std::vector<ArchiveObserver::LeftOutLogbook> m_leftOut;
+    // The crew members whose files this run left where they were.
+    std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
 };
 
 }  // namespace kyt

@@ -402,9 +402,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseLogbookHasNoRegisterOfItsAircraftI
         prompts->AnswerMessage(kytOK);
         CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
         EXPECT_EQ(LastText(), QStringLiteral("The files of 'Dee' were not copied: the logbook has entries, but ") +
-                                  c.reason +
-                                  QStringLiteral(", so its flights would read here as flights on other "
-                                                 "aircraft."));
+                                  c.reason + u'.');
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_TRUE(opened.empty());
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -65,9 +66,10 @@ public:
     }
     void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
     void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
-    void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override {
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override {
         QStringList lines;
-        for (const LeftOutLogbook& logbook : leftOut) lines << logbook.pilot + QStringLiteral(": ") + logbook.reason;
+        for (const LeftOutCrewMember& crewMember : leftOut)
+            lines << crewMember.pilot + QStringLiteral(": ") + crewMember.reason;
         Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
     }
 
@@ -268,8 +270,8 @@ TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
 }
 
-// A logbook names its aircraft by their number in the register of its folder: without every one of them it is not
-// copied, and the run says whose logbook stayed behind and why instead of a plain completion.
+// A logbook names its aircraft by their number in the register of its folder: without every one of them no file of
+// its crew member is copied, and the run says whose files stayed behind and why instead of a plain completion.
 TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItNames) {
     const std::vector<RegisterCase> cases = {
         {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
@@ -291,11 +293,13 @@ TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItN
         observer.events.clear();
         RunArchive({"Ann", "Bob"});
         const bool leftOut = !c.problem.isEmpty();
-        EXPECT_EQ(observer.events.last(),
-                  leftOut ? QStringLiteral("LeftOut Ann: ") + c.problem : QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(observer.events.last(), leftOut
+                                              ? QStringLiteral("LeftOut Ann: the logbook has entries, but ") + c.problem
+                                              : QStringLiteral("CompletedSuccessfully"));
         EXPECT_EQ(observer.events.count(QStringLiteral("CompletedSuccessfully")), leftOut ? 0 : 1);
         EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60L")), !leftOut);
-        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Ann.60D")));
+        EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60D")), !leftOut);
+        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Bob.60D")));
         EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Bob.60L")));
     }
 }
@@ -384,11 +388,12 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         std::function<void()> arrange;
     };
     QTemporaryDir root;
+    const QByteArray secondDisksDay = kyttest::ReadAll(Source() + QStringLiteral("Cat.60D"));
     const std::vector<Case> cases = {
         // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
         {"cancelled", false, [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
         {"a write that fails", true,
-         [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(70000, 'r')); }},
+         [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(417 * 168, 'r')); }},
         // The second disk replaces Ann's day file of the first again before the question about her remarks is
         // cancelled.
         {"cancelled on the second disk", false,
@@ -400,12 +405,12 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
                                           ArchiveObserver::kytOverwrite};
              observer.insertNext = [&] {
                  QFile::remove(disks->root + QStringLiteral("MoreDsks"));
-                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), "the second disk's day file");
+                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), secondDisksDay);
                  return false;
              };
          }},
     };
-    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), "remarks");
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), QByteArray(168, 'r'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         observer.events.clear();
@@ -634,7 +639,7 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
 }
 
 // Without the register it came with, Cat's logbook would keep the sender's numbers: its flight on the sender's
-// VH-BBB (3) would read as this folder's VH-ZZZ. It stays out; the rest of Cat, and a logbook without entries, come.
+// VH-BBB (3) would read as this folder's VH-ZZZ. Cat stays out whole; a logbook without entries comes.
 TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
     const std::vector<RegisterCase> cases = {
         {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
@@ -655,19 +660,65 @@ TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
         if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
         observer.events.clear();
         RunRestore(source.path(), {"Ann", "Cat", "Dan"});
-        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: ") + c.problem);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: the logbook has entries, but ") + c.problem);
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
-        EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files).isEmpty());
         EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Dan")));
-        EXPECT_EQ(Database().Pilots()->Item(QStringLiteral("Cat"))->Logbook()->Item(kyttest::kLoggedFlightDay)->Count(),
-                  0);
         EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
         EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
         if (!c.aircraft) EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat")), register_);
         QFile::remove(Source() + QStringLiteral("Aircraft.dat"));
         auto pilots = Database().Pilots();
-        pilots->Delete(pilots->Item(QStringLiteral("Cat")));
         pilots->Delete(pilots->Item(QStringLiteral("Dan")));
+    }
+}
+
+// A crew member comes back whole or not at all: one whose logbook the archive's register cannot carry, or one of
+// whose files the library cannot read, keeps all five files as they were, while the other crew member of the same
+// restore comes back; the end names the one left out and why.
+TEST_F(RestoreTest, ACrewMemberWhoseFilesCannotAllComeIsLeftWholeAndTheOthersAreRestored) {
+    const auto annFiles = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+            files[name] = kyttest::ReadAll(DataFolder() + name);
+        return files;
+    };
+    const auto before = annFiles();
+    ASSERT_EQ(before.size(), 5u);
+    // Ann's files in the archive differ from the folder's in each of the five.
+    const QByteArray day = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60D"));
+    const QByteArray settings = kyttest::ReadAll(Source() + QStringLiteral("Cat.60C"));
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), kyttest::ReadAll(Source() + QStringLiteral("Cat.60R")));
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60A"), kyttest::ReadAll(Source() + QStringLiteral("Cat.60A")));
+    const struct {
+        const char* name;
+        QByteArray day;
+        QByteArray settings;
+        QByteArray logbook;
+        QString reason;
+    } cases[] = {
+        {"a logbook whose aircraft the register lacks", day + day, settings, LogbookOf({3, 9}),
+         "the logbook has entries, but the aircraft register (Aircraft.dat) of its folder lacks the aircraft "
+         "numbered 9 that its entries name"},
+        {"a day file cut short", day.left(100), settings, LogbookOf({3}),
+         "the file 'Ann.60D' is damaged (it ends inside a record)"},
+        {"a settings file cut short", day + day, settings.left(100), LogbookOf({3}),
+         "the file 'Ann.60C' is damaged (a settings file is 13937 bytes long, this one 100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), c.day);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60C"), c.settings);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60L"), c.logbook);
+        observer.events.clear();
+        RunRestore(source.path(), {"Ann", "Cat"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ann: ") + c.reason);
+        EXPECT_EQ(annFiles(), before);
+        EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
+        ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+        Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Cat")));
     }
 }
 
