@@ -56,6 +56,18 @@ bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* erro
     return true;
 }
 
+bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& copiedLogbooks,
+                                      QString* error) {
+    QStringList logbooks;
+    for (const QString& name : copiedLogbooks)
+        logbooks << kytdb::PathLookup::Resolve(m_dataFolder, name + QStringLiteral(".60L"));
+    if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, logbooks, error,
+                                                    [this] { Reached(Step::AircraftNoted); }))
+        return false;
+    Reached(Step::AircraftMerged);
+    return true;
+}
+
 bool RestoreChange::Commit(QString* error) {
     return m_journal->Commit(error);
 }

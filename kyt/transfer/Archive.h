@@ -63,16 +63,19 @@ private:
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
     bool WriteCopy(const QString& destinationPath, const QByteArray& bytes);
-    // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
-    // program has one of them open.
-    bool LockRestoredCrew(const QStringList& colPilots);
+    // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
+    // false, with the holder told, when another program has one of them open.
+    bool LockCrew(const QString& folder, const QStringList& colPilots);
     // Of a restore: the transfer and the merge, each change noted first in the restore's journal.
     bool Restore(const QStringList& colPilots);
-    bool BeginJournal(const QStringList& colPilots);
+    // Of an archive: the transfer, and into an archive folder of other registers the merge, as a restore's.
+    bool Backup(const QStringList& colPilots);
+    bool MergeIntoArchive();
+    bool BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles);
     bool MergeRestored(const QStringList& colPilots);
     bool MergeRestoredRegister(QString* error);
     void IntegrateRestored(const QStringList& colPilots);
-    void StopRestore(const QString& error);
+    void StopChange(const QString& error);
     void Reached(Step step) const;
 
     ArchiveObserver& m_observer;
@@ -80,9 +83,12 @@ private:
     std::unique_ptr<RestoreChange> m_change;
     std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
-    // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
-    QStringList m_restoredLogbooks;
-    bool m_restoredRegister = false;
+    // The stems of the logbooks written into the destination, and whether a register came (restored, or merged
+    // into the archive folder's).
+    QStringList m_copiedLogbooks;
+    bool m_registerCame = false;
+    // Of a backup: the data folder's register is merged into the archive folder's instead of copied over it.
+    bool m_registerMerges = false;
     // The crew members whose files this run left where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
 };

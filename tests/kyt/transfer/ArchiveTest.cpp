@@ -20,14 +20,17 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordFile.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -730,6 +733,206 @@ TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
     EXPECT_EQ(observer.events, QStringList{"ErrorNoFiles"});
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Admin.60C")), admin);
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("admin.60D")));
+}
+
+// ---- a backup into an archive folder of other data folders ----
+
+// Two data folders, each numbering its aircraft after the placeholder's 1: A holds VH-ABC (a B350), on which Alex
+// flew, and VH-LCK, on which Amy flew; B holds VH-VXA (a B737), on which Bea flew. Both are backed up into one
+// archive folder, whose own numbers must keep every logbook there on its aircraft.
+class SharedArchiveTest : public ArchiveTest {
+protected:
+    struct Flight {
+        const char* crew;
+        const char* registration;
+        const char* type;
+    };
+    static constexpr Flight kFlightsOfA[] = {{"Alex", "VH-ABC", "B350"}, {"Amy", "VH-LCK", "C172"}};
+    static constexpr Flight kFlightsOfB[] = {{"Bea", "VH-VXA", "B737"}};
+
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        MakeFolder(FolderA(), kFlightsOfA);
+        MakeFolder(FolderB(), kFlightsOfB);
+        Database().OpenDatabase(DataFolder());
+    }
+
+    QString FolderA() const { return m_folderA.path() + u'/'; }
+    QString FolderB() const { return m_folderB.path() + u'/'; }
+
+    template <size_t N>
+    void MakeFolder(const QString& folder, const Flight (&flights)[N]) {
+        Database().OpenDatabase(folder);
+        for (const Flight& flight : flights) {
+            auto aircraft = Database().Aircraft()->Add(QString::fromLatin1(flight.registration));
+            aircraft->setTheType(QString::fromLatin1(flight.type));
+            aircraft->Save();
+            Log(MakeCrewMember(QString::fromLatin1(flight.crew)), aircraft->ID());
+        }
+    }
+
+    void Backup(const QString& folder, const QStringList& crew, const QString& archiveFolder) {
+        Archive archive(observer, disks);
+        archive.DataPath = folder;
+        archive.ArchivePath = archiveFolder;
+        // Yes to every question, as the owner answered it.
+        observer.overwriteAnswers.assign(20, ArchiveObserver::kytOverwrite);
+        archive.ArchivePilots(Archive::kytArchive, crew);
+    }
+
+    // The registration and type of each of the crew member's logbook entries in a folder, read through that
+    // folder's own register; "-" for a number it does not hold.
+    static QStringList Flown(const QString& folder, const QString& crew) {
+        const auto aircraft = kytdb::AircraftRegister::ReadFile(folder + QStringLiteral("Aircraft.dat"));
+        const kytdb::RecordFile logbook(folder + crew + QStringLiteral(".60L"), kytdb::LogbookEntryRecord::kLength,
+                                        QStringLiteral("logbook"));
+        QStringList flown;
+        for (const QByteArray& bytes : logbook.ReadAll()) {
+            const int16_t position = aircraft.FindIndex(kytdb::LogbookEntryRecord::FromBytes(bytes).AircraftID);
+            flown << (position == 0 ? QStringLiteral("-")
+                                    : aircraft.Record(position).TrimmedRegistration() + u' ' +
+                                          aircraft.Record(position).TrimmedType());
+        }
+        return flown;
+    }
+
+    static QString FlightOf(const Flight& flight) {
+        return QString::fromLatin1(flight.registration) + u' ' + QString::fromLatin1(flight.type);
+    }
+
+    // Every logbook of the archive on its own aircraft, and each aircraft in the archive's register.
+    void ExpectEveryFlightOnItsAircraft(const QString& archiveFolder, const std::vector<Flight>& flights) {
+        for (const Flight& flight : flights) {
+            const QString crew = QString::fromLatin1(flight.crew);
+            EXPECT_EQ(Flown(archiveFolder, crew), QStringList{FlightOf(flight)}) << flight.crew;
+            EXPECT_TRUE(kytdb::LoggedAircraftCheck::Of(archiveFolder + crew + QStringLiteral(".60L"),
+                                                       archiveFolder + QStringLiteral("Aircraft.dat"))
+                            .Travels());
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> CopyOf(const QString& folder) {
+        auto copy = std::make_unique<QTemporaryDir>();
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(folder + name, QDir(copy->path()).filePath(name)));
+        return copy;
+    }
+
+private:
+    QTemporaryDir m_folderA;
+    QTemporaryDir m_folderB;
+};
+
+// Backing up B over A's archive would have put B's register in place of A's, and Alex's flights on VH-ABC (2 in
+// A) would have read as flights on B's VH-VXA (2 in B): B's register is merged into the archive's instead, and Bea's
+// logbook renumbered to it. A restore from the archive then brings each crew member back on their own aircraft.
+TEST_F(SharedArchiveTest, ABackupOfAnotherFolderKeepsEveryLogbookOfTheArchiveOnItsAircraft) {
+    const std::vector<Flight> all{kFlightsOfA[0], kFlightsOfA[1], kFlightsOfB[0]};
+    const auto freshA = CopyOf(FolderA());
+    const auto freshB = CopyOf(FolderB());
+    Backup(FolderA(), {"Alex", "Amy"}, Destination());
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    Backup(FolderB(), {"Bea"}, Destination());
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    ExpectEveryFlightOnItsAircraft(Destination(), all);
+    EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());
+
+    for (const auto& [fresh, flight] :
+         {std::pair{freshA.get(), kFlightsOfA[0]}, std::pair{freshA.get(), kFlightsOfA[1]},
+          std::pair{freshB.get(), kFlightsOfB[0]}}) {
+        SCOPED_TRACE(flight.crew);
+        const QString crew = QString::fromLatin1(flight.crew);
+        const QString folder = fresh->path() + u'/';
+        Database().OpenDatabase(folder);
+        Archive archive(observer, disks);
+        archive.DataPath = folder;
+        archive.ArchivePath = Destination();
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {crew});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(Flown(folder, crew), QStringList{FlightOf(flight)});
+        EXPECT_EQ(LoggedRegistration(crew), QString::fromLatin1(flight.registration));
+    }
+    Database().OpenDatabase(DataFolder());
+}
+
+// An archive of this data folder alone is written as it always was: the owner is asked about its register, which
+// is replaced, so that an aircraft changed since the last backup is copied too.
+TEST_F(SharedArchiveTest, AnArchiveOfThisFolderAloneTakesTheFoldersRegisterAsBefore) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    Database().OpenDatabase(FolderA());
+    auto changed = Database().Aircraft()->Item(QStringLiteral("VH-ABC"));
+    changed->setTheType(QStringLiteral("B200"));
+    changed->Save();
+    Database().OpenDatabase(DataFolder());
+    observer.events.clear();
+    Backup(FolderA(), {"Alex"}, Destination());
+    EXPECT_TRUE(observer.events.contains(QStringLiteral("OverwriteFile Aircraft.dat")));
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")),
+              kyttest::ReadAll(FolderA() + QStringLiteral("Aircraft.dat")));
+    EXPECT_EQ(Flown(Destination(), QStringLiteral("Alex")), QStringList{QStringLiteral("VH-ABC B200")});
+}
+
+// The archive's register has no number left for B's VH-VXA: the merge fails, and the archive folder is put back as
+// the backup found it, Bea's files gone again.
+TEST_F(SharedArchiveTest, ABackupWhoseMergeFailsLeavesTheArchiveFolderAsItWas) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    kytdb::AircraftRecord highest;
+    highest.ID = 32767;
+    highest.Registration.SetText(QStringLiteral("VH-MAX"));
+    kyttest::WriteAll(Destination() + QStringLiteral("Aircraft.dat"),
+                      kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")) + highest.ToBytes());
+    const auto before = kyttest::FolderBytes(Destination());
+    observer.events.clear();
+    Backup(FolderB(), {"Bea"}, Destination());
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(Destination()), before);
+    EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());
+}
+
+// A backup killed at any step leaves the archive folder for the next run on it to take back: the next backup into
+// it finds the folder as it was before, and no working folder is left.
+TEST_F(SharedArchiveTest, ABackupKilledAtAnyStepIsTakenBackByTheNextRunOnTheArchiveFolder) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    const auto before = DataFiles(Destination());
+    using Step = Archive::Step;
+    // Bea's five files are new in the archive folder.
+    std::vector<std::pair<Step, int>> points{{Step::Begun, 1}};
+    for (int file = 1; file <= 5; ++file) points.emplace_back(Step::FileWritten, file);
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.emplace_back(step, 1);
+    for (const auto& point : points) {
+        const Step step = point.first;
+        const int occurrence = point.second;
+        SCOPED_TRACE("kill at step " + std::to_string(static_cast<int>(step)) + ", occurrence " +
+                     std::to_string(occurrence));
+        const auto archiveFolder = CopyOf(Destination());
+        const QString folder = archiveFolder->path() + u'/';
+        const pid_t child = fork();
+        if (child == 0) {
+            Archive archive(observer, disks);
+            int seen = 0;
+            archive.SetStepObserver([&](Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+            });
+            archive.DataPath = FolderB();
+            archive.ArchivePath = folder;
+            archive.OverwriteFiles = true;
+            archive.ArchivePilots(Archive::kytArchive, {"Bea"});
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the backup never got there";
+        ASSERT_EQ(HiddenFolders(folder).size(), 1);
+        observer.events.clear();
+        Backup(FolderA(), {"Alex"}, folder);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(DataFiles(folder), before);
+        EXPECT_TRUE(HiddenFolders(folder).isEmpty());
+    }
 }
 
 }  // namespace
