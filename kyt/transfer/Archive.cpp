@@ -22,6 +22,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 namespace {
@@ -216,6 +217,8 @@ Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList&
         const QString target = kytdb::PathLookup::Resolve(destination, restoringRegister ? kRestoredRegister : name);
         const Outcome copied = CopyWithPrompt(sourceFile.filePath(), target);
         if (copied == Outcome::Stopped) return copied;
+        const bool keptRegister = copied == Outcome::Skipped && eProcedure == kytArchive && IsRegister(name);
+        if (keptRegister && !AddMissingAircraft(sourceFile.filePath(), target)) return Outcome::Stopped;
     }
     return Outcome::Completed;
 }
@@ -224,7 +227,7 @@ Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QStrin
     if (!OverwriteFiles && QFileInfo::exists(destinationPath)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(destinationPath);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
-        if (answer == ArchiveObserver::kytSkip) return Outcome::Completed;
+        if (answer == ArchiveObserver::kytSkip) return Outcome::Skipped;
     }
     return CopyOneFile(sourcePath, destinationPath) ? Outcome::Completed : Outcome::Stopped;
 }
@@ -326,6 +329,20 @@ bool Archive::MergeIntoArchive() {
     if (m_change->Commit(&error)) return true;
     StopChange(error);
     return false;
+}
+
+// The archive's register numbers its aircraft as the data folder's does (else it would be merged): the aircraft it
+// lacks take their own numbers there, and no logbook is renumbered.
+bool Archive::AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister) {
+    try {
+        const kytdb::SharedFilesLock lock(ArchivePath);
+        kytdb::AircraftRegister held = kytdb::AircraftRegister::ReadFile(archiveRegister);
+        kytdb::RegisterMerge::Into(held, kytdb::RegisterMerge::ReadIncoming(sourceRegister));
+    } catch (const kytdb::KytError& failure) {
+        m_observer.GeneralError(failure.Description());
+        return false;
+    }
+    return true;
 }
 
 // Before the first change, every file the change may write (the crew members' files and the other files named) is

@@ -50,7 +50,8 @@ public:
     void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
 
 private:
-    enum class Outcome { Completed, Stopped };
+    // Skipped: of one file, the owner chose to keep the destination's.
+    enum class Outcome { Completed, Stopped, Skipped };
 
     bool CheckPath(const QString& folder);
     Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
@@ -71,6 +72,9 @@ private:
     // Of an archive: the transfer, and into an archive folder of other registers the merge, as a restore's.
     bool Backup(const QStringList& colPilots);
     bool MergeIntoArchive();
+    // Of a backup whose owner kept the archive's register: its aircraft stay as they are, and the data folder's
+    // that it lacks are added, so that the logbooks copied still name their own.
+    bool AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister);
     bool BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles);
     bool MergeRestored(const QStringList& colPilots);
     bool MergeRestoredRegister(QString* error);

@@ -771,12 +771,14 @@ protected:
         }
     }
 
-    void Backup(const QString& folder, const QStringList& crew, const QString& archiveFolder) {
+    // The owner answers Yes to every question unless told otherwise.
+    void Backup(const QString& folder, const QStringList& crew, const QString& archiveFolder,
+                std::deque<ArchiveObserver::OverwriteAnswer> answers = {}) {
         Archive archive(observer, disks);
         archive.DataPath = folder;
         archive.ArchivePath = archiveFolder;
-        // Yes to every question, as the owner answered it.
-        observer.overwriteAnswers.assign(20, ArchiveObserver::kytOverwrite);
+        if (answers.empty()) answers.assign(20, ArchiveObserver::kytOverwrite);
+        observer.overwriteAnswers = answers;
         archive.ArchivePilots(Archive::kytArchive, crew);
     }
 
@@ -858,21 +860,41 @@ TEST_F(SharedArchiveTest, ABackupOfAnotherFolderKeepsEveryLogbookOfTheArchiveOnI
 }
 
 // An archive of this data folder alone is written as it always was: the owner is asked about its register, which
-// is replaced, so that an aircraft changed since the last backup is copied too.
+// is replaced, so that an aircraft changed since the last backup is copied too. Kept, it keeps its aircraft, and
+// those of the folder's that it lacks are added, so that the logbook copied still names its own.
 TEST_F(SharedArchiveTest, AnArchiveOfThisFolderAloneTakesTheFoldersRegisterAsBefore) {
     Backup(FolderA(), {"Alex"}, Destination());
-    Database().OpenDatabase(FolderA());
-    auto changed = Database().Aircraft()->Item(QStringLiteral("VH-ABC"));
-    changed->setTheType(QStringLiteral("B200"));
-    changed->Save();
+    const auto changeTypeOfABC = [&](const char* type) {
+        Database().OpenDatabase(FolderA());
+        auto changed = Database().Aircraft()->Item(QStringLiteral("VH-ABC"));
+        changed->setTheType(QString::fromLatin1(type));
+        changed->Save();
+    };
+    changeTypeOfABC("B200");
     Database().OpenDatabase(DataFolder());
     observer.events.clear();
     Backup(FolderA(), {"Alex"}, Destination());
     EXPECT_TRUE(observer.events.contains(QStringLiteral("OverwriteFile Aircraft.dat")));
     EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
-    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")),
-              kyttest::ReadAll(FolderA() + QStringLiteral("Aircraft.dat")));
+    const QByteArray replaced = kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat"));
+    EXPECT_EQ(replaced, kyttest::ReadAll(FolderA() + QStringLiteral("Aircraft.dat")));
     EXPECT_EQ(Flown(Destination(), QStringLiteral("Alex")), QStringList{QStringLiteral("VH-ABC B200")});
+
+    changeTypeOfABC("B300");
+    auto added = Database().Aircraft()->Add(QStringLiteral("VH-NEW"));
+    added->setTheType(QStringLiteral("C208"));
+    added->Save();
+    Log(QStringLiteral("Alex"), added->ID());
+    Database().OpenDatabase(DataFolder());
+    observer.events.clear();
+    // Yes to Alex's five files, No to the register.
+    std::deque<ArchiveObserver::OverwriteAnswer> answers(5, ArchiveObserver::kytOverwrite);
+    answers.push_back(ArchiveObserver::kytSkip);
+    Backup(FolderA(), {"Alex"}, Destination(), answers);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_TRUE(kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")).startsWith(replaced));
+    EXPECT_EQ(Flown(Destination(), QStringLiteral("Alex")),
+              (QStringList{QStringLiteral("VH-ABC B200"), QStringLiteral("VH-NEW C208")}));
 }
 
 // The archive's register has no number left for B's VH-VXA: the merge fails, and the archive folder is put back as
