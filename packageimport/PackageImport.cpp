@@ -9,11 +9,11 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/ImportJournal.h"
-#include "packageimport/PackageFileChecks.h"
 
 namespace kyt::packageimport {
 namespace {
@@ -121,14 +121,11 @@ bool PackageImport::Unpack(const QString& workingFolder) {
 
 // Every file before any of them is moved in: a refused package leaves the folder as it was.
 bool PackageImport::CheckUnpacked(const QString& unpacked, const QString& aircraft) {
-    for (const QString& extension : m_crewEntries.keys()) {
-        const QString problem = PackageFileChecks::CrewFileProblem(InFolder(unpacked, m_crewName + extension));
-        if (!problem.isEmpty()) return Fail(problem);
-    }
-    QString problem = PackageFileChecks::RegisterProblem(aircraft);
+    QString problem = kytdb::CrewFileChecks::CrewFilesProblem(unpacked, m_crewName);
+    if (problem.isEmpty()) problem = kytdb::CrewFileChecks::RegisterProblem(aircraft);
     if (problem.isEmpty()) {
-        problem =
-            PackageFileChecks::LoggedAircraftProblem(InFolder(unpacked, m_crewName + QStringLiteral(".60L")), aircraft);
+        problem = kytdb::CrewFileChecks::LoggedAircraftProblem(InFolder(unpacked, m_crewName + QStringLiteral(".60L")),
+                                                               aircraft);
     }
     return problem.isEmpty() || Fail(problem);
 }

@@ -23,10 +23,10 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt::CMDialog {
 namespace {
@@ -111,20 +111,17 @@ QString TargetName(const QString& name, const QString& folder, std::unique_ptr<k
     return Main_Interact::AuthorizeAdministrator() ? target : QString();
 }
 
-// A logbook names its aircraft by their number in its own folder's register: with entries, it comes in only
-// together with a register that holds all of them, or its flights would read here as flights on other aircraft.
-bool LogbookTravels(const QString& folder, const QString& name, const QString& aircraft) {
-    const QString logbook = kytdb::PathLookup::Resolve(folder, name + QStringLiteral(".60L"));
-    QString reason;
-    try {
-        reason = kytdb::LoggedAircraftCheck::Of(logbook, aircraft).Reason();
-    } catch (const kytdb::KytError& error) {
-        reason = QStringLiteral("it could not be read: ") + error.Description();
-    }
-    if (reason.isEmpty()) return true;
-    ShowError(QStringLiteral("The files of '") + name +
-              QStringLiteral("' were not copied: the logbook has entries, but ") + reason +
-              QStringLiteral(", so its flights would read here as flights on other aircraft."));
+// Only files the library reads whole come in, and a logbook only with the register of its aircraft: a damaged
+// file would open as an empty crew member and break every later reading of the folder, and a logbook without its
+// register would read here as flights on other aircraft.
+bool FilesTravel(const QString& folder, const QString& name, const QString& aircraft) {
+    QString problem = kytdb::CrewFileChecks::CrewFilesProblem(folder, name);
+    if (problem.isEmpty()) problem = kytdb::CrewFileChecks::RegisterProblem(aircraft);
+    if (problem.isEmpty())
+        problem =
+            RestoreChange::LogbookProblem(kytdb::PathLookup::Resolve(folder, name + QStringLiteral(".60L")), aircraft);
+    if (problem.isEmpty()) return true;
+    ShowError(QStringLiteral("The files of '") + name + QStringLiteral("' were not copied: ") + problem + u'.');
     return false;
 }
 
@@ -174,7 +171,7 @@ bool MergeBrought(RestoreChange& change, const QString& aircraft, const QString&
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString folder = file.absolutePath();
     const QString aircraft = kytdb::PathLookup::Resolve(folder, QStringLiteral("Aircraft.dat"));
-    if (!LogbookTravels(folder, name, aircraft)) return false;
+    if (!FilesTravel(folder, name, aircraft)) return false;
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;

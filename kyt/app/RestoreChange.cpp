@@ -9,6 +9,7 @@
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt {
 
@@ -55,6 +56,18 @@ bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* erro
     return true;
 }
 
+bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& copiedLogbooks,
+                                      QString* error) {
+    QStringList logbooks;
+    for (const QString& name : copiedLogbooks)
+        logbooks << kytdb::PathLookup::Resolve(m_dataFolder, name + QStringLiteral(".60L"));
+    if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, logbooks, error,
+                                                    [this] { Reached(Step::AircraftNoted); }))
+        return false;
+    Reached(Step::AircraftMerged);
+    return true;
+}
+
 bool RestoreChange::Commit(QString* error) {
     return m_journal->Commit(error);
 }
@@ -76,6 +89,15 @@ QStringList RestoreChange::Stop(const QString& error) {
 
 void RestoreChange::Reached(Step step) const {
     if (m_stepObserver) m_stepObserver(step);
+}
+
+QString RestoreChange::LogbookProblem(const QString& logbookPath, const QString& registerPath) {
+    try {
+        const QString reason = kytdb::LoggedAircraftCheck::Of(logbookPath, registerPath).Reason();
+        return reason.isEmpty() ? reason : QStringLiteral("the logbook has entries, but ") + reason;
+    } catch (const kytdb::KytError& error) {
+        return QStringLiteral("the logbook could not be read: ") + error.Description();
+    }
 }
 
 }  // namespace kyt

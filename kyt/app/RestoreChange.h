@@ -13,10 +13,11 @@ class ChangeJournal;
 namespace kyt {
 
 // One restore of crew members' files into the data folder from another folder (an archive, or File > Open of a
-// crew member's files kept elsewhere) as one change of its journal: every file it may write is noted before the
-// first is, a file it replaces waits in the working folder, the aircraft the register merge adds are noted under
-// the folder's lock, and a stop takes back the files and those aircraft, never a kept copy of the register, which
-// would drop what another program saved meanwhile. The caller holds the crew members' locks for the object's life.
+// crew member's files kept elsewhere), or of a backup into an archive folder, as one change of its journal: every file
+// it may write is noted before the first is, a file it replaces waits in the working folder, the aircraft the register
+// merge adds are noted under the folder's lock, and a stop takes back the files and those aircraft, never a kept copy
+// of the register, which would drop what another program saved meanwhile. The caller holds the crew members' locks for
+// the object's life. The data folder below is the folder the change writes (an archive folder, for a backup).
 class RestoreChange {
 public:
     // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
@@ -35,12 +36,21 @@ public:
     bool Write(const QString& path, const QByteArray& bytes, QString* error);
     // Merges another folder's register into the data folder's.
     bool MergeRegister(const QString& incomingRegister, QString* error);
+    // Merges another folder's register into the register of a folder the library does not have open (an archive
+    // folder, which a backup changes as a restore changes the data folder), and renumbers to it the logbooks of
+    // these crew members that this change copied there from that other folder.
+    bool MergeRegisterInto(const QString& incomingRegister, const QStringList& copiedLogbooks, QString* error);
     bool Commit(QString* error);
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.
     QStringList Stop(const QString& error);
 
     void Reached(Step step) const;
+
+    // Why a crew member's logbook may not come with the register of the folder it comes from, as the end of a
+    // sentence about the crew member; empty when it may. Its entries name their aircraft by their number in that
+    // register: with entries, it comes only together with a register that holds them all.
+    static QString LogbookProblem(const QString& logbookPath, const QString& registerPath);
 
 private:
     QString m_dataFolder;

@@ -14,11 +14,15 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/CrewFileChecks.h"
+#include "kytdb/records/AircraftRegister.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/RegisterMerge.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 namespace {
@@ -59,6 +63,22 @@ int Percentage(qsizetype done, qsizetype count) {
     return static_cast<int>(kytdb::Rounding::HalfEven(static_cast<double>(done) / static_cast<double>(count) * 100.0));
 }
 
+// The crew member whose file it is: the name without its last extension.
+QString StemOf(const QString& fileName) {
+    return fileName.left(fileName.lastIndexOf(u'.'));
+}
+
+// Why a file of a crew member may not travel, or empty: a damaged file may not come into the data folder, and a
+// logbook with entries only with the register of its aircraft.
+QString ProblemOf(int32_t eProcedure, const QString& path, const QString& registerPath) {
+    if (eProcedure == Archive::kytRestore) {
+        const QString damaged = kytdb::CrewFileChecks::CrewFileProblem(path);
+        if (!damaged.isEmpty()) return damaged;
+    }
+    if (!path.endsWith(kLogbookExtension, Qt::CaseInsensitive)) return {};
+    return RestoreChange::LogbookProblem(path, registerPath);
+}
+
 QStringList WithoutRepeats(const QStringList& names) {
     QStringList unique;
     for (const QString& name : names) {
@@ -83,25 +103,21 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     DataPath = kytdb::Misc::EnsureTrailingBackslash(DataPath);
     ArchivePath = kytdb::Misc::EnsureTrailingBackslash(ArchivePath);
     if (!CheckPath(ArchivePath)) return;
-    if (eProcedure == kytArchive) {
-        if (TransferFiles(eProcedure, DataPath, ArchivePath, colPilots) == Outcome::Stopped) return;
-    } else if (eProcedure == kytRestore) {
-        if (!LockRestoredCrew(colPilots)) return;
-        const bool restored = Restore(colPilots);
-        // The working folder goes while the crew members are still held.
-        m_change.reset();
-        if (!restored) return;
-    } else {
-        return;
-    }
-    ReportCompletion();
+    if (eProcedure != kytArchive && eProcedure != kytRestore) return;
+    // A backup into the archive folder that a kill cut short is taken back before the folder is read or written.
+    kytdb::ChangeJournal::TakeBackInterrupted(ArchivePath);
+    const bool done =
+        eProcedure == kytArchive ? Backup(colPilots) : LockCrew(DataPath, colPilots) && Restore(colPilots);
+    // The working folder goes while the crew members are still held.
+    m_change.reset();
+    if (done) ReportCompletion();
 }
 
 void Archive::ReportCompletion() {
     if (m_leftOut.empty()) {
         m_observer.CompletedSuccessfully();
     } else {
-        m_observer.CompletedWithLogbooksLeftOut(m_leftOut);
+        m_observer.CompletedWithCrewLeftOut(m_leftOut);
     }
 }
 
@@ -142,7 +158,7 @@ Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& sourc
             m_observer.ErrorNoFiles();
             return Outcome::Stopped;
         }
-        files = WithoutUnmatchedLogbooks(source, files);
+        files = WithoutCrewLeftOut(eProcedure, source, files);
         // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
         const QString root = m_disks->RootOf(source);
         const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
@@ -151,32 +167,31 @@ Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& sourc
     }
 }
 
-// Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook copied without it
-// would read, in the register it lands beside, as flights on other aircraft.
-QStringList Archive::WithoutUnmatchedLogbooks(const QString& source, const QStringList& files) {
+// A crew member's files travel together or not at all: their days never come from one folder and their logbook
+// from another. Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook
+// copied without it would read, in the register it lands beside, as flights on other aircraft. Into the data
+// folder, a file the library cannot read would open as an empty crew member and break every later reading.
+QStringList Archive::WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files) {
     QString registerPath;
     for (const QString& name : files) {
         if (IsRegister(name)) registerPath = source + name;
     }
+    QStringList leftOut;
+    for (const LeftOutCrewMember& crewMember : m_leftOut) leftOut << crewMember.pilot;
+    for (const QString& name : files) {
+        const QString stem = StemOf(name);
+        if (IsRegister(name) || leftOut.contains(stem, Qt::CaseInsensitive)) continue;
+        const QString problem = ProblemOf(eProcedure, source + name, registerPath);
+        if (problem.isEmpty()) continue;
+        leftOut << stem;
+        m_leftOut.push_back({stem, problem});
+    }
     QStringList kept;
     for (const QString& name : files) {
-        if (!name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
-            kept << name;
-            continue;
-        }
-        QString problem;
-        try {
-            problem = kytdb::LoggedAircraftCheck::Of(source + name, registerPath).Reason();
-        } catch (const kytdb::KytError& error) {
-            problem = QStringLiteral("it could not be read: ") + error.Description();
-        }
-        if (problem.isEmpty()) {
-            kept << name;
-        } else {
-            m_leftOut.push_back({name.left(name.size() - kLogbookExtension.size()), problem});
-        }
+        if (IsRegister(name) || !leftOut.contains(StemOf(name), Qt::CaseInsensitive)) kept << name;
     }
-    return kept;
+    // A register with no crew member's files is no part of the run.
+    return ListHasPilotFiles(kept) ? kept : QStringList();
 }
 
 Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
@@ -193,11 +208,17 @@ Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList&
             return Outcome::Stopped;
         }
         m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), Percentage(i + 1, files.size()));
+        if (m_registerMerges && IsRegister(name)) {
+            m_registerCame = true;
+            continue;
+        }
         const bool restoringRegister = eProcedure == kytRestore && IsRegister(name);
         // An existing file of another letter case is the same file where the data came from: it is replaced.
         const QString target = kytdb::PathLookup::Resolve(destination, restoringRegister ? kRestoredRegister : name);
         const Outcome copied = CopyWithPrompt(sourceFile.filePath(), target);
         if (copied == Outcome::Stopped) return copied;
+        const bool keptRegister = copied == Outcome::Skipped && eProcedure == kytArchive && IsRegister(name);
+        if (keptRegister && !AddMissingAircraft(sourceFile.filePath(), target)) return Outcome::Stopped;
     }
     return Outcome::Completed;
 }
@@ -206,7 +227,7 @@ Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QStrin
     if (!OverwriteFiles && QFileInfo::exists(destinationPath)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(destinationPath);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
-        if (answer == ArchiveObserver::kytSkip) return Outcome::Completed;
+        if (answer == ArchiveObserver::kytSkip) return Outcome::Skipped;
     }
     return CopyOneFile(sourcePath, destinationPath) ? Outcome::Completed : Outcome::Stopped;
 }
@@ -224,14 +245,12 @@ bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationP
     }
     if (!WriteCopy(destinationPath, bytes)) return false;
     const QString name = QFileInfo(sourcePath).fileName();
-    if (IsRegister(name)) m_restoredRegister = true;
-    if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) {
-        m_restoredLogbooks << name.left(name.size() - kLogbookExtension.size());
-    }
+    if (IsRegister(name)) m_registerCame = true;
+    if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) m_copiedLogbooks << StemOf(name);
     return true;
 }
 
-// Of a restore, a file it replaces waits in the working folder until the restore is done.
+// Of a change kept in a journal, a file it replaces waits in the working folder until the change is done.
 bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes) {
     QString error;
     const bool written = m_change ? m_change->Write(destinationPath, bytes, &error)
@@ -240,13 +259,12 @@ bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes)
     return written;
 }
 
-// The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
-// register's numbers only until the next load, and takes each crew member's logbook once.
 // Files restored under another program that has the crew member open would be written over by its next save, or
-// it would go on from days that are no longer there.
-bool Archive::LockRestoredCrew(const QStringList& colPilots) {
+// it would go on from days that are no longer there; and a change kept in a journal holds its crew members' locks
+// in the folder it changes, so that the next load of that folder leaves it alone while it runs.
+bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
     for (const QString& name : WithoutRepeats(colPilots)) {
-        auto lock = std::make_unique<kytdb::CrewMemberLock>(DataPath, name);
+        auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
             m_observer.GeneralError(lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
@@ -260,39 +278,100 @@ bool Archive::LockRestoredCrew(const QStringList& colPilots) {
 bool Archive::Restore(const QStringList& colPilots) {
     // A register left by a restore that stopped long ago is no part of this one.
     QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
-    if (!BeginJournal(colPilots)) return false;
+    if (!BeginJournal(DataPath, colPilots, {kytdb::PathLookup::Resolve(DataPath, kRestoredRegister)})) return false;
     if (TransferFiles(kytRestore, ArchivePath, DataPath, colPilots) == Outcome::Stopped) {
-        StopRestore(QString());
+        StopChange(QString());
         return false;
     }
     return MergeRestored(colPilots);
 }
 
-// Before the first change, every file the restore may write (the crew members' files and the restored register)
-// is noted, with whether it exists; the restore of several crew members is one change. Without a name that a crew
+// An archive folder may hold the crew members of other data folders, whose logbooks are numbered in its register.
+// Only where this folder's register numbers every aircraft of the archive's as the archive does (an archive of this
+// folder alone, or a new one) is the register copied over it, as it always was. Elsewhere the backup is a restore
+// into the archive folder: one change of its journal that copies the crew members' files, merges this folder's
+// register into the archive's and renumbers the logbooks it copied to it, so that every logbook there keeps its
+// aircraft.
+bool Archive::Backup(const QStringList& colPilots) {
+    try {
+        m_registerMerges = !kytdb::RegisterMerge::KeepsEveryNumber(
+            kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(ArchivePath, kRegister)),
+            kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(DataPath, kRegister)));
+    } catch (const kytdb::KytError& failure) {
+        m_observer.GeneralError(failure.Description());
+        return false;
+    }
+    if (!m_registerMerges) return TransferFiles(kytArchive, DataPath, ArchivePath, colPilots) == Outcome::Completed;
+    if (!LockCrew(ArchivePath, colPilots) || !BeginJournal(ArchivePath, colPilots, {})) return false;
+    if (TransferFiles(kytArchive, DataPath, ArchivePath, colPilots) == Outcome::Stopped) {
+        StopChange(QString());
+        return false;
+    }
+    return MergeIntoArchive();
+}
+
+bool Archive::MergeIntoArchive() {
+    QString error;
+    try {
+        if (m_registerCame) {
+            m_observer.Status(kIntegrating);
+            if (!m_change->MergeRegisterInto(kytdb::PathLookup::Resolve(DataPath, kRegister), m_copiedLogbooks,
+                                             &error)) {
+                StopChange(error);
+                return false;
+            }
+        }
+        Reached(Step::Merged);
+    } catch (const kytdb::KytError& failure) {
+        StopChange(failure.Description());
+        return false;
+    }
+    if (m_change->Commit(&error)) return true;
+    StopChange(error);
+    return false;
+}
+
+// The archive's register numbers its aircraft as the data folder's does (else it would be merged): the aircraft it
+// lacks take their own numbers there, and no logbook is renumbered.
+bool Archive::AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister) {
+    try {
+        const kytdb::SharedFilesLock lock(ArchivePath);
+        kytdb::AircraftRegister held = kytdb::AircraftRegister::ReadFile(archiveRegister);
+        kytdb::RegisterMerge::Into(held, kytdb::RegisterMerge::ReadIncoming(sourceRegister));
+    } catch (const kytdb::KytError& failure) {
+        m_observer.GeneralError(failure.Description());
+        return false;
+    }
+    return true;
+}
+
+// Before the first change, every file the change may write (the crew members' files and the other files named) is
+// noted, with whether it exists; the change of several crew members is one change. Without a name that a crew
 // member could have, nothing is copied and nothing is noted.
-bool Archive::BeginJournal(const QStringList& colPilots) {
+bool Archive::BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles) {
     QStringList crew;
     for (const QString& name : WithoutRepeats(colPilots)) {
         if (IsUsableStem(name)) crew << name;
     }
     if (crew.isEmpty()) return true;
-    m_change = std::make_unique<RestoreChange>(DataPath, crew, [this](Step step) { Reached(step); });
+    m_change = std::make_unique<RestoreChange>(folder, crew, [this](Step step) { Reached(step); });
     QString error;
-    if (m_change->Begin({kytdb::PathLookup::Resolve(DataPath, kRestoredRegister)}, &error)) return true;
-    StopRestore(error);
+    if (m_change->Begin(otherFiles, &error)) return true;
+    StopChange(error);
     return false;
 }
 
+// The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
+// register's numbers only until the next load, and takes each crew member's logbook once.
 bool Archive::MergeRestored(const QStringList& colPilots) {
     kytdb::KytDatabase database;
     QString error;
     try {
         database.Refresh();
-        if (m_restoredRegister) {
+        if (m_registerCame) {
             m_observer.Status(kIntegrating);
             if (!MergeRestoredRegister(&error)) {
-                StopRestore(error);
+                StopChange(error);
                 return false;
             }
             IntegrateRestored(colPilots);
@@ -302,12 +381,12 @@ bool Archive::MergeRestored(const QStringList& colPilots) {
         database.Refresh();
         Reached(Step::Merged);
     } catch (const kytdb::KytError& failure) {
-        StopRestore(failure.Description());
+        StopChange(failure.Description());
         return false;
     }
     QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
     if (m_change->Commit(&error)) return true;
-    StopRestore(error);
+    StopChange(error);
     return false;
 }
 
@@ -319,7 +398,7 @@ bool Archive::MergeRestoredRegister(QString* error) {
 void Archive::IntegrateRestored(const QStringList& colPilots) {
     const auto pilots = kytdb::KytDatabase().Pilots();
     for (const QString& name : WithoutRepeats(colPilots)) {
-        if (m_restoredLogbooks.contains(name, Qt::CaseInsensitive) && pilots->Exists(name)) {
+        if (m_copiedLogbooks.contains(name, Qt::CaseInsensitive) && pilots->Exists(name)) {
             pilots->Item(name)->Integrate();
         }
     }
@@ -329,9 +408,9 @@ void Archive::Reached(Step step) const {
     if (m_stepObserver) m_stepObserver(step);
 }
 
-// Puts the data folder back as the restore found it, and tells the observer why when the stop had not been told yet
-// (an empty error) or the folder could not be put back whole.
-void Archive::StopRestore(const QString& error) {
+// Puts the folder the change writes back as the change found it, and tells the observer why when the stop had not
+// been told yet (an empty error) or the folder could not be put back whole.
+void Archive::StopChange(const QString& error) {
     const QStringList told = m_change ? m_change->Stop(error) : QStringList{error};
     for (const QString& text : told) {
         if (!text.isEmpty()) m_observer.GeneralError(text);

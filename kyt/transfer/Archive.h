@@ -26,6 +26,7 @@ public:
 
     // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
     using Step = RestoreChange::Step;
+    using LeftOutCrewMember = ArchiveObserver::LeftOutCrewMember;
 
     explicit Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> disks = nullptr);
     ~Archive();
@@ -49,29 +50,36 @@ public:
     void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
 
 private:
-    enum class Outcome { Completed, Stopped };
+    // Skipped: of one file, the owner chose to keep the destination's.
+    enum class Outcome { Completed, Stopped, Skipped };
 
     bool CheckPath(const QString& folder);
     Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
                           const QStringList& colPilots);
-    // Takes out of a pass's list the logbooks that may not travel with the source's register, and notes them.
-    QStringList WithoutUnmatchedLogbooks(const QString& source, const QStringList& files);
+    // Takes out of a pass's list every file of the crew members whose files may not travel, and notes them.
+    QStringList WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files);
     void ReportCompletion();
     Outcome CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
                             const QString& destination);
     Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
     bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
     bool WriteCopy(const QString& destinationPath, const QByteArray& bytes);
-    // Of a restore: holds each listed crew member's lock for the run; false, with the holder told, when another
-    // program has one of them open.
-    bool LockRestoredCrew(const QStringList& colPilots);
+    // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
+    // false, with the holder told, when another program has one of them open.
+    bool LockCrew(const QString& folder, const QStringList& colPilots);
     // Of a restore: the transfer and the merge, each change noted first in the restore's journal.
     bool Restore(const QStringList& colPilots);
-    bool BeginJournal(const QStringList& colPilots);
+    // Of an archive: the transfer, and into an archive folder of other registers the merge, as a restore's.
+    bool Backup(const QStringList& colPilots);
+    bool MergeIntoArchive();
+    // Of a backup whose owner kept the archive's register: its aircraft stay as they are, and the data folder's
+    // that it lacks are added, so that the logbooks copied still name their own.
+    bool AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister);
+    bool BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles);
     bool MergeRestored(const QStringList& colPilots);
     bool MergeRestoredRegister(QString* error);
     void IntegrateRestored(const QStringList& colPilots);
-    void StopRestore(const QString& error);
+    void StopChange(const QString& error);
     void Reached(Step step) const;
 
     ArchiveObserver& m_observer;
@@ -79,11 +87,14 @@ private:
     std::unique_ptr<RestoreChange> m_change;
     std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
-    // Of a restore: the stems of the logbooks written into the data folder, and whether a register came.
-    QStringList m_restoredLogbooks;
-    bool m_restoredRegister = false;
-    // The logbooks this run left where they were.
-    std::vector<ArchiveObserver::LeftOutLogbook> m_leftOut;
+    // The stems of the logbooks written into the destination, and whether a register came (restored, or merged
+    // into the archive folder's).
+    QStringList m_copiedLogbooks;
+    bool m_registerCame = false;
+    // Of a backup: the data folder's register is merged into the archive folder's instead of copied over it.
+    bool m_registerMerges = false;
+    // The crew members whose files this run left where they were.
+    std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
 };
 
 }  // namespace kyt

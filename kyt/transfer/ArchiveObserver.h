@@ -12,11 +12,11 @@ public:
     // The answer to an existing destination file.
     enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel };
 
-    // A crew member whose logbook the run left where it was, and why (the end of a sentence).
-    struct LeftOutLogbook {
+    // A crew member whose files the run left where they were, and why (the end of a sentence).
+    struct LeftOutCrewMember {
         QString pilot;
         QString reason;
-        bool operator==(const LeftOutLogbook&) const = default;
+        bool operator==(const LeftOutCrewMember&) const = default;
     };
 
     virtual ~ArchiveObserver() = default;
@@ -46,9 +46,10 @@ public:
     // The next file does not fit on the destination; the run stops.
     virtual void LocalDriveFull() {}
     virtual void CompletedSuccessfully() {}
-    // The run ended without being stopped, but the logbooks named were not copied: each would have come without
-    // the aircraft register its entries are numbered in. Raised in place of CompletedSuccessfully.
-    virtual void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) { (void)leftOut; }
+    // The run ended without being stopped, but no file of the crew members named was copied: a logbook of theirs
+    // would have come without the aircraft register its entries are numbered in, or (into the data folder) a file
+    // of theirs is damaged. Raised in place of CompletedSuccessfully.
+    virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) { (void)leftOut; }
 };
 
 }  // namespace kyt

@@ -418,20 +418,19 @@ void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
 }
 
-void frmArchive::CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) {
+void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) {
     const QString crlf = QStringLiteral("\r\n");
-    QString text =
-        m_restoring ? QStringLiteral(
-                          "The restore has been completed, but the logbooks of these crew members were not restored:")
-                    : QStringLiteral(
-                          "The archiving has been completed, but the logbooks of these crew members were not copied:");
+    QString text = m_restoring
+                       ? QStringLiteral("The restore has been completed, but these crew members were not restored:")
+                       : QStringLiteral("The archiving has been completed, but these crew members were not copied:");
     text += crlf;
-    for (const LeftOutLogbook& logbook : leftOut)
-        text += crlf + logbook.pilot + QStringLiteral(": ") + logbook.reason + u'.';
+    for (const LeftOutCrewMember& crewMember : leftOut)
+        text += crlf + crewMember.pilot + QStringLiteral(": ") + crewMember.reason + u'.';
     text += crlf + crlf +
             QStringLiteral(
-                "A logbook is copied only together with the aircraft register that its entries are "
-                "numbered in. The logbooks left out stay as they were.");
+                "A crew member's files are copied all together or not at all, and a logbook only together with the "
+                "aircraft register that its entries are numbered in. The files of the crew members left out stay as "
+                "they were.");
     Prompts().MsgBox(text, kytExclamation, kTitle);
 }
 

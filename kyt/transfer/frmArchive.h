@@ -108,7 +108,7 @@ private:
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
-    void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override;
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override;
 
     QString m_pilotToArchive;
     bool m_busy = false;

@@ -1,16 +1,14 @@
 #include "kytdb/data/AircraftStore.h"
 
-#include <QFileInfo>
-
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftType.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/RegisterMerge.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::Data {
@@ -58,43 +56,6 @@ AircraftRecord RecordOf(const Aircraft& aircraft, int16_t id) {
     record.Engines = Checked::Int16(aircraft.Engines());
     record.EngineType = Checked::Int16(aircraft.EngineType());
     return record;
-}
-
-// The other file whole; it is never written. A folder without the file (an old one, or a package without a
-// register) brings no aircraft of its own, so a missing file reads as an empty register, as an empty one does.
-[[noreturn]] void RaiseDamagedRegister(const QString& path) {
-    ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                  QStringLiteral("The aircraft register '") + path + QStringLiteral("' is damaged"));
-}
-
-// Another computer's register: one that is not whole records of aircraft with an ID and a registration is refused
-// before any of it is merged, so that nothing of a damaged file reaches this folder's register.
-AircraftRegister ReadIncomingRegister(const QString& path) {
-    const QString resolved = PathLookup::ResolvePath(path);
-    // Less than one record stands for an empty register, as a file of no aircraft always has.
-    const qint64 size = QFileInfo(resolved).size();
-    if (size >= AircraftRecord::kLength && size % AircraftRecord::kLength != 0) RaiseDamagedRegister(path);
-    AircraftRegister incoming = AircraftRegister::ReadFile(resolved);
-    for (int16_t position = 1; position <= incoming.Count(); ++position) {
-        if (!incoming.Record(position).NamesAnAircraft()) RaiseDamagedRegister(path);
-    }
-    return incoming;
-}
-
-// Merges one incoming record, noting its remap when its ID changes.
-void IntegrateRecord(AircraftRecord incoming, std::vector<AircraftUnIntegrated>& remap) {
-    AircraftRegister& aircraft = Register();
-    const int16_t known = aircraft.FindIDByRegistration(incoming.TrimmedRegistration());
-    if (known != 0) {
-        if (known != incoming.ID) remap.push_back({incoming.ID, known});
-        return;
-    }
-    if (aircraft.FindIndex(incoming.ID) != 0) {
-        const int16_t freeID = Checked::Int16(int64_t{aircraft.MaxID()} + 1);
-        remap.push_back({incoming.ID, freeID});
-        incoming.ID = freeID;
-    }
-    aircraft.Put(static_cast<int16_t>(aircraft.Count() + 1), incoming);
 }
 
 }  // namespace
@@ -278,13 +239,10 @@ std::shared_ptr<AircraftType> GetAircraftType(const QString& name) {
 // ---- merging another register ----
 
 std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path) {
-    const AircraftRegister incoming = ReadIncomingRegister(path);
+    const AircraftRegister incoming = RegisterMerge::ReadIncoming(path);
     const SharedFilesLock lock(GetDataDirectory());
     ReadAircraftFile();
-    std::vector<AircraftUnIntegrated> remap;
-    for (int16_t position = 1; position <= incoming.Count(); ++position) {
-        IntegrateRecord(incoming.Record(position), remap);
-    }
+    const std::vector<AircraftUnIntegrated> remap = RegisterMerge::Into(Register(), incoming);
     // The merged aircraft's types show at once, not only after the next load.
     RebuildAircraftTypeList();
     return remap;
@@ -311,18 +269,7 @@ void IntegratePilot(const QString& pilotName) {
 }
 
 void RemapLogbookAircraftIDs(const QString& pilotName, const std::vector<AircraftUnIntegrated>& remap) {
-    LogbookSet& logbook = LogbookOf(pilotName);
-    std::vector<LogbookEntryRecord> records = logbook.Records();
-    bool changed = false;
-    for (LogbookEntryRecord& record : records) {
-        const auto line = std::find_if(remap.begin(), remap.end(), [&](const AircraftUnIntegrated& entry) {
-            return entry.OriginalAircraftID == record.AircraftID;
-        });
-        if (line == remap.end()) continue;
-        changed = changed || line->AircraftID != record.AircraftID;
-        record.AircraftID = line->AircraftID;
-    }
-    if (changed) logbook.Rewrite(std::move(records));
+    RegisterMerge::Renumber(LogbookOf(pilotName), remap);
 }
 
 }  // namespace kytdb::Data

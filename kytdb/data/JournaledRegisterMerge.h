@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kytdb {
@@ -17,6 +18,12 @@ namespace JournaledRegisterMerge {
 // the merge's own errors (a busy folder, an overflow of aircraft numbers) are raised.
 bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incomingRegister, QString* error,
          const std::function<void()>& noted);
+
+// The same for a folder that is not the one the library has open (an archive folder): the merge is written to that
+// folder's register, and the logbooks named (paths in that folder, come from the folder of the incoming register)
+// are renumbered to it.
+bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
+                 const QStringList& logbooks, QString* error, const std::function<void()>& noted);
 
 }  // namespace JournaledRegisterMerge
 }  // namespace kytdb

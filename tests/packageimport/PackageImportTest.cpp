@@ -19,6 +19,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/DayRecord.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -310,11 +311,17 @@ TEST_F(PackageImportTest, FilesTheLibraryCannotReadAreRefusedAndChangeNothing) {
     const QByteArray day = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60D")));
     const QByteArray register_ = kyttest::ReadAll(SenderFile(QStringLiteral("Aircraft.dat")));
     const QByteArray settings = kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60C")));
+    // Whole records, but a day whose duty begins at a time no day holds: the crew member would open, and every
+    // reading of that day would fail.
+    kytdb::DayRecord unreadable;
+    unreadable.DayNumber = static_cast<int32_t>(kyttest::kLoggedFlightDay);
+    unreadable.Duty1On = 40000;
     struct Case {
         const char* name;
         Entries entries;
     } cases[] = {
         {"a day file cut short", {{"Aircraft.dat", register_}, {"Cat.60D", QByteArray(7, '\xff')}}},
+        {"a day file the library cannot read", {{"Aircraft.dat", register_}, {"Cat.60D", day + unreadable.ToBytes()}}},
         {"a register that is not whole records", {{"Aircraft.dat", register_ + "x"}, {"Cat.60D", day}}},
         {"a register shorter than one record", {{"Aircraft.dat", register_.left(45)}, {"Cat.60D", day}}},
         {"a garbage register", {{"Aircraft.dat", QByteArray(92, '\xff')}, {"Cat.60D", day}}},

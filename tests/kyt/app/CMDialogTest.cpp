@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DayRecord.h"
+#include "kytdb/records/DayRemarksRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -49,6 +52,14 @@ void CopyFolder(const QString& from, const QString& to) {
             EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target)) << path.toStdString();
         }
     }
+}
+
+// A remarks file of one remark, which the crew member of the data folder does not have.
+QByteArray OtherRemarks() {
+    kytdb::DayRemarksRecord remark;
+    remark.TheDate = kyttest::kLoggedFlightDay;
+    remark.Remarks.SetText(QStringLiteral("not Dee's remarks"));
+    return remark.ToBytes();
 }
 
 // The crew member file commands, with an opener that records what it was asked to open.
@@ -192,7 +203,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     Database().Pilots()->Item(QStringLiteral("Dee"))->SetPassword(QStringLiteral("secret"));
     const auto before = kyttest::FolderBytes(DataFolder());
 
@@ -216,7 +227,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     });
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), "not Dee's remarks");
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), OtherRemarks());
     ASSERT_EQ(opened.size(), 1u);
 }
 
@@ -227,7 +238,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
     const struct {
         int16_t highest;
@@ -292,7 +303,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     QFile::remove(other.filePath("Dee.60A"));
     kytdb::AircraftRecord added;
     added.ID = 1;
@@ -336,7 +347,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), "not Dee's remarks");
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     {
         kyttest::CrewLockHolder holder(DataFolder(), QStringLiteral("Dee"));
         ASSERT_TRUE(holder.Held());
@@ -391,12 +402,74 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseLogbookHasNoRegisterOfItsAircraftI
         prompts->AnswerMessage(kytOK);
         CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
         EXPECT_EQ(LastText(), QStringLiteral("The files of 'Dee' were not copied: the logbook has entries, but ") +
-                                  c.reason +
-                                  QStringLiteral(", so its flights would read here as flights on other "
-                                                 "aircraft."));
+                                  c.reason + u'.');
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_TRUE(opened.empty());
     }
+}
+
+// Only files the library reads whole come in from another folder: a damaged one, which would open as an empty
+// crew member and stop every later reading of the folder, is refused before anything is asked or copied.
+TEST_F(CMDialogTest, AFileOfAnotherFolderThatIsDamagedIsNotCopiedAndTheFolderStillOpens) {
+    const QString name = MakeCrewMember(QStringLiteral("Bad Crew"));
+    kyttest::Log(name, kyttest::AddAircraft(QStringLiteral("VH-ONE")));
+    QTemporaryDir other;
+    std::map<QString, QByteArray> good;
+    for (const QString& file : FilesOf(name)) good[file] = kyttest::ReadAll(DataFolder() + file);
+    good[QStringLiteral("Aircraft.dat")] = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(name)));
+    // A day of a calendar date whose duty begins at a time no day holds.
+    const auto dutyTimeOutOfRange = [] {
+        kytdb::DayRecord day;
+        day.DayNumber = static_cast<int32_t>(kyttest::kLoggedFlightDay);
+        day.Duty1On = 40000;
+        return day.ToBytes();
+    };
+    QRandomGenerator random(61);
+    const auto garbage = [&](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& byte : bytes) byte = static_cast<char>(random.bounded(256));
+        return bytes;
+    };
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"Bad Crew.60D", garbage(3000), "it ends inside a record"},
+        {"Bad Crew.60D", garbage(17 * 168), "a day in it has no calendar date"},
+        {"Bad Crew.60D", good["Bad Crew.60D"] + dutyTimeOutOfRange(), "the program cannot read it: Overflow"},
+        {"Bad Crew.60R", garbage(100), "it ends inside a record"},
+        {"Bad Crew.60L", good["Bad Crew.60L"] + "x", "it ends inside a record"},
+        {"Bad Crew.60A", garbage(700), "it ends inside a record"},
+        {"Bad Crew.60C", good["Bad Crew.60C"].left(100), "a settings file is 13937 bytes long, this one 100"},
+        {"Aircraft.dat", good["Aircraft.dat"] + "x", "it ends inside a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+        for (const auto& [file, bytes] : good) kyttest::WriteAll(other.filePath(file), bytes);
+        kyttest::WriteAll(other.filePath(QString::fromLatin1(c.file)), c.bytes);
+        const auto before = kyttest::FolderBytes(DataFolder());
+        const size_t toldBefore = prompts->Records().size();
+        prompts->AnswerOpenFile(other.filePath("Bad Crew.60D"));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        EXPECT_EQ(prompts->Records().size(), toldBefore + 2) << "asked nothing";
+        EXPECT_EQ(LastText(), QStringLiteral("The files of 'Bad Crew' were not copied: the file '") +
+                                  QString::fromLatin1(c.file) + QStringLiteral("' is damaged (") +
+                                  QString::fromLatin1(c.why) + QStringLiteral(")."));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_NO_THROW(Database().OpenDatabase(DataFolder()));
+        EXPECT_FALSE(Database().Pilots()->Exists(name));
+    }
+    // The same files whole come in.
+    for (const auto& [file, bytes] : good) kyttest::WriteAll(other.filePath(file), bytes);
+    prompts->AnswerOpenFile(other.filePath("Bad Crew.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_TRUE(LastText().startsWith("The file: Bad Crew.60D has been copied to: ")) << LastText().toStdString();
+    EXPECT_EQ(kyttest::LoggedRegistration(name), QStringLiteral("VH-ONE"));
 }
 
 TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -19,14 +20,17 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/RecordFile.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
+#include "kytdb/records/LoggedAircraftCheck.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -65,9 +69,10 @@ public:
     }
     void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
     void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
-    void CompletedWithLogbooksLeftOut(const std::vector<LeftOutLogbook>& leftOut) override {
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override {
         QStringList lines;
-        for (const LeftOutLogbook& logbook : leftOut) lines << logbook.pilot + QStringLiteral(": ") + logbook.reason;
+        for (const LeftOutCrewMember& crewMember : leftOut)
+            lines << crewMember.pilot + QStringLiteral(": ") + crewMember.reason;
         Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
     }
 
@@ -268,8 +273,8 @@ TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
 }
 
-// A logbook names its aircraft by their number in the register of its folder: without every one of them it is not
-// copied, and the run says whose logbook stayed behind and why instead of a plain completion.
+// A logbook names its aircraft by their number in the register of its folder: without every one of them no file of
+// its crew member is copied, and the run says whose files stayed behind and why instead of a plain completion.
 TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItNames) {
     const std::vector<RegisterCase> cases = {
         {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
@@ -291,11 +296,13 @@ TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItN
         observer.events.clear();
         RunArchive({"Ann", "Bob"});
         const bool leftOut = !c.problem.isEmpty();
-        EXPECT_EQ(observer.events.last(),
-                  leftOut ? QStringLiteral("LeftOut Ann: ") + c.problem : QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(observer.events.last(), leftOut
+                                              ? QStringLiteral("LeftOut Ann: the logbook has entries, but ") + c.problem
+                                              : QStringLiteral("CompletedSuccessfully"));
         EXPECT_EQ(observer.events.count(QStringLiteral("CompletedSuccessfully")), leftOut ? 0 : 1);
         EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60L")), !leftOut);
-        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Ann.60D")));
+        EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60D")), !leftOut);
+        EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Bob.60D")));
         EXPECT_TRUE(QFile::exists(Destination() + QStringLiteral("Bob.60L")));
     }
 }
@@ -384,11 +391,12 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         std::function<void()> arrange;
     };
     QTemporaryDir root;
+    const QByteArray secondDisksDay = kyttest::ReadAll(Source() + QStringLiteral("Cat.60D"));
     const std::vector<Case> cases = {
         // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
         {"cancelled", false, [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
         {"a write that fails", true,
-         [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(70000, 'r')); }},
+         [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(417 * 168, 'r')); }},
         // The second disk replaces Ann's day file of the first again before the question about her remarks is
         // cancelled.
         {"cancelled on the second disk", false,
@@ -400,12 +408,12 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
                                           ArchiveObserver::kytOverwrite};
              observer.insertNext = [&] {
                  QFile::remove(disks->root + QStringLiteral("MoreDsks"));
-                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), "the second disk's day file");
+                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), secondDisksDay);
                  return false;
              };
          }},
     };
-    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), "remarks");
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), QByteArray(168, 'r'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         observer.events.clear();
@@ -634,7 +642,7 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
 }
 
 // Without the register it came with, Cat's logbook would keep the sender's numbers: its flight on the sender's
-// VH-BBB (3) would read as this folder's VH-ZZZ. It stays out; the rest of Cat, and a logbook without entries, come.
+// VH-BBB (3) would read as this folder's VH-ZZZ. Cat stays out whole; a logbook without entries comes.
 TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
     const std::vector<RegisterCase> cases = {
         {"no register", std::nullopt, "its folder holds no aircraft register (Aircraft.dat)"},
@@ -655,19 +663,65 @@ TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
         if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
         observer.events.clear();
         RunRestore(source.path(), {"Ann", "Cat", "Dan"});
-        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: ") + c.problem);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: the logbook has entries, but ") + c.problem);
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
-        EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files).isEmpty());
         EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Dan")));
-        EXPECT_EQ(Database().Pilots()->Item(QStringLiteral("Cat"))->Logbook()->Item(kyttest::kLoggedFlightDay)->Count(),
-                  0);
         EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
         EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
         if (!c.aircraft) EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Aircraft.dat")), register_);
         QFile::remove(Source() + QStringLiteral("Aircraft.dat"));
         auto pilots = Database().Pilots();
-        pilots->Delete(pilots->Item(QStringLiteral("Cat")));
         pilots->Delete(pilots->Item(QStringLiteral("Dan")));
+    }
+}
+
+// A crew member comes back whole or not at all: one whose logbook the archive's register cannot carry, or one of
+// whose files the library cannot read, keeps all five files as they were, while the other crew member of the same
+// restore comes back; the end names the one left out and why.
+TEST_F(RestoreTest, ACrewMemberWhoseFilesCannotAllComeIsLeftWholeAndTheOthersAreRestored) {
+    const auto annFiles = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+            files[name] = kyttest::ReadAll(DataFolder() + name);
+        return files;
+    };
+    const auto before = annFiles();
+    ASSERT_EQ(before.size(), 5u);
+    // Ann's files in the archive differ from the folder's in each of the five.
+    const QByteArray day = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60D"));
+    const QByteArray settings = kyttest::ReadAll(Source() + QStringLiteral("Cat.60C"));
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), kyttest::ReadAll(Source() + QStringLiteral("Cat.60R")));
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60A"), kyttest::ReadAll(Source() + QStringLiteral("Cat.60A")));
+    const struct {
+        const char* name;
+        QByteArray day;
+        QByteArray settings;
+        QByteArray logbook;
+        QString reason;
+    } cases[] = {
+        {"a logbook whose aircraft the register lacks", day + day, settings, LogbookOf({3, 9}),
+         "the logbook has entries, but the aircraft register (Aircraft.dat) of its folder lacks the aircraft "
+         "numbered 9 that its entries name"},
+        {"a day file cut short", day.left(100), settings, LogbookOf({3}),
+         "the file 'Ann.60D' is damaged (it ends inside a record)"},
+        {"a settings file cut short", day + day, settings.left(100), LogbookOf({3}),
+         "the file 'Ann.60C' is damaged (a settings file is 13937 bytes long, this one 100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), c.day);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60C"), c.settings);
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60L"), c.logbook);
+        observer.events.clear();
+        RunRestore(source.path(), {"Ann", "Cat"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ann: ") + c.reason);
+        EXPECT_EQ(annFiles(), before);
+        EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
+        ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+        Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Cat")));
     }
 }
 
@@ -679,6 +733,228 @@ TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
     EXPECT_EQ(observer.events, QStringList{"ErrorNoFiles"});
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Admin.60C")), admin);
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("admin.60D")));
+}
+
+// ---- a backup into an archive folder of other data folders ----
+
+// Two data folders, each numbering its aircraft after the placeholder's 1: A holds VH-ABC (a B350), on which Alex
+// flew, and VH-LCK, on which Amy flew; B holds VH-VXA (a B737), on which Bea flew. Both are backed up into one
+// archive folder, whose own numbers must keep every logbook there on its aircraft.
+class SharedArchiveTest : public ArchiveTest {
+protected:
+    struct Flight {
+        const char* crew;
+        const char* registration;
+        const char* type;
+    };
+    static constexpr Flight kFlightsOfA[] = {{"Alex", "VH-ABC", "B350"}, {"Amy", "VH-LCK", "C172"}};
+    static constexpr Flight kFlightsOfB[] = {{"Bea", "VH-VXA", "B737"}};
+
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        MakeFolder(FolderA(), kFlightsOfA);
+        MakeFolder(FolderB(), kFlightsOfB);
+        Database().OpenDatabase(DataFolder());
+    }
+
+    QString FolderA() const { return m_folderA.path() + u'/'; }
+    QString FolderB() const { return m_folderB.path() + u'/'; }
+
+    template <size_t N>
+    void MakeFolder(const QString& folder, const Flight (&flights)[N]) {
+        Database().OpenDatabase(folder);
+        for (const Flight& flight : flights) {
+            auto aircraft = Database().Aircraft()->Add(QString::fromLatin1(flight.registration));
+            aircraft->setTheType(QString::fromLatin1(flight.type));
+            aircraft->Save();
+            Log(MakeCrewMember(QString::fromLatin1(flight.crew)), aircraft->ID());
+        }
+    }
+
+    // The owner answers Yes to every question unless told otherwise.
+    void Backup(const QString& folder, const QStringList& crew, const QString& archiveFolder,
+                std::deque<ArchiveObserver::OverwriteAnswer> answers = {}) {
+        Archive archive(observer, disks);
+        archive.DataPath = folder;
+        archive.ArchivePath = archiveFolder;
+        if (answers.empty()) answers.assign(20, ArchiveObserver::kytOverwrite);
+        observer.overwriteAnswers = answers;
+        archive.ArchivePilots(Archive::kytArchive, crew);
+    }
+
+    // The registration and type of each of the crew member's logbook entries in a folder, read through that
+    // folder's own register; "-" for a number it does not hold.
+    static QStringList Flown(const QString& folder, const QString& crew) {
+        const auto aircraft = kytdb::AircraftRegister::ReadFile(folder + QStringLiteral("Aircraft.dat"));
+        const kytdb::RecordFile logbook(folder + crew + QStringLiteral(".60L"), kytdb::LogbookEntryRecord::kLength,
+                                        QStringLiteral("logbook"));
+        QStringList flown;
+        for (const QByteArray& bytes : logbook.ReadAll()) {
+            const int16_t position = aircraft.FindIndex(kytdb::LogbookEntryRecord::FromBytes(bytes).AircraftID);
+            flown << (position == 0 ? QStringLiteral("-")
+                                    : aircraft.Record(position).TrimmedRegistration() + u' ' +
+                                          aircraft.Record(position).TrimmedType());
+        }
+        return flown;
+    }
+
+    static QString FlightOf(const Flight& flight) {
+        return QString::fromLatin1(flight.registration) + u' ' + QString::fromLatin1(flight.type);
+    }
+
+    // Every logbook of the archive on its own aircraft, and each aircraft in the archive's register.
+    void ExpectEveryFlightOnItsAircraft(const QString& archiveFolder, const std::vector<Flight>& flights) {
+        for (const Flight& flight : flights) {
+            const QString crew = QString::fromLatin1(flight.crew);
+            EXPECT_EQ(Flown(archiveFolder, crew), QStringList{FlightOf(flight)}) << flight.crew;
+            EXPECT_TRUE(kytdb::LoggedAircraftCheck::Of(archiveFolder + crew + QStringLiteral(".60L"),
+                                                       archiveFolder + QStringLiteral("Aircraft.dat"))
+                            .Travels());
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> CopyOf(const QString& folder) {
+        auto copy = std::make_unique<QTemporaryDir>();
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(folder + name, QDir(copy->path()).filePath(name)));
+        return copy;
+    }
+
+private:
+    QTemporaryDir m_folderA;
+    QTemporaryDir m_folderB;
+};
+
+// Backing up B over A's archive would have put B's register in place of A's, and Alex's flights on VH-ABC (2 in
+// A) would have read as flights on B's VH-VXA (2 in B): B's register is merged into the archive's instead, and Bea's
+// logbook renumbered to it. A restore from the archive then brings each crew member back on their own aircraft.
+TEST_F(SharedArchiveTest, ABackupOfAnotherFolderKeepsEveryLogbookOfTheArchiveOnItsAircraft) {
+    const std::vector<Flight> all{kFlightsOfA[0], kFlightsOfA[1], kFlightsOfB[0]};
+    const auto freshA = CopyOf(FolderA());
+    const auto freshB = CopyOf(FolderB());
+    Backup(FolderA(), {"Alex", "Amy"}, Destination());
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    Backup(FolderB(), {"Bea"}, Destination());
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    ExpectEveryFlightOnItsAircraft(Destination(), all);
+    EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());
+
+    for (const auto& [fresh, flight] :
+         {std::pair{freshA.get(), kFlightsOfA[0]}, std::pair{freshA.get(), kFlightsOfA[1]},
+          std::pair{freshB.get(), kFlightsOfB[0]}}) {
+        SCOPED_TRACE(flight.crew);
+        const QString crew = QString::fromLatin1(flight.crew);
+        const QString folder = fresh->path() + u'/';
+        Database().OpenDatabase(folder);
+        Archive archive(observer, disks);
+        archive.DataPath = folder;
+        archive.ArchivePath = Destination();
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {crew});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(Flown(folder, crew), QStringList{FlightOf(flight)});
+        EXPECT_EQ(LoggedRegistration(crew), QString::fromLatin1(flight.registration));
+    }
+    Database().OpenDatabase(DataFolder());
+}
+
+// An archive of this data folder alone is written as it always was: the owner is asked about its register, which
+// is replaced, so that an aircraft changed since the last backup is copied too. Kept, it keeps its aircraft, and
+// those of the folder's that it lacks are added, so that the logbook copied still names its own.
+TEST_F(SharedArchiveTest, AnArchiveOfThisFolderAloneTakesTheFoldersRegisterAsBefore) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    const auto changeTypeOfABC = [&](const char* type) {
+        Database().OpenDatabase(FolderA());
+        auto changed = Database().Aircraft()->Item(QStringLiteral("VH-ABC"));
+        changed->setTheType(QString::fromLatin1(type));
+        changed->Save();
+    };
+    changeTypeOfABC("B200");
+    Database().OpenDatabase(DataFolder());
+    observer.events.clear();
+    Backup(FolderA(), {"Alex"}, Destination());
+    EXPECT_TRUE(observer.events.contains(QStringLiteral("OverwriteFile Aircraft.dat")));
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    const QByteArray replaced = kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat"));
+    EXPECT_EQ(replaced, kyttest::ReadAll(FolderA() + QStringLiteral("Aircraft.dat")));
+    EXPECT_EQ(Flown(Destination(), QStringLiteral("Alex")), QStringList{QStringLiteral("VH-ABC B200")});
+
+    changeTypeOfABC("B300");
+    auto added = Database().Aircraft()->Add(QStringLiteral("VH-NEW"));
+    added->setTheType(QStringLiteral("C208"));
+    added->Save();
+    Log(QStringLiteral("Alex"), added->ID());
+    Database().OpenDatabase(DataFolder());
+    observer.events.clear();
+    // Yes to Alex's five files, No to the register.
+    std::deque<ArchiveObserver::OverwriteAnswer> answers(5, ArchiveObserver::kytOverwrite);
+    answers.push_back(ArchiveObserver::kytSkip);
+    Backup(FolderA(), {"Alex"}, Destination(), answers);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_TRUE(kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")).startsWith(replaced));
+    EXPECT_EQ(Flown(Destination(), QStringLiteral("Alex")),
+              (QStringList{QStringLiteral("VH-ABC B200"), QStringLiteral("VH-NEW C208")}));
+}
+
+// The archive's register has no number left for B's VH-VXA: the merge fails, and the archive folder is put back as
+// the backup found it, Bea's files gone again.
+TEST_F(SharedArchiveTest, ABackupWhoseMergeFailsLeavesTheArchiveFolderAsItWas) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    kytdb::AircraftRecord highest;
+    highest.ID = 32767;
+    highest.Registration.SetText(QStringLiteral("VH-MAX"));
+    kyttest::WriteAll(Destination() + QStringLiteral("Aircraft.dat"),
+                      kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")) + highest.ToBytes());
+    const auto before = kyttest::FolderBytes(Destination());
+    observer.events.clear();
+    Backup(FolderB(), {"Bea"}, Destination());
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(Destination()), before);
+    EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());
+}
+
+// A backup killed at any step leaves the archive folder for the next run on it to take back: the next backup into
+// it finds the folder as it was before, and no working folder is left.
+TEST_F(SharedArchiveTest, ABackupKilledAtAnyStepIsTakenBackByTheNextRunOnTheArchiveFolder) {
+    Backup(FolderA(), {"Alex"}, Destination());
+    const auto before = DataFiles(Destination());
+    using Step = Archive::Step;
+    // Bea's five files are new in the archive folder.
+    std::vector<std::pair<Step, int>> points{{Step::Begun, 1}};
+    for (int file = 1; file <= 5; ++file) points.emplace_back(Step::FileWritten, file);
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.emplace_back(step, 1);
+    for (const auto& point : points) {
+        const Step step = point.first;
+        const int occurrence = point.second;
+        SCOPED_TRACE("kill at step " + std::to_string(static_cast<int>(step)) + ", occurrence " +
+                     std::to_string(occurrence));
+        const auto archiveFolder = CopyOf(Destination());
+        const QString folder = archiveFolder->path() + u'/';
+        const pid_t child = fork();
+        if (child == 0) {
+            Archive archive(observer, disks);
+            int seen = 0;
+            archive.SetStepObserver([&](Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+            });
+            archive.DataPath = FolderB();
+            archive.ArchivePath = folder;
+            archive.OverwriteFiles = true;
+            archive.ArchivePilots(Archive::kytArchive, {"Bea"});
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the backup never got there";
+        ASSERT_EQ(HiddenFolders(folder).size(), 1);
+        observer.events.clear();
+        Backup(FolderA(), {"Alex"}, folder);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(DataFiles(folder), before);
+        EXPECT_TRUE(HiddenFolders(folder).isEmpty());
+    }
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST_F(ArchiveWindowTest, ForOneCrewMemberTheWindowNamesThemAndCopiesOnlyTheirFi
     EXPECT_TRUE(window.cmdClose->isEnabled());
 }
 
-// The closing message never says the run completed when a logbook stayed behind: it names whose, and why.
-TEST_F(ArchiveWindowTest, ARestoreThatLeavesALogbookOutSaysWhoseAndWhy) {
+// The closing message never says the run completed when a crew member stayed behind: it names whom, and why.
+TEST_F(ArchiveWindowTest, ARestoreThatLeavesACrewMemberOutSaysWhomAndWhy) {
     MakeCrewMember(QStringLiteral("Cat"));
     kyttest::Log(QStringLiteral("Cat"), kyttest::AddAircraft(QStringLiteral("VH-CAT")));
     for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
@@ -115,14 +115,15 @@ TEST_F(ArchiveWindowTest, ARestoreThatLeavesALogbookOutSaysWhoseAndWhy) {
     window.cmdRestore->click();
     const PromptRequest end = prompts->RecordsOf(PromptKind::Message).back();
     EXPECT_EQ(end.text,
-              QStringLiteral("The restore has been completed, but the logbooks of these crew members were not "
-                             "restored:\r\n\r\nCat: its folder holds no aircraft register (Aircraft.dat).\r\n\r\n"
-                             "A logbook is copied only together with the aircraft register that its entries are "
-                             "numbered in. The logbooks left out stay as they were."));
+              QStringLiteral("The restore has been completed, but these crew members were not restored:\r\n\r\n"
+                             "Cat: the logbook has entries, but its folder holds no aircraft register "
+                             "(Aircraft.dat).\r\n\r\nA crew member's files are copied all together or not at all, "
+                             "and a logbook only together with the aircraft register that its entries are numbered "
+                             "in. The files of the crew members left out stay as they were."));
     EXPECT_EQ(end.icon, kytExclamation);
     EXPECT_EQ(end.title, QStringLiteral("Archive"));
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
-    EXPECT_TRUE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_FALSE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
 }
 
 TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
