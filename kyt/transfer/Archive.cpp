@@ -105,7 +105,11 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     if (!CheckPath(ArchivePath)) return;
     if (eProcedure != kytArchive && eProcedure != kytRestore) return;
     // A backup into the archive folder that a kill cut short is taken back before the folder is read or written.
-    kytdb::ChangeJournal::TakeBackInterrupted(ArchivePath);
+    // One that cannot be taken back stops the run: the crew files it left there may be half of two backups.
+    if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(ArchivePath); !left.isEmpty()) {
+        m_observer.GeneralError(left.join(u'\n'));
+        return;
+    }
     const bool done =
         eProcedure == kytArchive ? Backup(colPilots) : LockCrew(DataPath, colPilots) && Restore(colPilots);
     // The working folder goes while the crew members are still held.

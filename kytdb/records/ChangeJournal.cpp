@@ -86,23 +86,29 @@ QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
            QStringLiteral(" of the files of '") + crewName + QStringLiteral("' was cut short");
 }
 
+// The working folder as the user finds it: the folder it lies in may be a data folder or an archive folder.
+QString WorkingFolderText(const QString& dataFolder, const QString& folderName) {
+    return QStringLiteral(". Its working folder '") + folderName + QStringLiteral("' in '") +
+           QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) +
+           QStringLiteral("' was left as it is");
+}
+
 // What the user is told of a working folder that no load can take back as it is.
-QString NotTakenBack(ChangeJournal::Kind kind, const QString& crewName, const QString& folderName,
-                     const QString& reason) {
+QString NotTakenBack(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
+                     const QString& folderName, const QString& reason) {
     return ChangeOf(kind, crewName) + QStringLiteral(" and could not be taken back: ") + reason +
-           QStringLiteral(". Its working folder '") + folderName +
-           QStringLiteral("' in the data folder was left as it is: check the files of '") + crewName +
+           WorkingFolderText(dataFolder, folderName) + QStringLiteral(": check the files of '") + crewName +
            QStringLiteral("', and remove that folder once they are right.");
 }
 
 // What the user is told of a working folder that waits for another program to let go of a crew member.
-QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& crewName, const QString& folderName,
-                        const QString& reason) {
+QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
+                        const QString& folderName, const QString& reason) {
     return ChangeOf(kind, crewName) + QStringLiteral(" and is not taken back yet: ") + reason +
-           QStringLiteral(". Its working folder '") + folderName +
+           WorkingFolderText(dataFolder, folderName) +
            QStringLiteral(
-               "' in the data folder was left as it is; the change is taken back when the data folder is "
-               "opened while no other program has its crew members open.");
+               "; the change is taken back when the folder is next opened while no other program has "
+               "its crew members open.");
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
@@ -357,7 +363,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     journal.m_keepWorkingFolder = true;
     QString problem = journal.Load(working);
     if (problem.isEmpty()) problem = journal.SetAsideProblem(working);
-    if (!problem.isEmpty()) return NotTakenBack(kind, crewName, folderName, problem);
+    if (!problem.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, problem);
     // The other crew members too are held while their files go back: a program that opened one meanwhile has
     // loaded the folder, and so taken the change back, or it keeps the change for a later load.
     std::vector<std::unique_ptr<CrewMemberLock>> others;
@@ -365,12 +371,13 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         others.push_back(std::make_unique<CrewMemberLock>(dataFolder, other));
         if (others.back()->TryAcquire()) continue;
         const QString reason = others.back()->Problem();
-        if (!reason.isEmpty()) return NotTakenBack(kind, crewName, folderName, reason);
-        return NotTakenBackYet(kind, crewName, folderName, others.back()->HeldByText());
+        if (!reason.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, reason);
+        return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());
     }
     const QString left = journal.RollBack();
     if (left.isEmpty()) return {};
-    return NotTakenBack(kind, crewName, folderName, QStringLiteral("not all of it could be put back (") + left + u')');
+    return NotTakenBack(kind, dataFolder, crewName, folderName,
+                        QStringLiteral("not all of it could be put back (") + left + u')');
 }
 
 }  // namespace kytdb

@@ -506,8 +506,10 @@ TEST_F(PackageImportTest, AChangeThatCannotBeTakenBackIsToldByTheImporterAndLeft
     ASSERT_EQ(prompts.told.size(), 2);
     EXPECT_EQ(prompts.told[0], QStringLiteral("A restore of the files of 'Ann' was cut short and could not be taken "
                                               "back: its journal cannot be read. Its working folder "
-                                              "'.kyt-restore-Ann-AbCdEf' in the data folder was left as it is: check "
-                                              "the files of 'Ann', and remove that folder once they are right."));
+                                              "'.kyt-restore-Ann-AbCdEf' in '") +
+                                   QDir::toNativeSeparators(receiver.path()) +
+                                   QStringLiteral("' was left as it is: check the files of 'Ann', and remove that "
+                                                  "folder once they are right."));
     EXPECT_THAT(prompts.told[1].toStdString(), ::testing::HasSubstr("successfully imported"));
     EXPECT_EQ(kyttest::ReadAll(folder + QStringLiteral("/journal")), kAnnsJournal.left(20));
     EXPECT_EQ(kyttest::ReadAll(QDir(receiver.path()).filePath(QStringLiteral("Ann.60D"))), annBefore);

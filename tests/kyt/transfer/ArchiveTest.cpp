@@ -246,6 +246,14 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
          "ErrorNoFiles"},
         {"a full disk", [&] { disks->free = 3; }, "LocalDriveFull"},
         {"a folder where the file goes", [&] { QDir(Destination()).mkdir(QStringLiteral("Ann.60D")); }, "GeneralError"},
+        {"a change cut short in the archive folder that cannot be taken back",
+         [&] {
+             QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
+             const QString working = Destination() + QStringLiteral(".kyt-restore-Ann-AbCdEf");
+             QDir().mkpath(working);
+             kyttest::WriteAll(working + QStringLiteral("/journal"), "{\"crew\":");
+         },
+         "GeneralError A restore of the files of 'Ann' was cut short and could not be taken back"},
         {"an archive folder that is not there", [&] { destination.remove(); }, "FloppyDriveInaccessable"},
     };
     for (const Case& c : cases) {

@@ -172,9 +172,9 @@ TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0], QStringLiteral("An import of the files of 'Ann' was cut short and could not be taken back: "
                                           "its journal cannot be read. Its working folder '") +
-                               kAnnsFolder +
-                               QStringLiteral("' in the data folder was left as it is: check the files of 'Ann', and "
-                                              "remove that folder once they are right."));
+                               kAnnsFolder + QStringLiteral("' in '") + QDir::toNativeSeparators(dir.path()) +
+                               QStringLiteral("' was left as it is: check the files of 'Ann', and remove that folder "
+                                              "once they are right."));
         ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
     }
 }
