@@ -471,6 +471,8 @@ void frmPilotSum::DeleteSelectedPilot() {
     const int row = SelectedCrewRow();
     if (row == 0) return;
     const QString name = grdPilotSum->CellText(row, kNameColumn);
+    // Nothing is asked about a crew member that cannot be deleted now.
+    if (!FreeForChange(name, QStringLiteral("Delete Pilot"))) return;
     if (Prompts().MsgBox(QStringLiteral("Are you sure you want to delete: ") + name + u'?',
                          kytYesNo | kytQuestion | kytDefaultButton2, QStringLiteral("Delete Pilot")) != kytYes)
         return;
@@ -480,7 +482,7 @@ void frmPilotSum::DeleteSelectedPilot() {
     } catch (const kytdb::KytError& error) {
         Prompts().MsgBox(QStringLiteral("There was a problem deleting the pilot. Please ensure that you have full "
                                         "permissions to the '") +
-                             Main_module::DataFolder() + QStringLiteral(" directory. Error: ") + error.Description(),
+                             Main_module::DataFolder() + QStringLiteral("' directory. Error: ") + error.Description(),
                          kytCritical, QStringLiteral("Error"));
         return;
     }
@@ -527,13 +529,7 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         Prompts().MsgBox(problem + QStringLiteral("\rPlease try again."), kytCritical, QStringLiteral("Rename"));
         return false;
     }
-    QString holder;
-    if (!LibraryErrors::Run([&] { holder = pilots->InUseElsewhere(oldName); })) return false;
-    if (!holder.isEmpty()) {
-        Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation,
-                         QStringLiteral("Rename"));
-        return false;
-    }
+    if (!FreeForChange(oldName, QStringLiteral("Rename"))) return false;
     try {
         // The library renames every file of the crew member or, when one fails, puts back those already renamed.
         pilots->Rename(oldName, newName);
@@ -542,6 +538,14 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         return false;
     }
     return true;
+}
+
+bool frmPilotSum::FreeForChange(const QString& name, const QString& title) {
+    QString holder;
+    if (!LibraryErrors::Run([&] { holder = MKyt::GetDatabase().Pilots()->InUseElsewhere(name); })) return false;
+    if (holder.isEmpty()) return true;
+    Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation, title);
+    return false;
 }
 
 void frmPilotSum::SortByColumn(int column) {

@@ -139,6 +139,9 @@ private:
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
     void grdPilotSum_EditEnding(platform::GridEditEnding* edit);
     bool RenamePilot(const QString& oldName, const QString& newName);
+    // False, after telling the user under the title who has them open, when another program holds the crew
+    // member's files.
+    bool FreeForChange(const QString& name, const QString& title);
 
     LaterWindows m_later;
     ControlAnchor m_anchor;

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_module.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -33,6 +34,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "platform/grid/KytGrid.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
@@ -230,6 +232,53 @@ TEST_F(frmPilotSumTest, DeleteAsksTheAdministratorThenTheUserWithNoAsTheDefault)
     EXPECT_EQ(Names(), QStringList({"Bob"}));
     EXPECT_EQ(window->lblCrewCount->text(), "1 crew member.");
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+// Another program has the crew member open: the user is told who, before any question, and no file changes.
+TEST_F(frmPilotSumTest, DeletingACrewMemberOpenInAnotherProgramNamesWhoHasThemOpenWithoutAsking) {
+    MakeCrewMember("Ann");
+    Open();
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    const QByteArray days = kyttest::ReadAll(DataFolder() + "Ann.60D");
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(other.Held());
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->mnuDelete_Lst->trigger();
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("'Ann' is in use on the computer '")))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(". Please close it there and try again.")));
+    const auto told = prompts->RecordsOf(kyt::PromptKind::Message).back();
+    EXPECT_EQ(told.icon, kytExclamation);
+    EXPECT_EQ(told.title, "Delete Pilot");
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
+}
+
+// A delete the folder refuses names the folder in quotes, with the library's reason; the row stays.
+TEST_F(frmPilotSumTest, ADeleteTheFolderRefusesNamesTheFolderAndTheReason) {
+    MakeCrewMember("Ann");
+    Open();
+    Select(1);
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    Main_module::setDataFolder(DataFolder());
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        window->mnuDelete_Lst->trigger();
+    }
+    Main_module::setDataFolder(QString());
+    ASSERT_EQ(Messages().size(), 2);
+    const QString start = QStringLiteral(
+                              "There was a problem deleting the pilot. Please ensure that you have full permissions "
+                              "to the '") +
+                          DataFolder() + QStringLiteral("' directory. Error: ");
+    EXPECT_TRUE(Messages()[1].startsWith(start)) << Messages()[1].toStdString();
+    EXPECT_GT(Messages()[1].size(), start.size());
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }
 
 TEST_F(frmPilotSumTest, TheDeleteKeyOnAnEmptyGridAsksNothing) {
