@@ -105,7 +105,10 @@ frmPilotSum::frmPilotSum(LaterWindows laterWindows) : m_later(std::move(laterWin
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
 }
 
-frmPilotSum::~frmPilotSum() = default;
+frmPilotSum::~frmPilotSum() {
+    // The date picker tells of the focus it loses as the controls go, when this window is no longer whole.
+    dtpNewDate->disconnect(this);
+}
 
 void frmPilotSum::BuildControls() {
     grdPilotSum = new platform::KytGrid(this);
@@ -326,7 +329,15 @@ void frmPilotSum::RefreshList() {
         MKyt::GetDatabase().Refresh();
         FillCrewGrid(*SelectedCrewGroup(), WorkDate());
     });
+    ShowGridDate();
     QApplication::restoreOverrideCursor();
+}
+
+// A refill refused by the library leaves the grid as it was: the picker shows the date of its figures again, which
+// the commands that read the picker then act on.
+void frmPilotSum::ShowGridDate() {
+    const QSignalBlocker quiet(dtpNewDate);
+    dtpNewDate->setDate(kytdb::OleDate::ToDate(m_gridDate));
 }
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
@@ -359,6 +370,8 @@ void frmPilotSum::FillCrewGrid(const kytdb::CrewGroup& group, double date) {
     auto items = MKyt::GetDatabase().PilotsSummaryItems(members->All());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     grdPilotSum->setRedraw(false);
+    // From here on the grid holds the figures of this date, in whole or, when a row fails, in part.
+    m_gridDate = date;
     LibraryErrors::Run([&] {
         AddSummaryColumns(group, *items);
         grdPilotSum->ClearRows();

@@ -134,6 +134,8 @@ private:
     void ShowCrewCount();
     void ShowCrewGroupHeading(const kytdb::CrewGroup& group);
     void CheckCrewGroupMenu(const kytdb::CrewGroup& group);
+    // The picker on the date whose figures the grid holds.
+    void ShowGridDate();
     // The selected row; 0 after telling the user that none is.
     int SelectedCrewRow();
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
@@ -154,6 +156,7 @@ private:
     int m_lastSortedColumn = 0;
     QString m_oldName;
     int m_headingColumn = -1;
+    double m_gridDate = 0.0;
 };
 
 }  // namespace kyt

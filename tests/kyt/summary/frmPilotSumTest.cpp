@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -165,6 +168,39 @@ TEST_F(frmPilotSumTest, TheWorkingDateReadsWholeWithItsWholeYear) {
     EXPECT_EQ(window->dtpNewDate->text(),
               window->dtpNewDate->locale().toString(StartTime().date(), QStringLiteral("ddd d/M/yyyy")));
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumWorkingDate");
+}
+
+// A new working date whose refresh the library refuses leaves the grid on its figures: the picker shows their date
+// again, so that the reports and checks that read it take the date the user sees figures for.
+TEST_F(frmPilotSumTest, ADateWhoseRefreshIsRefusedPutsThePickerBackOnTheGridsDate) {
+    MakeCrewMember("Ann");
+    Open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QDate shown = StartTime().date();
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"calendar", [this] { window->dtpNewDate->setDate(QDate(2024, 3, 1)); }},
+        {"typed",
+         [this] {
+             window->dtpNewDate->setFocus();
+             window->dtpNewDate->setDate(QDate(2024, 3, 1));
+             emit window->dtpNewDate->editingFinished();
+         }},
+    };
+    for (const auto& [what, road] : roads) {
+        SCOPED_TRACE(what);
+        const qsizetype before = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            road();
+        }
+        EXPECT_EQ(Messages().size(), before + 1) << "the error is told once";
+        EXPECT_EQ(window->dtpNewDate->date(), shown);
+    }
+    window->dtpNewDate->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(window->dtpNewDate->date(), QDate(2024, 3, 1)) << "a refresh that passes takes the new date";
 }
 
 TEST_F(frmPilotSumTest, AGroupWithoutMembersShowsOnlyItsHeadingsAndTheCountOfNone) {
