@@ -187,6 +187,7 @@ protected:
         EXPECT_EQ(errors.size(), 1u) << "the error is told once";
         EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << prompts->PendingAnswers().join(u',').toStdString();
         EXPECT_TRUE(c.kept(*opened)) << "what was typed stays in the window";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no hourglass left, after a wait for the lock too";
         bool running = false;
         AsEvent([&running] { running = true; });
         EXPECT_TRUE(running) << "the program goes on";
