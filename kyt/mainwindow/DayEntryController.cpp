@@ -23,6 +23,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/DateTimeExtensions.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
@@ -101,9 +102,19 @@ void DayEntryController::StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pi
 
 // Shows the date and makes it the working date, whatever the panes held.
 void DayEntryController::DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>& pilot, double newDate) {
-    auto day = pilot->Days()->Item(newDate);
-    m_window.RemarksPane->Display(*day);
-    m_panes.DisplayDay(pilot, *day);
+    try {
+        DisplayInPanes(*pilot->Days()->Item(newDate), pilot);
+    } catch (const kytdb::KytError&) {
+        // Panes left holding part of the other day would have it stored under the working date: they show the
+        // working day again, which was stored or dropped before. The first error is the one told.
+        if (newDate != WorkingDate()) {
+            try {
+                DisplayInPanes(*pilot->Days()->Item(WorkingDate()), pilot);
+            } catch (const kytdb::KytError&) {
+            }
+        }
+        throw;
+    }
     m_window.ShowWorkingDate(newDate);
     m_window.ShowStatus(*m_window.pnlDateToday,
                         QStringLiteral("Today: ") + DisplayFormat::ShortDate(Prompts().Now().date()));
@@ -111,6 +122,11 @@ void DayEntryController::DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>&
     m_window.LogbookDisplayMonthIfDifferent(newDate);
     m_window.LogbookHighlightDayRows(newDate);
     m_window.SetControlFocus();
+}
+
+void DayEntryController::DisplayInPanes(kytdb::PilotDay& day, const std::shared_ptr<kytdb::Pilot>& pilot) {
+    m_window.RemarksPane->Display(day);
+    m_panes.DisplayDay(pilot, day);
 }
 
 // The lock of a crew member other than the one shown, in `taken`; the one shown keeps the lock the window holds.

@@ -11,6 +11,7 @@ namespace kytdb {
 class CrewMemberLock;
 class IPrincipal;
 class Pilot;
+class PilotDay;
 }  // namespace kytdb
 
 namespace kyt {
@@ -89,6 +90,8 @@ private:
     void MoveLastEntryForward(const kytdb::Pilot& pilot);
     void StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pilot, bool edited);
     void DisplayWorkingDate(const std::shared_ptr<kytdb::Pilot>& pilot, double newDate);
+    // The day's remarks, entries and totals in the panes.
+    void DisplayInPanes(kytdb::PilotDay& day, const std::shared_ptr<kytdb::Pilot>& pilot);
     bool TakeCrewLock(const QString& name, std::unique_ptr<kytdb::CrewMemberLock>& taken);
 
     frmMain& m_window;

@@ -82,6 +82,9 @@ constexpr int32_t kLoadWidth = 11800;
 constexpr int32_t kLoadHeight = 12200;
 constexpr int kDayHoursTab = 0;
 constexpr int kLogbookTab = 1;
+// What the user is asked when the day cannot be stored as the window closes, or as it leaves the crew member.
+const char* const kCloseUnsaved = "Close without saving it?";
+const char* const kLeaveUnsaved = "Go on without saving it?";
 
 // Whole pixels of at least that many twips.
 int AtLeastPixels(int32_t twips) {
@@ -238,13 +241,13 @@ CMDialog::PilotOpener frmMain::PilotOpener() {
 }
 
 void frmMain::NewPilot() {
-    if (!CommitAndSaveDay() || !Main_Interact::AuthorizeAdministrator()) return;
+    if (!SaveDayOrLeaveIt(kLeaveUnsaved) || !Main_Interact::AuthorizeAdministrator()) return;
     const QString created = ShowNewPilotDialog(this);
     if (!created.isEmpty()) m_controller->OpenPilot(created, false, true);
 }
 
 void frmMain::OpenPilotFile() {
-    if (!CommitAndSaveDay()) return;
+    if (!SaveDayOrLeaveIt(kLeaveUnsaved)) return;
     CMDialog::OpenPilotFile(this, m_pilot ? m_pilot->Name() : QString(), m_controller->UsedAdminPassword(),
                             PilotOpener());
 }
@@ -398,7 +401,7 @@ void frmMain::ShowExperienceSummary() {
 }
 
 void frmMain::ShowPilotSummary() {
-    if (!CommitAndSaveDay()) return;
+    if (!SaveDayOrLeaveIt(kLeaveUnsaved)) return;
     hide();
     m_controller->setUsedAdminPassword(false);
     MainWindows::Current().ShowPilotSummary();
@@ -614,6 +617,22 @@ bool frmMain::CommitAndSaveDay() {
     return saved;
 }
 
+// A day the library refuses to store must not hold the user in the window for ever: they may leave it unsaved,
+// once asked. A day whose entries fail a check keeps them, as the check's message said.
+bool frmMain::SaveDayOrLeaveIt(const char* question) {
+    if (!m_pilot) return true;
+    try {
+        LogbookEndEdit();
+        return m_controller->SaveWorkingDay();
+    } catch (const kytdb::KytError& error) {
+        QString reason = error.Description();
+        while (reason.endsWith(u'.')) reason.chop(1);
+        return Prompts().MsgBox(QStringLiteral("The day could not be saved: ") + reason + QStringLiteral(". ") +
+                                    QString::fromLatin1(question),
+                                kytYesNo | kytExclamation | kytDefaultButton2) == kytYes;
+    }
+}
+
 void frmMain::SetControlFocus() {
     if (tabMain->currentIndex() == kDayHoursTab && DutyTimesPane != nullptr) DutyTimesPane->SetFocusOnFirstInput();
 }
@@ -684,9 +703,20 @@ bool frmMain::LogbookRowTagData(const QString& tag, double& date, int& entryInde
     return true;
 }
 
+// A change refused by a check or by an error of the library alike leaves the picker on the day the panes hold, so
+// that what is typed next is never taken for the date the picker showed.
 void frmMain::dtpWorkingDate_Change() {
     const double picked = kytdb::OleDate::FromDate(dtpWorkingDate->date());
-    if (m_controller->ChangeWorkingDate(picked, kytChangeSave)) return;
+    try {
+        if (m_controller->ChangeWorkingDate(picked, kytChangeSave)) return;
+    } catch (const kytdb::KytError&) {
+        StayOnWorkingDate();
+        throw;
+    }
+    StayOnWorkingDate();
+}
+
+void frmMain::StayOnWorkingDate() {
     ShowWorkingDate(m_controller->WorkingDate());
     dtpWorkingDate->setFocus();
     LogbookSelectDateCell(m_controller->WorkingDate());
@@ -745,7 +775,7 @@ void frmMain::Form_Unload(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!CommitAndSaveDay()) {
+    if (!SaveDayOrLeaveIt(kCloseUnsaved)) {
         event->ignore();
         return;
     }

@@ -164,8 +164,14 @@ private:
     // Connects the sender's signal to a command run as Run runs it.
     template <typename Sender, typename Signal, typename Command>
     void On(Sender* sender, Signal signal, Command command);
+    // CommitAndSaveDay before the window leaves the day for good (it closes, or leaves the crew member), except
+    // that a day the library refuses to store is told with the question, and true when the user answers Yes to
+    // leave it unsaved.
+    bool SaveDayOrLeaveIt(const char* question);
     // Stores the day, then leaves this window for the crew summary.
     void ShowPilotSummary();
+    // The picker back on the working date after a refused change, with the focus, and its logbook row selected.
+    void StayOnWorkingDate();
     bool Form_KeyDown(QKeyEvent* event);
     void Form_Unload(QCloseEvent* event);
 

@@ -108,18 +108,24 @@ void frmNotificationsAdministration::ConnectCommands() {
     connect(grdNotifications, &platform::KytGrid::headerClicked, this, &frmNotificationsAdministration::SortBy);
 }
 
+// A list the library cannot read leaves the rows, and the filter, as they were.
 void frmNotificationsAdministration::FillList() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     LibraryErrors::Run([this] {
+        const int filter = cmbFilter->currentIndex();
         const auto notifications = MKyt::GetDatabase().Notifications();
-        const auto list = cmbFilter->currentIndex() == kAcceptedByAll ? notifications->Accepted()
-                                                                      : notifications->PendingAcceptance();
+        const auto list = filter == kAcceptedByAll ? notifications->Accepted() : notifications->PendingAcceptance();
         grdNotifications->setRedraw(false);
         grdNotifications->ClearRows();
         m_list.clear();
+        m_listedFilter = filter;
         for (const auto& notification : *list) AddRow(notification);
-        grdNotifications->setRedraw(true);
     });
+    grdNotifications->setRedraw(true);
+    {
+        const QSignalBlocker quiet(cmbFilter);
+        cmbFilter->setCurrentIndex(m_listedFilter);
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -62,6 +62,8 @@ private:
 
     // The notices listed; a row's tag is the position of its notice here, so that a sorted row keeps it.
     std::vector<std::shared_ptr<kytdb::Notification>> m_list;
+    // The filter whose list the rows hold.
+    int m_listedFilter = kUnaccepted;
     int m_sortColumn = 0;
     int m_sortOrder = 0;
     ControlAnchor m_anchor;

@@ -100,14 +100,16 @@ int frmNotificationsForCrewMember::Load(std::shared_ptr<kytdb::Notifications> no
     return int(m_list.size());
 }
 
+// The list is read before the rows go: one the library cannot read leaves the rows, and the filter, as they were.
 void frmNotificationsForCrewMember::FillList() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    grdNotifications->ClearRows();
-    m_list.clear();
     LibraryErrors::Run([this] {
-        const auto list = cmbFilter->currentIndex() == kAccepted
-                              ? m_notifications->AcceptedForCrewMember(m_pilot)
-                              : m_notifications->PendingAcceptanceForCrewMember(m_pilot);
+        const int filter = cmbFilter->currentIndex();
+        const auto list = filter == kAccepted ? m_notifications->AcceptedForCrewMember(m_pilot)
+                                              : m_notifications->PendingAcceptanceForCrewMember(m_pilot);
+        grdNotifications->ClearRows();
+        m_list.clear();
+        m_listedFilter = filter;
         for (const auto& member : *list) {
             const int row = grdNotifications->AddRow();
             m_list.push_back(member);
@@ -117,6 +119,10 @@ void frmNotificationsForCrewMember::FillList() {
             ShowAcceptance(row);
         }
     });
+    {
+        const QSignalBlocker quiet(cmbFilter);
+        cmbFilter->setCurrentIndex(m_listedFilter);
+    }
     if (!m_list.empty()) grdNotifications->setCurrentCell(1, kTitle);
     ApplyButtonRule();
     QGuiApplication::restoreOverrideCursor();

@@ -75,6 +75,8 @@ private:
     std::shared_ptr<kytdb::Pilot> m_pilot;
     // The crew member's addressee records listed; row i stands for item i.
     std::vector<std::shared_ptr<kytdb::NotificationCrewMember>> m_list;
+    // The filter whose list the rows hold.
+    int m_listedFilter = kUnaccepted;
     ControlAnchor m_anchor;
     FormRestore m_formRestore;
     HeadersRestore m_headersRestore;

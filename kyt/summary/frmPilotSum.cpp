@@ -105,7 +105,10 @@ frmPilotSum::frmPilotSum(LaterWindows laterWindows) : m_later(std::move(laterWin
     Twips::SetWindowSize(*this, kDesignWidth, kDesignHeight);
 }
 
-frmPilotSum::~frmPilotSum() = default;
+frmPilotSum::~frmPilotSum() {
+    // The date picker tells of the focus it loses as the controls go, when this window is no longer whole.
+    dtpNewDate->disconnect(this);
+}
 
 void frmPilotSum::BuildControls() {
     grdPilotSum = new platform::KytGrid(this);
@@ -326,7 +329,15 @@ void frmPilotSum::RefreshList() {
         MKyt::GetDatabase().Refresh();
         FillCrewGrid(*SelectedCrewGroup(), WorkDate());
     });
+    ShowGridDate();
     QApplication::restoreOverrideCursor();
+}
+
+// A refill refused by the library leaves the grid as it was: the picker shows the date of its figures again, which
+// the commands that read the picker then act on.
+void frmPilotSum::ShowGridDate() {
+    const QSignalBlocker quiet(dtpNewDate);
+    dtpNewDate->setDate(kytdb::OleDate::ToDate(m_gridDate));
 }
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
@@ -359,6 +370,8 @@ void frmPilotSum::FillCrewGrid(const kytdb::CrewGroup& group, double date) {
     auto items = MKyt::GetDatabase().PilotsSummaryItems(members->All());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     grdPilotSum->setRedraw(false);
+    // From here on the grid holds the figures of this date, in whole or, when a row fails, in part.
+    m_gridDate = date;
     LibraryErrors::Run([&] {
         AddSummaryColumns(group, *items);
         grdPilotSum->ClearRows();
@@ -471,6 +484,8 @@ void frmPilotSum::DeleteSelectedPilot() {
     const int row = SelectedCrewRow();
     if (row == 0) return;
     const QString name = grdPilotSum->CellText(row, kNameColumn);
+    // Nothing is asked about a crew member that cannot be deleted now.
+    if (!FreeForChange(name, QStringLiteral("Delete Pilot"))) return;
     if (Prompts().MsgBox(QStringLiteral("Are you sure you want to delete: ") + name + u'?',
                          kytYesNo | kytQuestion | kytDefaultButton2, QStringLiteral("Delete Pilot")) != kytYes)
         return;
@@ -480,7 +495,7 @@ void frmPilotSum::DeleteSelectedPilot() {
     } catch (const kytdb::KytError& error) {
         Prompts().MsgBox(QStringLiteral("There was a problem deleting the pilot. Please ensure that you have full "
                                         "permissions to the '") +
-                             Main_module::DataFolder() + QStringLiteral(" directory. Error: ") + error.Description(),
+                             Main_module::DataFolder() + QStringLiteral("' directory. Error: ") + error.Description(),
                          kytCritical, QStringLiteral("Error"));
         return;
     }
@@ -527,13 +542,7 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         Prompts().MsgBox(problem + QStringLiteral("\rPlease try again."), kytCritical, QStringLiteral("Rename"));
         return false;
     }
-    QString holder;
-    if (!LibraryErrors::Run([&] { holder = pilots->InUseElsewhere(oldName); })) return false;
-    if (!holder.isEmpty()) {
-        Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation,
-                         QStringLiteral("Rename"));
-        return false;
-    }
+    if (!FreeForChange(oldName, QStringLiteral("Rename"))) return false;
     try {
         // The library renames every file of the crew member or, when one fails, puts back those already renamed.
         pilots->Rename(oldName, newName);
@@ -542,6 +551,14 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         return false;
     }
     return true;
+}
+
+bool frmPilotSum::FreeForChange(const QString& name, const QString& title) {
+    QString holder;
+    if (!LibraryErrors::Run([&] { holder = MKyt::GetDatabase().Pilots()->InUseElsewhere(name); })) return false;
+    if (holder.isEmpty()) return true;
+    Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation, title);
+    return false;
 }
 
 void frmPilotSum::SortByColumn(int column) {

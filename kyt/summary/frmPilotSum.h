@@ -134,11 +134,16 @@ private:
     void ShowCrewCount();
     void ShowCrewGroupHeading(const kytdb::CrewGroup& group);
     void CheckCrewGroupMenu(const kytdb::CrewGroup& group);
+    // The picker on the date whose figures the grid holds.
+    void ShowGridDate();
     // The selected row; 0 after telling the user that none is.
     int SelectedCrewRow();
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
     void grdPilotSum_EditEnding(platform::GridEditEnding* edit);
     bool RenamePilot(const QString& oldName, const QString& newName);
+    // False, after telling the user under the title who has them open, when another program holds the crew
+    // member's files.
+    bool FreeForChange(const QString& name, const QString& title);
 
     LaterWindows m_later;
     ControlAnchor m_anchor;
@@ -151,6 +156,7 @@ private:
     int m_lastSortedColumn = 0;
     QString m_oldName;
     int m_headingColumn = -1;
+    double m_gridDate = 0.0;
 };
 
 }  // namespace kyt

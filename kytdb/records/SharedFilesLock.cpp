@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLockFile>
+#include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/AbandonedLockFile.h"
@@ -20,6 +21,11 @@ constexpr std::chrono::milliseconds kTryFor{200};
 QHash<QString, int>& Depths() {
     thread_local QHash<QString, int> depths;
     return depths;
+}
+
+SharedFilesLock::WaitSign& InstalledWaitSign() {
+    static SharedFilesLock::WaitSign sign;
+    return sign;
 }
 
 }  // namespace
@@ -48,12 +54,20 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
 // QLockFile takes over the lock of a holder on this computer that has ended, and one of another computer by its age;
 // a lock file that names no holder is looked at between the tries.
 bool SharedFilesLock::TryLock() {
+    if (m_lock->tryLock(0)) return true;
+    if (m_lock->error() != QLockFile::LockFailedError) return false;
+    const WaitSign& sign = InstalledWaitSign();
+    const std::shared_ptr<void> shown = sign ? sign() : nullptr;
     const QDeadlineTimer deadline(kWaitAtMost);
     for (;;) {
         if (m_lock->tryLock(kTryFor)) return true;
         if (m_lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
         AbandonedLockFile::RemoveIfAbandoned(m_path);
     }
+}
+
+SharedFilesLock::WaitSign SharedFilesLock::SetWaitSign(WaitSign sign) {
+    return std::exchange(InstalledWaitSign(), std::move(sign));
 }
 
 SharedFilesLock::~SharedFilesLock() {

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <utility>
 
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/mainwindow/DayEntryController.h"
@@ -16,6 +17,7 @@
 #include "kytdb/api/PilotDayWarnings.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/NotificationRecord.h"
@@ -506,6 +508,26 @@ TEST_F(DayEntryControllerTest, APickedDateThatFailsTheChecksReturnsThePicker) {
     EXPECT_EQ(Controller().WorkingDate(), Date(2024, 3, 12));
     emit window->dtpWorkingDate->editingFinished();
     EXPECT_EQ(Controller().WorkingDate(), Date(2024, 3, 1));
+}
+
+// The day moved to cannot be shown (its figures fail to read) after the panes began to show it: they show the
+// working day again, so that nothing of the other day is stored under the working date, and the picker stays.
+TEST_F(DayEntryControllerTest, ADayThatFailsToShowLeavesThePanesAndThePickerOnTheWorkingDay) {
+    OpenDefault();
+    auto next = StoredHours(kDay + 1);
+    next->DutyInfo = QStringLiteral("next day");
+    next->Save(1.0);
+    bool failing = true;
+    panes.flight->display = [&failing] {
+        if (std::exchange(failing, false)) throw kytdb::KytError(6, QStringLiteral("Overflow"));
+    };
+    prompts->AnswerMessage(kytOK);
+    window->ToolbarButton(QStringLiteral("Right"))->trigger();
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    EXPECT_EQ(prompts->Records().back().text, "Overflow");
+    EXPECT_EQ(Controller().WorkingDate(), kDay);
+    EXPECT_EQ(panes.duty->dutyInfo, "") << "the duty pane, shown before the failing one, holds the working day again";
+    EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 10));
 }
 
 TEST_F(DayEntryControllerTest, ClosingWithFailingEntriesKeepsTheWindowOpen) {

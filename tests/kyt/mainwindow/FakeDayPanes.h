@@ -37,11 +37,14 @@ public:
     bool Edited() const override { return edited; }
     // Any further effect of Store on the day's hours, such as a library refusal.
     std::function<void(kytdb::PilotHours&)> store;
+    // Runs as the pane starts to show a day: a library error there fails the display.
+    std::function<void()> display;
     bool edited = false;
 
 protected:
     void Log(const char* member) const { m_calls->append(m_name + u'.' + QString::fromLatin1(member)); }
     void Shown() {
+        if (display) display();
         Log("Display");
         edited = false;
     }

@@ -4,9 +4,6 @@
 #define KYT_LEAK_CHECKS 1
 #endif
 #endif
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -44,36 +41,12 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 
 using namespace kyt;
+using kyttest::FolderRefusingWrites;
 
 namespace {
-
-// A folder whose files cannot be written, nor new ones made in it, for as long as it lives. File permissions do
-// not bind root, whom the tests may run as: the process then acts as an unprivileged user meanwhile.
-class FolderRefusingWrites {
-public:
-    explicit FolderRefusingWrites(const QString& folder) : m_folder(QDir(folder).absolutePath()) {
-        for (const QString& name : Entries()) chmod(Path(name).constData(), 0444);
-        chmod(QFile::encodeName(m_folder).constData(), 0555);
-        if (geteuid() == 0) m_wasRoot = seteuid(kUnprivileged) == 0;
-    }
-    ~FolderRefusingWrites() {
-        if (m_wasRoot) (void)seteuid(0);
-        chmod(QFile::encodeName(m_folder).constData(), 0700);
-        for (const QString& name : Entries()) chmod(Path(name).constData(), 0600);
-    }
-    FolderRefusingWrites(const FolderRefusingWrites&) = delete;
-    FolderRefusingWrites& operator=(const FolderRefusingWrites&) = delete;
-
-private:
-    static constexpr uid_t kUnprivileged = 65534;
-    QStringList Entries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden); }
-    QByteArray Path(const QString& name) const { return QFile::encodeName(QDir(m_folder).filePath(name)); }
-
-    QString m_folder;
-    bool m_wasRoot = false;
-};
 
 // Qt's own event handling is built without exception cleanup: an error that unwinds through it to the net leaves
 // a few of Qt's small objects behind, which the leak checker would count against the test.
@@ -115,6 +88,8 @@ struct NetCase {
     std::function<QString()> folder = {};
     // The answers to the command's own questions, before the error is told.
     std::vector<MsgBoxResult> questions = {};
+    // The answer to the message that tells the error: OK, or No where it asks whether to go on without the change.
+    MsgBoxResult told = kytOK;
 };
 
 // The main window on crew member Ann, with a stored logbook entry on the working date (10 March 2024).
@@ -122,16 +97,8 @@ class SafetyNetTest : public kyttest::MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        auto aircraft = Database().Aircraft()->Add(QStringLiteral("VH-SGL"));
-        aircraft->setTheType(QStringLiteral("C172"));
-        aircraft->Save();
-        MakeCrewMember(QStringLiteral("Ann"));
-        auto settings = Ann()->Settings();
-        settings->setLastEntryDate(kytdb::OleDate::FromDate(QDate(2024, 3, 10)));
-        settings->Save();
-        auto entry = Ann()->Logbook()->Item(settings->LastEntryDate())->Add();
-        entry->setAircraft(Database().Aircraft()->Item(QStringLiteral("VH-SGL")));
-        entry->Save();
+        const double day = kytdb::OleDate::FromDate(QDate(2024, 3, 10));
+        MakeAnnFlyingOn(day, {day});
     }
 
     std::shared_ptr<kytdb::Pilot> Ann() { return Database().Pilots()->Item(QStringLiteral("Ann")); }
@@ -209,7 +176,7 @@ protected:
                 ASSERT_TRUE(lock->tryLock(0));
             }
             for (MsgBoxResult answer : c.questions) prompts->AnswerMessage(answer);
-            prompts->AnswerMessage(kytOK);
+            prompts->AnswerMessage(c.told);
             const QtUnwindingLeaks unwinding;
             c.command(*opened);
         }
@@ -220,6 +187,7 @@ protected:
         EXPECT_EQ(errors.size(), 1u) << "the error is told once";
         EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << prompts->PendingAnswers().join(u',').toStdString();
         EXPECT_TRUE(c.kept(*opened)) << "what was typed stays in the window";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no hourglass left, after a wait for the lock too";
         bool running = false;
         AsEvent([&running] { running = true; });
         EXPECT_TRUE(running) << "the program goes on";
@@ -235,8 +203,14 @@ std::vector<NetCase> SafetyNetTest::Cases() {
     return {
         {"main window Save", false, [this] { return OpenMainWindow(0); },
          [this](QWidget&) { AsEvent([this] { window->mnuSave->trigger(); }); }, mainWindowKept},
-        {"main window Close", false, [this] { return OpenMainWindow(0); }, [](QWidget& w) { w.close(); },
-         mainWindowKept},
+        {"main window Close",
+         false,
+         [this] { return OpenMainWindow(0); },
+         [](QWidget& w) { w.close(); },
+         mainWindowKept,
+         {},
+         {},
+         kytNo},
         {"logbook tab Delete key",
          false,
          [this] { return OpenMainWindow(1); },
@@ -269,7 +243,7 @@ std::vector<NetCase> SafetyNetTest::Cases() {
              spare->Save();
              return OpenRegister();
          },
-         [this](QWidget& w) {
+         [](QWidget& w) {
              auto& dialog = static_cast<frmAircraft&>(w);
              for (int row = 1; row <= dialog.grdAircraft->RowCount(); ++row)
                  if (dialog.grdAircraft->CellText(row, 2) == QStringLiteral("VH-SPR"))

@@ -1,7 +1,9 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "kyt/notifications/NotificationWindows.h"
 #include "kyt/notifications/frmNotification.h"
@@ -98,6 +100,29 @@ TEST_F(NotificationListsTest, WithoutASelectionEditAndDeleteOnlyTellTheUser) {
     window.cmdDelete->click();
     EXPECT_EQ(prompts->Records().back().text, "Please first select an item to delete and then try again.");
     EXPECT_TRUE(Notice("Alpha"));
+}
+
+// Another filter whose list the library cannot read (the crew file has become a folder) leaves both windows on
+// the list they show, and their filter box on its filter.
+TEST_F(NotificationListsTest, AFilterWhoseListCannotBeReadLeavesTheListAndTheFilterAsTheyWere) {
+    WriteNotice("Pending", 5, {{"Ann"}});
+    WriteNotice("Done", -1, {{"Ann", Today() - 2}});
+    Admin admin;
+    admin.show();
+    const auto crew = ForCrewMember("Ann", 1);
+    ASSERT_TRUE(QFile::remove(DataFolder() + "NotificationsCrew.dat"));
+    ASSERT_TRUE(QDir().mkdir(DataFolder() + "NotificationsCrew.dat"));
+    for (auto [filter, grid] :
+         {std::pair{admin.cmbFilter, admin.grdNotifications}, std::pair{crew->cmbFilter, crew->grdNotifications}}) {
+        const int before = filter->currentIndex();
+        prompts->AnswerMessage(kytOK);
+        filter->setCurrentIndex(1 - before);
+        EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+        EXPECT_EQ(filter->currentIndex(), before);
+        ASSERT_EQ(grid->RowCount(), 1);
+        EXPECT_EQ(grid->CellText(1, Admin::kTitle), "Pending");
+    }
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 2u);
 }
 
 TEST_F(NotificationListsTest, NothingPendingLetsTheCrewMemberInWithoutShowingAWindow) {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "kyt/app/MainWindows.h"
+#include "kyt/app/Main_module.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -33,6 +37,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "platform/grid/KytGrid.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
@@ -165,6 +170,39 @@ TEST_F(frmPilotSumTest, TheWorkingDateReadsWholeWithItsWholeYear) {
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumWorkingDate");
 }
 
+// A new working date whose refresh the library refuses leaves the grid on its figures: the picker shows their date
+// again, so that the reports and checks that read it take the date the user sees figures for.
+TEST_F(frmPilotSumTest, ADateWhoseRefreshIsRefusedPutsThePickerBackOnTheGridsDate) {
+    MakeCrewMember("Ann");
+    Open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QDate shown = StartTime().date();
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"calendar", [this] { window->dtpNewDate->setDate(QDate(2024, 3, 1)); }},
+        {"typed",
+         [this] {
+             window->dtpNewDate->setFocus();
+             window->dtpNewDate->setDate(QDate(2024, 3, 1));
+             emit window->dtpNewDate->editingFinished();
+         }},
+    };
+    for (const auto& [what, road] : roads) {
+        SCOPED_TRACE(what);
+        const qsizetype before = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            road();
+        }
+        EXPECT_EQ(Messages().size(), before + 1) << "the error is told once";
+        EXPECT_EQ(window->dtpNewDate->date(), shown);
+    }
+    window->dtpNewDate->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(window->dtpNewDate->date(), QDate(2024, 3, 1)) << "a refresh that passes takes the new date";
+}
+
 TEST_F(frmPilotSumTest, AGroupWithoutMembersShowsOnlyItsHeadingsAndTheCountOfNone) {
     MakeCrewMember("Ann");
     Open();
@@ -230,6 +268,53 @@ TEST_F(frmPilotSumTest, DeleteAsksTheAdministratorThenTheUserWithNoAsTheDefault)
     EXPECT_EQ(Names(), QStringList({"Bob"}));
     EXPECT_EQ(window->lblCrewCount->text(), "1 crew member.");
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+// Another program has the crew member open: the user is told who, before any question, and no file changes.
+TEST_F(frmPilotSumTest, DeletingACrewMemberOpenInAnotherProgramNamesWhoHasThemOpenWithoutAsking) {
+    MakeCrewMember("Ann");
+    Open();
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    const QByteArray days = kyttest::ReadAll(DataFolder() + "Ann.60D");
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(other.Held());
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->mnuDelete_Lst->trigger();
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("'Ann' is in use on the computer '")))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(". Please close it there and try again.")));
+    const auto told = prompts->RecordsOf(kyt::PromptKind::Message).back();
+    EXPECT_EQ(told.icon, kytExclamation);
+    EXPECT_EQ(told.title, "Delete Pilot");
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
+}
+
+// A delete the folder refuses names the folder in quotes, with the library's reason; the row stays.
+TEST_F(frmPilotSumTest, ADeleteTheFolderRefusesNamesTheFolderAndTheReason) {
+    MakeCrewMember("Ann");
+    Open();
+    Select(1);
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    Main_module::setDataFolder(DataFolder());
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        window->mnuDelete_Lst->trigger();
+    }
+    Main_module::setDataFolder(QString());
+    ASSERT_EQ(Messages().size(), 2);
+    const QString start = QStringLiteral(
+                              "There was a problem deleting the pilot. Please ensure that you have full permissions "
+                              "to the '") +
+                          DataFolder() + QStringLiteral("' directory. Error: ");
+    EXPECT_TRUE(Messages()[1].startsWith(start)) << Messages()[1].toStdString();
+    EXPECT_GT(Messages()[1].size(), start.size());
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }
 
 TEST_F(frmPilotSumTest, TheDeleteKeyOnAnEmptyGridAsksNothing) {

@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -62,6 +65,34 @@ TEST_F(SharedFilesLockTest, ALockFileThatNamesNoHolderAndThatNobodyHoldsIsTakenO
     LeaveNamelessLockFile(LockPath());
     EXPECT_LT(MillisecondsToLock(dir.path()), 2000);
     EXPECT_FALSE(QFileInfo::exists(LockPath()));
+}
+
+// The program's sign is made only when the lock must wait for another holder, and let go as the wait ends.
+TEST_F(SharedFilesLockTest, TheWaitSignShowsOnlyWhileTheLockWaitsForAnotherHolder) {
+    struct Sign {
+        explicit Sign(QStringList& events) : events(events) {}
+        ~Sign() { events << QStringLiteral("ended"); }
+        QStringList& events;
+    };
+    QStringList events;
+    QLockFile other(LockPath());
+    ASSERT_TRUE(other.tryLock(0));
+    const auto previous = SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
+        events << QStringLiteral("waiting");
+        // The other holder's change ends while this one waits.
+        other.unlock();
+        return std::make_shared<Sign>(events);
+    });
+    {
+        const SharedFilesLock lock(dir.path());
+        events << QStringLiteral("held");
+    }
+    {
+        const SharedFilesLock free(dir.path());
+        const SharedFilesLock again(dir.path());
+    }
+    SharedFilesLock::SetWaitSign(previous);
+    EXPECT_EQ(events, (QStringList{"waiting", "ended", "held"}));
 }
 
 // The crew member's lock has the same weakness and the same cure.
