@@ -193,7 +193,8 @@ TEST_F(frmPilotSumTest, ADateWhoseRefreshIsRefusedPutsThePickerBackOnTheGridsDat
         const qsizetype before = Messages().size();
         prompts->AnswerMessage(kytOK);
         {
-            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            // The refresh reads the options again: one that cannot read them is refused.
+            const kyttest::FolderRefusingWrites refusing(DataFolder(), {QStringLiteral("GlobalOptions.dat")});
             road();
         }
         EXPECT_EQ(Messages().size(), before + 1) << "the error is told once";

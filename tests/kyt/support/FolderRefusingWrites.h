@@ -9,12 +9,14 @@
 
 namespace kyttest {
 
-// A folder whose files cannot be written, nor new ones made in it, for as long as it lives. File permissions do
-// not bind root, whom the tests may run as: the process then acts as an unprivileged user meanwhile.
+// A folder whose files cannot be written, nor new ones made in it, for as long as it lives; the files named
+// unreadable cannot be read either. File permissions do not bind root, whom the tests may run as: the process then
+// acts as an unprivileged user meanwhile.
 class FolderRefusingWrites {
 public:
-    explicit FolderRefusingWrites(const QString& folder) : m_folder(QDir(folder).absolutePath()) {
-        for (const QString& name : Entries()) chmod(Path(name).constData(), 0444);
+    explicit FolderRefusingWrites(const QString& folder, const QStringList& unreadable = {})
+        : m_folder(QDir(folder).absolutePath()) {
+        for (const QString& name : Entries()) chmod(Path(name).constData(), unreadable.contains(name) ? 0 : 0444);
         chmod(QFile::encodeName(m_folder).constData(), 0555);
         if (geteuid() == 0) m_wasRoot = seteuid(kUnprivileged) == 0;
     }
