@@ -85,15 +85,15 @@ void PrintLogbook(kytdb::Pilot& pilot) {
     }
 }
 
-// Copies the folder's files, and the working folders of changes a kill cut short (hidden folders of files), into
-// the copy; other folders (backups) are not the library's to read.
+// Copies the folder's files, and the working folders of changes a kill cut short (hidden folders of files, never a
+// link), into the copy; other folders (backups) are not the library's to read.
 bool CopyFolder(const QString& from, const QString& to, bool withSubfolders) {
     const QDir source(from);
     for (const QFileInfo& entry :
          source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString target = QDir(to).filePath(entry.fileName());
         if (entry.isDir()) {
-            if (!withSubfolders || !entry.fileName().startsWith(u'.')) continue;
+            if (!withSubfolders || entry.isSymLink() || !entry.fileName().startsWith(u'.')) continue;
             if (!QDir().mkdir(target) || !CopyFolder(entry.filePath(), target, true)) return false;
         } else if (!QFile::copy(entry.filePath(), target)) {
             std::fprintf(stderr, "kyt_readfolder: cannot copy %s\n", qPrintable(entry.filePath()));
