@@ -29,8 +29,8 @@ namespace {
 
 const QString kRegister = QStringLiteral("Aircraft.dat");
 const QString kGlobalOptions = QStringLiteral("GlobalOptions.dat");
-// The restored register waits under this name until it is merged, beside the folder's own.
-const QString kRestoredRegister = QStringLiteral("aircraft.da0");
+// The restored register waits under the journal's name for it until it is merged, beside the folder's own.
+const QString kRestoredRegister = kytdb::ChangeJournal::RestoredRegisterName();
 const QString kMoreDisks = QStringLiteral("MoreDsks");
 const QString kLogbookExtension = QStringLiteral(".60L");
 const QString kIntegrating = QStringLiteral("Integrating Aircraft data file...");
@@ -39,12 +39,6 @@ const QString kNoRegister =
 
 bool IsRegister(const QString& name) {
     return name.compare(kRegister, Qt::CaseInsensitive) == 0;
-}
-
-// A file name from another folder builds a path in the data folder only when a crew member could have it; "Admin"
-// would replace the installation's own settings, its administrator password among them.
-bool IsUsableStem(const QString& stem) {
-    return kytdb::Data::PilotNameFormProblem(stem).isEmpty() && !kytdb::Data::IsReservedPilotName(stem);
 }
 
 bool ListHasPilotFiles(const QStringList& files) {
@@ -137,7 +131,9 @@ QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringLis
         for (const QString& name : entries) {
             if (!name.endsWith(extension, Qt::CaseInsensitive)) continue;
             const QString stem = name.left(name.size() - extension.size());
-            if (colPilots.contains(stem, Qt::CaseInsensitive) && IsUsableStem(stem)) files << name;
+            // A file name from another folder builds a path in the data folder only when a crew member could have
+            // it; "Admin" would replace the installation's own settings, its administrator password among them.
+            if (colPilots.contains(stem, Qt::CaseInsensitive) && kytdb::Data::IsCrewMemberName(stem)) files << name;
         }
     }
     for (const QString& name : entries) {
@@ -355,7 +351,7 @@ bool Archive::AddMissingAircraft(const QString& sourceRegister, const QString& a
 bool Archive::BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles) {
     QStringList crew;
     for (const QString& name : WithoutRepeats(colPilots)) {
-        if (IsUsableStem(name)) crew << name;
+        if (kytdb::Data::IsCrewMemberName(name)) crew << name;
     }
     if (crew.isEmpty()) return true;
     m_change = std::make_unique<RestoreChange>(folder, crew, [this](Step step) { Reached(step); });

@@ -10,29 +10,37 @@
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::JournaledRegisterMerge {
+namespace {
+
+// The aircraft are noted, then merged, under one hold of the folder's lock.
+bool NoteThenMerge(ChangeJournal& journal, const QString& folder, const QString& incomingRegister, QString* error,
+                   const std::function<void()>& noted, const std::function<void()>& merge) {
+    const SharedFilesLock lock(folder);
+    if (!journal.NoteAircraftToAdd(incomingRegister, error)) return false;
+    if (noted) noted();
+    merge();
+    return true;
+}
+
+}  // namespace
 
 bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incomingRegister, QString* error,
          const std::function<void()>& noted) {
-    const SharedFilesLock lock(dataFolder);
-    if (!journal.NoteAircraftToAdd(incomingRegister, error)) return false;
-    if (noted) noted();
-    NewAircraftSet()->Integrate(incomingRegister);
-    return true;
+    return NoteThenMerge(journal, dataFolder, incomingRegister, error, noted,
+                         [&] { NewAircraftSet()->Integrate(incomingRegister); });
 }
 
 bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
                  const QStringList& logbooks, QString* error, const std::function<void()>& noted) {
-    const SharedFilesLock lock(folder);
-    if (!journal.NoteAircraftToAdd(incomingRegister, error)) return false;
-    if (noted) noted();
-    const AircraftRegister incoming = RegisterMerge::ReadIncoming(incomingRegister);
-    AircraftRegister held = AircraftRegister::ReadFile(PathLookup::Resolve(folder, Data::kAircraftFileName));
-    const auto remap = RegisterMerge::Into(held, incoming);
-    for (const QString& path : logbooks) {
-        LogbookSet logbook = LogbookSet::ReadFile(path);
-        RegisterMerge::Renumber(logbook, remap);
-    }
-    return true;
+    return NoteThenMerge(journal, folder, incomingRegister, error, noted, [&] {
+        const AircraftRegister incoming = RegisterMerge::ReadIncoming(incomingRegister);
+        AircraftRegister held = AircraftRegister::ReadFile(PathLookup::Resolve(folder, Data::kAircraftFileName));
+        const auto remap = RegisterMerge::Into(held, incoming);
+        for (const QString& path : logbooks) {
+            LogbookSet logbook = LogbookSet::ReadFile(path);
+            RegisterMerge::Renumber(logbook, remap);
+        }
+    });
 }
 
 }  // namespace kytdb::JournaledRegisterMerge

@@ -19,7 +19,6 @@
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 
@@ -51,11 +50,6 @@ bool ReadStrings(const QJsonObject& journal, const QString& key, QStringList* st
         *strings << item.toString();
     }
     return true;
-}
-
-// A name that can be a crew member's: a journal naming any other can only be hand-made.
-bool IsCrewName(const QString& name) {
-    return Data::PilotNameFormProblem(name).isEmpty() && !Data::IsReservedPilotName(name);
 }
 
 // The crew member a working folder was made for; empty for a name of another form (an older program's folder,
@@ -232,7 +226,8 @@ QString ChangeJournal::Load(const FolderHandle& working) {
         !ReadStrings(journal, QStringLiteral("addedAircraft"), &m_addedAircraft))
         return kUnreadable;
     for (const QString& name : m_crewNames.mid(0, 1) + others) {
-        if (!IsCrewName(name))
+        // A journal naming any other name can only be hand-made.
+        if (!Data::IsCrewMemberName(name))
             return QStringLiteral("its journal names '") + name + QStringLiteral("', who cannot be a crew member");
         if (!m_crewNames.contains(name, Qt::CaseInsensitive)) m_crewNames << name;
     }
@@ -248,14 +243,8 @@ QString ChangeJournal::Load(const FolderHandle& working) {
 // A crew file of one of the change's crew members, by its bare name; of a restore, also the register it brings.
 bool ChangeJournal::IsOwnFile(const QString& name) const {
     if (m_kind == Kind::Restore && name.compare(RestoredRegisterName(), Qt::CaseInsensitive) == 0) return true;
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString extension = fileTypes->Item(i);
-        if (name.endsWith(extension, Qt::CaseInsensitive) &&
-            m_crewNames.contains(name.chopped(extension.size()), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    const QString owner = Data::CrewMemberOfFile(name);
+    return !owner.isEmpty() && m_crewNames.contains(owner, Qt::CaseInsensitive);
 }
 
 // Only plain files wait aside: a link there would be moved in over a crew file and be written through.

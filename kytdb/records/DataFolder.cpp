@@ -119,15 +119,9 @@ bool IsLibraryFile(const QString& fileName) {
 // The crew member whose lock every rewrite of the file is made under: its record files. Settings (".60C") are
 // not among them, as settings are copied to crew members whom no program holds.
 QString CrewMemberRewritingUnderLock(const QString& fileName) {
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString extension = fileTypes->Item(i);
-        if (extension == SetupOptionsAll::ConfigExtension() || !fileName.endsWith(extension, Qt::CaseInsensitive))
-            continue;
-        const QString name = fileName.chopped(extension.size());
-        return PilotNameFormProblem(name).isEmpty() && !IsReservedPilotName(name) ? name : QString();
-    }
-    return {};
+    QString extension;
+    const QString name = CrewMemberOfFile(fileName, &extension);
+    return extension == SetupOptionsAll::ConfigExtension() ? QString() : name;
 }
 
 // Whether the program that wrote a temporary file for the target has ended: the lock that guards every rewrite
@@ -272,6 +266,23 @@ bool IsReservedPilotName(const QString& name) {
     return name.compare(kAdminName, Qt::CaseInsensitive) == 0;
 }
 
+bool IsCrewMemberName(const QString& name) {
+    return PilotNameFormProblem(name).isEmpty() && !IsReservedPilotName(name);
+}
+
+QString CrewMemberOfFile(const QString& fileName, QString* extension) {
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString type = fileTypes->Item(i);
+        if (!fileName.endsWith(type, Qt::CaseInsensitive)) continue;
+        const QString name = fileName.chopped(type.size());
+        if (!IsCrewMemberName(name)) return {};
+        if (extension) *extension = type;
+        return name;
+    }
+    return {};
+}
+
 QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringList* leftOut) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     dir.setNameFilters({QStringLiteral("*.60D")});
@@ -283,7 +294,7 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringLi
         if (names.size() >= maxCount) break;
         const QString name = Misc::RemoveExtension(fileName);
         // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
-        if (!PilotNameFormProblem(name).isEmpty() || IsReservedPilotName(name)) {
+        if (!IsCrewMemberName(name)) {
             if (leftOut) leftOut->append(fileName);
             continue;
         }

@@ -71,6 +71,12 @@ double GetFirstEntryDate(const QString& pilotName);
 QString PilotNameFormProblem(const QString& name);
 // "Admin" in any letter case, the name of the installation's own settings.
 bool IsReservedPilotName(const QString& name);
+// A name that a crew member could have been given: it passes PilotNameFormProblem and is not reserved. A name found
+// in a folder (a file's stem, a journal's entry) builds paths only when it is one.
+bool IsCrewMemberName(const QString& name);
+// The crew member whose file it is, by a bare file name: the stem before one of the crew file extensions (in
+// `extension`, when given, the library's spelling of it), when it is a crew member's name; else the empty text.
+QString CrewMemberOfFile(const QString& fileName, QString* extension = nullptr);
 // The stems of the ".60D" files of a folder (extension matched without regard to case; hidden files left out),
 // sorted by name, at most maxCount of them. A stem that no crew member could have been given (it fails
 // PilotNameFormProblem or is reserved) is left out, and its file name added to `leftOut` when that is given.
