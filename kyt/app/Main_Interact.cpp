@@ -8,6 +8,7 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 
 namespace kyt::Main_Interact {
@@ -26,11 +27,7 @@ void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock) {
 bool NoFilesLeftUnder(const QString& name) {
     const QStringList files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name);
     if (files.isEmpty()) return true;
-    Prompts().MsgBox(QStringLiteral("The data folder still holds the file \"%1\" under this name, left from an "
-                                    "earlier crew member. Please move it out of the data folder, or choose another "
-                                    "name.")
-                         .arg(files.first()),
-                     kytExclamation, QStringLiteral("Error"));
+    Prompts().MsgBox(kytdb::Data::FilesLeftUnderRefusal(files.first()), kytExclamation, QStringLiteral("Error"));
     return false;
 }
 

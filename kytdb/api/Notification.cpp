@@ -103,6 +103,10 @@ void Notification::Save() {
     }
 }
 
+void Notification::RequireStored() const {
+    m_parent->RequireStored(*this);
+}
+
 void Notification::Init(int32_t recordNumber, const std::vector<NotificationCrewRecord>& allRecords,
                         const std::vector<int32_t>& ownPositions,
                         const std::function<std::shared_ptr<Pilot>(const QString& name)>& pilotNamed) {

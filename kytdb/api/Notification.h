@@ -65,6 +65,8 @@ public:
     int32_t RecordNumber() const { return m_recordNumber; }
     void setRecordNumber(int32_t value) { m_recordNumber = value; }
     bool IsSaved() const { return m_recordNumber != 0; }
+    // Refuses a saved notice that another program deleted since it was read (Notifications::RequireStored).
+    void RequireStored() const;
     void setDateCreated(double value) { m_dateCreated = value; }
 
 private:

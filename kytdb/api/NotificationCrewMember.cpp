@@ -20,6 +20,8 @@ bool NotificationCrewMember::IsOverdue() const {
 
 void NotificationCrewMember::Accept() {
     if (!m_parent->Parent().IsSaved() || HasAccepted()) ErrorDescriptions::RaiseError(KytErrorCode::Locked);
+    // An acceptance of a notice that is gone would be told as made.
+    m_parent->Parent().RequireStored();
     m_acceptedDate = OleDate::Today();
     try {
         m_parent->SaveMember(*this);

@@ -27,7 +27,8 @@ public:
     double AcceptedDate() const { return m_acceptedDate; }
     bool HasAccepted() const { return m_acceptedDate != 0; }
     // Records today as the day of acceptance and writes this addressee's record at once. Error 8 when the notice
-    // has never been saved or the addressee has accepted already; a failed write leaves it not accepted.
+    // has never been saved or the addressee has accepted already; error 1 "This notice was deleted in another
+    // program." when it is gone from the file; a failed write leaves it not accepted.
     void Accept();
 
     // Library-internal.

@@ -67,6 +67,16 @@ NotificationRecord RecordOf(const Notification& notice) {
     return record;
 }
 
+// Whether a stored record is still the notice's own: a deleted notice's record is blank, and the day a notice was
+// made never changes, so that a record made on another day is another notice's.
+bool IsRecordOf(const NotificationRecord& stored, const Notification& notice) {
+    return stored.DateCreated != 0 && stored.DateCreated == notice.DateCreated();
+}
+
+[[noreturn]] void RaiseDeletedElsewhere() {
+    ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("This notice was deleted in another program."));
+}
+
 QString TitleOf(const NotificationRecord& record) {
     return record.Title.Text();
 }
@@ -184,8 +194,23 @@ std::shared_ptr<Collection<Notification>> Notifications::ReadAll() const {
 }
 
 void Notifications::SaveNotification(Notification& notification) const {
-    notification.setRecordNumber(
-        NotificationFile::Open(m_path).Write(notification.RecordNumber(), RecordOf(notification)));
+    const auto file = NotificationFile::Open(m_path);
+    if (!notification.IsSaved()) {
+        notification.setRecordNumber(file.Write(0, RecordOf(notification)));
+        return;
+    }
+    // Written back only over its own record, so that a save never brings back what another program deleted.
+    const auto own = [&notification](const NotificationRecord& stored) { return IsRecordOf(stored, notification); };
+    if (!file.Rewrite(notification.RecordNumber(), RecordOf(notification), own)) RaiseDeletedElsewhere();
+}
+
+void Notifications::RequireStored(const Notification& notification) const {
+    const std::vector<NotificationRecord> records = ReadRecords();
+    const int32_t number = notification.RecordNumber();
+    if (number < 1 || number > static_cast<int32_t>(records.size()) ||
+        !IsRecordOf(records[static_cast<size_t>(number - 1)], notification)) {
+        RaiseDeletedElsewhere();
+    }
 }
 
 void Notifications::BlankNotification(int32_t recordNumber) const {

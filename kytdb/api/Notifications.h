@@ -74,8 +74,12 @@ public:
     std::vector<NotificationRecord> ReadRecords() const;
     // Every live notice with its addressees, in file order.
     std::shared_ptr<Collection<Notification>> ReadAll() const;
-    // Writes the notice's record at its number, first giving a new notice the number after the last record.
+    // Writes the notice's record at its number, first giving a new notice the number after the last record. A
+    // notice whose record no longer holds it (deleted in another program, or another notice's by now) is refused,
+    // with nothing written: "This notice was deleted in another program." (error 1).
     void SaveNotification(Notification& notification) const;
+    // Refuses, with that error, a saved notice whose record no longer holds it.
+    void RequireStored(const Notification& notification) const;
     // Zeroes the record of that number: the notice is deleted and its number never used again.
     void BlankNotification(int32_t recordNumber) const;
 

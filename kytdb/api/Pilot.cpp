@@ -33,10 +33,8 @@ void Pilot::Refresh() {
 }
 
 void Pilot::Save() {
-    const bool wasSaved = IsSaved();
     Data::SavePilot(m_name, m_mayCreateFiles, m_passwordIsSet ? std::optional<QString>(m_password) : std::nullopt);
     m_passwordIsSet = false;
-    if (!wasSaved) Data::SetupNewPilotRegulation(Data::StoredPilotName(m_name));
 }
 
 bool Pilot::Equals(const std::shared_ptr<Pilot>& objOtherPilot) const {

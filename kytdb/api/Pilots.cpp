@@ -43,19 +43,9 @@ QString Pilots::InUseElsewhere(const QString& strName) const {
 }
 
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {
-    QStringList found;
     // Only a name that could be a crew member's becomes a path.
-    if (!Data::ValidateNewPilotName(strName).isEmpty()) return found;
-    const auto exists = [](const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
-    const auto fileTypes = Data::NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString path = Data::InDataFolder(strName + fileTypes->Item(i));
-        if (exists(path)) found << path;
-    }
-    // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
-    const QString pending = Data::InDataFolder(strName + LogbookPendingDays::NamePattern().mid(1));
-    if (exists(pending)) found << pending;
-    return found;
+    if (!Data::ValidateNewPilotName(strName).isEmpty()) return {};
+    return Data::FilesUnderName(strName);
 }
 
 std::shared_ptr<Collection<Pilot>> Pilots::All() const {

@@ -19,6 +19,7 @@
 #include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
@@ -82,6 +83,26 @@ void RefuseLinkedPilotFiles(const QString& name) {
         const QString path = InDataFolder(name + fileTypes->Item(i));
         if (SafeFile::IsLink(path))
             ErrorDescriptions::RaiseError(KytErrorCode::General, ErrorDescriptions::LinkRefusal(path));
+    }
+}
+
+// A new crew member's name is held from before its first file is made until its files and settings are written, so
+// that of two programs making one name at once the second finds it made, or held, and writes nothing; files that
+// an earlier crew member left under the name are never taken over.
+void HoldNewName(CrewMemberLock& lock, const QString& name) {
+    // Where no lock file can be made, no crew file can be either: the write tells why.
+    const bool held = lock.TryAcquire() || !lock.Problem().isEmpty();
+    // Made by another program since this one read the folder.
+    if (QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
+    }
+    if (!held) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      lock.HeldByText() + QStringLiteral(": a crew member of this name is being made "
+                                                                         "there."));
+    }
+    if (const QStringList left = FilesUnderName(name); !left.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, FilesLeftUnderRefusal(left.first()));
     }
 }
 
@@ -260,7 +281,7 @@ void CheckGlobalOptions() {
 // One listing of the folder first, so that a load without any such change looks at no crew member's file.
 void CompleteInterruptedLogbookChanges() {
     if (QDir(GetDataDirectory()).entryList({LogbookPendingDays::NamePattern()}, QDir::Files).isEmpty()) return;
-    for (const PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
+    for (PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
 }
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
@@ -311,19 +332,6 @@ QStringList ListPilots() {
     return names;
 }
 
-// Reads a crew member's entry again when its files may have changed since it was read, else keeps it and runs
-// the upgrades a load would run on it (which find nothing left to do unless a rule set was missing).
-void RefreshEntry(PilotTableEntry& entry) {
-    if (entry.Stamps.StillMatch(entry.Name)) {
-        UpgradePilotData(entry);
-        return;
-    }
-    // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
-    PilotTableEntry fresh;
-    LoadPilot(entry.Name, fresh);
-    entry = std::move(fresh);
-}
-
 // The crew table rebuilt from the folder's listing, keeping the entries that still stand for their files. Each
 // entry is read again and replaces the old one before the next is looked at, so the folder is never held twice.
 // Crew members another program added are read, those it removed are dropped and one it renamed is read under its
@@ -349,7 +357,7 @@ public:
             }
             m_origin[i] = found.value();
             pilots[i] = std::move(m_old[found.value()]);
-            RefreshEntry(pilots[i]);
+            RefreshPilotEntry(pilots[i]);
         }
     }
 
@@ -454,8 +462,19 @@ void RefreshPilot(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
     PilotTableEntry& entry = GetPilotEntry(index);
-    RefreshEntry(entry);
+    RefreshPilotEntry(entry);
     CompleteInterruptedLogbookChange(entry);
+}
+
+void RefreshPilotEntry(PilotTableEntry& entry) {
+    if (entry.Stamps.StillMatch(entry.Name)) {
+        UpgradePilotData(entry);
+        return;
+    }
+    // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
+    PilotTableEntry fresh;
+    LoadPilot(entry.Name, fresh);
+    entry = std::move(fresh);
 }
 
 void UpgradePilotData(PilotTableEntry& entry) {
@@ -496,6 +515,7 @@ QString ValidatePilotRename(const QString& oldName, const QString& newName) {
 void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QString>& password) {
     std::vector<PilotTableEntry>& pilots = PilotTable();
     QString storedName;
+    std::optional<CrewMemberLock> newName;
     if (const int16_t index = FindPilotIndex(name); index != 0) {
         storedName = GetPilotEntry(index).Name;
     } else {
@@ -505,6 +525,10 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         }
         storedName = name;
         RefuseLinkedPilotFiles(storedName);
+        newName.emplace(GetDataDirectory(), storedName);
+        HoldNewName(*newName, storedName);
+        // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
+        RemovePilotFromCrewRecords(CrewNotificationsPath(), storedName);
         SetupOptionsCache::GetSetupOptions(storedName);
         DayStore scratch;
         Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
@@ -520,6 +544,28 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
     const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
     if (password) settings->SetPassword(*password);
     settings->WriteOptions();
+    if (newName) SetupNewPilotRegulation(storedName);
+}
+
+QStringList FilesUnderName(const QString& name) {
+    QStringList found;
+    const auto exists = [](const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString path = InDataFolder(name + fileTypes->Item(i));
+        if (exists(path)) found << path;
+    }
+    // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
+    const QString pending = InDataFolder(name + LogbookPendingDays::NamePattern().mid(1));
+    if (exists(pending)) found << pending;
+    return found;
+}
+
+QString FilesLeftUnderRefusal(const QString& path) {
+    return QStringLiteral(
+               "The data folder still holds the file \"%1\" under this name, left from an earlier crew "
+               "member. Please move it out of the data folder, or choose another name.")
+        .arg(path);
 }
 
 void DeletePilot(const QString& name) {

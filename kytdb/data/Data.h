@@ -38,6 +38,9 @@ void LoadPilot(const QString& name, PilotTableEntry& entry);
 // Reloads the entry of a crew member of the table, keeping it when its files provably did not change;
 // "Subscript out of range" for another name.
 void RefreshPilot(const QString& name);
+// Reads the entry again when its files may have changed since it was read, else keeps it and runs the upgrades a
+// load would run on it (which find nothing left to do unless a rule set was missing).
+void RefreshPilotEntry(PilotTableEntry& entry);
 void UpgradePilotData(PilotTableEntry& entry);
 
 // ---- crew members ----
@@ -48,10 +51,18 @@ QString ValidateNewPilotName(const QString& name);
 // which is of course taken already.
 QString ValidatePilotRename(const QString& oldName, const QString& newName);
 
-// Adds a crew member that is not in the table (creating its files) and writes its settings, with the password
-// when one is given. A name outside the table is only taken when `mayCreateFiles` (a crew member made by
-// Pilots.Add).
+// Adds a crew member that is not in the table (creating its files, under the generic rule set) and writes its
+// settings, with the password when one is given. A name outside the table is only taken when `mayCreateFiles` (a
+// crew member made by Pilots.Add). A new name is held by its crew lock while its files are made: it is refused
+// with nothing written while another program holds that lock (error 1) or once another program has made it (error
+// 11), and while any file is left under it (error 1, FilesLeftUnderRefusal of the first). Notices still addressed
+// to an earlier crew member of the name and not accepted are taken off them.
 void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QString>& password);
+// The files of the data folder that bear the name as a crew member's files do, in any letter case (the crew files,
+// then the days a logbook change left noted), for a name that passed the name checks.
+QStringList FilesUnderName(const QString& name);
+// Why a new crew member is refused while the file at that path is left under its name.
+QString FilesLeftUnderRefusal(const QString& path);
 // Deletes the crew member's files, blanks its unaccepted notice records and reloads; error 5 for a name that is
 // not in the table.
 void DeletePilot(const QString& name);

@@ -6,8 +6,10 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/LogbookPendingDays.h"
@@ -126,11 +128,35 @@ void ChangeLogbookAndDays(const LogbookSet& logbook, const std::vector<double>& 
     done();
 }
 
-// The crew member's logbook, once a change of it that did not end is completed: the next change notes its own
-// dates, not those.
-LogbookSet& LogbookForChange(const QString& pilotName) {
+// Stores the days a change that did not end left noted, from the logbook as its file holds it now: the entry is read
+// again first when its files changed since it was read, as they do when the program that made the change ended
+// after this one read them. Only for a program that holds the crew member's lock.
+void CompleteHeldLogbookChange(PilotTableEntry& pilot) {
+    if (!LogbookPendingDays(pilot.Logbook.Path()).Exists()) return;
+    RefreshPilotEntry(pilot);
+    const LogbookPendingDays pending(pilot.Logbook.Path());
+    for (double date : pending.Left()) {
+        // A date that holds neither an entry nor a day has nothing to bring into line: no day is made for it.
+        bool notFound = false;
+        Database::GetDayRecord(pilot.DayStore, date, notFound);
+        if (pilot.Logbook.CountOn(date) == 0 && notFound) continue;
+        UpdateDayFromLogbook(pilot.Name, date);
+    }
+    pending.End();
+}
+
+// The crew member's logbook, held for a change under their lock, which is taken unless this program holds it
+// already: another program that holds it may be making a change of its own, which this one must neither write over
+// nor complete. A change of it that did not end is completed first, so that the next change notes its own dates,
+// not those.
+LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberLock>& lock) {
     PilotTableEntry& pilot = GetPilotEntry(PilotPositionOrSubscriptError(pilotName));
-    CompleteInterruptedLogbookChange(pilot);
+    lock.emplace(GetDataDirectory(), pilot.Name);
+    if (lock->HeldElsewhere()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
+    }
+    CompleteHeldLogbookChange(pilot);
     return pilot.Logbook;
 }
 
@@ -258,7 +284,8 @@ std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, dou
 }
 
 void SaveLogbookEntry(PilotLogbookEntry& entry) {
-    LogbookSet& logbook = LogbookForChange(entry.PilotName());
+    std::optional<CrewMemberLock> lock;
+    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) {
         AppendEntry(logbook, entry);
@@ -270,7 +297,8 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) {
 }
 
 bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
-    LogbookSet& logbook = LogbookForChange(entry.PilotName());
+    std::optional<CrewMemberLock> lock;
+    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) return false;
     const double date = logbook.Record(position).TheDate;
@@ -289,17 +317,12 @@ void UpdateDayFromLogbook(const QString& pilotName, double date) {
     StoreDay(*day);
 }
 
-void CompleteInterruptedLogbookChange(const PilotTableEntry& pilot) {
-    const LogbookPendingDays pending(pilot.Logbook.Path());
-    if (!pending.Exists()) return;
-    for (double date : pending.Left()) {
-        // A date that holds neither an entry nor a day has nothing to bring into line: no day is made for it.
-        bool notFound = false;
-        Database::GetDayRecord(pilot.DayStore, date, notFound);
-        if (pilot.Logbook.CountOn(date) == 0 && notFound) continue;
-        UpdateDayFromLogbook(pilot.Name, date);
-    }
-    pending.End();
+void CompleteInterruptedLogbookChange(PilotTableEntry& pilot) {
+    if (!LogbookPendingDays(pilot.Logbook.Path()).Exists()) return;
+    // The program that holds the crew member may be making this very change still.
+    CrewMemberLock lock(GetDataDirectory(), pilot.Name);
+    if (lock.HeldElsewhere()) return;
+    CompleteHeldLogbookChange(pilot);
 }
 
 }  // namespace kytdb::Data

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kytdb/core/RecordFile.h"
@@ -33,6 +34,19 @@ public:
         const SharedFilesLock lock(Folder());
         m_file.DropPartialRecord();
         return m_file.WriteOrAppend(recordNumber, record.ToBytes());
+    }
+
+    // Writes the record over a stored one only while the record at that number still passes `stillThere`, looked at
+    // under the same lock as the write, so that no other program's change comes in between; false, with nothing
+    // written, when it does not or the number is past the file's end.
+    bool Rewrite(int32_t recordNumber, const Record& record,
+                 const std::function<bool(const Record& stored)>& stillThere) const {
+        const SharedFilesLock lock(Folder());
+        m_file.DropPartialRecord();
+        if (recordNumber < 1 || recordNumber > m_file.Count()) return false;
+        if (!stillThere(Record::FromBytes(m_file.Read(recordNumber)))) return false;
+        m_file.Write(recordNumber, record.ToBytes());
+        return true;
     }
 
     void Blank(int32_t recordNumber) const {

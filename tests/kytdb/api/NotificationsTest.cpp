@@ -15,6 +15,7 @@
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/NotificationRecord.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -378,6 +379,41 @@ TEST_F(NotificationsTest, DeletingACrewMemberKeepsOnlyWhatTheyAccepted) {
     const auto notices = root.Notifications()->ReadAll();
     EXPECT_EQ(notices->Item(1)->CrewMembers()->Item(NewPilot("Ann"))->Pilot(),
               notices->Item(2)->CrewMembers()->Item(NewPilot("Ann"))->Pilot());
+}
+
+// A notice deleted in another program stays deleted: this program, which read it before, is told so when it
+// accepts or saves it, and writes nothing back. A record that holds another notice by now is refused the same way.
+TEST_F(NotificationsTest, ANoticeDeletedInAnotherProgramStaysDeleted) {
+    const QString deletedText = QStringLiteral("This notice was deleted in another program.");
+    Saved("Kept");
+    const auto notice = Saved("Deleted");
+    kyttest::OtherProgram(dir.path(), [](KytDatabase& other) {
+        const auto notices = other.Notifications()->ReadAll();
+        for (const auto& read : *notices) {
+            if (read->Title() == "Deleted") other.Notifications()->Delete(read);
+        }
+    });
+    const QByteArray notices = Notices();
+    const QByteArray addressees = Addressees();
+    const auto bob = notice->CrewMembers()->Item(Crew("Bob"));
+    ExpectKytError([&] { bob->Accept(); }, kGeneral, deletedText);
+    EXPECT_FALSE(bob->HasAccepted());
+    ExpectKytError([&] { notice->Save(); }, kGeneral, deletedText);
+    EXPECT_EQ(Notices(), notices);
+    EXPECT_EQ(Addressees(), addressees);
+    EXPECT_EQ(Titles(*root.Notifications()->PendingAcceptance()), (QStringList{"Kept"}));
+
+    // The record of a notice read before the notice file was replaced by one whose first notice is another.
+    const auto kept = Reread("Kept");
+    QByteArray replaced = Notices();
+    const qsizetype offset = (kept->RecordNumber() - 1) * static_cast<qsizetype>(NotificationRecord::kLength);
+    NotificationRecord other = NotificationRecord::FromBytes(replaced.mid(offset, NotificationRecord::kLength));
+    other.DateCreated -= 3;
+    other.Title.SetText(QStringLiteral("Other"));
+    replaced.replace(offset, NotificationRecord::kLength, other.ToBytes());
+    kyttest::WriteAll(Path("Notifications.dat"), replaced);
+    ExpectKytError([&] { kept->Save(); }, kGeneral, deletedText);
+    EXPECT_EQ(Notices(), replaced);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// Making a crew member: one program at a time makes a name, and a new crew member starts with nothing of an
+// earlier one's that was left under the name.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <latch>
+#include <thread>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notification.h"
+#include "kytdb/api/Notifications.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+constexpr int32_t kGeneral = static_cast<int32_t>(0x80040001);
+constexpr double kDay = 46000;
+
+QString Password(int program) {
+    return QStringLiteral("secret-%1").arg(program);
+}
+
+class NewCrewMemberTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
+        ASSERT_TRUE(dir.isValid());
+        kyt.OpenDatabase(dir.path());
+    }
+
+    QString Path(const QString& name) const { return dir.path() + QStringLiteral("/") + name; }
+    QStringList FilesOf(const QString& name) const {
+        return QDir(dir.path()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    }
+
+    static QString LeftoverText(const QString& path) {
+        return QStringLiteral(
+                   "The data folder still holds the file \"%1\" under this name, left from an earlier crew "
+                   "member. Please move it out of the data folder, or choose another name.")
+            .arg(path);
+    }
+
+    QTemporaryDir dir;
+    KytDatabase kyt;
+};
+
+// Two programs that make one name at the same moment: each time one makes the crew member and the other is told
+// that it exists or is being made, and writes nothing (only the first program's password opens the crew member).
+TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
+    for (int round = 0; round < 20 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QString name = QStringLiteral("Dan%1").arg(round);
+        std::latch start(2);
+        std::array<bool, 2> made{};
+        std::array<QString, 2> told;
+        const auto make = [&](int program) {
+            kyttest::OtherProgram(dir.path(), [&](KytDatabase& other) {
+                const auto pilot = other.Pilots()->Add(name);
+                pilot->setPassword(Password(program));
+                start.arrive_and_wait();
+                try {
+                    pilot->Save();
+                    made[static_cast<size_t>(program)] = true;
+                } catch (const KytError& error) {
+                    told[static_cast<size_t>(program)] = error.Description();
+                }
+            });
+        };
+        std::thread first(make, 0);
+        std::thread second(make, 1);
+        first.join();
+        second.join();
+        ASSERT_NE(made[0], made[1]);
+        const int maker = made[0] ? 0 : 1;
+        const QString refusal = told[static_cast<size_t>(1 - maker)];
+        EXPECT_TRUE(refusal == QStringLiteral("Pilot already exists: ") + name ||
+                    refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+            << refusal.toStdString();
+
+        kyt.Refresh();
+        const auto dan = kyt.Pilots()->Item(name);
+        EXPECT_TRUE(dan->PasswordMatches(Password(maker)));
+        EXPECT_FALSE(dan->PasswordMatches(Password(1 - maker)));
+        EXPECT_EQ(FilesOf(name).size(), 5) << FilesOf(name).join(u' ').toStdString();
+    }
+}
+
+// A delete that stopped after Bob's day file leaves his remarks, settings, logbook and types and his pending notice.
+// A new Bob, on every road, is refused naming what is left and writes nothing; once the files are moved out he
+// starts empty, with no notice of the old Bob's either.
+TEST_F(NewCrewMemberTest, ANewCrewMemberNeverTakesOverWhatAnEarlierOneLeftUnderTheName) {
+    const auto old = kyt.Pilots()->Add(QStringLiteral("Bob"));
+    old->setPassword(QStringLiteral("old"));
+    old->Save();
+    old->Days()->Item(kDay)->setRemarks(QStringLiteral("old remark"));
+    const auto entry = old->Logbook()->Item(kDay)->Add();
+    entry->setDetails(QStringLiteral("old flight"));
+    entry->Save();
+    const auto notice = kyt.Notifications()->Add();
+    notice->setTitle(QStringLiteral("Read me"));
+    notice->setMemo(QStringLiteral("memo"));
+    notice->Save();
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Bob.60D"))));
+    kyt.Refresh();
+    ASSERT_FALSE(kyt.Pilots()->Exists(QStringLiteral("Bob")));
+
+    const auto left = kyttest::FolderBytes(dir.path());
+    const QString refusal = LeftoverText(Path(QStringLiteral("Bob.60R")));
+    kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("bob"))->Save(); }, kGeneral, refusal);
+    kyttest::OtherProgram(dir.path(), [&](KytDatabase& other) {
+        kyttest::ExpectKytError([&] { other.Pilots()->Add(QStringLiteral("Bob"))->Save(); }, kGeneral, refusal);
+    });
+    EXPECT_EQ(kyttest::FolderBytes(dir.path()), left);
+    EXPECT_FALSE(kyt.Pilots()->Exists(QStringLiteral("Bob")));
+
+    for (const QString& file : FilesOf(QStringLiteral("Bob"))) ASSERT_TRUE(QFile::remove(Path(file)));
+    const auto bob = kyt.Pilots()->Add(QStringLiteral("Bob"));
+    bob->Save();
+    EXPECT_FALSE(bob->PasswordMatches(QStringLiteral("old")));
+    EXPECT_EQ(bob->Days()->Item(kDay)->Remarks(), QString());
+    EXPECT_EQ(bob->Logbook()->Item(kDay)->Count(), 0);
+    EXPECT_EQ(kyt.Notifications()->PendingAcceptanceForCrewMember(bob)->Count(), 0);
+}
+
+// Any one file left under the name, in any letter case, is enough to refuse it.
+TEST_F(NewCrewMemberTest, EachKindOfFileLeftUnderTheNameRefusesIt) {
+    for (const char* leftover : {"eve.60R", "EVE.60C", "Eve.60L", "Eve.60a", "Eve.60L.pending"}) {
+        SCOPED_TRACE(leftover);
+        kyttest::WriteAll(Path(QString::fromLatin1(leftover)), QByteArray("left"));
+        const auto left = kyttest::FolderBytes(dir.path());
+        kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("Eve"))->Save(); }, kGeneral,
+                                LeftoverText(Path(QString::fromLatin1(leftover))));
+        EXPECT_EQ(kyttest::FolderBytes(dir.path()), left);
+        ASSERT_TRUE(QFile::remove(Path(QString::fromLatin1(leftover))));
+    }
+    kyt.Pilots()->Add(QStringLiteral("Eve"))->Save();
+    EXPECT_TRUE(kyt.Pilots()->Exists(QStringLiteral("Eve")));
+}
+
+}  // namespace
