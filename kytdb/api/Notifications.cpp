@@ -167,7 +167,13 @@ QStringList Notifications::DataFileNames() const {
 
 void Notifications::Delete(const std::shared_ptr<Notification>& objNotification) {
     if (!objNotification) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
-    if (objNotification->IsSaved()) BlankNotification(objNotification->RecordNumber());
+    if (!objNotification->IsSaved()) return;
+    // Only its own record: a notice that another program deleted is gone already, and a record that holds another
+    // notice by now is that notice's.
+    const auto own = [&objNotification](const NotificationRecord& stored) {
+        return IsRecordOf(stored, *objNotification);
+    };
+    NotificationFile::Open(m_path).BlankIf(objNotification->RecordNumber(), own);
 }
 
 std::vector<NotificationRecord> Notifications::ReadRecords() const {

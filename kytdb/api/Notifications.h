@@ -47,8 +47,9 @@ public:
     std::shared_ptr<Notification> Add();
     // The two files that make up the notices, for backups.
     QStringList DataFileNames() const;
-    // Zeroes the notice's record, so that its number is never used again; an unsaved notice is ignored. Its
-    // addressee records stay, never to be read again. Error 9 for null.
+    // Zeroes the notice's record, so that its number is never used again; an unsaved notice, and one whose record
+    // no longer holds it (deleted, or another notice's, by another program), is ignored. Its addressee records stay,
+    // never to be read again. Error 9 for null.
     void Delete(const std::shared_ptr<Notification>& objNotification);
 
     // Enumeration reads every live notice, in file order, and keeps them while the caller walks them.

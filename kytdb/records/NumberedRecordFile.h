@@ -41,12 +41,11 @@ public:
     // written, when it does not or the number is past the file's end.
     bool Rewrite(int32_t recordNumber, const Record& record,
                  const std::function<bool(const Record& stored)>& stillThere) const {
-        const SharedFilesLock lock(Folder());
-        m_file.DropPartialRecord();
-        if (recordNumber < 1 || recordNumber > m_file.Count()) return false;
-        if (!stillThere(Record::FromBytes(m_file.Read(recordNumber)))) return false;
-        m_file.Write(recordNumber, record.ToBytes());
-        return true;
+        return ChangeIf(recordNumber, stillThere, [&] { m_file.Write(recordNumber, record.ToBytes()); });
+    }
+    // Blanks the record in the same way, only while it still passes `stillThere`.
+    bool BlankIf(int32_t recordNumber, const std::function<bool(const Record& stored)>& stillThere) const {
+        return ChangeIf(recordNumber, stillThere, [&] { m_file.Blank(recordNumber); });
     }
 
     void Blank(int32_t recordNumber) const {
@@ -57,6 +56,16 @@ public:
 
 private:
     QString Folder() const { return QFileInfo(m_file.Path()).path(); }
+
+    bool ChangeIf(int32_t recordNumber, const std::function<bool(const Record& stored)>& stillThere,
+                  const std::function<void()>& change) const {
+        const SharedFilesLock lock(Folder());
+        m_file.DropPartialRecord();
+        if (recordNumber < 1 || recordNumber > m_file.Count()) return false;
+        if (!stillThere(Record::FromBytes(m_file.Read(recordNumber)))) return false;
+        change();
+        return true;
+    }
 
     RecordFile m_file;
 };

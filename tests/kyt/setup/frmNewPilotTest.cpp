@@ -10,6 +10,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -156,6 +157,23 @@ TEST_F(frmNewPilotTest, FilesLeftUnderTheNameAreNeverTakenOver) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "old settings");
     }
+    EXPECT_TRUE(created.isEmpty());
+}
+
+// A name that another program is making (it holds the name's crew lock) is refused with what the library tells, and
+// nothing is written; the dialog stays open for another name.
+TEST_F(frmNewPilotTest, ANameBeingMadeElsewhereIsRefusedWithNothingWritten) {
+    kytdb::CrewMemberLock making(DataFolder(), QStringLiteral("Dan"));
+    ASSERT_TRUE(making.TryAcquire());
+    const QStringList before = Files();
+    prompts->AnswerMessage(kytOK);
+    Enter(QStringLiteral("Dan"));
+    const PromptRequest& told = prompts->Records().back();
+    EXPECT_TRUE(told.text.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+        << told.text.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Files(), before);
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dan")));
     EXPECT_TRUE(created.isEmpty());
 }
 

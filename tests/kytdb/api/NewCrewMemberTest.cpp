@@ -62,8 +62,9 @@ protected:
     KytDatabase kyt;
 };
 
-// Two programs that make one name at the same moment: each time one makes the crew member and the other is told
-// that it exists or is being made, and writes nothing (only the first program's password opens the crew member).
+// Two programs that make one name (in two spellings) at the same moment: each time one makes the crew member and the
+// other is told that it exists or is being made, and writes nothing (only the maker's password opens the crew
+// member).
 TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
     for (int round = 0; round < 20 && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -73,7 +74,7 @@ TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
         std::array<QString, 2> told;
         const auto make = [&](int program) {
             kyttest::OtherProgram(dir.path(), [&](KytDatabase& other) {
-                const auto pilot = other.Pilots()->Add(name);
+                const auto pilot = other.Pilots()->Add(program == 0 ? name : name.toUpper());
                 pilot->setPassword(Password(program));
                 start.arrive_and_wait();
                 try {
@@ -91,7 +92,7 @@ TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
         ASSERT_NE(made[0], made[1]);
         const int maker = made[0] ? 0 : 1;
         const QString refusal = told[static_cast<size_t>(1 - maker)];
-        EXPECT_TRUE(refusal == QStringLiteral("Pilot already exists: ") + name ||
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Pilot already exists: ")) ||
                     refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
             << refusal.toStdString();
 

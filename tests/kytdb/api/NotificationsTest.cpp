@@ -382,7 +382,8 @@ TEST_F(NotificationsTest, DeletingACrewMemberKeepsOnlyWhatTheyAccepted) {
 }
 
 // A notice deleted in another program stays deleted: this program, which read it before, is told so when it
-// accepts or saves it, and writes nothing back. A record that holds another notice by now is refused the same way.
+// accepts or saves it, and writes nothing back. A record that holds another notice by now is refused the same way,
+// and a delete of the notice read before leaves that other notice alone.
 TEST_F(NotificationsTest, ANoticeDeletedInAnotherProgramStaysDeleted) {
     const QString deletedText = QStringLiteral("This notice was deleted in another program.");
     Saved("Kept");
@@ -413,6 +414,7 @@ TEST_F(NotificationsTest, ANoticeDeletedInAnotherProgramStaysDeleted) {
     replaced.replace(offset, NotificationRecord::kLength, other.ToBytes());
     kyttest::WriteAll(Path("Notifications.dat"), replaced);
     ExpectKytError([&] { kept->Save(); }, kGeneral, deletedText);
+    root.Notifications()->Delete(kept);
     EXPECT_EQ(Notices(), replaced);
 }
 
