@@ -30,9 +30,9 @@ int16_t CountLogbookEntries(const QString& pilotName, double date);
 std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, double date, int16_t index);
 
 // Stores the entry, under the crew member's lock (refused, with nothing written, while another program holds it).
-// A new entry is appended with the next number of its date; a stored one is overwritten in
-// place; a stored one whose date changed leaves its old date (the later entries there move down one number) and
-// is appended to its new date with the next number, in one safe rewrite. The day record of every date touched then
+// A new entry is appended with the next number of its date; a stored one is overwritten in place; a stored one
+// whose date changed leaves its old date (the later entries there move down one number) and is appended to its
+// new date with the next number, in one safe rewrite. The day record of every date touched then
 // takes its flight, night, instrument flight and instrument ground time from the logbook. Those day values are
 // checked before anything is written. A day that cannot be stored takes the logbook back (an appended entry is cut
 // off the file); what cannot be put back is told in the error and completed by the next load.
