@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
@@ -191,31 +192,36 @@ TEST_F(ExportTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnly
     enum Outcome { Refused, Replaced, Kept };
     enum Kind { Missing, Existing, ReadOnly, LinkToCrewFile };
     struct Case {
-        bool inDataFolder;
+        // Where the file is: 0 the data folder, 1 elsewhere, 2 the data folder reached through a link to it.
+        int where;
         QString name;
         Kind kind;
         std::optional<MsgBoxResult> answer;
         Outcome outcome;
     };
     const std::vector<Case> cases = {
-        {true, "Ann.60D", Existing, {}, Refused},        {true, "Ann.60R", Existing, {}, Refused},
-        {true, "Ann.60C", Existing, {}, Refused},        {true, "Ann.60L", Existing, {}, Refused},
-        {true, "Ann.60A", Existing, {}, Refused},        {true, "ann.60d", Missing, {}, Refused},
-        {true, "Zoe.60L", Missing, {}, Refused},         {true, "Admin.60C", Missing, {}, Refused},
-        {true, "Aircraft.dat", Existing, {}, Refused},   {true, "GlobalOptions.dat", Existing, {}, Refused},
-        {true, "AIRCRAFT.DAT", Missing, {}, Refused},    {true, "NotificationsCrew.dat", Missing, {}, Refused},
-        {true, "Ann.60L.pending", Missing, {}, Refused}, {false, "elsewhere.60D", LinkToCrewFile, {}, Refused},
-        {false, "roster.csv", ReadOnly, {}, Refused},    {false, "roster.csv", Existing, kytYes, Replaced},
-        {false, "roster.csv", Existing, kytNo, Kept},    {true, "export.csv", Existing, kytNo, Kept},
-        {true, "export.csv", Missing, {}, Replaced},
+        {0, "Ann.60D", Existing, {}, Refused},        {0, "Ann.60R", Existing, {}, Refused},
+        {0, "Ann.60C", Existing, {}, Refused},        {0, "Ann.60L", Existing, {}, Refused},
+        {0, "Ann.60A", Existing, {}, Refused},        {0, "ann.60d", Missing, {}, Refused},
+        {0, "Zoe.60L", Missing, {}, Refused},         {0, "Admin.60C", Missing, {}, Refused},
+        {0, "Aircraft.dat", Existing, {}, Refused},   {0, "GlobalOptions.dat", Existing, {}, Refused},
+        {0, "AIRCRAFT.DAT", Missing, {}, Refused},    {0, "NotificationsCrew.dat", Missing, {}, Refused},
+        {0, "Ann.60L.pending", Missing, {}, Refused}, {1, "elsewhere.60D", LinkToCrewFile, {}, Refused},
+        {1, "roster.csv", ReadOnly, {}, Refused},     {1, "roster.csv", Existing, kytYes, Replaced},
+        {1, "roster.csv", Existing, kytNo, Kept},     {0, "export.csv", Existing, kytNo, Kept},
+        {0, "export.csv", Missing, {}, Replaced},     {2, "Ann.60D", Existing, {}, Refused},
+        {2, "aircraft.dat", Missing, {}, Refused},
     };
     const QString dataFolder = DataFolder();
+    const QString linkedFolder = output.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::link(dataFolder, linkedFolder));
+    const QStringList folders = {dataFolder, output.path() + u'/', linkedFolder + u'/'};
     for (const bool roster : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE((roster ? "roster " : "csv ") + c.name.toStdString() + " " + std::to_string(c.kind));
-            const QString path = (c.inDataFolder ? dataFolder : output.path() + u'/') + c.name;
+            const QString path = folders[c.where] + c.name;
             // The data folder's own files stay; only what the case makes goes again.
-            const bool ownFile = !c.inDataFolder || c.name == QStringLiteral("export.csv");
+            const bool ownFile = c.where == 1 || c.name == QStringLiteral("export.csv");
             if (c.kind == Existing || c.kind == ReadOnly) {
                 if (!QFile::exists(path)) kyttest::WriteAll(path, "the user's own file");
                 if (c.kind == ReadOnly) QFile::setPermissions(path, QFileDevice::ReadOwner);
@@ -252,7 +258,7 @@ TEST_F(ExportTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnly
             } else {
                 EXPECT_EQ(after, before);
             }
-            if (c.inDataFolder && c.outcome != Replaced) {
+            if (c.where != 1 && c.outcome != Replaced) {
                 EXPECT_EQ(kyttest::FolderBytes(dataFolder), folderBefore);
             }
             const auto messages = prompts->RecordsOf(PromptKind::Message);
