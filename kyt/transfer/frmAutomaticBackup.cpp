@@ -64,11 +64,13 @@ bool IsPlainFile(const QString& folder, const QString& name) {
     return !info.isSymLink() && info.isFile();
 }
 
-// The zip library writes a zip under its target's name, a dot and six letters or digits, and renames it at the end.
-bool IsTemporaryZipName(const QString& name) {
-    static const QRegularExpression temporary(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\(\\d+\\) )?KYT Pilot Data\\.zip\\.[0-9A-Za-z]{6}$"));
-    return temporary.match(name).hasMatch();
+// What a backup killed while it wrote can leave: the zip library's temporary zip (the target's name, a dot and six
+// letters or digits, renamed at the end), or the name it had taken and left empty.
+bool IsLeftoverOfABackup(const QFileInfo& file) {
+    static const QRegularExpression leftover(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\(\\d+\\) )?KYT Pilot Data\\.zip(?<temporary>\\.[0-9A-Za-z]{6})?$"));
+    const QRegularExpressionMatch match = leftover.match(file.fileName());
+    return match.hasMatch() && (match.hasCaptured(u"temporary") || file.size() == 0);
 }
 
 bool IsBackupOf(const QString& zipPath, const QString& marker) {
@@ -76,11 +78,11 @@ bool IsBackupOf(const QString& zipPath, const QString& marker) {
     return zip.Open(zipPath) && zip.Comment() == marker;
 }
 
-// What a backup killed while it wrote left: never a whole zip, which is a copy someone kept under such a name.
+// Never a whole zip, which is a copy someone kept under such a name.
 void RemoveLeftoverZips(const QDir& folder) {
     const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
     for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-        if (!IsTemporaryZipName(info.fileName()) || info.lastModified() >= oldEnough) continue;
+        if (!IsLeftoverOfABackup(info) || info.lastModified() >= oldEnough) continue;
         platform::ZipReader zip;
         if (!zip.Open(info.filePath()) || zip.Entries().isEmpty()) QFile::remove(info.filePath());
     }
@@ -144,11 +146,26 @@ QString frmAutomaticBackup::BackupMarker(const QString& dataFolder, const QStrin
 }
 
 // Today's zip of another data folder, or one that cannot tell whose it is, is never replaced: a copy of a data folder
-// that backs up into the same folder writes beside it instead.
-QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day) {
+// that backs up into the same folder writes beside it instead. A free name is taken at once by making it, empty (which
+// tells no one's), so that another computer's backup that looks at the same moment goes on to the next name.
+QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
+                                       bool* claimed) {
+    if (claimed) *claimed = false;
     for (int number = 1;; ++number) {
         const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
-        if (!QFileInfo::exists(path) || IsBackupOf(path, marker)) return path;
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            if (IsBackupOf(path, marker)) return path;
+            continue;
+        }
+        if (!claimed) return path;
+        QFile placeholder(path);
+        if (placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            *claimed = true;
+            return path;
+        }
+        // A name that cannot be made for another reason than that it was just taken: the write tells why.
+        if (!QFileInfo(path).exists()) return path;
     }
 }
 
@@ -244,6 +261,15 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
         m_errorText = QStringLiteral("The folder '") + failedFolder + QStringLiteral("' could not be made: ") + reason;
         return false;
     }
+    bool claimed = false;
+    m_zipFileName = BackupPath(marker, backupFolder, Prompts().Now().date(), &claimed);
+    const bool written = WriteZip(dataFolder, marker);
+    // The name taken and never written goes again; a zip written meanwhile under it is no longer empty.
+    if (!written && claimed && QFileInfo(m_zipFileName).size() == 0) QFile::remove(m_zipFileName);
+    return written;
+}
+
+bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker) {
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();

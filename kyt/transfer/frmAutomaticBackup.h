@@ -42,8 +42,10 @@ public:
     static QString BackupFileName(const QDate& day, int number = 1);
     // What a zip's comment says of whose backup it is: the data folder's path and the computer.
     static QString BackupMarker(const QString& dataFolder, const QString& computer);
-    // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker.
-    static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day);
+    // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. With
+    // `claimed`, a free name is made at once (empty) and *claimed says so.
+    static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
+                              bool* claimed = nullptr);
     // The names of the data folder's files in the order they go into the backup: the shared files, then the files of
     // each crew member the folder lists (and the installation's settings), by kind and name. Every other entry with
     // a data file's name that is no plain file is in it too, so that the zip writer names it as left out.
@@ -63,6 +65,7 @@ private:
     void ReportFailure();
 
     void ReportLeftOut();
+    bool WriteZip(const QString& dataFolder, const QString& marker);
 
     QString m_zipFileName;
     QString m_errorText;

@@ -119,7 +119,12 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     RunBackup(true, backups.path(), true);
     EXPECT_EQ(ZipEntryNames(zip), QStringList{QStringLiteral("Ann.60D")});
     EXPECT_TRUE(QFile::exists(old));
-    ASSERT_EQ(Messages().size(), 1);
+    // On a day without a backup yet, the name it had taken goes again.
+    SetToday(QDate(2019, 2, 1));
+    RunBackup(true, backups.path(), true);
+    SetToday(QDate(2019, 1, 31));
+    EXPECT_EQ(BackupFiles(), (QStringList{"2018-01-01 KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+    ASSERT_EQ(Messages().size(), 2);
     EXPECT_EQ(Messages().first(), "An error occured creating the backup file '" + zip +
                                       "'.\r\nError Description: Nothing to do!\r\nTo change the backup folder, select "
                                       "the 'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic "
@@ -128,7 +133,7 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     // A backup folder that cannot be made: the reason is the system's, in its own letter case.
     WriteFile(Data(QStringLiteral("Ann.60D")), "x");
     RunBackup(true, old + QStringLiteral("/inside"), true);
-    ASSERT_EQ(Messages().size(), 2);
+    ASSERT_EQ(Messages().size(), 3);
     EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("An error occured creating the backup file '")));
     EXPECT_TRUE(Messages().last().contains(QStringLiteral("\r\nError Description: The folder '") + old +
                                            QStringLiteral("' could not be made: File exists\r\n")))
@@ -231,12 +236,17 @@ TEST_F(AutomaticBackupTest, AKilledBackupsTemporaryZipIsGoneAfterTheNextBackup) 
     };
     leave(QStringLiteral("2019-01-30 KYT Pilot Data.zip.w910p3"), whole.left(whole.size() / 2), 60);
     leave(QStringLiteral("2019-01-30 (2) KYT Pilot Data.zip.Ab12Cd"), QByteArray(), 60);
-    const QStringList kept = {"2019-01-31 KYT Pilot Data.zip.q1w2e3", "2019-01-29 KYT Pilot Data.zip.backup",
-                              "2019-01-29 KYT Pilot Data.zip.old", "other.zip.w910p3"};
+    // The name a killed backup had taken, still empty.
+    leave(QStringLiteral("2019-01-30 (3) KYT Pilot Data.zip"), QByteArray(), 60);
+    // Another computer's backup that is writing now.
+    const QStringList kept = {"2019-01-31 KYT Pilot Data.zip.q1w2e3", "2019-01-31 (2) KYT Pilot Data.zip",
+                              "2019-01-29 KYT Pilot Data.zip.backup", "2019-01-29 KYT Pilot Data.zip.old",
+                              "other.zip.w910p3"};
     leave(kept[0], whole.left(100), 1);
-    leave(kept[1], whole, 60);
-    leave(kept[2], whole.left(100), 60);
+    leave(kept[1], QByteArray(), 1);
+    leave(kept[2], whole, 60);
     leave(kept[3], whole.left(100), 60);
+    leave(kept[4], whole.left(100), 60);
 
     RunBackup(false, backups.path());
     QStringList expected = kept + QStringList{"2019-01-31 KYT Pilot Data.zip"};
