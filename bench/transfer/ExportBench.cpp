@@ -106,8 +106,8 @@ void BM_AutomaticBackupZip(benchmark::State& state) {
         zip.SetProgressHandler([&gaps](const QString&) { gaps.Report(); });
         zip.ZipFileName = output.filePath(QStringLiteral("backup.zip"));
         zip.BaseFolder = folder;
-        for (const QString& name : kyt::frmAutomaticBackup::ContentsList())
-            zip.AddFilePattern(folder + QLatin1Char('/') + name);
+        for (const QString& name : kyt::frmAutomaticBackup::ContentsList(folder))
+            zip.AddFile(folder + QLatin1Char('/') + name);
         if (!zip.Run()) state.SkipWithError(zip.LastError().toStdString().c_str());
         state.counters["zip_bytes"] = static_cast<double>(QFileInfo(zip.ZipFileName).size());
     }

@@ -23,6 +23,7 @@
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "platform/zip/WholeFileReader.h"
 
 namespace kyt {
 namespace {
@@ -232,17 +233,17 @@ Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QStrin
     return CopyOneFile(sourcePath, destinationPath) ? Outcome::Completed : Outcome::Stopped;
 }
 
+// Read as the zip backups read: one whole version, never through a link, which could carry a file from outside the
+// folder (another user's) into the copy.
 bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationPath) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        m_observer.GeneralError(source.errorString());
+    const QFileInfo source(sourcePath);
+    QString reason;
+    const auto read = platform::WholeFileReader(source.absolutePath()).Read(source.fileName(), &reason);
+    if (!read) {
+        m_observer.GeneralError(reason);
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        m_observer.GeneralError(source.errorString());
-        return false;
-    }
+    const QByteArray& bytes = *read;
     if (!WriteCopy(destinationPath, bytes)) return false;
     const QString name = QFileInfo(sourcePath).fileName();
     if (IsRegister(name)) m_registerCame = true;

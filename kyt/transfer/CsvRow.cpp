@@ -1,7 +1,6 @@
 #include "kyt/transfer/CsvRow.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <QDate>
 
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/Windows1252.h"
@@ -9,7 +8,16 @@
 namespace kyt {
 
 void CsvRow::AddText(const QString& text) {
-    QString quoted = text;
+    QString quoted;
+    // By whole characters: one outside the code page's plane is one "?", not two.
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 0xFFFF && kytdb::Windows1252::FromUnicode(char16_t(c))) {
+            quoted += QChar(char16_t(c));
+        } else {
+            quoted += u'?';
+            ++m_replaced;
+        }
+    }
     quoted.replace(u'"', QStringLiteral("\"\""));
     m_fields << u'"' + quoted + u'"';
 }
@@ -26,17 +34,14 @@ void CsvRow::AddBoolean(bool value) {
     m_fields << (value ? QStringLiteral("True") : QString());
 }
 
-void CsvRow::AddDate(double oleDate, const QString& pattern) {
-    m_fields << QLocale().toString(kytdb::OleDate::ToDate(oleDate), pattern);
+// The locale's short form was neither one every reader takes (a spreadsheet elsewhere reads 05.03.2019 otherwise)
+// nor always in digits the code page holds. A date as yyyy-mm-dd reads as the same day everywhere.
+void CsvRow::AddDate(double oleDate) {
+    m_fields << kytdb::OleDate::ToDate(oleDate).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QByteArray CsvRow::Bytes() const {
     return kytdb::Windows1252::Encode(m_fields.join(u',') + QStringLiteral("\r\n"));
-}
-
-QString CsvRow::DatePattern() {
-    static const QRegularExpression shortYear(QStringLiteral("(?<!y)y{1,2}(?!y)"));
-    return QLocale().dateFormat(QLocale::ShortFormat).replace(shortYear, QStringLiteral("yyyy"));
 }
 
 }  // namespace kyt

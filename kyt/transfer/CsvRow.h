@@ -8,7 +8,8 @@
 namespace kyt {
 
 // One row of a comma-separated file as spreadsheets read it: texts in double quotes with inner quotes doubled,
-// numbers with "." whatever the user's locale, dates in the locale's short form with four-digit years.
+// numbers with "." and dates as yyyy-mm-dd, in ASCII digits whatever the user's locale. The file is Windows-1252: a
+// character of a text that it cannot hold is written as "?" and counted.
 class CsvRow {
 public:
     void AddText(const QString& text);
@@ -17,17 +18,17 @@ public:
     void AddHours(float hours);
     // True, or an empty field.
     void AddBoolean(bool value);
-    // A whole-day date in the pattern (DatePattern, worked out once for a whole file).
-    void AddDate(double oleDate, const QString& pattern);
+    // A whole-day date.
+    void AddDate(double oleDate);
 
     // The fields joined by commas, CR LF at the end, in Windows-1252.
     QByteArray Bytes() const;
-
-    // The locale's short date pattern with the year written whole, so that a spreadsheet never puts 2031 in 1931.
-    static QString DatePattern();
+    // How many characters of the texts were written as "?".
+    int Replaced() const { return m_replaced; }
 
 private:
     QStringList m_fields;
+    int m_replaced = 0;
 };
 
 }  // namespace kyt

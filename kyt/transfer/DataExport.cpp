@@ -1,8 +1,7 @@
 #include "kyt/transfer/DataExport.h"
 
-#include <QSaveFile>
-
 #include "kyt/transfer/CsvRow.h"
+#include "kyt/transfer/ExportFile.h"
 #include "kyt/transfer/RecordCounter.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -21,15 +20,7 @@ namespace kyt {
 namespace {
 
 const QString kCsvExtension = QStringLiteral(".csv");
-
-[[noreturn]] void RaiseWriteError(const QSaveFile& file) {
-    kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General,
-                                         file.fileName() + QStringLiteral(": ") + file.errorString());
-}
-
-void WriteRow(QSaveFile& file, const CsvRow& row) {
-    if (file.write(row.Bytes()) < 0) RaiseWriteError(file);
-}
+const QString kTitle = QStringLiteral("Data Export");
 
 CsvRow HeaderRow(const kytdb::Pilot& pilot, const kytdb::Constants& constants) {
     CsvRow row;
@@ -50,10 +41,9 @@ CsvRow HeaderRow(const kytdb::Pilot& pilot, const kytdb::Constants& constants) {
     return row;
 }
 
-CsvRow DayRow(const kytdb::PilotDay& day, const kytdb::PilotHours& hours, const kytdb::Constants& constants,
-              const QString& datePattern) {
+CsvRow DayRow(const kytdb::PilotDay& day, const kytdb::PilotHours& hours, const kytdb::Constants& constants) {
     CsvRow row;
-    row.AddDate(day.TheDate(), datePattern);
+    row.AddDate(day.TheDate());
     for (int16_t duty = 1; duty <= constants.MaxDuties(); ++duty) {
         row.AddNumber(hours.Duty(duty)->TimeOn());
         row.AddNumber(hours.Duty(duty)->TimeOff());
@@ -75,6 +65,9 @@ CsvRow DayRow(const kytdb::PilotDay& day, const kytdb::PilotHours& hours, const 
 DataExport::DataExport(QObject* parent) : QObject(parent) {}
 
 void DataExport::Export() {
+    m_kept.clear();
+    m_written = 0;
+    m_replaced = 0;
     if (ExportMode == kytOnePilot) {
         if (!Pilot) kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::ObjectIsNothing);
         WritePilotFile(*Pilot, ExportLocation);
@@ -88,30 +81,37 @@ void DataExport::Export() {
 }
 
 void DataExport::WritePilotFile(const kytdb::Pilot& pilot, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) RaiseWriteError(file);
-    WriteDays(pilot, file);
-    if (!file.commit()) RaiseWriteError(file);
+    ExportFile::Check(path);
+    if (!ExportFile::MayReplace(path, kTitle)) {
+        m_kept << path;
+        return;
+    }
+    ExportFile::Write(path, Days(pilot));
+    ++m_written;
     emit Percentage(100);
 }
 
-void DataExport::WriteDays(const kytdb::Pilot& pilot, QSaveFile& file) {
+QByteArray DataExport::Days(const kytdb::Pilot& pilot) {
     const auto constants = kytdb::KytDatabase().Constants();
     RecordCounter counter;
     connect(&counter, &RecordCounter::DonePercent, this, &DataExport::Percentage);
     counter.setRecordCount(static_cast<int64_t>(EndingDate - BeginningDate) + 1);
-    WriteRow(file, HeaderRow(pilot, *constants));
-    const QString datePattern = CsvRow::DatePattern();
+    const CsvRow header = HeaderRow(pilot, *constants);
+    QByteArray bytes = header.Bytes();
+    m_replaced += header.Replaced();
     const auto days = pilot.Days();
     for (double date = BeginningDate; date <= EndingDate; date += 1.0) {
         const auto day = days->Item(date);
         const auto hours = day->Hours();
         // Night take-offs or a remark alone make no working day.
         if (hours->DutyDay() != 0.0f || hours->FlightTime() != 0.0f || hours->InstrumentFlightTime() != 0.0f) {
-            WriteRow(file, DayRow(*day, *hours, *constants, datePattern));
+            const CsvRow row = DayRow(*day, *hours, *constants);
+            bytes += row.Bytes();
+            m_replaced += row.Replaced();
         }
         counter.DoneRecord();
     }
+    return bytes;
 }
 
 }  // namespace kyt

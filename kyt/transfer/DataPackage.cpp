@@ -43,8 +43,13 @@ bool DataPackage::Write() {
     platform::ZipWriter zip;
     zip.ZipFileName = Path();
     zip.BaseFolder = m_dataDirectory;
-    for (const QString& name : EntryNames()) zip.AddFilePattern(kytdb::Misc::PathCombine(m_dataDirectory, name));
-    if (!zip.Run()) return Fail(zip.LastError());
+    for (const QString& name : EntryNames()) zip.AddFile(kytdb::Misc::PathCombine(m_dataDirectory, name));
+    const bool written = zip.Run();
+    // A link in a crew file's place could send a file from outside the folder, another user's included.
+    if (!zip.LeftOut().isEmpty())
+        return Fail(QStringLiteral("These files are links or not plain files, which a package never reads through: ") +
+                    zip.LeftOut().join(QStringLiteral(", ")));
+    if (!written) return Fail(zip.LastError());
     return Verify();
 }
 

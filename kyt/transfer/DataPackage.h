@@ -22,8 +22,9 @@ public:
     // The bare names the package holds, in their order.
     QStringList EntryNames() const;
 
-    // Writes the package and reads it back: true only when the zip holds exactly the expected entries. An earlier
-    // package of that name is deleted first. On false, Problem says why and no package is left.
+    // Writes the package and reads it back: true only when the zip holds exactly the expected entries, each one whole
+    // version of its file. A file whose name is a link, or that is no plain file, is never read: the package is then
+    // not made. An earlier package of that name is deleted first. On false, Problem says why and no package is left.
     bool Write();
     QString Problem() const { return m_problem; }
     // Deletes the package when it exists.

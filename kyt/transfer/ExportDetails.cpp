@@ -7,6 +7,7 @@
 
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/transfer/ExportFile.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 
@@ -73,6 +74,21 @@ bool DatesInOrder(QDateEdit& beginning, const QDateEdit& ending, const QString& 
     if (beginning.date() <= ending.date()) return true;
     Refuse(beginning, QStringLiteral("The beginning date can not be greater than the ending date."), title);
     return false;
+}
+
+bool TargetAllowed(QLineEdit& location, const QString& title) {
+    const QString refusal = ExportFile::Refusal(location.text());
+    if (refusal.isEmpty()) return true;
+    Refuse(location, refusal, title);
+    return false;
+}
+
+QString ReplacedCharactersText(int replaced) {
+    if (replaced == 0) return {};
+    return (replaced == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(replaced)) +
+           QStringLiteral(
+               " of the remarks could not be written in the file's character set and were written as "
+               "'?'. ");
 }
 
 void ShowExportFailed(const QString& reason, const QString& title) {

@@ -24,6 +24,11 @@ bool FolderExists(QLineEdit& location);
 // The file-name part is a valid name with an extension.
 bool FileNameHasExtension(QLineEdit& location, const QString& title);
 bool DatesInOrder(QDateEdit& beginning, const QDateEdit& ending, const QString& title);
+// The location is a file an export may write: none of the data folder's, no link, not read-only (ExportFile).
+bool TargetAllowed(QLineEdit& location, const QString& title);
+
+// What the success message says of characters the file's code page cannot hold; empty when there were none.
+QString ReplacedCharactersText(int replaced);
 
 // The message of an export that stopped, with the reason.
 void ShowExportFailed(const QString& reason, const QString& title);

@@ -1,16 +1,15 @@
 #include "kyt/transfer/FAIDExport.h"
 
 #include <QDate>
-#include <QSaveFile>
 #include <array>
 
+#include "kyt/transfer/ExportFile.h"
 #include "kyt/transfer/RecordCounter.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/TimeOnOff.h"
@@ -19,6 +18,8 @@
 
 namespace kyt {
 namespace {
+
+const QString kTitle = QStringLiteral("FAID Export");
 
 // The reader parses the months in English, whatever the locale of the computer that wrote the roster.
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -30,15 +31,6 @@ QString RosterDateTime(const QDate& date, int hhmm) {
         .arg(QLatin1String(kMonths[static_cast<size_t>(date.month() - 1)]))
         .arg(date.year())
         .arg(hhmm, 4, 10, QLatin1Char('0'));
-}
-
-[[noreturn]] void RaiseWriteError(const QSaveFile& file) {
-    kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General,
-                                         file.fileName() + QStringLiteral(": ") + file.errorString());
-}
-
-void WriteLine(QSaveFile& file, const QString& line) {
-    if (file.write(kytdb::Windows1252::Encode(line + QStringLiteral("\r\n"))) < 0) RaiseWriteError(file);
 }
 
 }  // namespace
@@ -54,9 +46,10 @@ QString FAIDExport::RosterLine(const QString& pilotName, double date, int signOn
     return name + u',' + RosterDateTime(signOnDate, signOn) + u',' + RosterDateTime(signOffDate, signOff);
 }
 
-void FAIDExport::Export(const QStringList& colPilots) {
-    QSaveFile file(ExportFilePath);
-    if (!file.open(QIODevice::WriteOnly)) RaiseWriteError(file);
+bool FAIDExport::Export(const QStringList& colPilots) {
+    ExportFile::Check(ExportFilePath);
+    if (!ExportFile::MayReplace(ExportFilePath, kTitle)) return false;
+    QByteArray roster;
     RecordCounter counter;
     connect(&counter, &RecordCounter::DonePercent, this, &FAIDExport::Percentage);
     // An estimate, one day short a crew member: the counter starts again when it runs past it.
@@ -72,14 +65,16 @@ void FAIDExport::Export(const QStringList& colPilots) {
             for (int16_t period = 1; period <= 2; ++period) {
                 const auto& duty = *hours->Duty(period);
                 if (!duty.IsSet()) continue;
-                WriteLine(file, RosterLine(pilot->Name(), date, duty.TimeOn(), duty.TimeOff()));
+                roster += kytdb::Windows1252::Encode(RosterLine(pilot->Name(), date, duty.TimeOn(), duty.TimeOff()) +
+                                                     QStringLiteral("\r\n"));
                 any = true;
             }
             if (any) counter.DoneRecord();
         }
     }
-    if (!file.commit()) RaiseWriteError(file);
+    ExportFile::Write(ExportFilePath, roster);
     emit Percentage(100);
+    return true;
 }
 
 }  // namespace kyt

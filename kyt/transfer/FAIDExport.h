@@ -19,9 +19,10 @@ public:
     double EndingDate = 0.0;
     QString ExportFilePath;
 
-    // Writes the roster of the crew members, in the order given. A file that cannot be written raises the
-    // library's general error with the reason, and keeps what it held before.
-    void Export(const QStringList& colPilots);
+    // Writes the roster of the crew members, in the order given; false, with nothing written, when the file exists
+    // and the user chose to keep it (ExportFile). A file of the data folder, or one that cannot be written, raises
+    // the library's general error with the reason, and keeps what it held before.
+    bool Export(const QStringList& colPilots);
 
     // The line of one duty period; the sign-off falls on the next day when it is earlier than the sign-on.
     static QString RosterLine(const QString& pilotName, double date, int signOn, int signOff);

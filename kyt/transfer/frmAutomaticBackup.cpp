@@ -1,11 +1,14 @@
 #include "kyt/transfer/frmAutomaticBackup.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QSysInfo>
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/toolkit/PromptService.h"
@@ -15,6 +18,8 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/records/Constants.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
@@ -28,6 +33,8 @@ const QString kBackupSuffix = QStringLiteral("KYT Pilot Data.zip");
 const QString kAdding = QStringLiteral("adding:");
 const QString kZipError = QStringLiteral("zip error:");
 constexpr int kKeptDays = 90;
+// A temporary zip that has not changed for this long is no longer being written by any backup.
+constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
 
 QLabel* BoldLabel(QWidget* parent, const QString& text, const char* name, const Twips::Rect& place) {
     QLabel* label = Place(new QLabel(text, parent), name, place);
@@ -43,18 +50,42 @@ QDate BackupDay(const QString& fileName) {
     return QDate::fromString(fileName.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// What a backup zip carries as its comment to say which data folder it is of. The entries are the data folder's
-// files alone, as a restore expects them.
-QString BackupMarker(const QString& dataFolder) {
-    const QFileInfo folder(dataFolder);
-    const QString path =
-        folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : folder.canonicalFilePath();
-    return QStringLiteral("Kyt automatic backup of the data folder ") + path + u'/';
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Every entry of the folder, links (dangling ones too) and pipes included.
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool IsPlainFile(const QString& folder, const QString& name) {
+    const QFileInfo info(QDir(folder).filePath(name));
+    return !info.isSymLink() && info.isFile();
+}
+
+// What a backup killed while it wrote can leave: the zip library's temporary zip (the target's name, a dot and six
+// letters or digits, renamed at the end), or the name it had taken and left empty.
+bool IsLeftoverOfABackup(const QFileInfo& file) {
+    static const QRegularExpression leftover(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\(\\d+\\) )?KYT Pilot Data\\.zip(?<temporary>\\.[0-9A-Za-z]{6})?$"));
+    const QRegularExpressionMatch match = leftover.match(file.fileName());
+    return match.hasMatch() && (match.hasCaptured(u"temporary") || file.size() == 0);
 }
 
 bool IsBackupOf(const QString& zipPath, const QString& marker) {
     platform::ZipReader zip;
     return zip.Open(zipPath) && zip.Comment() == marker;
+}
+
+// Never a whole zip, which is a copy someone kept under such a name.
+void RemoveLeftoverZips(const QDir& folder) {
+    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        if (!IsLeftoverOfABackup(info) || info.lastModified() >= oldEnough) continue;
+        platform::ZipReader zip;
+        if (!zip.Open(info.filePath()) || zip.Entries().isEmpty()) QFile::remove(info.filePath());
+    }
 }
 
 }  // namespace
@@ -64,6 +95,8 @@ frmAutomaticBackup::frmAutomaticBackup(QWidget* parent)
     setObjectName(QStringLiteral("frmAutomaticBackup"));
     setWindowTitle(QStringLiteral("Automatic Backup"));
     setFont(WindowLook::ProgramFont(8));
+    Computer = QSysInfo::machineHostName();
+    if (Computer.isEmpty()) Computer = QString::fromLatin1(QSysInfo::machineUniqueId());
     Twips::SetWindowSize(*this, 6000, 2760);
     BuildControls();
     WindowLook::CentreOnScreen(*this);
@@ -102,22 +135,64 @@ QString frmAutomaticBackup::BackupFileName(const QDate& day, int number) {
     return date + QStringLiteral("(%1) ").arg(number) + kBackupSuffix;
 }
 
+// The path alone named the folder in earlier versions' zips, and one path (the default folder of one user name) is
+// found on many computers: the computer's name makes the marker differ, so such a zip is taken for another folder's.
+QString frmAutomaticBackup::BackupMarker(const QString& dataFolder, const QString& computer) {
+    const QFileInfo folder(dataFolder);
+    const QString path =
+        folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : folder.canonicalFilePath();
+    return QStringLiteral("Kyt automatic backup of the data folder ") + path + QStringLiteral("/ on the computer ") +
+           computer;
+}
+
 // Today's zip of another data folder, or one that cannot tell whose it is, is never replaced: a copy of a data folder
-// that backs up into the same folder writes beside it instead.
-QString frmAutomaticBackup::BackupPath(const QString& dataFolder, const QString& backupFolder, const QDate& day) {
-    const QString marker = BackupMarker(dataFolder);
+// that backs up into the same folder writes beside it instead. A free name is taken at once by making it, empty (which
+// tells no one's), so that another computer's backup that looks at the same moment goes on to the next name.
+QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
+                                       bool* claimed) {
+    if (claimed) *claimed = false;
     for (int number = 1;; ++number) {
         const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
-        if (!QFileInfo::exists(path) || IsBackupOf(path, marker)) return path;
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            if (IsBackupOf(path, marker)) return path;
+            continue;
+        }
+        if (!claimed) return path;
+        QFile placeholder(path);
+        if (placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            *claimed = true;
+            return path;
+        }
+        // A name that cannot be made for another reason than that it was just taken: the write tells why.
+        if (!QFileInfo(path).exists()) return path;
     }
 }
 
-QStringList frmAutomaticBackup::ContentsList() {
-    QStringList contents = {QStringLiteral("Aircraft.dat"), QStringLiteral("GlobalOptions.dat")};
-    kytdb::KytDatabase database;
-    contents += database.Notifications()->DataFileNames();
+// Named one by one rather than by patterns: a file of a crew member the folder does not list is no part of it.
+QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder) {
+    const kytdb::KytDatabase database;
+    const QStringList entries = FolderEntries(dataFolder);
+    QStringList contents;
+    const QStringList shared = QStringList{QStringLiteral("Aircraft.dat"), QStringLiteral("GlobalOptions.dat")} +
+                               database.Notifications()->DataFileNames();
+    for (const QString& name : shared) {
+        for (const QString& entry : entries)
+            if (SameName(entry, name)) contents.append(entry);
+    }
+    const QStringList crew = database.GetPilotNamesInDirectory(dataFolder);
+    const QString settings = database.Constants()->ConfigExtension();
     const auto types = database.FileTypes();
-    for (int16_t i = 1; i <= types->Count(); ++i) contents.append(QStringLiteral("*") + types->Item(i));
+    for (int16_t i = 1; i <= types->Count(); ++i) {
+        const QString extension = types->Item(i);
+        for (const QString& entry : entries) {
+            if (!entry.endsWith(extension, Qt::CaseInsensitive)) continue;
+            const QString stem = entry.chopped(extension.size());
+            const bool own = crew.contains(stem, Qt::CaseInsensitive) ||
+                             (SameName(extension, settings) && kytdb::Data::IsReservedPilotName(stem));
+            if (own || !IsPlainFile(dataFolder, entry)) contents.append(entry);
+        }
+    }
     return contents;
 }
 
@@ -138,8 +213,11 @@ void frmAutomaticBackup::RunBackup() {
     const bool created = CreateBackup(DataFolder, BackupFolder);
     if (created) {
         DeleteOldBackups();
-        if (DisplayMessageOnComplete)
+        if (!m_leftOut.isEmpty()) {
+            ReportLeftOut();
+        } else if (DisplayMessageOnComplete) {
             Prompts().MsgBox(QStringLiteral("The backup has completed successfully."), kytInformation, windowTitle());
+        }
     } else {
         ReportFailure();
     }
@@ -156,9 +234,20 @@ void frmAutomaticBackup::ReportFailure() {
                      kytInformation, windowTitle());
 }
 
+// Shown on both roads: a backup that lacks a file must not pass for a whole one.
+void frmAutomaticBackup::ReportLeftOut() {
+    const QString crlf = QStringLiteral("\r\n");
+    Prompts().MsgBox(QStringLiteral("The backup has completed, but these files of the data folder were left out of it: "
+                                    "each is a link or not a plain file, which a backup never reads through.") +
+                         crlf + crlf + m_leftOut.join(crlf),
+                     kytExclamation, windowTitle());
+}
+
 bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
     m_errorText.clear();
-    m_zipFileName = BackupPath(dataFolder, backupFolder, Prompts().Now().date());
+    m_leftOut.clear();
+    const QString marker = BackupMarker(dataFolder, Computer);
+    m_zipFileName = BackupPath(marker, backupFolder, Prompts().Now().date());
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
@@ -172,15 +261,25 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
         m_errorText = QStringLiteral("The folder '") + failedFolder + QStringLiteral("' could not be made: ") + reason;
         return false;
     }
+    bool claimed = false;
+    m_zipFileName = BackupPath(marker, backupFolder, Prompts().Now().date(), &claimed);
+    const bool written = WriteZip(dataFolder, marker);
+    // The name taken and never written goes again; a zip written meanwhile under it is no longer empty.
+    if (!written && claimed && QFileInfo(m_zipFileName).size() == 0) QFile::remove(m_zipFileName);
+    return written;
+}
+
+bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker) {
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;
     zip.BaseFolder = dataFolder;
-    zip.Comment = BackupMarker(dataFolder);
-    for (const QString& name : ContentsList()) zip.AddFilePattern(kytdb::Misc::PathCombine(zip.BaseFolder, name));
+    zip.Comment = marker;
+    for (const QString& name : ContentsList(dataFolder)) zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
+    m_leftOut = zip.LeftOut();
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
     return written && m_errorText.isEmpty();
 }
@@ -194,14 +293,20 @@ void frmAutomaticBackup::OnZipProgress(const QString& sMsg) {
     }
 }
 
+// Another computer's zips, or another data folder's, may share the backup folder: only a zip whose comment names
+// this folder on this computer is this backup's to prune.
 void frmAutomaticBackup::DeleteOldBackups() {
     const QDate cutOff = Prompts().Now().date().addDays(-kKeptDays);
+    const QString marker = BackupMarker(DataFolder, Computer);
     const QDir folder(BackupFolder);
     // One pass over one listing: a file that cannot be deleted is passed over, never found again and again.
-    for (const QString& name : folder.entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QDate day = BackupDay(name);
-        if (day.isValid() && day < cutOff) QFile::remove(folder.filePath(name));
+        if (day.isValid() && day < cutOff && IsBackupOf(folder.filePath(name), marker))
+            QFile::remove(folder.filePath(name));
     }
+    RemoveLeftoverZips(folder);
 }
 
 }  // namespace kyt

@@ -11,7 +11,8 @@ namespace kyt {
 
 // The dated zip of the whole data folder in the backup folder, and the pruning of such zips that are more than
 // 90 days old. It does all its work once it is on the screen, shows what it adds, reports the outcome and closes
-// itself; the user never closes it by hand.
+// itself; the user never closes it by hand. Each zip says in its comment which data folder on which computer it is
+// of, so that computers and folders that share one backup folder never replace or prune each other's zips.
 class frmAutomaticBackup : public QDialog {
     Q_OBJECT
 
@@ -23,11 +24,15 @@ public:
     QString DataFolder;
     QString BackupFolder;
     bool DisplayMessageOnComplete = false;
+    // The computer's name, which the comment gives beside the data folder's path: the same path on two computers
+    // is two folders.
+    QString Computer;
 
     // Writes today's backup, making the backup folder when it is missing; true when it is complete. A failure leaves
     // an earlier backup of today as it was, and a backup of another data folder is never replaced.
     bool CreateBackup(const QString& dataFolder, const QString& backupFolder);
-    // Deletes the backups older than the cut-off; one it cannot delete is passed over.
+    // Deletes this data folder's backups older than the cut-off, and the temporary zips that a backup cut short left
+    // (of any folder, once no backup can still be writing them); one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -35,11 +40,16 @@ public:
     // The backup file's name for a day: "2019-01-31 KYT Pilot Data.zip", and for a later number
     // "2019-01-31 (2) KYT Pilot Data.zip", which the pruning takes as a backup of the same day.
     static QString BackupFileName(const QDate& day, int number = 1);
-    // Where the day's backup of the data folder goes: the first of the day's names that is free or holds a backup of
-    // this same data folder.
-    static QString BackupPath(const QString& dataFolder, const QString& backupFolder, const QDate& day);
-    // The data folder's files in the order they go into the backup: patterns and names, relative to it.
-    static QStringList ContentsList();
+    // What a zip's comment says of whose backup it is: the data folder's path and the computer.
+    static QString BackupMarker(const QString& dataFolder, const QString& computer);
+    // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. With
+    // `claimed`, a free name is made at once (empty) and *claimed says so.
+    static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
+                              bool* claimed = nullptr);
+    // The names of the data folder's files in the order they go into the backup: the shared files, then the files of
+    // each crew member the folder lists (and the installation's settings), by kind and name. Every other entry with
+    // a data file's name that is no plain file is in it too, so that the zip writer names it as left out.
+    static QStringList ContentsList(const QString& dataFolder);
 
     QLabel* lblFile = nullptr;
     QLineEdit* txtArchiveFile = nullptr;
@@ -54,8 +64,12 @@ private:
     void RunBackup();
     void ReportFailure();
 
+    void ReportLeftOut();
+    bool WriteZip(const QString& dataFolder, const QString& marker);
+
     QString m_zipFileName;
     QString m_errorText;
+    QStringList m_leftOut;
     bool m_started = false;
     bool m_finished = false;
 };

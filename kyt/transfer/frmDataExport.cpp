@@ -138,7 +138,8 @@ void frmDataExport::cmdOpen_Click() {
 
 bool frmDataExport::ValidateEntries() {
     if (!ExportDetails::FolderExists(*txtExportLocation)) return false;
-    if (m_mode == DataExport::kytOnePilot && !ExportDetails::FileNameHasExtension(*txtExportLocation, kTitle)) {
+    if (m_mode == DataExport::kytOnePilot && (!ExportDetails::FileNameHasExtension(*txtExportLocation, kTitle) ||
+                                              !ExportDetails::TargetAllowed(*txtExportLocation, kTitle))) {
         return false;
     }
     return ExportDetails::DatesInOrder(*dtpBeginningDate, *dtpEndingDate, kTitle);
@@ -171,13 +172,16 @@ void frmDataExport::RunExport() {
     exporter.ExportLocation = location;
     connect(&exporter, &DataExport::Percentage, prgExport, &QProgressBar::setValue);
     exporter.Export();
+    // Every file kept at the user's word: nothing was exported.
+    if (exporter.WrittenFiles() == 0) return;
     StoreLocation(LocationKey(m_mode), location);
+    const QString replaced = ExportDetails::ReplacedCharactersText(exporter.ReplacedCharacters());
+    const QString completed = replaced.isEmpty() ? QStringLiteral("The export has been successfully completed. ")
+                                                 : QStringLiteral("The export has been completed. ") + replaced;
     const QString question =
-        m_mode == DataExport::kytOnePilot
-            ? QStringLiteral("The export has been successfully completed. Would you like to open the exported file?")
-            : QStringLiteral(
-                  "The export has been successfully completed. Would you like to open the directory "
-                  "containing the exported files?");
+        completed + (m_mode == DataExport::kytOnePilot
+                         ? QStringLiteral("Would you like to open the exported file?")
+                         : QStringLiteral("Would you like to open the directory containing the exported files?"));
     if (Prompts().MsgBox(question, kytQuestion | kytYesNo, kTitle) == kytYes) cmdOpen_Click();
 }
 

@@ -163,6 +163,7 @@ void frmFAIDExport::chkSelectAll_Click() {
 bool frmFAIDExport::ValidateEntries() {
     return ExportDetails::FolderExists(*txtExportFilePath) &&
            ExportDetails::FileNameHasExtension(*txtExportFilePath, kTitle) &&
+           ExportDetails::TargetAllowed(*txtExportFilePath, kTitle) &&
            ExportDetails::DatesInOrder(*dtpBeginningDate, *dtpEndingDate, kTitle);
 }
 
@@ -176,25 +177,28 @@ void frmFAIDExport::cmdExport_Click() {
     prgExport->setValue(0);
     prgExport->setVisible(true);
     SetBusy(true);
+    bool written = false;
     try {
-        RunExport(pilots);
+        written = RunExport(pilots);
     } catch (const kytdb::KytError& error) {
         SetBusy(false);
         ExportDetails::ShowExportFailed(error.Description(), kTitle);
         return;
     }
     SetBusy(false);
-    Prompts().MsgBox(QStringLiteral("The export has been successfully completed."), kytInformation, kTitle);
+    if (written)
+        Prompts().MsgBox(QStringLiteral("The export has been successfully completed."), kytInformation, kTitle);
 }
 
-void frmFAIDExport::RunExport(const QStringList& pilots) {
+bool frmFAIDExport::RunExport(const QStringList& pilots) {
     FAIDExport exporter;
     connect(&exporter, &FAIDExport::Percentage, prgExport, &QProgressBar::setValue);
     exporter.BeginningDate = ExportDetails::WholeDate(*dtpBeginningDate);
     exporter.EndingDate = ExportDetails::WholeDate(*dtpEndingDate);
     exporter.ExportFilePath = txtExportFilePath->text();
-    exporter.Export(pilots);
+    if (!exporter.Export(pilots)) return false;
     Store(SettingsKeys::kExportFilePath, exporter.ExportFilePath);
+    return true;
 }
 
 // Another click while the export lets the window repaint would start a second export over the first.

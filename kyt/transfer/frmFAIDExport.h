@@ -57,7 +57,8 @@ private:
     void chkSelectAll_Click();
     void cmdExport_Click();
     bool ValidateEntries();
-    void RunExport(const QStringList& pilots);
+    // False when the user kept the existing file.
+    bool RunExport(const QStringList& pilots);
     void SetBusy(bool busy);
 
     ControlAnchor m_anchor;

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/zip/WholeFileReader.h"
 
 namespace kyt::platform {
 namespace {
@@ -64,6 +69,97 @@ QString ArchiveError(zip_t* archive) {
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+// One entry's bytes for libzip: read as one whole version when it first asks for them, while the zip is written, and
+// let go once it has them, so that a folder's files are never all in memory at once.
+struct EntrySource {
+    const WholeFileReader* reader = nullptr;
+    QString name;
+    QByteArray bytes;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 position = 0;
+    bool loaded = false;
+    QString failure;
+    zip_error_t error{};
+
+    bool Load() {
+        if (loaded) return failure.isEmpty();
+        loaded = true;
+        auto read = reader->Read(name, &failure, &modified);
+        if (!read) {
+            zip_error_set(&error, ZIP_ER_READ, 0);
+            return false;
+        }
+        bytes = std::move(*read);
+        size = bytes.size();
+        return true;
+    }
+    zip_int64_t Stat(void* data, zip_uint64_t length) {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error);
+        if (!stat || !Load()) return -1;
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        stat->size = zip_uint64_t(size);
+        stat->mtime = time_t(modified);
+        return sizeof(zip_stat_t);
+    }
+    zip_int64_t ReadInto(void* data, zip_uint64_t length) {
+        const auto count = std::min<qint64>(qint64(length), bytes.size() - position);
+        std::memcpy(data, bytes.constData() + position, size_t(count));
+        position += count;
+        return count;
+    }
+};
+
+zip_int64_t OnEntry(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& entry = *static_cast<EntrySource*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            // Opened again after it was let go: read again, as one whole version again.
+            if (entry.loaded && entry.bytes.size() != entry.size) entry.loaded = false;
+            entry.position = 0;
+            return entry.Load() ? 0 : -1;
+        case ZIP_SOURCE_READ:
+            return entry.ReadInto(data, length);
+        case ZIP_SOURCE_CLOSE:
+            entry.bytes = QByteArray();
+            return 0;
+        case ZIP_SOURCE_STAT:
+            return entry.Stat(data, length);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&entry.error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&entry.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+struct EntrySources {
+    std::vector<std::unique_ptr<EntrySource>> entries;
+    ~EntrySources() {
+        for (auto& entry : entries) zip_error_fini(&entry->error);
+    }
+    zip_source_t* Add(zip_t* archive, const WholeFileReader& reader, const QString& name) {
+        auto entry = std::make_unique<EntrySource>();
+        entry->reader = &reader;
+        entry->name = name;
+        zip_error_init(&entry->error);
+        entries.push_back(std::move(entry));
+        return zip_source_function(archive, OnEntry, entries.back().get());
+    }
+    // Why a file could not be read, in the words of the reader rather than libzip's "Read error".
+    QString Failure() const {
+        for (const auto& entry : entries)
+            if (!entry->failure.isEmpty()) return entry->failure;
+        return {};
+    }
+};
+
 }  // namespace
 
 bool ZipWriter::IsAvailable() {
@@ -79,7 +175,11 @@ void ZipWriter::ClearFilePatterns() {
 }
 
 void ZipWriter::AddFilePattern(const QString& pattern) {
-    m_patterns.append(pattern);
+    m_patterns.append({pattern, false});
+}
+
+void ZipWriter::AddFile(const QString& path) {
+    m_patterns.append({path, true});
 }
 
 QString ZipWriter::LastError() const {
@@ -96,11 +196,26 @@ bool ZipWriter::Fail(const QString& error) {
     return false;
 }
 
-QStringList ZipWriter::MatchingFiles(QString* error) const {
+// A plain file goes in; a link, a pipe or a device is named as left out; a folder or a missing name is nothing.
+void ZipWriter::Take(const WholeFileReader& reader, const QString& name, QStringList& names) {
+    switch (reader.KindOf(name)) {
+        case WholeFileReader::Kind::File:
+            if (!names.contains(name)) names.append(name);
+            break;
+        case WholeFileReader::Kind::Link:
+        case WholeFileReader::Kind::Other:
+            if (!m_leftOut.contains(name)) m_leftOut.append(name);
+            break;
+        default:
+            break;
+    }
+}
+
+QStringList ZipWriter::MatchingFiles(const WholeFileReader& reader, QString* error) {
     const QString base = CleanFolder(BaseFolder);
     const QDir folder(base);
     QStringList names;
-    for (const QString& pattern : m_patterns) {
+    for (const auto& [pattern, literal] : m_patterns) {
         const QFileInfo patternInfo(QDir::fromNativeSeparators(pattern));
         // Entries are bare names: a pattern that leaves the base folder would need a path in the zip.
         if (CleanFolder(patternInfo.absolutePath()) != base) {
@@ -108,22 +223,24 @@ QStringList ZipWriter::MatchingFiles(QString* error) const {
             return {};
         }
         const QString name = patternInfo.fileName();
-        QStringList found;
-        if (IsPattern(name)) {
-            found = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(PatternExpression(name));
-        } else if (QFileInfo(folder.filePath(name)).isFile()) {
-            found = {name};
-        }
-        for (const QString& file : found)
-            if (!names.contains(file)) names.append(file);
+        // Every entry, links (dangling ones too) and pipes included, so that each is seen and named.
+        const QStringList found =
+            !literal && IsPattern(name)
+                ? folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                      .filter(PatternExpression(name))
+                : QStringList{name};
+        for (const QString& file : found) Take(reader, file, names);
     }
     return names;
 }
 
 bool ZipWriter::Run() {
     m_lastError.clear();
+    m_leftOut.clear();
     QString error;
-    const QStringList names = MatchingFiles(&error);
+    const WholeFileReader reader(CleanFolder(BaseFolder));
+    if (!reader.IsOpen()) return Fail(QStringLiteral("the folder could not be opened: ") + BaseFolder);
+    const QStringList names = MatchingFiles(reader, &error);
     if (!error.isEmpty()) return Fail(error);
     // libzip removes the file rather than write an empty zip: that would take an earlier backup away.
     if (names.isEmpty()) return Fail(QStringLiteral("Nothing to do!"));
@@ -136,9 +253,9 @@ bool ZipWriter::Run() {
         zip_error_fini(&details);
         return Fail(text);
     }
-    const QDir folder(CleanFolder(BaseFolder));
+    EntrySources sources;
     for (const QString& name : names) {
-        zip_source_t* source = zip_source_file(archive, QFile::encodeName(folder.filePath(name)).constData(), 0, -1);
+        zip_source_t* source = sources.Add(archive, reader, name);
         const zip_int64_t index =
             source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
         // The fastest deflate: crew files still shrink to a tenth at it, ten times faster than the default level, and
@@ -161,7 +278,8 @@ bool ZipWriter::Run() {
     zip_register_progress_callback_with_state(archive, 0.0001, OnProgress, nullptr, &progress);
     // zip_close writes beside the target and renames over it only when everything was written.
     if (zip_close(archive) < 0) {
-        const QString text = ArchiveError(archive);
+        const QString failure = sources.Failure();
+        const QString text = failure.isEmpty() ? ArchiveError(archive) : failure;
         zip_discard(archive);
         return Fail(text);
     }

@@ -6,12 +6,17 @@
 
 namespace kyt::platform {
 
+class WholeFileReader;
+
 // Writes one zip file of files that lie directly in a base folder, each stored under its bare name. It reports
 // each file it adds as a line holding "adding:" and each failure as a line holding "zip error:" with the text of
 // the failure; the owner shows them.
 //
 // The zip is written under a temporary name beside the target and renamed over it only once it is complete, so
 // a failed run leaves an earlier file of that name as it was and no half-written zip behind.
+//
+// Each file goes in as one whole version of it, read while the zip is written (WholeFileReader), and only plain
+// files go in: a name that is a link, a pipe or a device is left out and listed in LeftOut, never read through.
 class ZipWriter {
 public:
     using ProgressHandler = std::function<void(const QString& line)>;
@@ -31,19 +36,29 @@ public:
     // A full path in the base folder. In its file name "*" and "?" match without regard to case; every other
     // character, "[" and "]" included, stands for itself, so a crew member's name is never read as a pattern.
     void AddFilePattern(const QString& pattern);
+    // A full path in the base folder, its name taken as written: "*" and "?" stand for themselves.
+    void AddFile(const QString& path);
 
     // Writes the zip of every file the patterns match, each once, in the order of the patterns
     // (the files of one pattern by name). False when it failed; LastError then tells why.
     bool Run();
     QString LastError() const;
+    // The names the patterns matched that were left out of the last run because they are no plain files.
+    QStringList LeftOut() const { return m_leftOut; }
 
 private:
-    QStringList MatchingFiles(QString* error) const;
+    QStringList MatchingFiles(const WholeFileReader& reader, QString* error);
+    void Take(const WholeFileReader& reader, const QString& name, QStringList& names);
     bool Fail(const QString& error);
     void Report(const QString& line) const;
 
-    QStringList m_patterns;
+    struct Specification {
+        QString path;
+        bool literal = false;
+    };
+    QList<Specification> m_patterns;
     QString m_lastError;
+    QStringList m_leftOut;
     ProgressHandler m_progress;
 };
 

@@ -246,6 +246,15 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
          "ErrorNoFiles"},
         {"a full disk", [&] { disks->free = 3; }, "LocalDriveFull"},
         {"a folder where the file goes", [&] { QDir(Destination()).mkdir(QStringLiteral("Ann.60D")); }, "GeneralError"},
+        // A link could carry a file from outside the folder, another user's, into the archive.
+        {"a crew file that is a link",
+         [&] {
+             QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
+             QDir(Source()).mkdir(QStringLiteral("elsewhere"));
+             kyttest::WriteAll(Source() + QStringLiteral("elsewhere/private"), "private");
+             QFile::link(Source() + QStringLiteral("elsewhere/private"), Source() + QStringLiteral("Ann.60R"));
+         },
+         "GeneralError 'Ann.60R' is a link, which is never read"},
         {"a change cut short in the archive folder that cannot be taken back",
          [&] {
              QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));

@@ -1,8 +1,13 @@
+#include <cstdio>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/transfer/ZipAutomaticBackup.h"
@@ -56,15 +61,17 @@ protected:
 };
 
 TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackupReplacesIt) {
-    for (const char* name : {"Ann.60D", "bob.60d", "Ann.60C", "Admin.60C", "Bob [2].60L", "GlobalOptions.dat",
-                             "Aircraft.dat", "NotificationsCrew.dat", "Notifications.dat", "readme.txt", "Ann.60D.bak"})
+    // "Zz.60A" and "Bob [3].60L" belong to no crew member the folder lists: they stay out.
+    for (const char* name : {"Ann.60D", "bob.60d", "Ann.60C", "Admin.60C", "Bob [2].60D", "Bob [2].60L", "Zz.60A",
+                             "Bob [3].60L", "GlobalOptions.dat", "Aircraft.dat", "NotificationsCrew.dat",
+                             "Notifications.dat", "readme.txt", "Ann.60D.bak"})
         WriteFile(Data(QString::fromLatin1(name)), QByteArray("first ") + name);
     RunBackup(true, backups.path(), true);
 
     const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     EXPECT_EQ(ZipEntryNames(zip),
               (QStringList{"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60D",
-                           "bob.60d", "Admin.60C", "Ann.60C", "Bob [2].60L"}));
+                           "Bob [2].60D", "bob.60d", "Admin.60C", "Ann.60C", "Bob [2].60L"}));
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Automatic Backup"));
 
@@ -75,17 +82,26 @@ TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackup
     EXPECT_EQ(Messages().size(), 1);
 }
 
-TEST_F(AutomaticBackupTest, PruningDeletesOnlyDatedBackupsOlderThanNinetyDays) {
+// Only this folder's own zips are pruned: a file of that name that is no zip of this folder on this computer (another
+// program's, another computer's, an earlier version's) stays.
+TEST_F(AutomaticBackupTest, PruningDeletesOnlyThisFoldersDatedBackupsOlderThanNinetyDays) {
     WriteFile(Data(QStringLiteral("Ann.60D")), "x");
-    const QStringList kept = {
-        "2018-10-03 KYT Pilot Data.zip", "2019-01-01 KYT Pilot Data.zip", "KYT Pilot Data.zip",
-        "01-10-2018 KYT Pilot Data.zip", "2018-01-01 other.zip",          "2018-01-01 KYT Pilot Data.txt"};
-    const QStringList deleted = {"2018-10-01 KYT Pilot Data.zip", "2017-05-05 kyt pilot data.ZIP"};
-    for (const QString& name : kept + deleted) WriteFile(Backup(name), "old");
-    SetToday(QDate(2019, 1, 1));
-    RunBackup(false, backups.path());
-    // Today's name holds no backup of this folder: today's goes beside it.
-    QStringList expected = kept + QStringList{"2019-01-01 (2) KYT Pilot Data.zip"};
+    const auto backUpOn = [&](const QDate& day) {
+        SetToday(day);
+        RunBackup(false, backups.path());
+    };
+    backUpOn(QDate(2018, 10, 1));
+    backUpOn(QDate(2018, 10, 3));
+    backUpOn(QDate(2017, 5, 5));
+    ASSERT_TRUE(QFile::rename(Backup(QStringLiteral("2017-05-05 KYT Pilot Data.zip")),
+                              Backup(QStringLiteral("2017-05-05 kyt pilot data.ZIP"))));
+    const QStringList kept = {"2018-10-03 KYT Pilot Data.zip", "KYT Pilot Data.zip",
+                              "01-10-2018 KYT Pilot Data.zip", "2018-01-01 other.zip",
+                              "2018-01-01 KYT Pilot Data.txt", "2018-09-01 KYT Pilot Data.zip"};
+    for (const QString& name : kept)
+        if (!QFile::exists(Backup(name))) WriteFile(Backup(name), "old");
+    backUpOn(QDate(2019, 1, 1));
+    QStringList expected = kept + QStringList{"2019-01-01 KYT Pilot Data.zip"};
     expected.sort();
     EXPECT_EQ(BackupFiles(), expected);
     EXPECT_TRUE(Messages().isEmpty());
@@ -103,7 +119,12 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     RunBackup(true, backups.path(), true);
     EXPECT_EQ(ZipEntryNames(zip), QStringList{QStringLiteral("Ann.60D")});
     EXPECT_TRUE(QFile::exists(old));
-    ASSERT_EQ(Messages().size(), 1);
+    // On a day without a backup yet, the name it had taken goes again.
+    SetToday(QDate(2019, 2, 1));
+    RunBackup(true, backups.path(), true);
+    SetToday(QDate(2019, 1, 31));
+    EXPECT_EQ(BackupFiles(), (QStringList{"2018-01-01 KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+    ASSERT_EQ(Messages().size(), 2);
     EXPECT_EQ(Messages().first(), "An error occured creating the backup file '" + zip +
                                       "'.\r\nError Description: Nothing to do!\r\nTo change the backup folder, select "
                                       "the 'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic "
@@ -112,7 +133,7 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     // A backup folder that cannot be made: the reason is the system's, in its own letter case.
     WriteFile(Data(QStringLiteral("Ann.60D")), "x");
     RunBackup(true, old + QStringLiteral("/inside"), true);
-    ASSERT_EQ(Messages().size(), 2);
+    ASSERT_EQ(Messages().size(), 3);
     EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("An error occured creating the backup file '")));
     EXPECT_TRUE(Messages().last().contains(QStringLiteral("\r\nError Description: The folder '") + old +
                                            QStringLiteral("' could not be made: File exists\r\n")))
@@ -166,9 +187,118 @@ TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
     RunBackup(false, backups.path());
     EXPECT_EQ(kyttest::ReadAll(Backup(QStringLiteral("2019-02-01 KYT Pilot Data.zip"))), "not a zip of this program");
     EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-02-01 (2) KYT Pilot Data.zip"))).size(), 3);
+    // The pruning of this folder's old zips leaves the copy's, and the zip that cannot tell whose it is.
     SetToday(QDate(2019, 6, 1));
     RunBackup(false, backups.path());
-    EXPECT_EQ(BackupFiles(), QStringList{"2019-06-01 KYT Pilot Data.zip"});
+    EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 (2) KYT Pilot Data.zip", "2019-02-01 KYT Pilot Data.zip",
+                                          "2019-06-01 KYT Pilot Data.zip"}));
+}
+
+// One data folder path (the default folder of one user name) on two computers that back up into one shared folder:
+// each computer's zip of the day is its own, and neither replaces nor prunes the other's.
+TEST_F(AutomaticBackupTest, TwoComputersWithOneFolderPathKeepEachOthersBackups) {
+    const auto backUpFrom = [&](const QString& computer, const QByteArray& days) {
+        WriteFile(Data(QStringLiteral("Ann.60D")), days);
+        frmAutomaticBackup window;
+        window.DataFolder = data.path() + u'/';
+        window.BackupFolder = backups.path();
+        window.Computer = computer;
+        prompts->AnswerModal(nullptr);
+        Prompts().ShowModal(window);
+    };
+    backUpFrom(QStringLiteral("hangar-pc"), "hangar");
+    backUpFrom(QStringLiteral("office-pc"), "office");
+    backUpFrom(QStringLiteral("hangar-pc"), "hangar again");
+    const QString first = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+    const QString second = Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"));
+    EXPECT_EQ(ZipEntryBytes(first, QStringLiteral("Ann.60D")), "hangar again");
+    EXPECT_EQ(ZipEntryBytes(second, QStringLiteral("Ann.60D")), "office");
+
+    SetToday(QDate(2019, 6, 1));
+    backUpFrom(QStringLiteral("office-pc"), "office later");
+    EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 KYT Pilot Data.zip", "2019-06-01 KYT Pilot Data.zip"}));
+    EXPECT_EQ(ZipEntryBytes(first, QStringLiteral("Ann.60D")), "hangar again");
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+// A backup killed while the zip library wrote leaves its temporary zip: the next backup removes it once no backup can
+// still be writing it. A whole zip kept under such a name, and a file of a name a user chose, stay.
+TEST_F(AutomaticBackupTest, AKilledBackupsTemporaryZipIsGoneAfterTheNextBackup) {
+    WriteFile(Data(QStringLiteral("Ann.60D")), QByteArray(100000, 'd'));
+    RunBackup(false, backups.path());
+    const QByteArray whole = kyttest::ReadAll(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip")));
+    const auto leave = [&](const QString& name, const QByteArray& bytes, int minutesAgo) {
+        WriteFile(Backup(name), bytes);
+        QFile file(Backup(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo),
+                                     QFileDevice::FileModificationTime));
+    };
+    leave(QStringLiteral("2019-01-30 KYT Pilot Data.zip.w910p3"), whole.left(whole.size() / 2), 60);
+    leave(QStringLiteral("2019-01-30 (2) KYT Pilot Data.zip.Ab12Cd"), QByteArray(), 60);
+    // The name a killed backup had taken, still empty.
+    leave(QStringLiteral("2019-01-30 (3) KYT Pilot Data.zip"), QByteArray(), 60);
+    // Another computer's backup that is writing now.
+    const QStringList kept = {"2019-01-31 KYT Pilot Data.zip.q1w2e3", "2019-01-31 (2) KYT Pilot Data.zip",
+                              "2019-01-29 KYT Pilot Data.zip.backup", "2019-01-29 KYT Pilot Data.zip.old",
+                              "other.zip.w910p3"};
+    leave(kept[0], whole.left(100), 1);
+    leave(kept[1], QByteArray(), 1);
+    leave(kept[2], whole, 60);
+    leave(kept[3], whole.left(100), 60);
+    leave(kept[4], whole.left(100), 60);
+
+    RunBackup(false, backups.path());
+    QStringList expected = kept + QStringList{"2019-01-31 KYT Pilot Data.zip"};
+    expected.sort();
+    EXPECT_EQ(BackupFiles(), expected);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+// A link in a data file's place, a crew member's or a stray one, is never read through: its target stays out of the
+// zip and the message names it, on the road without a success message too.
+TEST_F(AutomaticBackupTest, LinkedFilesAreLeftOutAndNamed) {
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("private.txt"));
+    WriteFile(secret, "a private file from outside the folder");
+    WriteFile(Data(QStringLiteral("Ann.60D")), "days");
+    ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Ann.60A"))));
+    ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Zz.60A"))));
+    RunBackup(false, backups.path(), true);
+    const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+    EXPECT_EQ(ZipEntryNames(zip), QStringList{QStringLiteral("Ann.60D")});
+    EXPECT_FALSE(kyttest::ReadAll(zip).contains("private"));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().first().endsWith(QStringLiteral("\r\n\r\nAnn.60A\r\nZz.60A")))
+        << Messages().first().toStdString();
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().icon, kytExclamation);
+}
+
+// Another program saves a crew file again and again while the backup runs: each zip holds one of its versions whole.
+TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion) {
+    const auto version = [](int number) {
+        return QByteArray::number(number) + ':' + QByteArray(200000 + (number % 5) * 40000, char('a' + number % 26));
+    };
+    const QString path = Data(QStringLiteral("Ann.60D"));
+    WriteFile(path, version(0));
+    std::atomic<bool> stop{false};
+    std::thread saver([&] {
+        for (int number = 1; !stop; ++number) {
+            QFile next(path + QStringLiteral(".new"));
+            if (!next.open(QIODevice::WriteOnly) || next.write(version(number)) < 0) std::abort();
+            next.close();
+            ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(path).constData());
+        }
+    });
+    for (int run = 0; run < 8; ++run) {
+        RunBackup(false, backups.path());
+        const QByteArray entry =
+            ZipEntryBytes(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip")), QStringLiteral("Ann.60D"));
+        EXPECT_EQ(entry, version(entry.left(entry.indexOf(':')).toInt())) << "run " << run;
+    }
+    stop = true;
+    saver.join();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
 }
 
 TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileInCapitals) {

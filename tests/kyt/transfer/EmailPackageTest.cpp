@@ -20,6 +20,7 @@
 #include "platform/zip/ZipReader.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -208,6 +209,22 @@ TEST_F(EmailPackageTest, ThePackageHoldsTheRegisterAndTheCrewMembersFiveFilesInO
     ASSERT_TRUE(QFile::remove(DataFolder() + QStringLiteral("Ann.60R")));
     EXPECT_FALSE(package.Write());
     EXPECT_TRUE(package.Problem().contains(QStringLiteral("Ann.60R")));
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+}
+
+// A link in a crew file's place would send what it points at, another user's file included: it is never read, and
+// no package is made.
+TEST_F(EmailPackageTest, ALinkedCrewFileIsNeverReadAndNoPackageIsMade) {
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("private.txt"));
+    kyttest::WriteAll(secret, "a private file from outside the folder");
+    kyttest::WriteAll(DataFolder() + QStringLiteral("Aircraft.dat"), QByteArray());
+    ASSERT_TRUE(QFile::remove(DataFolder() + QStringLiteral("Ann.60A")));
+    ASSERT_TRUE(QFile::link(secret, DataFolder() + QStringLiteral("Ann.60A")));
+    DataPackage package(DataFolder(), QStringLiteral("Ann"));
+    EXPECT_FALSE(package.Write());
+    EXPECT_TRUE(package.Problem().contains(QStringLiteral("Ann.60A"))) << package.Problem().toStdString();
+    EXPECT_FALSE(QFile::exists(package.Path()));
     EXPECT_TRUE(PackagesLeft().isEmpty());
 }
 

@@ -1,7 +1,12 @@
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <optional>
 
+#include "kyt/toolkit/MsgBoxStyle.h"
+#include "kyt/transfer/CsvRow.h"
 #include "kyt/transfer/DataExport.h"
 #include "kyt/transfer/FAIDExport.h"
 #include "kyt/transfer/RecordCounter.h"
@@ -32,6 +37,11 @@ std::shared_ptr<kytdb::TimeOnOff> Period(int16_t on, int16_t off) {
     period->setTimeOn(on);
     period->setTimeOff(off);
     return period;
+}
+
+QByteArray BytesIfAny(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<int> Percents(const QSignalSpy& spy) {
@@ -65,7 +75,7 @@ protected:
 
 // ---- comma-separated export ----
 
-TEST_F(ExportTest, TheCommaSeparatedFileIsQuotedDatedWithWholeYearsAndReadableInAnyLocale) {
+TEST_F(ExportTest, TheCommaSeparatedFileIsQuotedAndDatedTheSameInEveryLocale) {
     // A comma for decimals and two-digit years in the user's short date.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     MakeCrewMember(QStringLiteral("Ann"));
@@ -92,14 +102,15 @@ TEST_F(ExportTest, TheCommaSeparatedFileIsQuotedDatedWithWholeYearsAndReadableIn
     exporter.EndingDate = day0 + 3;
     exporter.ExportLocation = output.filePath(QStringLiteral("ann.csv"));
     kyttest::WriteAll(exporter.ExportLocation, "an older export, longer than the new one will be, replaced whole");
+    prompts->AnswerMessage(kytYes);
     exporter.Export();
 
     const QByteArray expected =
         "\"Date\",\"Duty1On\",\"Duty1Off\",\"Duty2On\",\"Duty2Off\",\"FlightTime\",\"InstrumentFlightTime\","
         "\"NightFlightTime\",\"NightTakeOffs\",\"NightLandings\",\"ILS\",\"VOR\",\"NDB\",\"GPS\",\"RNAV\",\"Loc\","
         "\"Remarks\"\r\n"
-        "05.03.2019,530,1415,0,0,1.5,0,0,0,0,True,,True,,,,\"He said \"\"hi\"\", then \xe9\"\r\n"
-        "07.03.2019,800,1200,0,0,0,0,0,0,0,,,,,,,\"\"\r\n";
+        "2019-03-05,530,1415,0,0,1.5,0,0,0,0,True,,True,,,,\"He said \"\"hi\"\", then \xe9\"\r\n"
+        "2019-03-07,800,1200,0,0,0,0,0,0,0,,,,,,,\"\"\r\n";
     EXPECT_EQ(kyttest::ReadAll(exporter.ExportLocation), expected);
     EXPECT_EQ(Percents(percentages), (QList<int>{25, 50, 75, 100, 100}));
 }
@@ -127,6 +138,142 @@ TEST_F(ExportTest, AllCrewMembersGoIntoOneFileEachAndAFailureStopsWithTheReason)
         EXPECT_TRUE(error.Description().contains(QStringLiteral("Bob.csv"))) << error.Description().toStdString();
     }
     EXPECT_TRUE(QFile::exists(second.filePath(QStringLiteral("Ann.csv"))));
+}
+
+// Under a locale of other digits every date read "??/??/????" in the Windows-1252 file; under two locales of ASCII
+// digits the same day read differently. Each locale writes the same file.
+TEST_F(ExportTest, BothExportsWriteTheSameDigitsInEveryLocale) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    const double day0 = Date(2019, 3, 5);
+    StoreDay(QStringLiteral("Ann"), day0, [](kytdb::PilotHours& hours) {
+        hours.setDuty(1, Period(530, 1415));
+        hours.setDuty(2, Period(2200, 130));
+        hours.setFlightTime(12.5f);
+        hours.NightLandings = 3;
+    });
+    SetRemarks(QStringLiteral("Ann"), day0, QString::fromUtf8("caf\u00e9, \"quoted\""));
+    QByteArray csvFirst;
+    QByteArray rosterFirst;
+    for (const char* name : {"ar_EG", "fa_IR", "de_DE", "en_AU"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        DataExport csv;
+        csv.Pilot = Crew(QStringLiteral("Ann"));
+        csv.BeginningDate = csv.EndingDate = day0;
+        csv.ExportLocation = output.filePath(QString::fromLatin1(name) + QStringLiteral(".csv"));
+        csv.Export();
+        EXPECT_EQ(csv.ReplacedCharacters(), 0);
+        FAIDExport roster;
+        roster.BeginningDate = roster.EndingDate = day0;
+        roster.ExportFilePath = output.filePath(QString::fromLatin1(name) + QStringLiteral(".avr"));
+        EXPECT_TRUE(roster.Export({QStringLiteral("Ann")}));
+        const QByteArray csvBytes = kyttest::ReadAll(csv.ExportLocation);
+        const QByteArray rosterBytes = kyttest::ReadAll(roster.ExportFilePath);
+        if (csvFirst.isEmpty()) {
+            csvFirst = csvBytes;
+            rosterFirst = rosterBytes;
+        }
+        EXPECT_EQ(csvBytes, csvFirst);
+        EXPECT_EQ(rosterBytes, rosterFirst);
+    }
+    EXPECT_TRUE(
+        csvFirst.endsWith("\r\n2019-03-05,530,1415,2200,130,12.5,0,0,0,3,,,,,,,\"caf\xe9, \"\"quoted\"\"\"\r\n"))
+        << csvFirst.toStdString();
+    EXPECT_EQ(rosterFirst, "Ann,5 Mar 2019 0530,5 Mar 2019 1415\r\nAnn,5 Mar 2019 2200,6 Mar 2019 0130\r\n");
+}
+
+// Each target beside the data folder's files: a file of the data folder, or a file with one of their names, is
+// refused by name; a link is refused; any other existing file is replaced only on Yes, and a read-only one never.
+TEST_F(ExportTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnlyWhenTold) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    StoreDay(QStringLiteral("Ann"), Date(2019, 3, 5),
+             [](kytdb::PilotHours& hours) { hours.setDuty(1, Period(530, 1415)); });
+    SetRemarks(QStringLiteral("Ann"), Date(2019, 3, 5), QStringLiteral("remark"));
+    enum Outcome { Refused, Replaced, Kept };
+    enum Kind { Missing, Existing, ReadOnly, LinkToCrewFile };
+    struct Case {
+        // Where the file is: 0 the data folder, 1 elsewhere, 2 the data folder reached through a link to it.
+        int where;
+        QString name;
+        Kind kind;
+        std::optional<MsgBoxResult> answer;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {0, "Ann.60D", Existing, {}, Refused},        {0, "Ann.60R", Existing, {}, Refused},
+        {0, "Ann.60C", Existing, {}, Refused},        {0, "Ann.60L", Existing, {}, Refused},
+        {0, "Ann.60A", Existing, {}, Refused},        {0, "ann.60d", Missing, {}, Refused},
+        {0, "Zoe.60L", Missing, {}, Refused},         {0, "Admin.60C", Missing, {}, Refused},
+        {0, "Aircraft.dat", Existing, {}, Refused},   {0, "GlobalOptions.dat", Existing, {}, Refused},
+        {0, "AIRCRAFT.DAT", Missing, {}, Refused},    {0, "NotificationsCrew.dat", Missing, {}, Refused},
+        {0, "Ann.60L.pending", Missing, {}, Refused}, {1, "elsewhere.60D", LinkToCrewFile, {}, Refused},
+        {1, "roster.csv", ReadOnly, {}, Refused},     {1, "roster.csv", Existing, kytYes, Replaced},
+        {1, "roster.csv", Existing, kytNo, Kept},     {0, "export.csv", Existing, kytNo, Kept},
+        {0, "export.csv", Missing, {}, Replaced},     {2, "Ann.60D", Existing, {}, Refused},
+        {2, "aircraft.dat", Missing, {}, Refused},
+    };
+    const QString dataFolder = DataFolder();
+    const QString linkedFolder = output.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::link(dataFolder, linkedFolder));
+    const QStringList folders = {dataFolder, output.path() + u'/', linkedFolder + u'/'};
+    for (const bool roster : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((roster ? "roster " : "csv ") + c.name.toStdString() + " " + std::to_string(c.kind));
+            const QString path = folders[c.where] + c.name;
+            // The data folder's own files stay; only what the case makes goes again.
+            const bool ownFile = c.where == 1 || c.name == QStringLiteral("export.csv");
+            if (c.kind == Existing || c.kind == ReadOnly) {
+                if (!QFile::exists(path)) kyttest::WriteAll(path, "the user's own file");
+                if (c.kind == ReadOnly) QFile::setPermissions(path, QFileDevice::ReadOwner);
+            } else if (c.kind == LinkToCrewFile) {
+                ASSERT_TRUE(QFile::link(dataFolder + QStringLiteral("Ann.60D"), path));
+            }
+            const auto folderBefore = kyttest::FolderBytes(dataFolder);
+            const QByteArray before = BytesIfAny(path);
+            if (c.answer) prompts->AnswerMessage(*c.answer);
+            const size_t asked = prompts->RecordsOf(PromptKind::Message).size();
+            bool refused = false;
+            try {
+                if (roster) {
+                    FAIDExport exporter;
+                    exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
+                    exporter.ExportFilePath = path;
+                    exporter.Export({QStringLiteral("Ann")});
+                } else {
+                    DataExport exporter;
+                    exporter.Pilot = Crew(QStringLiteral("Ann"));
+                    exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
+                    exporter.ExportLocation = path;
+                    exporter.Export();
+                    EXPECT_EQ(exporter.KeptFiles(), c.outcome == Kept ? QStringList{path} : QStringList());
+                }
+            } catch (const kytdb::KytError& error) {
+                refused = true;
+                EXPECT_TRUE(error.Description().contains(path)) << error.Description().toStdString();
+            }
+            EXPECT_EQ(refused, c.outcome == Refused);
+            const QByteArray after = BytesIfAny(path);
+            if (c.outcome == Replaced) {
+                EXPECT_TRUE(after.startsWith(roster ? "Ann," : "\"Date\"")) << after.toStdString();
+            } else {
+                EXPECT_EQ(after, before);
+            }
+            if (c.where != 1 && c.outcome != Replaced) {
+                EXPECT_EQ(kyttest::FolderBytes(dataFolder), folderBefore);
+            }
+            const auto messages = prompts->RecordsOf(PromptKind::Message);
+            ASSERT_EQ(messages.size(), asked + (c.answer ? 1 : 0));
+            if (c.answer) {
+                EXPECT_EQ(messages.back().text, "'" + path + "' already exists. Replace it?");
+                EXPECT_EQ(messages.back().defaultButton, 2);
+                EXPECT_EQ(messages.back().title, roster ? "FAID Export" : "Data Export");
+            }
+            if (ownFile) {
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                QFile::remove(path);
+            }
+        }
+    }
 }
 
 // ---- roster export ----
@@ -177,6 +324,21 @@ TEST_F(ExportTest, TheRosterHoldsEverySetPeriodInCrewDayAndPeriodOrder) {
 
     exporter.ExportFilePath = output.filePath(QStringLiteral("missing/roster.avr"));
     EXPECT_THROW(exporter.Export({"Crew1"}), kytdb::KytError);
+}
+
+// Texts the file's code page cannot hold (a name typed before such characters were refused) are counted by whole
+// characters, so that the message tells how many were lost.
+TEST(CsvRowTest, TextsAreQuotedAndCharactersTheCodePageCannotHoldAreCounted) {
+    CsvRow row;
+    row.AddText(QString::fromUtf8("caf\u00e9 \"x\""));
+    row.AddText(QString::fromUtf8("Tsuru \u9db4 \U0001F600"));
+    row.AddNumber(-5);
+    row.AddHours(0.1f);
+    row.AddBoolean(true);
+    row.AddBoolean(false);
+    row.AddDate(Date(2031, 12, 1));
+    EXPECT_EQ(row.Bytes(), "\"caf\xe9 \"\"x\"\"\",\"Tsuru ? ?\",-5,0.1,True,,2031-12-01\r\n");
+    EXPECT_EQ(row.Replaced(), 2);
 }
 
 TEST(RecordCounterTest, CountsWholePercentsAndStartsAgainPastTheEstimate) {

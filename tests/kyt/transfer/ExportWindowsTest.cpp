@@ -67,7 +67,13 @@ TEST_F(ExportWindowsTest, BadEntriesAreRefusedAndNothingIsWritten) {
          "The export file name is not valid or does not contain an extension.", "Data Export"},
         {output.path() + QStringLiteral("/ann.csv"), true,
          "The beginning date can not be greater than the ending date.", "Data Export"},
+        {DataFolder() + QStringLiteral("Ann.60D"), false,
+         "'" + DataFolder() +
+             "Ann.60D' is a file of the data folder, or has the name of one: an export never writes over it. Please "
+             "choose another file name or folder.",
+         "Data Export"},
     };
+    const auto dataBefore = kyttest::FolderBytes(DataFolder());
     frmDataExport window;
     window.Initialize(Database().Pilots()->Item(QStringLiteral("Ann")));
     for (const Case& c : cases) {
@@ -80,6 +86,7 @@ TEST_F(ExportWindowsTest, BadEntriesAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(LastMessage().title, c.title);
     }
     EXPECT_TRUE(QDir(output.path()).isEmpty());
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), dataBefore);
 }
 
 TEST_F(ExportWindowsTest, ADataExportThatWorkedIsRememberedAndOffersToOpenItsFile) {

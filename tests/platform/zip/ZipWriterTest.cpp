@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,6 +136,27 @@ TEST_F(ZipWriterTest, AnUnwritableTargetIsAnError) {
     EXPECT_FALSE(m_writer.Run());
     ASSERT_FALSE(m_lines.isEmpty());
     EXPECT_TRUE(m_lines.last().startsWith(QStringLiteral("zip error: ")));
+}
+
+// What a shared folder may hold in a data file's place: none of it is read through, and each is named.
+TEST_F(ZipWriterTest, LinksPipesAndDanglingLinksAreLeftOutAndNamedNeverRead) {
+    const QString secret = m_root.filePath(QStringLiteral("secret.txt"));
+    WriteFile(secret, "private");
+    WriteFile(Data(QStringLiteral("Ann.60D")), "days");
+    ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Ann.60A"))));
+    ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Zz.60A"))));
+    ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("gone")), Data(QStringLiteral("Ann.60R"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Data(QStringLiteral("Ann.60L"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Aircraft.dat"))));
+    for (const char* pattern : {"Aircraft.dat", "Ann.60D", "Ann.60R", "*.60A", "*.60L"})
+        m_writer.AddFilePattern(Data(QString::fromLatin1(pattern)));
+
+    ASSERT_TRUE(m_writer.Run()) << m_writer.LastError().toStdString();
+    EXPECT_EQ(ZipEntryNames(m_writer.ZipFileName), QStringList{QStringLiteral("Ann.60D")});
+    EXPECT_EQ(m_writer.LeftOut(), (QStringList{"Aircraft.dat", "Ann.60R", "Ann.60A", "Zz.60A", "Ann.60L"}));
+    QFile zip(m_writer.ZipFileName);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(zip.readAll().contains("private"));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "platform/zip/WholeFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace kyt::platform {
+namespace {
+
+// A file rewritten in place again and again is given about four seconds to hold still.
+constexpr int kTries = 40;
+constexpr qsizetype kChunk = 64 * 1024;
+// The system keeps a file's times in ticks of its clock (two seconds on FAT): a change within the tick of the look
+// before the read could leave them as they were, so a file changed that lately is read twice and compared.
+constexpr int64_t kSettleNs = int64_t{3} * 1000000000;
+
+int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+int64_t Now() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           Nanoseconds(a.st_mtim) == Nanoseconds(b.st_mtim) && Nanoseconds(a.st_ctim) == Nanoseconds(b.st_ctim);
+}
+
+bool Settled(const struct stat& info, int64_t lookedAt) {
+    return std::max(Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)) < lookedAt - kSettleNs;
+}
+
+// Every byte from the start to the end of the file as it is now.
+bool ReadFromStart(int fd, QByteArray& bytes) {
+    bytes.clear();
+    for (;;) {
+        const qsizetype done = bytes.size();
+        bytes.resize(done + kChunk);
+        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(kChunk), static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(done);
+            continue;
+        }
+        bytes.resize(done + std::max<ssize_t>(n, 0));
+        if (n <= 0) return n == 0;
+    }
+}
+
+QString Reason(const QString& name, int failure) {
+    if (failure == ELOOP) return QStringLiteral("'%1' is a link, which is never read").arg(name);
+    return QStringLiteral("'%1' could not be read: %2").arg(name, QString::fromLocal8Bit(std::strerror(failure)));
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// One try: the bytes when the file held still while they were read (twice, when it changed lately).
+std::optional<QByteArray> ReadOnce(int fd, bool* failed) {
+    struct stat before {};
+    struct stat after {};
+    const int64_t lookedAt = Now();
+    QByteArray bytes;
+    *failed = ::fstat(fd, &before) != 0 || !ReadFromStart(fd, bytes) || ::fstat(fd, &after) != 0;
+    if (*failed || !SameVersion(before, after) || bytes.size() != after.st_size) return std::nullopt;
+    if (Settled(before, lookedAt)) return bytes;
+    QByteArray again;
+    *failed = !ReadFromStart(fd, again) || ::fstat(fd, &after) != 0;
+    if (*failed || again != bytes || !SameVersion(before, after)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+WholeFileReader::WholeFileReader(const QString& folder)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+WholeFileReader::~WholeFileReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+WholeFileReader::Kind WholeFileReader::KindOf(const QString& name) const {
+    struct stat info {};
+    if (m_fd < 0 || ::fstatat(m_fd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(info.st_mode)) return Kind::Link;
+    if (S_ISDIR(info.st_mode)) return Kind::Folder;
+    return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
+}
+
+std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, qint64* modified) const {
+    // Not blocking: a pipe put in a file's place must not stop the program.
+    const Descriptor file{
+        m_fd < 0 ? -1
+                 : ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (error) *error = Reason(name, m_fd < 0 ? ENOENT : errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error) *error = QStringLiteral("'%1' is not a plain file").arg(name);
+        return std::nullopt;
+    }
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        bool failed = false;
+        if (auto bytes = ReadOnce(file.fd, &failed)) {
+            if (modified && ::fstat(file.fd, &info) == 0) *modified = static_cast<qint64>(info.st_mtim.tv_sec);
+            return bytes;
+        }
+        if (failed) {
+            if (error) *error = Reason(name, errno);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * std::min(attempt, 15)));
+    }
+    if (error) *error = QStringLiteral("'%1' kept changing while it was read").arg(name);
+    return std::nullopt;
+}
+
+}  // namespace kyt::platform
