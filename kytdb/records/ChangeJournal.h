@@ -11,8 +11,9 @@ class FolderHandle;
 // member's files from another folder) does, written down before each step, so that a change that stops part-way (an
 // error, a kill, a power cut) is taken back to the folder as it was. The change works in a hidden folder beside the
 // data (".kytp-import-<crew member>-XXXXXX" or ".kyt-restore-<crew member>-XXXXXX"): the crew files it replaces
-// wait there, and its journal names the crew members, which of their files did not exist before, and the aircraft
-// the change adds to the register. The change is done once the journal is gone; the working folder goes after it.
+// wait there, so do the files a restore or backup brings until they land, and its journal names the crew members, which
+// of their files did not exist before, and the aircraft the change adds to the register. The change is done once the
+// journal is gone; the working folder goes after it.
 //
 // The program that makes the change holds the locks of its crew members (CrewMemberLock) from before the working
 // folder is made until after it is removed, and the folder is named after the first of them: a working folder
@@ -49,10 +50,10 @@ public:
     bool NoteAircraftToAdd(const QString& incomingRegister, QString* error);
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
-    // Puts the crew members' older files back, removes their files that did not exist and the aircraft that the
-    // change added (those that no logbook of the folder names once the older ones are back), under the folder's
-    // lock. The reasons of what failed, or empty; after a failure the journal stays, and the next load takes the
-    // rest back.
+    // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
+    // removes their files that did not exist and the aircraft that the change added (those that no logbook of the
+    // folder names once the older ones are back), under the folder's lock. The reasons of what failed, or empty; after
+    // a failure the journal stays, and the next load takes the rest back.
     QString RollBack();
 
     // Takes back each import or restore of the data folder that ended without finishing, and removes the working
@@ -63,10 +64,6 @@ public:
     // that does not read, names another file, a crew member another program has open) is left as it is, and the
     // texts returned tell the user about each, naming the working folder and the crew member.
     static QStringList TakeBackInterrupted(const QString& dataFolder);
-
-    // The name under which a restore keeps the register it brings until it is merged: a file of the restore's own,
-    // which its journal may name beside the crew members' files.
-    static QString RestoredRegisterName() { return QStringLiteral("aircraft.da0"); }
 
 private:
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
@@ -79,6 +76,7 @@ private:
     QString WorkingFolderName() const;
     QString AsidePath(const QString& path) const;
     QString RestoreFiles();
+    QString RestoreFilesUnderLock();
     QString RemoveAddedAircraft();
 
     Kind m_kind;
