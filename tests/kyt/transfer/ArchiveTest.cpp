@@ -1139,6 +1139,65 @@ TEST_F(CutShortBackupTest, ABackupThatReplacesTheRegisterKilledAtAnyStepIsTakenB
     }
 }
 
+// Runs that once left a logbook numbered in one register beside another: a backup into an archive folder that holds
+// only the placeholder's register, cut short before its register (a Cancel at its question, a kill), then a backup
+// of B, a backup of A and a restore of Alex into a copy of A. Every logbook of the archive folder, and Alex's
+// restored one, still names the registrations it names in its own folder.
+TEST_F(SharedArchiveTest, BackupsCutShortThenOthersKeepEveryFlightOnItsAircraft) {
+    QTemporaryDir fresh;
+    Database().OpenDatabase(fresh.path());
+    const QByteArray placeholderOnly = kyttest::ReadAll(fresh.path() + QStringLiteral("/Aircraft.dat"));
+    Database().OpenDatabase(DataFolder());
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
+        {"cancelled at the register",
+         [&](const QString& folder) {
+             Backup(FolderA(), {"Alex"}, folder, {ArchiveObserver::kytCancel});
+             ASSERT_EQ(observer.events.last(), QStringLiteral("OverwriteFile Aircraft.dat"));
+         }},
+        {"killed before the register",
+         [&](const QString& folder) {
+             QFile::remove(folder + QStringLiteral("Aircraft.dat"));
+             const pid_t child = fork();
+             if (child == 0) {
+                 Archive archive(observer, disks);
+                 archive.SetStepObserver([](Archive::Step step) {
+                     if (step == Archive::Step::Decided) raise(SIGKILL);
+                 });
+                 archive.DataPath = FolderA();
+                 archive.ArchivePath = folder;
+                 archive.OverwriteFiles = true;
+                 archive.ArchivePilots(Archive::kytArchive, {"Alex"});
+                 _exit(3);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFSIGNALED(status));
+         }},
+    };
+    for (const auto& [name, cutShort] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir archiveFolder;
+        const QString folder = archiveFolder.path() + u'/';
+        kyttest::WriteAll(folder + QStringLiteral("Aircraft.dat"), placeholderOnly);
+        cutShort(folder);
+        Backup(FolderB(), {"Bea"}, folder);
+        Backup(FolderA(), {"Alex", "Amy"}, folder);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        ExpectEveryFlightOnItsAircraft(folder, {kFlightsOfA[0], kFlightsOfA[1], kFlightsOfB[0]});
+        const auto copyOfA = CopyOf(FolderA());
+        const QString restored = copyOfA->path() + u'/';
+        Database().OpenDatabase(restored);
+        Archive archive(observer, disks);
+        archive.DataPath = restored;
+        archive.ArchivePath = folder;
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {"Alex"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(Flown(restored, QStringLiteral("Alex")), QStringList{FlightOf(kFlightsOfA[0])});
+        Database().OpenDatabase(DataFolder());
+    }
+}
+
 // A logbook that lands is renumbered once, however often the run read it: under two names that differ in letter
 // case, or again from the second pass of a disk set. Bea flew VH-LCK (2 in her folder) and VH-NEW (3); in the
 // archive VH-LCK is 3 and VH-NEW is new.
