@@ -16,24 +16,26 @@ namespace kyt {
 namespace {
 
 struct ButtonSet {
-    std::array<MsgBoxResult, 3> results;
+    std::array<MsgBoxResult, 4> results;
     int count;
 };
 
 ButtonSet ButtonsOf(int32_t buttons) {
     switch (buttons) {
         case kytOKCancel:
-            return {{kytOK, kytCancel, kytCancel}, 2};
+            return {{kytOK, kytCancel}, 2};
         case kytAbortRetryIgnore:
             return {{kytAbort, kytRetry, kytIgnore}, 3};
         case kytYesNoCancel:
             return {{kytYes, kytNo, kytCancel}, 3};
         case kytYesNo:
-            return {{kytYes, kytNo, kytNo}, 2};
+            return {{kytYes, kytNo}, 2};
         case kytRetryCancel:
-            return {{kytRetry, kytCancel, kytCancel}, 2};
+            return {{kytRetry, kytCancel}, 2};
+        case kytYesYesToAllNoCancel:
+            return {{kytYes, kytYesToAll, kytNo, kytCancel}, 4};
         default:
-            return {{kytOK, kytOK, kytOK}, 1};
+            return {{kytOK}, 1};
     }
 }
 
@@ -49,6 +51,8 @@ QMessageBox::StandardButton StandardButtonOf(MsgBoxResult result) {
             return QMessageBox::Ignore;
         case kytYes:
             return QMessageBox::Yes;
+        case kytYesToAll:
+            return QMessageBox::YesToAll;
         case kytNo:
             return QMessageBox::No;
         default:

@@ -242,10 +242,11 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
         if (asked.compare(crew, Qt::CaseInsensitive) == 0) return answer;
     }
     Outcome outcome = Outcome::Completed;
-    if (!OverwriteFiles && HasFilesInDestination(crew)) {
+    if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
         if (answer == ArchiveObserver::kytSkip) outcome = Outcome::Skipped;
+        m_overwriteAll = answer == ArchiveObserver::kytOverwriteAll;
     }
     m_answers.emplace_back(crew, outcome);
     return outcome;
@@ -331,7 +332,7 @@ void Archive::LeaveOutKept(const QStringList& crew) {
 // The answer is only a wish: the registers are looked at again under the folder's lock.
 bool Archive::AskAboutRegister() {
     const KeptFile* incoming = KeptRegister();
-    if (m_restoring || OverwriteFiles || !incoming) return true;
+    if (m_restoring || !Asks() || !incoming) return true;
     const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
     if (!QFileInfo::exists(held)) return true;
     try {

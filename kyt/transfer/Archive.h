@@ -74,6 +74,7 @@ private:
     Outcome KeepListedFiles(const QStringList& files);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;
+    bool Asks() const { return !OverwriteFiles && !m_overwriteAll; }
     QStringList KindsCopied() const;
     bool KeepOneFile(const QString& crew, const QString& name);
     // Leaves out whole each crew member of whom not every kind of file came, and the register when no crew
@@ -109,6 +110,8 @@ private:
     std::vector<std::pair<QString, Outcome>> m_answers;
     // Of a backup: the owner kept the archive's register, whose aircraft then stay as they are.
     bool m_keepRegister = false;
+    // The owner answered one question for every later one.
+    bool m_overwriteAll = false;
     // The crew members whose files this run left where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
 };

@@ -9,8 +9,8 @@ namespace kyt {
 // are the return values. Every method has a neutral default, so an owner overrides only what it shows.
 class ArchiveObserver {
 public:
-    // The answer to an existing destination file.
-    enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel };
+    // The answer to an existing destination file; kytOverwriteAll also answers every later question of the run.
+    enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel, kytOverwriteAll };
 
     // A crew member whose files the run left where they were, and why (the end of a sentence).
     struct LeftOutCrewMember {

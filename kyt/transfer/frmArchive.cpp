@@ -389,8 +389,9 @@ ArchiveObserver::OverwriteAnswer frmArchive::OverwriteCrewMember(const QString& 
 }
 
 ArchiveObserver::OverwriteAnswer frmArchive::AskOverwrite(const QString& question) {
-    const MsgBoxResult answer = Prompts().MsgBox(question, kytYesNoCancel | kytDefaultButton2 | kytExclamation);
+    const MsgBoxResult answer = Prompts().MsgBox(question, kytYesYesToAllNoCancel | kytDefaultButton3 | kytExclamation);
     if (answer == kytYes) return kytOverwrite;
+    if (answer == kytYesToAll) return kytOverwriteAll;
     if (answer == kytNo) return kytSkip;
     return kytCancel;
 }

@@ -11,9 +11,8 @@ class FolderHandle;
 // member's files from another folder) does, written down before each step, so that a change that stops part-way (an
 // error, a kill, a power cut) is taken back to the folder as it was. The change works in a hidden folder beside the
 // data (".kytp-import-<crew member>-XXXXXX" or ".kyt-restore-<crew member>-XXXXXX"): the crew files it replaces
-// wait there, so do the files a restore or backup brings until they land, and its journal names the crew members, which
-// of their files did not exist before, and the aircraft the change adds to the register. The change is done once the
-// journal is gone; the working folder goes after it.
+// wait there, and its journal names the crew members, which of their files did not exist before, and the aircraft
+// the change adds to the register. The change is done once the journal is gone; the working folder goes after it.
 //
 // The program that makes the change holds the locks of its crew members (CrewMemberLock) from before the working
 // folder is made until after it is removed, and the folder is named after the first of them: a working folder

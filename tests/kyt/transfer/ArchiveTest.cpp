@@ -261,6 +261,14 @@ TEST_F(ArchiveTest, ACrewMemberWithFilesInTheDestinationIsAskedAboutOnceAndMoves
             EXPECT_FALSE(now.contains(QStringLiteral("Ann.60D")));
         }
     }
+    // Yes to all answers for Bob too, whose files are now in the destination.
+    observer.events.clear();
+    observer.overwriteAnswers = {ArchiveObserver::kytOverwriteAll};
+    kyttest::WriteAll(Source() + QStringLiteral("Bob.60D"), "new");
+    RunArchive({"Ann", "Bob"});
+    EXPECT_EQ(observer.Starting(QStringLiteral("Overwrite")).size(), 1);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Bob.60D")), "new");
     // Told to overwrite, the run asks nothing.
     observer.events.clear();
     RunArchive({"Ann"}, true);
