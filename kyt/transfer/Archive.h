@@ -52,7 +52,7 @@ public:
     void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
 
 private:
-    // Skipped: of one file, the owner chose to keep the destination's.
+    // Skipped: of a crew member, the owner chose to keep the destination's files.
     enum class Outcome { Completed, Stopped, Skipped };
 
     // A file the run brings, kept in its working folder until it lands: the crew member whose it is (empty for the
