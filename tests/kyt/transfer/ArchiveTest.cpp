@@ -1259,41 +1259,52 @@ void WriteByte(int fd) {
     ASSERT_EQ(write(fd, "x", 1), 1);
 }
 
-// Two programs at once on one folder: the first is held where it has decided about the registers until the second
-// waits for the folder's lock; then both go on, and each must land whole.
+// Two programs at once on one folder: the second has begun its change (its folder loaded, its working folder made)
+// when the first is held where it has decided about the registers; the first goes on once the second waits for the
+// folder's lock, and each must land whole.
 class TwoProgramsTest : public SharedArchiveTest {
 protected:
     using Run = std::function<void(Archive&)>;
 
     void RunTwoAtOnce(const Run& first, const Run& second) {
+        int begun[2];
         int decided[2];
-        int go[2];
         int waiting[2];
-        ASSERT_EQ(pipe(decided), 0);
-        ASSERT_EQ(pipe(go), 0);
-        ASSERT_EQ(pipe(waiting), 0);
+        int goFirst[2];
+        int goSecond[2];
+        for (int* ends : {begun, decided, waiting, goFirst, goSecond}) ASSERT_EQ(pipe(ends), 0);
+        const pid_t two = StartProgram(second, [&](Archive& archive) {
+            archive.SetStepObserver([&](Archive::Step step) {
+                if (step != Archive::Step::Begun) return;
+                kytdb::SharedFilesLock::SetWaitSign([&] {
+                    WriteByte(waiting[1]);
+                    return std::make_shared<int>(0);
+                });
+                WriteByte(begun[1]);
+                ReadByte(goSecond[0]);
+            });
+        });
+        ASSERT_TRUE(ReadByte(begun[0])) << "the second program never began";
         const pid_t one = StartProgram(first, [&](Archive& archive) {
             archive.SetStepObserver([&](Archive::Step step) {
                 if (step != Archive::Step::Decided) return;
                 WriteByte(decided[1]);
-                ReadByte(go[0]);
+                ReadByte(goFirst[0]);
             });
         });
-        ASSERT_TRUE(ReadByte(decided[0])) << "the first program never decided";
-        const pid_t two = StartProgram(second, [&](Archive&) {
-            kytdb::SharedFilesLock::SetWaitSign([&] {
-                WriteByte(waiting[1]);
-                return std::make_shared<int>(0);
-            });
-        });
+        EXPECT_TRUE(ReadByte(decided[0])) << "the first program never decided";
+        WriteByte(goSecond[1]);
         EXPECT_TRUE(ReadByte(waiting[0])) << "the second program went on while the first had decided";
-        WriteByte(go[1]);
+        WriteByte(goFirst[1]);
         for (const pid_t child : {one, two}) {
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a program did not complete";
         }
-        for (int fd : {decided[0], decided[1], go[0], go[1], waiting[0], waiting[1]}) close(fd);
+        for (int* ends : {begun, decided, waiting, goFirst, goSecond}) {
+            close(ends[0]);
+            close(ends[1]);
+        }
     }
 
 private:
