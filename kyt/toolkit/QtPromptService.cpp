@@ -23,19 +23,19 @@ struct ButtonSet {
 ButtonSet ButtonsOf(int32_t buttons) {
     switch (buttons) {
         case kytOKCancel:
-            return {{kytOK, kytCancel}, 2};
+            return {{kytOK, kytCancel, kytCancel}, 2};
         case kytAbortRetryIgnore:
             return {{kytAbort, kytRetry, kytIgnore}, 3};
         case kytYesNoCancel:
             return {{kytYes, kytNo, kytCancel}, 3};
         case kytYesNo:
-            return {{kytYes, kytNo}, 2};
+            return {{kytYes, kytNo, kytNo}, 2};
         case kytRetryCancel:
-            return {{kytRetry, kytCancel}, 2};
+            return {{kytRetry, kytCancel, kytCancel}, 2};
         case kytYesYesToAllNoCancel:
             return {{kytYes, kytYesToAll, kytNo, kytCancel}, 4};
         default:
-            return {{kytOK}, 1};
+            return {{kytOK, kytOK, kytOK}, 1};
     }
 }
 
