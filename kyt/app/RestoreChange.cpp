@@ -1,5 +1,6 @@
 #include "kyt/app/RestoreChange.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "kytdb/api/KytDatabase.h"
@@ -12,6 +13,12 @@
 #include "kytdb/records/LoggedAircraftCheck.h"
 
 namespace kyt {
+namespace {
+
+// Inside the working folder: what the change brings, until it lands.
+const QString kKept = QStringLiteral("incoming");
+
+}  // namespace
 
 RestoreChange::RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver)
     : m_dataFolder(dataFolder), m_crew(crew), m_stepObserver(std::move(stepObserver)) {}
@@ -41,11 +48,26 @@ bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
 
 bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
     const bool replacing = QFileInfo::exists(path);
+    // A folder in a file's place would be set aside whole, and no take-back puts back anything but a file.
+    if (replacing && !QFileInfo(path).isFile()) {
+        *error = QStringLiteral("The file '") + path + QStringLiteral("' cannot be replaced: it is not a file.");
+        return false;
+    }
     if (!m_journal->SetAside(path, error)) return false;
     if (replacing) Reached(Step::FileSetAside);
     if (!kytdb::SafeFile::Write(path, bytes, error)) return false;
     Reached(Step::FileWritten);
     return true;
+}
+
+QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QString* error) {
+    const QDir working(m_journal->WorkingFolder());
+    if (!working.exists(kKept) && !working.mkdir(kKept)) {
+        *error = QStringLiteral("The folder '") + working.filePath(kKept) + QStringLiteral("' could not be made.");
+        return {};
+    }
+    const QString path = working.filePath(kKept + u'/' + name);
+    return kytdb::SafeFile::Write(path, bytes, error) ? path : QString();
 }
 
 bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* error) {
@@ -56,12 +78,9 @@ bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* erro
     return true;
 }
 
-bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& copiedLogbooks,
+bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks,
                                       QString* error) {
-    QStringList logbooks;
-    for (const QString& name : copiedLogbooks)
-        logbooks << kytdb::PathLookup::Resolve(m_dataFolder, name + QStringLiteral(".60L"));
-    if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, logbooks, error,
+    if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, keptLogbooks, error,
                                                     [this] { Reached(Step::AircraftNoted); }))
         return false;
     Reached(Step::AircraftMerged);

@@ -20,8 +20,10 @@ namespace kyt {
 // the object's life. The data folder below is the folder the change writes (an archive folder, for a backup).
 class RestoreChange {
 public:
-    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
-    enum class Step { Begun, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
+    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file);
+    // Decided, of a restore or backup from the archive window, once it holds the folder's lock and is about to
+    // look at the registers.
+    enum class Step { Begun, Decided, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
 
     RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver);
     // Removes the working folder, unless a take-back that failed still needs it.
@@ -34,12 +36,15 @@ public:
     bool Begin(const QStringList& otherFiles, QString* error);
     // Writes a file of the data folder, setting aside the one it replaces first.
     bool Write(const QString& path, const QByteArray& bytes, QString* error);
+    // Keeps a file the change brings in its working folder until it lands, under a name of the change's choosing
+    // (a later one of the same name replaces it); the path it is kept at, or empty with the reason.
+    QString Keep(const QString& name, const QByteArray& bytes, QString* error);
     // Merges another folder's register into the data folder's.
     bool MergeRegister(const QString& incomingRegister, QString* error);
-    // Merges another folder's register into the register of a folder the library does not have open (an archive
-    // folder, which a backup changes as a restore changes the data folder), and renumbers to it the logbooks of
-    // these crew members that this change copied there from that other folder.
-    bool MergeRegisterInto(const QString& incomingRegister, const QStringList& copiedLogbooks, QString* error);
+    // Merges another folder's register into the data folder's register through the records alone (the library
+    // reads it again at its next load), and renumbers to it the logbooks named, kept in the working folder, that
+    // came from that other folder.
+    bool MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks, QString* error);
     bool Commit(QString* error);
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.

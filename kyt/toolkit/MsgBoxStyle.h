@@ -12,6 +12,8 @@ enum MsgBoxStyle : int32_t {
     kytYesNoCancel = 3,
     kytYesNo = 4,
     kytRetryCancel = 5,
+    // Yes, Yes to all, No and Cancel: a question asked of each of several things in turn.
+    kytYesYesToAllNoCancel = 6,
     kytCritical = 16,
     kytQuestion = 32,
     kytExclamation = 48,
@@ -35,6 +37,7 @@ enum MsgBoxResult : int32_t {
     kytIgnore = 5,
     kytYes = 6,
     kytNo = 7,
+    kytYesToAll = 8,
 };
 
 }  // namespace kyt

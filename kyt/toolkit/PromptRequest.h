@@ -17,7 +17,7 @@ struct PromptRequest {
     QString title;
     // kytCritical, kytQuestion, kytExclamation, kytInformation or 0.
     int32_t icon = 0;
-    // kytOKOnly to kytRetryCancel.
+    // kytOKOnly to kytYesYesToAllNoCancel.
     int32_t buttons = 0;
     // 1 to 3: which button Enter presses.
     int32_t defaultButton = 1;

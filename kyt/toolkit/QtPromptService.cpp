@@ -16,7 +16,7 @@ namespace kyt {
 namespace {
 
 struct ButtonSet {
-    std::array<MsgBoxResult, 3> results;
+    std::array<MsgBoxResult, 4> results;
     int count;
 };
 
@@ -32,6 +32,8 @@ ButtonSet ButtonsOf(int32_t buttons) {
             return {{kytYes, kytNo, kytNo}, 2};
         case kytRetryCancel:
             return {{kytRetry, kytCancel, kytCancel}, 2};
+        case kytYesYesToAllNoCancel:
+            return {{kytYes, kytYesToAll, kytNo, kytCancel}, 4};
         default:
             return {{kytOK, kytOK, kytOK}, 1};
     }
@@ -49,6 +51,8 @@ QMessageBox::StandardButton StandardButtonOf(MsgBoxResult result) {
             return QMessageBox::Ignore;
         case kytYes:
             return QMessageBox::Yes;
+        case kytYesToAll:
+            return QMessageBox::YesToAll;
         case kytNo:
             return QMessageBox::No;
         default:

@@ -3,17 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kytdb/api/KytDatabase.h"
-#include "kytdb/api/Pilot.h"
-#include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/Rounding.h"
-#include "kytdb/core/SafeFile.h"
-#include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/ChangeJournal.h"
@@ -30,8 +27,6 @@ namespace {
 
 const QString kRegister = QStringLiteral("Aircraft.dat");
 const QString kGlobalOptions = QStringLiteral("GlobalOptions.dat");
-// The restored register waits under the journal's name for it until it is merged, beside the folder's own.
-const QString kRestoredRegister = kytdb::ChangeJournal::RestoredRegisterName();
 const QString kMoreDisks = QStringLiteral("MoreDsks");
 const QString kLogbookExtension = QStringLiteral(".60L");
 const QString kIntegrating = QStringLiteral("Integrating Aircraft data file...");
@@ -65,13 +60,22 @@ QString StemOf(const QString& fileName) {
 
 // Why a file of a crew member may not travel, or empty: a damaged file may not come into the data folder, and a
 // logbook with entries only with the register of its aircraft.
-QString ProblemOf(int32_t eProcedure, const QString& path, const QString& registerPath) {
-    if (eProcedure == Archive::kytRestore) {
+QString ProblemOf(bool restoring, const QString& path, const QString& registerPath) {
+    if (restoring) {
         const QString damaged = kytdb::CrewFileChecks::CrewFileProblem(path);
         if (!damaged.isEmpty()) return damaged;
     }
     if (!path.endsWith(kLogbookExtension, Qt::CaseInsensitive)) return {};
     return RestoreChange::LogbookProblem(path, registerPath);
+}
+
+// A file the run kept in its working folder.
+bool ReadKept(const QString& path, QByteArray* bytes, QString* error) {
+    QFile kept(path);
+    if (kept.open(QIODevice::ReadOnly)) *bytes = kept.readAll();
+    if (kept.error() == QFileDevice::NoError) return true;
+    *error = kept.errorString();
+    return false;
 }
 
 QStringList WithoutRepeats(const QStringList& names) {
@@ -90,7 +94,7 @@ Archive::Archive(ArchiveObserver& observer, std::shared_ptr<const ArchiveDisks> 
 Archive::~Archive() = default;
 
 void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
-    // The crew members a restore holds are let go however the run ends: the window may stay open long after.
+    // The crew members a run holds are let go however the run ends: the window may stay open long after.
     struct ReleaseCrewLocks {
         std::vector<std::unique_ptr<kytdb::CrewMemberLock>>& locks;
         ~ReleaseCrewLocks() { locks.clear(); }
@@ -105,8 +109,10 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
         m_observer.GeneralError(left.join(u'\n'));
         return;
     }
-    const bool done =
-        eProcedure == kytArchive ? Backup(colPilots) : LockCrew(DataPath, colPilots) && Restore(colPilots);
+    m_restoring = eProcedure == kytRestore;
+    m_source = m_restoring ? ArchivePath : DataPath;
+    m_destination = m_restoring ? DataPath : ArchivePath;
+    const bool done = LockCrew(m_destination, colPilots) && Run(colPilots);
     // The working folder goes while the crew members are still held.
     m_change.reset();
     if (done) ReportCompletion();
@@ -150,39 +156,51 @@ bool Archive::CheckPath(const QString& folder) {
     return false;
 }
 
-Archive::Outcome Archive::TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
-                                        const QStringList& colPilots) {
+// Nothing lands before every question is answered and every disk is read: a Cancel, a failure or a kill up to then
+// leaves the destination as it was, and the landing itself is taken back whole.
+bool Archive::Run(const QStringList& colPilots) {
+    if (!BeginJournal(colPilots)) return false;
+    if (TransferFiles(colPilots) == Outcome::Stopped || !AskAboutRegister()) {
+        StopChange(QString());
+        return false;
+    }
+    return Land();
+}
+
+Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
     for (;;) {
-        QStringList files = BuildFileList(source, colPilots);
-        if (!CheckPath(source) || !CheckPath(destination)) return Outcome::Stopped;
+        QStringList files = BuildFileList(m_source, colPilots);
+        if (!CheckPath(m_source) || !CheckPath(m_destination)) return Outcome::Stopped;
         if (!ListHasPilotFiles(files)) {
             m_observer.ErrorNoFiles();
             return Outcome::Stopped;
         }
-        files = WithoutCrewLeftOut(eProcedure, source, files);
+        files = WithoutCrewLeftOut(files);
         // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
-        const QString root = m_disks->RootOf(source);
+        const QString root = m_disks->RootOf(m_source);
         const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
-        if (CopyListedFiles(eProcedure, files, source, destination) == Outcome::Stopped) return Outcome::Stopped;
-        if (!moreDisks || m_observer.FloppyInsertNext()) return Outcome::Completed;
+        if (KeepListedFiles(files) == Outcome::Stopped) return Outcome::Stopped;
+        if (!moreDisks || m_observer.FloppyInsertNext()) break;
     }
+    LeaveOutIncompleteCrew();
+    return Outcome::Completed;
 }
 
 // A crew member's files travel together or not at all: their days never come from one folder and their logbook
 // from another. Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook
 // copied without it would read, in the register it lands beside, as flights on other aircraft. Into the data
 // folder, a file the library cannot read would open as an empty crew member and break every later reading.
-QStringList Archive::WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files) {
+QStringList Archive::WithoutCrewLeftOut(const QStringList& files) {
     QString registerPath;
     for (const QString& name : files) {
-        if (IsRegister(name)) registerPath = source + name;
+        if (IsRegister(name)) registerPath = m_source + name;
     }
     QStringList leftOut;
     for (const LeftOutCrewMember& crewMember : m_leftOut) leftOut << crewMember.pilot;
     for (const QString& name : files) {
         const QString stem = StemOf(name);
         if (IsRegister(name) || leftOut.contains(stem, Qt::CaseInsensitive)) continue;
-        const QString problem = ProblemOf(eProcedure, source + name, registerPath);
+        const QString problem = ProblemOf(m_restoring, m_source + name, registerPath);
         if (problem.isEmpty()) continue;
         leftOut << stem;
         m_leftOut.push_back({stem, problem});
@@ -195,69 +213,139 @@ QStringList Archive::WithoutCrewLeftOut(int32_t eProcedure, const QString& sourc
     return ListHasPilotFiles(kept) ? kept : QStringList();
 }
 
-Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
-                                          const QString& destination) {
+Archive::Outcome Archive::KeepListedFiles(const QStringList& files) {
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& name = files[i];
-        const QFileInfo sourceFile(source + name);
+        const QFileInfo sourceFile(m_source + name);
         if (!sourceFile.isFile()) {
             m_observer.GeneralError(QStringLiteral("The file %1 is no longer there.").arg(sourceFile.filePath()));
             return Outcome::Stopped;
         }
-        if (static_cast<double>(sourceFile.size()) > m_disks->FreeBytes(destination)) {
+        // What is kept waits in the destination folder's working folder, on the destination's disk.
+        if (static_cast<double>(sourceFile.size()) > m_disks->FreeBytes(m_destination)) {
             m_observer.LocalDriveFull();
             return Outcome::Stopped;
         }
         m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), Percentage(i + 1, files.size()));
-        if (m_registerMerges && IsRegister(name)) {
-            m_registerCame = true;
-            continue;
-        }
-        const bool restoringRegister = eProcedure == kytRestore && IsRegister(name);
-        // An existing file of another letter case is the same file where the data came from: it is replaced.
-        const QString target = kytdb::PathLookup::Resolve(destination, restoringRegister ? kRestoredRegister : name);
-        const Outcome copied = CopyWithPrompt(sourceFile.filePath(), target);
-        if (copied == Outcome::Stopped) return copied;
-        const bool keptRegister = copied == Outcome::Skipped && eProcedure == kytArchive && IsRegister(name);
-        if (keptRegister && !AddMissingAircraft(sourceFile.filePath(), target)) return Outcome::Stopped;
+        const QString crew = IsRegister(name) ? QString() : StemOf(name);
+        const Outcome answer = crew.isEmpty() ? Outcome::Completed : AskAboutCrewMember(crew);
+        if (answer == Outcome::Stopped) return answer;
+        if (answer == Outcome::Skipped) continue;
+        if (!KeepOneFile(crew, name)) return Outcome::Stopped;
     }
     return Outcome::Completed;
 }
 
-Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QString& destinationPath) {
-    if (!OverwriteFiles && QFileInfo::exists(destinationPath)) {
-        const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(destinationPath);
-        if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
-        if (answer == ArchiveObserver::kytSkip) return Outcome::Skipped;
+// One question for each crew member, whose answer covers every file of theirs on every disk: a crew member is
+// never left with one folder's days and another's logbook.
+Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
+    for (const auto& [asked, answer] : m_answers) {
+        if (asked.compare(crew, Qt::CaseInsensitive) == 0) return answer;
     }
-    return CopyOneFile(sourcePath, destinationPath) ? Outcome::Completed : Outcome::Stopped;
+    Outcome outcome = Outcome::Completed;
+    if (Asks() && HasFilesInDestination(crew)) {
+        const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
+        if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
+        if (answer == ArchiveObserver::kytSkip) outcome = Outcome::Skipped;
+        m_overwriteAll = answer == ArchiveObserver::kytOverwriteAll;
+    }
+    m_answers.emplace_back(crew, outcome);
+    return outcome;
 }
 
-// Read as the zip backups read: one whole version, never through a link, which could carry a file from outside the
-// folder (another user's) into the copy.
-bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationPath) {
-    const QFileInfo source(sourcePath);
+bool Archive::HasFilesInDestination(const QString& crew) const {
+    for (const QString& extension : KindsCopied()) {
+        const QFileInfo file(kytdb::PathLookup::Resolve(m_destination, crew + extension));
+        if (file.exists() || file.isSymLink()) return true;
+    }
+    return false;
+}
+
+// The kinds of a crew member's files that the run carries, in the library's order.
+QStringList Archive::KindsCopied() const {
+    const kytdb::KytDatabase database;
+    const auto fileTypes = database.FileTypes();
+    const QString configExtension = database.Constants()->ConfigExtension();
+    QStringList kinds;
+    for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
+        const QString extension = fileTypes->Item(type);
+        if (CopyConfigFile || extension.compare(configExtension, Qt::CaseInsensitive) != 0) kinds << extension;
+    }
+    return kinds;
+}
+
+// Two names of one file (letter case aside), or the same file on a later disk, are one file that lands once: the
+// later takes the earlier's place.
+bool Archive::KeepOneFile(const QString& crew, const QString& name) {
+    // Read as the zip backups read: one whole version, never through a link, which could carry a file from outside
+    // the folder (another user's) into the copy, and never waiting on a pipe.
     QString reason;
-    const auto read = platform::WholeFileReader(source.absolutePath()).Read(source.fileName(), &reason);
+    const auto read = platform::WholeFileReader(m_source).Read(name, &reason);
     if (!read) {
         m_observer.GeneralError(reason);
         return false;
     }
     const QByteArray& bytes = *read;
-    if (!WriteCopy(destinationPath, bytes)) return false;
-    const QString name = QFileInfo(sourcePath).fileName();
-    if (IsRegister(name)) m_registerCame = true;
-    if (name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) m_copiedLogbooks << StemOf(name);
+    const QString key = name.toCaseFolded();
+    QString error;
+    const QString path = m_change ? m_change->Keep(key, bytes, &error) : QString();
+    if (path.isEmpty()) {
+        m_observer.GeneralError(error);
+        return false;
+    }
+    const auto same = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [&](const KeptFile& file) { return file.name.toCaseFolded() == key; });
+    if (same != m_kept.end()) m_kept.erase(same);
+    m_kept.push_back({crew, name, path});
     return true;
 }
 
-// Of a change kept in a journal, a file it replaces waits in the working folder until the change is done.
-bool Archive::WriteCopy(const QString& destinationPath, const QByteArray& bytes) {
-    QString error;
-    const bool written = m_change ? m_change->Write(destinationPath, bytes, &error)
-                                  : kytdb::SafeFile::Write(destinationPath, bytes, &error);
-    if (!written) m_observer.GeneralError(error);
-    return written;
+void Archive::LeaveOutIncompleteCrew() {
+    const QStringList kinds = KindsCopied();
+    QStringList leaving;
+    for (const LeftOutCrewMember& crewMember : m_leftOut) leaving << crewMember.pilot;
+    for (const KeptFile& file : m_kept) {
+        if (file.crew.isEmpty() || leaving.contains(file.crew, Qt::CaseInsensitive)) continue;
+        for (const QString& extension : kinds) {
+            const QString wanted = (file.crew + extension).toCaseFolded();
+            const bool came = std::any_of(m_kept.begin(), m_kept.end(),
+                                          [&](const KeptFile& other) { return other.name.toCaseFolded() == wanted; });
+            if (came) continue;
+            leaving << file.crew;
+            m_leftOut.push_back({file.crew, QStringLiteral("not all of its files are in the folder they come from ('") +
+                                                file.crew + extension + QStringLiteral("' is missing)")});
+            break;
+        }
+    }
+    LeaveOutKept(leaving);
+}
+
+void Archive::LeaveOutKept(const QStringList& crew) {
+    std::erase_if(m_kept, [&](const KeptFile& file) { return crew.contains(file.crew, Qt::CaseInsensitive); });
+    const bool anyCrew =
+        std::any_of(m_kept.begin(), m_kept.end(), [](const KeptFile& file) { return !file.crew.isEmpty(); });
+    if (!anyCrew) m_kept.clear();
+}
+
+// Of a backup into an archive folder whose register numbers every aircraft as the data folder's does, the owner is
+// asked, as always, whether the register is replaced, so that an aircraft changed since the last backup comes too.
+// The answer is only a wish: the registers are looked at again under the folder's lock.
+bool Archive::AskAboutRegister() {
+    const KeptFile* incoming = KeptRegister();
+    if (m_restoring || !Asks() || !incoming) return true;
+    const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
+    if (!QFileInfo::exists(held)) return true;
+    try {
+        if (!kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
+                                                    kytdb::RegisterMerge::ReadIncoming(incoming->path)))
+            return true;
+    } catch (const kytdb::KytError& failure) {
+        m_observer.GeneralError(failure.Description());
+        return false;
+    }
+    const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(held);
+    m_keepRegister = answer == ArchiveObserver::kytSkip;
+    return answer != ArchiveObserver::kytCancel;
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or
@@ -276,133 +364,106 @@ bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
     return true;
 }
 
-bool Archive::Restore(const QStringList& colPilots) {
-    // A register left by a restore that stopped long ago is no part of this one.
-    QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
-    if (!BeginJournal(DataPath, colPilots, {kytdb::PathLookup::Resolve(DataPath, kRestoredRegister)})) return false;
-    if (TransferFiles(kytRestore, ArchivePath, DataPath, colPilots) == Outcome::Stopped) {
-        StopChange(QString());
-        return false;
-    }
-    return MergeRestored(colPilots);
-}
-
-// An archive folder may hold the crew members of other data folders, whose logbooks are numbered in its register.
-// Only where this folder's register numbers every aircraft of the archive's as the archive does (an archive of this
-// folder alone, or a new one) is the register copied over it, as it always was. Elsewhere the backup is a restore
-// into the archive folder: one change of its journal that copies the crew members' files, merges this folder's
-// register into the archive's and renumbers the logbooks it copied to it, so that every logbook there keeps its
-// aircraft.
-bool Archive::Backup(const QStringList& colPilots) {
-    try {
-        m_registerMerges = !kytdb::RegisterMerge::KeepsEveryNumber(
-            kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(ArchivePath, kRegister)),
-            kytdb::AircraftRegister::ReadFile(kytdb::PathLookup::Resolve(DataPath, kRegister)));
-    } catch (const kytdb::KytError& failure) {
-        m_observer.GeneralError(failure.Description());
-        return false;
-    }
-    if (!m_registerMerges) return TransferFiles(kytArchive, DataPath, ArchivePath, colPilots) == Outcome::Completed;
-    if (!LockCrew(ArchivePath, colPilots) || !BeginJournal(ArchivePath, colPilots, {})) return false;
-    if (TransferFiles(kytArchive, DataPath, ArchivePath, colPilots) == Outcome::Stopped) {
-        StopChange(QString());
-        return false;
-    }
-    return MergeIntoArchive();
-}
-
-bool Archive::MergeIntoArchive() {
-    QString error;
-    try {
-        if (m_registerCame) {
-            m_observer.Status(kIntegrating);
-            if (!m_change->MergeRegisterInto(kytdb::PathLookup::Resolve(DataPath, kRegister), m_copiedLogbooks,
-                                             &error)) {
-                StopChange(error);
-                return false;
-            }
-        }
-        Reached(Step::Merged);
-    } catch (const kytdb::KytError& failure) {
-        StopChange(failure.Description());
-        return false;
-    }
-    if (m_change->Commit(&error)) return true;
-    StopChange(error);
-    return false;
-}
-
-// The archive's register numbers its aircraft as the data folder's does (else it would be merged): the aircraft it
-// lacks take their own numbers there, and no logbook is renumbered.
-bool Archive::AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister) {
-    try {
-        const kytdb::SharedFilesLock lock(ArchivePath);
-        kytdb::AircraftRegister held = kytdb::AircraftRegister::ReadFile(archiveRegister);
-        kytdb::RegisterMerge::Into(held, kytdb::RegisterMerge::ReadIncoming(sourceRegister));
-    } catch (const kytdb::KytError& failure) {
-        m_observer.GeneralError(failure.Description());
-        return false;
-    }
-    return true;
-}
-
-// Before the first change, every file the change may write (the crew members' files and the other files named) is
-// noted, with whether it exists; the change of several crew members is one change. Without a name that a crew
-// member could have, nothing is copied and nothing is noted.
-bool Archive::BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles) {
+// Before anything is kept, every file of the crew members is noted, with whether it exists; the change of several
+// crew members is one change. The register is noted when it is about to change, under the folder's lock. Without a
+// name that a crew member could have, nothing is copied and nothing is noted.
+bool Archive::BeginJournal(const QStringList& colPilots) {
     QStringList crew;
     for (const QString& name : WithoutRepeats(colPilots)) {
         if (kytdb::Data::IsCrewMemberName(name)) crew << name;
     }
     if (crew.isEmpty()) return true;
-    m_change = std::make_unique<RestoreChange>(folder, crew, [this](Step step) { Reached(step); });
+    m_change = std::make_unique<RestoreChange>(m_destination, crew, [this](Step step) { Reached(step); });
     QString error;
-    if (m_change->Begin(otherFiles, &error)) return true;
+    if (m_change->Begin({}, &error)) return true;
     StopChange(error);
     return false;
 }
 
-// The register and the logbooks merge in one pass after the last reload: the library keeps its map of the
-// register's numbers only until the next load, and takes each crew member's logbook once.
-bool Archive::MergeRestored(const QStringList& colPilots) {
-    kytdb::KytDatabase database;
+// From the look at the registers to the last file, the destination folder's lock is held: another program's backup
+// or restore into the same folder lands wholly before or after this one, and the registers this one decided on
+// are the ones it writes. A change of the folder that a kill cut short meanwhile is taken back first.
+bool Archive::Land() {
     QString error;
-    try {
-        database.Refresh();
-        if (m_registerCame) {
-            m_observer.Status(kIntegrating);
-            if (!MergeRestoredRegister(&error)) {
-                StopChange(error);
-                return false;
-            }
-            IntegrateRestored(colPilots);
-        } else {
-            m_observer.Status(kNoRegister);
-        }
-        database.Refresh();
-        Reached(Step::Merged);
-    } catch (const kytdb::KytError& failure) {
-        StopChange(failure.Description());
+    if (m_kept.empty()) {
+        if (!m_change || m_change->Commit(&error)) return true;
+        StopChange(error);
         return false;
     }
-    QFile::remove(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister));
-    if (m_change->Commit(&error)) return true;
+    try {
+        const kytdb::SharedFilesLock lock(m_destination);
+        if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_destination); !left.isEmpty()) {
+            StopChange(left.join(u'\n'));
+            return false;
+        }
+        Reached(Step::Decided);
+        if (!LandRegister(&error) || !LandCrewFiles(&error)) {
+            StopChange(error);
+            return false;
+        }
+        if (m_restoring) kytdb::KytDatabase().Refresh();
+        Reached(Step::Merged);
+        if (m_change->Commit(&error)) return true;
+    } catch (const kytdb::KytError& failure) {
+        error = failure.Description();
+    }
     StopChange(error);
     return false;
 }
 
-bool Archive::MergeRestoredRegister(QString* error) {
-    return m_change->MergeRegister(kytdb::PathLookup::Resolve(DataPath, kRestoredRegister), error);
+// A logbook names its aircraft by their numbers in the register it came with: the incoming register is merged
+// into the destination's and the kept logbooks renumbered to it, once, before they land. Only a backup into an
+// archive folder whose register numbers every aircraft alike (of this data folder alone, or a new one) replaces it
+// whole, unless its owner kept it. A restore brings only the aircraft that its logbooks name.
+bool Archive::LandRegister(QString* error) {
+    const KeptFile* incoming = KeptRegister();
+    if (!incoming) {
+        if (m_restoring) m_observer.Status(kNoRegister);
+        return true;
+    }
+    const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
+    QString merged = incoming->path;
+    if (!m_restoring && !m_keepRegister &&
+        kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
+                                               kytdb::RegisterMerge::ReadIncoming(incoming->path))) {
+        QByteArray bytes;
+        return ReadKept(incoming->path, &bytes, error) && m_change->Write(held, bytes, error);
+    }
+    if (m_restoring) {
+        merged = m_change->Keep(
+            QStringLiteral("named-aircraft"),
+            kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadIncoming(incoming->path), KeptLogbooks()), error);
+        if (merged.isEmpty()) return false;
+    }
+    m_observer.Status(kIntegrating);
+    return m_change->MergeRegisterInto(merged, KeptLogbooks(), error);
 }
 
-// Only logbooks that came in this run carry the sender's aircraft numbers; a kept one already has the folder's.
-void Archive::IntegrateRestored(const QStringList& colPilots) {
-    const auto pilots = kytdb::KytDatabase().Pilots();
-    for (const QString& name : WithoutRepeats(colPilots)) {
-        if (m_copiedLogbooks.contains(name, Qt::CaseInsensitive) && pilots->Exists(name)) {
-            pilots->Item(name)->Integrate();
-        }
+bool Archive::LandCrewFiles(QString* error) {
+    for (const KeptFile& file : m_kept) {
+        if (file.crew.isEmpty()) continue;
+        QByteArray bytes;
+        // An existing file of another letter case is the same file where the data came from: it is replaced.
+        if (!ReadKept(file.path, &bytes, error) ||
+            !m_change->Write(kytdb::PathLookup::Resolve(m_destination, file.name), bytes, error))
+            return false;
     }
+    return true;
+}
+
+const Archive::KeptFile* Archive::KeptRegister() const {
+    for (const KeptFile& file : m_kept) {
+        if (file.crew.isEmpty()) return &file;
+    }
+    return nullptr;
+}
+
+QStringList Archive::KeptLogbooks() const {
+    QStringList logbooks;
+    for (const KeptFile& file : m_kept) {
+        if (!file.crew.isEmpty() && file.name.endsWith(kLogbookExtension, Qt::CaseInsensitive)) logbooks << file.path;
+    }
+    return logbooks;
 }
 
 void Archive::Reached(Step step) const {

@@ -18,13 +18,15 @@ class CrewMemberLock;
 namespace kyt {
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
-// (restore) and then merges the restored aircraft register and logbooks into the open data folder. It shows
-// nothing: every question, every step and the outcome go to its observer. One object serves one run.
+// (restore) with the restored aircraft register and logbooks merged into the open data folder. Every run is one
+// change of the destination folder's journal: what it brings waits in the change's working folder while every
+// question is asked, and lands under the folder's lock, register and files, all or nothing. It shows nothing: every
+// question, every step and the outcome go to its observer. One object serves one run.
 class Archive {
 public:
     enum Procedure : int32_t { kytArchive = 0, kytRestore = 1 };
 
-    // The points a restore passes, in order, each once a change is on the disk (the file steps once per file).
+    // The points a run passes, in order, each once a change is on the disk (the file steps once per file).
     using Step = RestoreChange::Step;
     using LeftOutCrewMember = ArchiveObserver::LeftOutCrewMember;
 
@@ -46,39 +48,50 @@ public:
     // then the aircraft register when there is one. Names that no crew member could have are never taken.
     QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const;
 
-    // Told of each step a restore passes: the tests stop a restore there (a kill).
+    // Told of each step a run passes: the tests stop a run there (a kill), or hold it.
     void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
 
 private:
-    // Skipped: of one file, the owner chose to keep the destination's.
+    // Skipped: of a crew member, the owner chose to keep the destination's files.
     enum class Outcome { Completed, Stopped, Skipped };
 
+    // A file the run brings, kept in its working folder until it lands: the crew member whose it is (empty for the
+    // register), its name as the source holds it, and where it is kept.
+    struct KeptFile {
+        QString crew;
+        QString name;
+        QString path;
+    };
+
     bool CheckPath(const QString& folder);
-    Outcome TransferFiles(int32_t eProcedure, const QString& source, const QString& destination,
-                          const QStringList& colPilots);
+    // One run: from the source into the run's working folder, with every question asked, then all at once into
+    // the destination.
+    bool Run(const QStringList& colPilots);
+    Outcome TransferFiles(const QStringList& colPilots);
     // Takes out of a pass's list every file of the crew members whose files may not travel, and notes them.
-    QStringList WithoutCrewLeftOut(int32_t eProcedure, const QString& source, const QStringList& files);
+    QStringList WithoutCrewLeftOut(const QStringList& files);
     void ReportCompletion();
-    Outcome CopyListedFiles(int32_t eProcedure, const QStringList& files, const QString& source,
-                            const QString& destination);
-    Outcome CopyWithPrompt(const QString& sourcePath, const QString& destinationPath);
-    bool CopyOneFile(const QString& sourcePath, const QString& destinationPath);
-    bool WriteCopy(const QString& destinationPath, const QByteArray& bytes);
+    Outcome KeepListedFiles(const QStringList& files);
+    Outcome AskAboutCrewMember(const QString& crew);
+    bool HasFilesInDestination(const QString& crew) const;
+    bool Asks() const { return !OverwriteFiles && !m_overwriteAll; }
+    QStringList KindsCopied() const;
+    bool KeepOneFile(const QString& crew, const QString& name);
+    // Leaves out whole each crew member of whom not every kind of file came, and the register when no crew
+    // member's file remains.
+    void LeaveOutIncompleteCrew();
+    void LeaveOutKept(const QStringList& crew);
+    bool AskAboutRegister();
     // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
     // false, with the holder told, when another program has one of them open.
     bool LockCrew(const QString& folder, const QStringList& colPilots);
-    // Of a restore: the transfer and the merge, each change noted first in the restore's journal.
-    bool Restore(const QStringList& colPilots);
-    // Of an archive: the transfer, and into an archive folder of other registers the merge, as a restore's.
-    bool Backup(const QStringList& colPilots);
-    bool MergeIntoArchive();
-    // Of a backup whose owner kept the archive's register: its aircraft stay as they are, and the data folder's
-    // that it lacks are added, so that the logbooks copied still name their own.
-    bool AddMissingAircraft(const QString& sourceRegister, const QString& archiveRegister);
-    bool BeginJournal(const QString& folder, const QStringList& colPilots, const QStringList& otherFiles);
-    bool MergeRestored(const QStringList& colPilots);
-    bool MergeRestoredRegister(QString* error);
-    void IntegrateRestored(const QStringList& colPilots);
+    bool BeginJournal(const QStringList& colPilots);
+    // Under the destination folder's lock, from the look at the registers to the last file.
+    bool Land();
+    bool LandRegister(QString* error);
+    bool LandCrewFiles(QString* error);
+    const KeptFile* KeptRegister() const;
+    QStringList KeptLogbooks() const;
     void StopChange(const QString& error);
     void Reached(Step step) const;
 
@@ -87,12 +100,18 @@ private:
     std::unique_ptr<RestoreChange> m_change;
     std::function<void(Step)> m_stepObserver;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
-    // The stems of the logbooks written into the destination, and whether a register came (restored, or merged
-    // into the archive folder's).
-    QStringList m_copiedLogbooks;
-    bool m_registerCame = false;
-    // Of a backup: the data folder's register is merged into the archive folder's instead of copied over it.
-    bool m_registerMerges = false;
+    bool m_restoring = false;
+    QString m_source;
+    QString m_destination;
+    // One file of each kind of each crew member, and the register, however often a disk set brought it: each
+    // lands, and each logbook is renumbered, once.
+    std::vector<KeptFile> m_kept;
+    // The owner's answer about each crew member, by the name in the source (letter case aside).
+    std::vector<std::pair<QString, Outcome>> m_answers;
+    // Of a backup: the owner kept the archive's register, whose aircraft then stay as they are.
+    bool m_keepRegister = false;
+    // The owner answered one question for every later one.
+    bool m_overwriteAll = false;
     // The crew members whose files this run left where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
 };

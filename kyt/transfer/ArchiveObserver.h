@@ -9,8 +9,8 @@ namespace kyt {
 // are the return values. Every method has a neutral default, so an owner overrides only what it shows.
 class ArchiveObserver {
 public:
-    // The answer to an existing destination file.
-    enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel };
+    // The answer to an existing destination file; kytOverwriteAll also answers every later question of the run.
+    enum OverwriteAnswer { kytOverwrite, kytSkip, kytCancel, kytOverwriteAll };
 
     // A crew member whose files the run left where they were, and why (the end of a sentence).
     struct LeftOutCrewMember {
@@ -23,9 +23,17 @@ public:
 
     // A step begins that has no file progress.
     virtual void Status(const QString& strStatus) { (void)strStatus; }
-    // The destination file (full path) exists and the run was not told to overwrite.
+    // The destination file (full path) exists and the run was not told to overwrite: of a backup, the aircraft
+    // register, where the archive's numbers its aircraft as the data folder's does.
     virtual OverwriteAnswer OverwriteFile(const QString& strFile) {
         (void)strFile;
+        return kytOverwrite;
+    }
+    // The destination folder holds files of a crew member the run brings, and the run was not told to overwrite;
+    // asked once per crew member, the answer covers all of their files (skipped, they all stay as they were).
+    virtual OverwriteAnswer OverwriteCrewMember(const QString& strPilot, const QString& strFolder) {
+        (void)strPilot;
+        (void)strFolder;
         return kytOverwrite;
     }
     // No file of a listed crew member lies in the source; the run stops.
@@ -47,8 +55,8 @@ public:
     virtual void LocalDriveFull() {}
     virtual void CompletedSuccessfully() {}
     // The run ended without being stopped, but no file of the crew members named was copied: a logbook of theirs
-    // would have come without the aircraft register its entries are numbered in, or (into the data folder) a file
-    // of theirs is damaged. Raised in place of CompletedSuccessfully.
+    // would have come without the aircraft register its entries are numbered in, not all of their files are in the
+    // source, or (into the data folder) a file of theirs is damaged. Raised in place of CompletedSuccessfully.
     virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) { (void)leftOut; }
 };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -379,10 +380,18 @@ void frmArchive::Status(const QString& strStatus) {
 }
 
 ArchiveObserver::OverwriteAnswer frmArchive::OverwriteFile(const QString& strFile) {
-    const MsgBoxResult answer =
-        Prompts().MsgBox(QStringLiteral("File: '") + strFile + QStringLiteral("' already exists.\r\rOverwrite file?"),
-                         kytYesNoCancel | kytDefaultButton2 | kytExclamation);
+    return AskOverwrite(QStringLiteral("File: '") + strFile + QStringLiteral("' already exists.\r\rOverwrite file?"));
+}
+
+ArchiveObserver::OverwriteAnswer frmArchive::OverwriteCrewMember(const QString& strPilot, const QString& strFolder) {
+    return AskOverwrite(u'\'' + strPilot + QStringLiteral("' already has files in '") +
+                        QDir::toNativeSeparators(QDir::cleanPath(strFolder)) + QStringLiteral("'. Overwrite them?"));
+}
+
+ArchiveObserver::OverwriteAnswer frmArchive::AskOverwrite(const QString& question) {
+    const MsgBoxResult answer = Prompts().MsgBox(question, kytYesYesToAllNoCancel | kytDefaultButton3 | kytExclamation);
     if (answer == kytYes) return kytOverwrite;
+    if (answer == kytYesToAll) return kytOverwriteAll;
     if (answer == kytNo) return kytSkip;
     return kytCancel;
 }

@@ -98,10 +98,12 @@ private:
     void BackupAllPilots();
     void CloseSaving();
     void SetBusy(bool busy);
+    OverwriteAnswer AskOverwrite(const QString& question);
 
     // What the engine reports.
     void Status(const QString& strStatus) override;
     OverwriteAnswer OverwriteFile(const QString& strFile) override;
+    OverwriteAnswer OverwriteCrewMember(const QString& strPilot, const QString& strFolder) override;
     void ErrorNoFiles() override;
     void GeneralError(const QString& strError) override;
     void FloppyDriveInaccessable() override;

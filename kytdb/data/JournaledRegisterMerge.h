@@ -19,9 +19,9 @@ namespace JournaledRegisterMerge {
 bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incomingRegister, QString* error,
          const std::function<void()>& noted);
 
-// The same for a folder that is not the one the library has open (an archive folder): the merge is written to that
-// folder's register, and the logbooks named (paths in that folder, come from the folder of the incoming register)
-// are renumbered to it.
+// The same through the records alone, for any folder (an archive folder, or the data folder, which the library then
+// reads again): the merge is written to that folder's register, and the logbooks named (come from the folder of the
+// incoming register, and kept in the change's working folder until they land) are renumbered to it.
 bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
                  const QStringList& logbooks, QString* error, const std::function<void()>& noted);
 

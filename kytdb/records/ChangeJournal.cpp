@@ -240,9 +240,13 @@ QString ChangeJournal::Load(const FolderHandle& working) {
     return {};
 }
 
-// A crew file of one of the change's crew members, by its bare name; of a restore, also the register it brings.
+// A crew file of one of the change's crew members, by its bare name; of a restore or a backup, also the register,
+// which one replaces whole where it keeps every number, and the name under which earlier versions kept the register
+// a restore brought beside the data.
 bool ChangeJournal::IsOwnFile(const QString& name) const {
-    if (m_kind == Kind::Restore && name.compare(RestoredRegisterName(), Qt::CaseInsensitive) == 0) return true;
+    if (m_kind == Kind::Restore && (name.compare(Data::kAircraftFileName, Qt::CaseInsensitive) == 0 ||
+                                    name.compare(QStringLiteral("aircraft.da0"), Qt::CaseInsensitive) == 0))
+        return true;
     const QString owner = Data::CrewMemberOfFile(name);
     return !owner.isEmpty() && m_crewNames.contains(owner, Qt::CaseInsensitive);
 }
@@ -267,7 +271,7 @@ QString ChangeJournal::SetAsideProblem(const FolderHandle& working) const {
 
 QString ChangeJournal::RollBack() {
     QStringList problems;
-    if (const QString problem = RestoreFiles(); !problem.isEmpty()) problems << problem;
+    if (const QString problem = RestoreFilesUnderLock(); !problem.isEmpty()) problems << problem;
     if (const QString problem = RemoveAddedAircraft(); !problem.isEmpty()) problems << problem;
     QString error;
     if (problems.isEmpty() && !Commit(&error)) problems << error;
@@ -301,6 +305,18 @@ QString ChangeJournal::RestoreFiles() {
     // The removals too must stay after a power cut (a move syncs the folder itself).
     if (!m_files.isEmpty()) data.Sync();
     return problems.join(QStringLiteral("; "));
+}
+
+// A register set aside goes back under the folder's lock, as every write of the register is made, so that it never
+// lands in the middle of another program's change of it.
+QString ChangeJournal::RestoreFilesUnderLock() {
+    if (!m_files.contains(Data::kAircraftFileName, Qt::CaseInsensitive)) return RestoreFiles();
+    try {
+        const SharedFilesLock lock(m_dataFolder);
+        return RestoreFiles();
+    } catch (const KytError& error) {
+        return error.Description();
+    }
 }
 
 // Only the change's own aircraft leave the register, as it is now: what another program saved there stays.

@@ -49,10 +49,10 @@ public:
     bool NoteAircraftToAdd(const QString& incomingRegister, QString* error);
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
-    // Puts the crew members' older files back, removes their files that did not exist and the aircraft that the
-    // change added (those that no logbook of the folder names once the older ones are back), under the folder's
-    // lock. The reasons of what failed, or empty; after a failure the journal stays, and the next load takes the
-    // rest back.
+    // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
+    // removes their files that did not exist and the aircraft that the change added (those that no logbook of the
+    // folder names once the older ones are back), under the folder's lock. The reasons of what failed, or empty; after
+    // a failure the journal stays, and the next load takes the rest back.
     QString RollBack();
 
     // Takes back each import or restore of the data folder that ended without finishing, and removes the working
@@ -63,10 +63,6 @@ public:
     // that does not read, names another file, a crew member another program has open) is left as it is, and the
     // texts returned tell the user about each, naming the working folder and the crew member.
     static QStringList TakeBackInterrupted(const QString& dataFolder);
-
-    // The name under which a restore keeps the register it brings until it is merged: a file of the restore's own,
-    // which its journal may name beside the crew members' files.
-    static QString RestoredRegisterName() { return QStringLiteral("aircraft.da0"); }
 
 private:
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
@@ -79,6 +75,7 @@ private:
     QString WorkingFolderName() const;
     QString AsidePath(const QString& path) const;
     QString RestoreFiles();
+    QString RestoreFilesUnderLock();
     QString RemoveAddedAircraft();
 
     Kind m_kind;

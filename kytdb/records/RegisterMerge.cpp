@@ -1,6 +1,7 @@
 #include "kytdb/records/RegisterMerge.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "kytdb/core/Checked.h"
@@ -51,6 +52,19 @@ std::vector<AircraftUnIntegrated> RegisterMerge::Into(AircraftRegister& destinat
         MergeRecord(destination, incoming.Record(position), remap);
     }
     return remap;
+}
+
+QByteArray RegisterMerge::NamedBy(const AircraftRegister& incoming, const QStringList& logbookPaths) {
+    QSet<int16_t> named;
+    for (const QString& path : logbookPaths) {
+        const LogbookSet logbook = LogbookSet::ReadFile(path);
+        for (const LogbookEntryRecord& entry : logbook.Records()) named.insert(entry.AircraftID);
+    }
+    QByteArray bytes;
+    for (int16_t position = 1; position <= incoming.Count(); ++position) {
+        if (named.contains(incoming.Record(position).ID)) bytes += incoming.Record(position).ToBytes();
+    }
+    return bytes;
 }
 
 bool RegisterMerge::KeepsEveryNumber(const AircraftRegister& held, const AircraftRegister& incoming) {

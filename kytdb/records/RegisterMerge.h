@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "kytdb/records/AircraftFile.h"
@@ -24,6 +26,9 @@ public:
     // Adds the incoming aircraft that the register lacks (each written to its file before memory) and gives the
     // numbers that changed: each incoming aircraft's number and the register's number for it.
     static std::vector<AircraftUnIntegrated> Into(AircraftRegister& destination, const AircraftRegister& incoming);
+    // The records of the register that the logbooks' entries name, in the register's order, as a file holds them:
+    // what a logbook that travels needs of the register of its folder, and nothing of that folder's other aircraft.
+    static QByteArray NamedBy(const AircraftRegister& incoming, const QStringList& logbookPaths);
     // Whether the incoming register numbers every aircraft of the held one as the held one does: put in its place,
     // it changes the aircraft of no logbook numbered in the held one.
     static bool KeepsEveryNumber(const AircraftRegister& held, const AircraftRegister& incoming);

@@ -19,6 +19,7 @@ kyt::MsgBoxResult CancellingButton(int32_t buttons) {
         case kyt::kytOKCancel:
         case kyt::kytYesNoCancel:
         case kyt::kytRetryCancel:
+        case kyt::kytYesYesToAllNoCancel:
             return kyt::kytCancel;
         case kyt::kytYesNo:
             return kyt::kytNo;

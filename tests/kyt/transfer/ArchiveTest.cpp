@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +29,11 @@
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/AircraftRegister.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -52,10 +55,11 @@ public:
     void Status(const QString& strStatus) override { Record(QStringLiteral("Status ") + strStatus); }
     OverwriteAnswer OverwriteFile(const QString& strFile) override {
         Record(QStringLiteral("OverwriteFile ") + QFileInfo(strFile).fileName());
-        if (overwriteAnswers.empty()) return kytCancel;
-        const OverwriteAnswer answer = overwriteAnswers.front();
-        overwriteAnswers.pop_front();
-        return answer;
+        return NextAnswer();
+    }
+    OverwriteAnswer OverwriteCrewMember(const QString& strPilot, const QString& strFolder) override {
+        Record(QStringLiteral("OverwriteCrewMember ") + strPilot + u' ' + QDir(strFolder).dirName());
+        return NextAnswer();
     }
     void ErrorNoFiles() override { Record(QStringLiteral("ErrorNoFiles")); }
     void GeneralError(const QString& strError) override { Record(QStringLiteral("GeneralError ") + strError); }
@@ -85,6 +89,13 @@ public:
     }
 
 private:
+    OverwriteAnswer NextAnswer() {
+        if (overwriteAnswers.empty()) return kytCancel;
+        const OverwriteAnswer answer = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return answer;
+    }
+
     void Record(const QString& event) {
         events << event;
         if (heard) heard(event);
@@ -148,6 +159,13 @@ protected:
         for (const QString& name : names) kyttest::WriteAll(folder + name, name.toUtf8());
     }
 
+    // The five files of each crew member, each holding its own name.
+    void PutWhole(const QString& folder, const QStringList& crew) {
+        for (const QString& name : crew) {
+            for (const char* kind : {".60D", ".60R", ".60C", ".60L", ".60A"}) Put(folder, {name + QLatin1String(kind)});
+        }
+    }
+
     // An archive run from the source folder to the destination folder: neither is the data folder.
     void RunArchive(const QStringList& pilots, bool overwrite = false) {
         Archive archive(observer, disks);
@@ -190,45 +208,97 @@ TEST_F(ArchiveTest, TheFileListTakesTheListedCrewMembersFilesByTypeAndTheRegiste
 }
 
 TEST_F(ArchiveTest, EightFilesReportTheirProgressRoundedHalfToEvenAndComplete) {
-    Put(Source(), {"Ann.60D", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A", "Bob.60D", "Bob.60R", "Aircraft.dat"});
-    RunArchive({"Ann", "Bob"});
+    PutWhole(Source(), {"Ann", "Bob"});
+    Archive archive(observer, disks);
+    archive.DataPath = source.path();
+    archive.ArchivePath = destination.path();
+    archive.CopyConfigFile = false;
+    archive.ArchivePilots(Archive::kytArchive, {"Ann", "Bob"});
     EXPECT_EQ(observer.events,
               (QStringList{"Copying file: ANN.60D 12", "Copying file: BOB.60D 25", "Copying file: ANN.60R 38",
-                           "Copying file: BOB.60R 50", "Copying file: ANN.60C 62", "Copying file: ANN.60L 75",
-                           "Copying file: ANN.60A 88", "Copying file: AIRCRAFT.DAT 100", "CompletedSuccessfully"}));
-    // An archive keeps the register's own name.
-    EXPECT_EQ(kyttest::FolderBytes(Destination()), kyttest::FolderBytes(Source()));
+                           "Copying file: BOB.60R 50", "Copying file: ANN.60L 62", "Copying file: BOB.60L 75",
+                           "Copying file: ANN.60A 88", "Copying file: BOB.60A 100", "CompletedSuccessfully"}));
+    auto copied = kyttest::FolderBytes(Source());
+    copied.erase(QStringLiteral("Ann.60C"));
+    copied.erase(QStringLiteral("Bob.60C"));
+    EXPECT_EQ(kyttest::FolderBytes(Destination()), copied);
 }
 
-TEST_F(ArchiveTest, AnExistingFileIsReplacedSkippedOrStopsTheRunAsTheOwnerAnswers) {
+// The owner is asked once about each crew member who has files in the destination, and the answer covers all five:
+// skipped, every file of theirs stays as it was, while the crew member asked nothing about comes.
+TEST_F(ArchiveTest, ACrewMemberWithFilesInTheDestinationIsAskedAboutOnceAndMovesAsOne) {
     struct Case {
         ArchiveObserver::OverwriteAnswer answer;
-        QByteArray kept;
+        bool replaced;
         bool completed;
     };
-    for (const Case& c : std::vector<Case>{{ArchiveObserver::kytOverwrite, "Ann.60D", true},
-                                           {ArchiveObserver::kytSkip, "old", true},
-                                           {ArchiveObserver::kytCancel, "old", false}}) {
-        SCOPED_TRACE(c.kept.toStdString());
+    for (const Case& c : std::vector<Case>{{ArchiveObserver::kytOverwrite, true, true},
+                                           {ArchiveObserver::kytSkip, false, true},
+                                           {ArchiveObserver::kytCancel, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
         QTemporaryDir target;
         destination.swap(target);
-        Put(Source(), {"Ann.60D", "Ann.60R"});
-        // The same file in another letter case is the one replaced: no second file appears beside it.
-        kyttest::WriteAll(Destination() + QStringLiteral("ann.60d"), "old");
+        PutWhole(Source(), {"Ann", "Bob"});
+        // Ann's files of the destination, one under another letter case: that one is the one replaced.
+        for (const char* name : {"ann.60d", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A"})
+            kyttest::WriteAll(Destination() + QLatin1String(name), "old");
+        const auto before = kyttest::FolderBytes(Destination());
         observer.events.clear();
         observer.overwriteAnswers = {c.answer};
-        RunArchive({"Ann"});
-        EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("ann.60d")), c.kept);
-        EXPECT_FALSE(QFile::exists(Destination() + QStringLiteral("Ann.60D")));
-        EXPECT_EQ(observer.events.contains(QStringLiteral("CompletedSuccessfully")), c.completed);
-        EXPECT_EQ(QFile::exists(Destination() + QStringLiteral("Ann.60R")), c.completed);
-        if (!c.completed) EXPECT_EQ(observer.events.last(), QStringLiteral("OverwriteFile ann.60d"));
+        RunArchive({"Ann", "Bob"});
+        EXPECT_EQ(observer.Starting(QStringLiteral("Overwrite")),
+                  QStringList{QStringLiteral("OverwriteCrewMember Ann ") + destination.path().section(u'/', -1)});
+        EXPECT_EQ(observer.events.last(), c.completed ? QStringLiteral("CompletedSuccessfully")
+                                                      : observer.Starting(QStringLiteral("Overwrite")).last());
+        auto now = kyttest::FolderBytes(Destination());
+        EXPECT_EQ(now.erase(QStringLiteral("Bob.60L")), c.completed ? 1u : 0u);
+        if (!c.replaced) {
+            std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Bob")); });
+            EXPECT_EQ(now, before);
+        } else {
+            EXPECT_EQ(now.at(QStringLiteral("ann.60d")), "Ann.60D");
+            EXPECT_EQ(now.at(QStringLiteral("Ann.60L")), "Ann.60L");
+            EXPECT_FALSE(now.contains(QStringLiteral("Ann.60D")));
+        }
     }
+    // Yes to all answers for Bob too, whose files are now in the destination.
+    observer.events.clear();
+    observer.overwriteAnswers = {ArchiveObserver::kytOverwriteAll};
+    kyttest::WriteAll(Source() + QStringLiteral("Bob.60D"), "new");
+    RunArchive({"Ann", "Bob"});
+    EXPECT_EQ(observer.Starting(QStringLiteral("Overwrite")).size(), 1);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Bob.60D")), "new");
     // Told to overwrite, the run asks nothing.
     observer.events.clear();
     RunArchive({"Ann"}, true);
-    EXPECT_TRUE(observer.Starting(QStringLiteral("OverwriteFile")).isEmpty());
+    EXPECT_TRUE(observer.Starting(QStringLiteral("Overwrite")).isEmpty());
     EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("ann.60d")), "Ann.60D");
+}
+
+// A crew member comes whole or not at all: one of whose files the source lacks is left out, named in the end, and
+// keeps every file of theirs in the destination as it was, while the others come.
+TEST_F(ArchiveTest, ACrewMemberMissingAKindOfFileIsLeftOutWhole) {
+    for (const char* missing : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+        SCOPED_TRACE(missing);
+        QTemporaryDir target;
+        destination.swap(target);
+        QTemporaryDir from;
+        source.swap(from);
+        PutWhole(Source(), {"Ann", "Bob"});
+        QFile::remove(Source() + QStringLiteral("Bob") + QLatin1String(missing));
+        for (const char* name : {"Bob.60D", "Bob.60L"}) kyttest::WriteAll(Destination() + QLatin1String(name), "old");
+        const auto before = kyttest::FolderBytes(Destination());
+        observer.events.clear();
+        RunArchive({"Ann", "Bob"}, true);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Bob: not all of its files are in the folder they "
+                                                         "come from ('Bob") +
+                                              QLatin1String(missing) + QStringLiteral("' is missing)"));
+        auto now = kyttest::FolderBytes(Destination());
+        EXPECT_EQ(std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); }),
+                  5u);
+        EXPECT_EQ(now, before);
+    }
 }
 
 TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
@@ -240,7 +310,8 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
     const std::vector<Case> cases = {
         {"only the register and the options",
          [&] {
-             QFile::remove(Source() + QStringLiteral("Ann.60D"));
+             for (const QString& name : QDir(Source()).entryList({QStringLiteral("Ann.*")}))
+                 QFile::remove(Source() + name);
              Put(Source(), {"Aircraft.dat", "GlobalOptions.dat"});
          },
          "ErrorNoFiles"},
@@ -267,7 +338,7 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Put(Source(), {"Ann.60D"});
+        PutWhole(Source(), {"Ann"});
         observer.events.clear();
         disks->free = 1e12;
         c.arrange();
@@ -279,7 +350,7 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
 }
 
 TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
-    Put(Source(), {"Ann.60D"});
+    PutWhole(Source(), {"Ann"});
     kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), QByteArray(4096, 'x'));
     {
         kyttest::FileSizeLimit limit(1000);
@@ -306,7 +377,7 @@ TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItN
         destination.swap(target);
         QFile::remove(Source() + QStringLiteral("Aircraft.dat"));
         if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
-        Put(Source(), {"Ann.60D", "Bob.60D"});
+        PutWhole(Source(), {"Ann", "Bob"});
         kyttest::WriteAll(Source() + QStringLiteral("Ann.60L"), LogbookOf({3, 0, 5}));
         // A logbook without entries names no aircraft: it goes with any register, or none.
         kyttest::WriteAll(Source() + QStringLiteral("Bob.60L"), QByteArray());
@@ -324,21 +395,24 @@ TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItN
     }
 }
 
-// A volume whose root holds the mark of an old disk set is read again after the owner changed the disk.
+// A volume whose root holds the mark of an old disk set is read again after the owner changed the disk; a crew
+// member's files may lie on several disks of the set.
 TEST_F(ArchiveTest, TheMarkOfADiskSetAsksForTheNextDisk) {
     QTemporaryDir root;
     disks->root = root.path() + u'/';
     kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
-    Put(Source(), {"Ann.60D"});
+    Put(Source(), {"Ann.60D", "Ann.60R", "Ann.60C"});
     observer.insertNext = [&] {
         QFile::remove(disks->root + QStringLiteral("MoreDsks"));
-        QFile::remove(Source() + QStringLiteral("Ann.60D"));
-        Put(Source(), {"Ann.60L"});
+        for (const QString& name : QDir(Source()).entryList(QDir::Files)) QFile::remove(Source() + name);
+        Put(Source(), {"Ann.60L", "Ann.60A"});
         return false;
     };
     RunArchive({"Ann"});
-    EXPECT_EQ(observer.events, (QStringList{"Copying file: ANN.60D 100", "FloppyInsertNext",
-                                            "Copying file: ANN.60L 100", "CompletedSuccessfully"}));
+    EXPECT_EQ(observer.events, (QStringList{"Copying file: ANN.60D 33", "Copying file: ANN.60R 67",
+                                            "Copying file: ANN.60C 100", "FloppyInsertNext", "Copying file: ANN.60L 50",
+                                            "Copying file: ANN.60A 100", "CompletedSuccessfully"}));
+    EXPECT_EQ(QDir(Destination()).entryList(QDir::Files).size(), 5);
 }
 
 // ---- restore ----
@@ -371,20 +445,35 @@ protected:
         // Ann's day file of the archive, older than the folder's.
         kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), kyttest::ReadAll(DataFolder() + "Ann.60D"));
     }
+
+    // The archive holds all of Ann's files: her other three as the folder has them, and a logbook without entries.
+    void PutWholeAnnInSource() {
+        for (const char* kind : {".60R", ".60C", ".60A"}) {
+            const QString name = QStringLiteral("Ann") + QLatin1String(kind);
+            kyttest::WriteAll(Source() + name, kyttest::ReadAll(DataFolder() + name));
+        }
+        kyttest::WriteAll(Source() + QStringLiteral("Ann.60L"), {});
+    }
 };
 
-TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndAKeptLogbookIsLeftAlone) {
-    const QByteArray annLogbook = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L"));
+// Cat comes onto the folder's own VH-BBB, and of the archive's register only what Cat's logbook names: not the
+// sender's VH-AAA. Ann, of whom the archive holds only the day file, keeps all five of her files as they were.
+TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndOneWithoutAllFilesIsLeftAlone) {
+    std::map<QString, QByteArray> annFiles;
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+        annFiles[name] = kyttest::ReadAll(DataFolder() + name);
+    ASSERT_EQ(annFiles.size(), 5u);
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), QByteArray());
     RunRestore(source.path(), {"Ann", "Cat"});
-    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ann: not all of its files are in the folder they come "
+                                                     "from ('Ann.60R' is missing)"));
     EXPECT_TRUE(observer.events.contains(QStringLiteral("Status Integrating Aircraft data file...")));
     ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
-    // The archive's map would have taken Ann's aircraft 2 for the sender's VH-AAA.
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), annLogbook);
+    for (const auto& [name, bytes] : annFiles)
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + name), bytes) << name.toStdString();
     EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
-    EXPECT_TRUE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
-    EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("aircraft.da0")));
+    EXPECT_FALSE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
@@ -401,6 +490,7 @@ TEST_F(RestoreTest, ARestoreAfterAnotherMergesAgainAndANameListedTwiceMergesOnce
 }
 
 TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
+    PutWholeAnnInSource();
     const auto before = kyttest::FolderBytes(DataFolder());
     struct Case {
         const char* name;
@@ -408,29 +498,29 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         std::function<void()> arrange;
     };
     QTemporaryDir root;
-    const QByteArray secondDisksDay = kyttest::ReadAll(Source() + QStringLiteral("Cat.60D"));
+    std::map<QString, QByteArray> annInSource;
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+        annInSource[name] = kyttest::ReadAll(Source() + name);
     const std::vector<Case> cases = {
-        // Ann's day file replaced and Cat's files added before the question about Ann's remarks is cancelled.
-        {"cancelled", false, [&] { observer.overwriteAnswers = {ArchiveObserver::kytOverwrite}; }},
+        {"cancelled", false, [&] { observer.overwriteAnswers = {}; }},
         {"a write that fails", true,
          [&] { kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), QByteArray(417 * 168, 'r')); }},
-        // The second disk replaces Ann's day file of the first again before the question about her remarks is
+        // Cat's files of the first disk are read before the question about Ann, whose files are on the second, is
         // cancelled.
         {"cancelled on the second disk", false,
          [&] {
-             QFile::remove(Source() + QStringLiteral("Cat.60R"));
+             kyttest::WriteAll(Source() + QStringLiteral("Cat.60R"), kyttest::ReadAll(DataFolder() + "Ann.60R"));
+             for (const auto& file : annInSource) QFile::remove(Source() + file.first);
              disks->root = root.path() + u'/';
              kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
-             observer.overwriteAnswers = {ArchiveObserver::kytOverwrite, ArchiveObserver::kytOverwrite,
-                                          ArchiveObserver::kytOverwrite};
+             observer.overwriteAnswers = {};
              observer.insertNext = [&] {
                  QFile::remove(disks->root + QStringLiteral("MoreDsks"));
-                 kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), secondDisksDay);
+                 for (const auto& [name, bytes] : annInSource) kyttest::WriteAll(Source() + name, bytes);
                  return false;
              };
          }},
     };
-    kyttest::WriteAll(Source() + QStringLiteral("Ann.60R"), QByteArray(168, 'r'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         observer.events.clear();
@@ -462,9 +552,9 @@ void AddAircraftInAnotherProgram(const QString& folder, const QString& registrat
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// While the restore runs, another program adds an aircraft; the merge then adds the sender's VH-AAA as the
-// register's last number and fails on its VH-CCC, for which no number is left. The restore takes back its own
-// aircraft and files, and nothing of the other program's.
+// While the restore reads the archive, another program adds an aircraft; the merge then adds the sender's VH-AAA,
+// which Cat also flew, as the register's last number and fails on Cat's VH-CCC, for which no number is left. The
+// restore takes back its own aircraft and files, and nothing of the other program's.
 TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     kytdb::AircraftRecord highest;
     highest.ID = 32765;
@@ -476,11 +566,13 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     taken.Registration.SetText(QStringLiteral("VH-CCC"));
     kyttest::WriteAll(Source() + QStringLiteral("AIRCRAFT.DAT"),
                       kyttest::ReadAll(Source() + QStringLiteral("AIRCRAFT.DAT")) + taken.ToBytes());
+    kyttest::WriteAll(Source() + QStringLiteral("Cat.60L"), LogbookOf({3, 2, 32765}));
     Database().Refresh();
     auto before = kyttest::FolderBytes(DataFolder());
     before.erase(QStringLiteral("Aircraft.dat"));
     observer.heard = [&](const QString& event) {
-        if (event.startsWith(QStringLiteral("Status"))) AddAircraftInAnotherProgram(DataFolder(), "VH-OTHER");
+        if (event.startsWith(QStringLiteral("Copying file: CAT.60D")))
+            AddAircraftInAnotherProgram(DataFolder(), "VH-OTHER");
     };
 
     RunRestore(source.path(), {"Ann", "Cat"});
@@ -500,11 +592,13 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
-// Every file of a folder, hidden ones among them, without the crew members' lock files, which a killed program
-// leaves for the next one to take over (checked apart).
+// Every file of a folder, hidden ones among them, without the crew members' and the folder's lock files, which a
+// killed program leaves for the next one to take over (checked apart).
 std::map<QString, QByteArray> DataFiles(const QString& folder) {
     auto files = kyttest::FolderBytes(folder);
-    std::erase_if(files, [](const auto& file) { return file.first.endsWith(QStringLiteral(".kytlock")); });
+    std::erase_if(files, [](const auto& file) {
+        return file.first.endsWith(QStringLiteral(".kytlock")) || file.first == kytdb::SharedFilesLock::FileName();
+    });
     return files;
 }
 
@@ -516,6 +610,11 @@ QStringList HiddenFolders(const QString& folder) {
 // as before it, or, once it was done, exactly as a whole restore leaves them; and no working folder or lock is left.
 class RestoreCrash : public RestoreTest {
 protected:
+    void SetUp() override {
+        RestoreTest::SetUp();
+        PutWholeAnnInSource();
+    }
+
     void TearDown() override {
         Database().OpenDatabase(DataFolder());
         RestoreTest::TearDown();
@@ -592,10 +691,13 @@ TEST_F(RestoreCrash, ARestoreKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOp
         int occurrence;
         bool restored;
     };
-    // Ann's day file is set aside, then written; Cat's five files and the register are new.
-    std::vector<KillPoint> points{{Step::Begun, 1, false}, {Step::FileSetAside, 1, false}};
-    for (int file = 1; file <= 7; ++file) points.push_back({Step::FileWritten, file, false});
-    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.push_back({step, 1, false});
+    // The register is merged first; then each of Ann's five files is set aside and written, and Cat's five are new.
+    std::vector<KillPoint> points;
+    for (Step step : {Step::Begun, Step::Decided, Step::AircraftNoted, Step::AircraftMerged})
+        points.push_back({step, 1, false});
+    for (int file = 1; file <= 5; ++file) points.push_back({Step::FileSetAside, file, false});
+    for (int file = 1; file <= 10; ++file) points.push_back({Step::FileWritten, file, false});
+    points.push_back({Step::Merged, 1, false});
     // Once it has told its completion.
     points.push_back({std::nullopt, 1, true});
     for (const KillPoint& point : points) {
@@ -642,6 +744,7 @@ TEST_F(RestoreCrash, ARestoreKilledAtRandomMomentsIsTakenBackOrWhole) {
 }
 
 TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChanges) {
+    PutWholeAnnInSource();
     kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
     ASSERT_TRUE(other.Held());
     const auto before = kyttest::FolderBytes(DataFolder());
@@ -668,8 +771,8 @@ TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
          "the aircraft register (Aircraft.dat) of its folder lacks the aircraft numbered 3 that its entries name"},
     };
     MakeCrewMember(QStringLiteral("Dan"));
-    QFile::copy(DataFolder() + QStringLiteral("Dan.60D"), Source() + QStringLiteral("Dan.60D"));
-    QFile::copy(DataFolder() + QStringLiteral("Dan.60L"), Source() + QStringLiteral("Dan.60L"));
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Dan.*")}, QDir::Files))
+        QFile::copy(DataFolder() + name, Source() + name);
     ASSERT_EQ(QFileInfo(Source() + QStringLiteral("Dan.60L")).size(), 0);
     Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dan")));
     const QByteArray annLogbook = kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L"));
@@ -680,7 +783,9 @@ TEST_F(RestoreTest, ALogbookWithoutItsRegisterIsNotRestoredAndTheEndSaysWhose) {
         if (c.aircraft) kyttest::WriteAll(Source() + QStringLiteral("Aircraft.dat"), *c.aircraft);
         observer.events.clear();
         RunRestore(source.path(), {"Ann", "Cat", "Dan"});
-        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: the logbook has entries, but ") + c.problem);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Cat: the logbook has entries, but ") + c.problem +
+                                              QStringLiteral("|Ann: not all of its files are in the folder they come "
+                                                             "from ('Ann.60R' is missing)"));
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
         EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files).isEmpty());
@@ -904,9 +1009,8 @@ TEST_F(SharedArchiveTest, AnArchiveOfThisFolderAloneTakesTheFoldersRegisterAsBef
     Log(QStringLiteral("Alex"), added->ID());
     Database().OpenDatabase(DataFolder());
     observer.events.clear();
-    // Yes to Alex's five files, No to the register.
-    std::deque<ArchiveObserver::OverwriteAnswer> answers(5, ArchiveObserver::kytOverwrite);
-    answers.push_back(ArchiveObserver::kytSkip);
+    // Yes to Alex, No to the register.
+    const std::deque<ArchiveObserver::OverwriteAnswer> answers{ArchiveObserver::kytOverwrite, ArchiveObserver::kytSkip};
     Backup(FolderA(), {"Alex"}, Destination(), answers);
     EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
     EXPECT_TRUE(kyttest::ReadAll(Destination() + QStringLiteral("Aircraft.dat")).startsWith(replaced));
@@ -939,7 +1043,7 @@ TEST_F(SharedArchiveTest, ABackupKilledAtAnyStepIsTakenBackByTheNextRunOnTheArch
     const auto before = DataFiles(Destination());
     using Step = Archive::Step;
     // Bea's five files are new in the archive folder.
-    std::vector<std::pair<Step, int>> points{{Step::Begun, 1}};
+    std::vector<std::pair<Step, int>> points{{Step::Begun, 1}, {Step::Decided, 1}};
     for (int file = 1; file <= 5; ++file) points.emplace_back(Step::FileWritten, file);
     for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::Merged}) points.emplace_back(step, 1);
     for (const auto& point : points) {
@@ -972,6 +1076,287 @@ TEST_F(SharedArchiveTest, ABackupKilledAtAnyStepIsTakenBackByTheNextRunOnTheArch
         EXPECT_EQ(DataFiles(folder), before);
         EXPECT_TRUE(HiddenFolders(folder).isEmpty());
     }
+}
+
+// A backup is one change whatever the registers are: into the archive folder of this data folder alone (whose
+// register is then replaced) as into one of other folders (merged into), a Cancel at any question leaves the archive
+// folder as it was, and so does a kill at any step, once the next run on the folder has taken it back. Since the
+// archive folder's backup, Alex of A also flew a new aircraft.
+class CutShortBackupTest : public SharedArchiveTest {
+protected:
+    void SetUp() override {
+        SharedArchiveTest::SetUp();
+        Backup(FolderA(), {"Alex"}, Destination());
+        Database().OpenDatabase(FolderA());
+        Log(QStringLiteral("Alex"), AddAircraft(QStringLiteral("VH-NEW")));
+        Database().OpenDatabase(DataFolder());
+        before = DataFiles(Destination());
+    }
+
+    // A copy of the archive folder, for one backup into it.
+    std::unique_ptr<QTemporaryDir> Archived() { return CopyOf(Destination()); }
+
+    std::map<QString, QByteArray> before;
+};
+
+TEST_F(CutShortBackupTest, ACancelAtAnyQuestionLeavesTheArchiveFolderAsItWas) {
+    const struct {
+        const char* name;
+        QString folder;
+        QString crew;
+    } cases[] = {{"this folder alone", FolderA(), "Alex"}, {"another folder", FolderB(), "Bea"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t yes = 0;; ++yes) {
+            const auto archiveFolder = Archived();
+            const QString folder = archiveFolder->path() + u'/';
+            observer.events.clear();
+            std::deque<ArchiveObserver::OverwriteAnswer> answers(yes, ArchiveObserver::kytOverwrite);
+            answers.push_back(ArchiveObserver::kytCancel);
+            Backup(c.folder, {c.crew}, folder, answers);
+            if (observer.events.last() == QStringLiteral("CompletedSuccessfully")) break;
+            EXPECT_EQ(DataFiles(folder), before) << "cancelled after " << yes << " answers";
+            EXPECT_TRUE(HiddenFolders(folder).isEmpty());
+        }
+    }
+}
+
+TEST_F(CutShortBackupTest, ABackupThatReplacesTheRegisterKilledAtAnyStepIsTakenBackWhole) {
+    using Step = Archive::Step;
+    for (Step step : {Step::Begun, Step::Decided, Step::FileSetAside, Step::FileWritten, Step::Merged}) {
+        for (int occurrence = 1;; ++occurrence) {
+            SCOPED_TRACE("kill at step " + std::to_string(static_cast<int>(step)) + ", occurrence " +
+                         std::to_string(occurrence));
+            const auto archiveFolder = Archived();
+            const QString folder = archiveFolder->path() + u'/';
+            const pid_t child = fork();
+            if (child == 0) {
+                Archive archive(observer, disks);
+                int seen = 0;
+                archive.SetStepObserver([&](Step reached) {
+                    if (reached == step && ++seen == occurrence) raise(SIGKILL);
+                });
+                archive.DataPath = FolderA();
+                archive.ArchivePath = folder;
+                archive.OverwriteFiles = true;
+                archive.ArchivePilots(Archive::kytArchive, {"Alex"});
+                _exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (!WIFSIGNALED(status)) {
+                // The register and Alex's five files were each set aside and written.
+                EXPECT_EQ(occurrence, step == Step::FileSetAside || step == Step::FileWritten ? 7 : 2);
+                break;
+            }
+            EXPECT_TRUE(kytdb::ChangeJournal::TakeBackInterrupted(folder).isEmpty());
+            EXPECT_EQ(DataFiles(folder), before);
+            EXPECT_TRUE(HiddenFolders(folder).isEmpty());
+        }
+    }
+}
+
+// Runs that once left a logbook numbered in one register beside another: a backup into an archive folder that holds
+// only the placeholder's register, cut short before its register (a Cancel at its question, a kill), then a backup
+// of B, a backup of A and a restore of Alex into a copy of A. Every logbook of the archive folder, and Alex's
+// restored one, still names the registrations it names in its own folder.
+TEST_F(SharedArchiveTest, BackupsCutShortThenOthersKeepEveryFlightOnItsAircraft) {
+    QTemporaryDir fresh;
+    Database().OpenDatabase(fresh.path());
+    const QByteArray placeholderOnly = kyttest::ReadAll(fresh.path() + QStringLiteral("/Aircraft.dat"));
+    Database().OpenDatabase(DataFolder());
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
+        {"cancelled at the register",
+         [&](const QString& folder) {
+             Backup(FolderA(), {"Alex"}, folder, {ArchiveObserver::kytCancel});
+             ASSERT_EQ(observer.events.last(), QStringLiteral("OverwriteFile Aircraft.dat"));
+         }},
+        {"killed before the register",
+         [&](const QString& folder) {
+             QFile::remove(folder + QStringLiteral("Aircraft.dat"));
+             const pid_t child = fork();
+             if (child == 0) {
+                 Archive archive(observer, disks);
+                 archive.SetStepObserver([](Archive::Step step) {
+                     if (step == Archive::Step::Decided) raise(SIGKILL);
+                 });
+                 archive.DataPath = FolderA();
+                 archive.ArchivePath = folder;
+                 archive.OverwriteFiles = true;
+                 archive.ArchivePilots(Archive::kytArchive, {"Alex"});
+                 _exit(3);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFSIGNALED(status));
+         }},
+    };
+    for (const auto& [name, cutShort] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir archiveFolder;
+        const QString folder = archiveFolder.path() + u'/';
+        kyttest::WriteAll(folder + QStringLiteral("Aircraft.dat"), placeholderOnly);
+        cutShort(folder);
+        Backup(FolderB(), {"Bea"}, folder);
+        Backup(FolderA(), {"Alex", "Amy"}, folder);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        ExpectEveryFlightOnItsAircraft(folder, {kFlightsOfA[0], kFlightsOfA[1], kFlightsOfB[0]});
+        const auto copyOfA = CopyOf(FolderA());
+        const QString restored = copyOfA->path() + u'/';
+        Database().OpenDatabase(restored);
+        Archive archive(observer, disks);
+        archive.DataPath = restored;
+        archive.ArchivePath = folder;
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {"Alex"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(Flown(restored, QStringLiteral("Alex")), QStringList{FlightOf(kFlightsOfA[0])});
+        Database().OpenDatabase(DataFolder());
+    }
+}
+
+// A logbook that lands is renumbered once, however often the run read it: under two names that differ in letter
+// case, or again from the second pass of a disk set. Bea flew VH-LCK (2 in her folder) and VH-NEW (3); in the
+// archive VH-LCK is 3 and VH-NEW is new.
+TEST_F(SharedArchiveTest, ALogbookReadTwiceIsRenumberedOnce) {
+    QTemporaryDir folderC;
+    const QString c = folderC.path() + u'/';
+    Database().OpenDatabase(c);
+    MakeCrewMember(QStringLiteral("Bea"));
+    Log(QStringLiteral("Bea"), AddAircraft(QStringLiteral("VH-LCK")));
+    Log(QStringLiteral("Bea"), AddAircraft(QStringLiteral("VH-NEW")));
+    const QStringList flown = Flown(c, QStringLiteral("Bea"));
+    ASSERT_EQ(flown, (QStringList{QStringLiteral("VH-LCK C172"), QStringLiteral("VH-NEW C172")}));
+    Database().OpenDatabase(DataFolder());
+    Backup(FolderA(), {"Alex", "Amy"}, Destination());
+    QTemporaryDir root;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"two names", [&] { QFile::copy(c + QStringLiteral("Bea.60L"), c + QStringLiteral("bea.60L")); }},
+        {"a second pass",
+         [&] {
+             QFile::remove(c + QStringLiteral("bea.60L"));
+             disks->root = root.path() + u'/';
+             kyttest::WriteAll(disks->root + QStringLiteral("MoreDsks"), {});
+             observer.insertNext = [&] {
+                 QFile::remove(disks->root + QStringLiteral("MoreDsks"));
+                 return false;
+             };
+         }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        const auto archiveFolder = CopyOf(Destination());
+        const QString folder = archiveFolder->path() + u'/';
+        arrange();
+        observer.events.clear();
+        Backup(c, {"Bea"}, folder);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+            << observer.events.join(u'|').toStdString();
+        EXPECT_EQ(Flown(folder, QStringLiteral("Bea")), flown);
+        ExpectEveryFlightOnItsAircraft(folder, {kFlightsOfA[0], kFlightsOfA[1]});
+    }
+}
+
+// Waits a generous while for one byte on the pipe; false when none came.
+bool ReadByte(int fd) {
+    pollfd wanted{fd, POLLIN, 0};
+    char byte = 0;
+    return poll(&wanted, 1, 30'000) == 1 && read(fd, &byte, 1) == 1;
+}
+
+void WriteByte(int fd) {
+    ASSERT_EQ(write(fd, "x", 1), 1);
+}
+
+// Two programs at once on one folder: the second has begun its change (its folder loaded, its working folder made)
+// when the first is held where it has decided about the registers; the first goes on once the second waits for the
+// folder's lock, and each must land whole.
+class TwoProgramsTest : public SharedArchiveTest {
+protected:
+    using Run = std::function<void(Archive&)>;
+
+    void RunTwoAtOnce(const Run& first, const Run& second) {
+        int begun[2];
+        int decided[2];
+        int waiting[2];
+        int goFirst[2];
+        int goSecond[2];
+        for (int* ends : {begun, decided, waiting, goFirst, goSecond}) ASSERT_EQ(pipe(ends), 0);
+        const pid_t two = StartProgram(second, [&](Archive& archive) {
+            archive.SetStepObserver([&](Archive::Step step) {
+                if (step != Archive::Step::Begun) return;
+                kytdb::SharedFilesLock::SetWaitSign([&] {
+                    WriteByte(waiting[1]);
+                    return std::make_shared<int>(0);
+                });
+                WriteByte(begun[1]);
+                ReadByte(goSecond[0]);
+            });
+        });
+        ASSERT_TRUE(ReadByte(begun[0])) << "the second program never began";
+        const pid_t one = StartProgram(first, [&](Archive& archive) {
+            archive.SetStepObserver([&](Archive::Step step) {
+                if (step != Archive::Step::Decided) return;
+                WriteByte(decided[1]);
+                ReadByte(goFirst[0]);
+            });
+        });
+        EXPECT_TRUE(ReadByte(decided[0])) << "the first program never decided";
+        WriteByte(goSecond[1]);
+        EXPECT_TRUE(ReadByte(waiting[0])) << "the second program went on while the first had decided";
+        WriteByte(goFirst[1]);
+        for (const pid_t child : {one, two}) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a program did not complete";
+        }
+        for (int* ends : {begun, decided, waiting, goFirst, goSecond}) {
+            close(ends[0]);
+            close(ends[1]);
+        }
+    }
+
+private:
+    pid_t StartProgram(const Run& run, const std::function<void(Archive&)>& prepare) {
+        const pid_t child = fork();
+        if (child == 0) {
+            RecordingObserver events;
+            Archive archive(events, disks);
+            archive.OverwriteFiles = true;
+            prepare(archive);
+            run(archive);
+            _exit(!events.events.isEmpty() && events.events.last() == QStringLiteral("CompletedSuccessfully") ? 0 : 3);
+        }
+        return child;
+    }
+};
+
+// A backup that replaces the archive folder's register and one that merges into it, or two restores into one data
+// folder of crew members of two folders: whichever decides first, the other decides after it has landed, and every
+// flight stays on its aircraft.
+TEST_F(TwoProgramsTest, TwoRunsOnOneFolderEachLandWhole) {
+    const auto backup = [](const QString& folder, const QStringList& crew, const QString& archiveFolder) {
+        return [=](Archive& archive) {
+            archive.DataPath = folder;
+            archive.ArchivePath = archiveFolder;
+            archive.ArchivePilots(Archive::kytArchive, crew);
+        };
+    };
+    RunTwoAtOnce(backup(FolderA(), {"Alex", "Amy"}, Destination()), backup(FolderB(), {"Bea"}, Destination()));
+    ExpectEveryFlightOnItsAircraft(Destination(), {kFlightsOfA[0], kFlightsOfA[1], kFlightsOfB[0]});
+
+    const auto restore = [&](const QString& crew) {
+        return [=, this](Archive& archive) {
+            kytdb::KytDatabase().OpenDatabase(DataFolder());
+            archive.DataPath = DataFolder();
+            archive.ArchivePath = Destination();
+            archive.ArchivePilots(Archive::kytRestore, {crew});
+        };
+    };
+    RunTwoAtOnce(restore(QStringLiteral("Alex")), restore(QStringLiteral("Bea")));
+    Database().Refresh();
+    EXPECT_EQ(Flown(DataFolder(), QStringLiteral("Alex")), QStringList{FlightOf(kFlightsOfA[0])});
+    EXPECT_EQ(Flown(DataFolder(), QStringLiteral("Bea")), QStringList{FlightOf(kFlightsOfB[0])});
 }
 
 }  // namespace

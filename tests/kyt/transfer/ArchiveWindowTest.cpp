@@ -143,17 +143,27 @@ TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
     }
     const qint64 changed = sizeOfCopy();
 
-    // Cancel at the first question stops the run; the file stays as it was.
+    // Cancel at the question about Ann stops the run; her files stay as they were.
     window.cmbBackupTo->setEditText(output.path());
     prompts->AnswerMessage(kytCancel);
     window.cmdBackup->click();
     const PromptRequest question = prompts->RecordsOf(PromptKind::Message).back();
-    EXPECT_TRUE(question.text.startsWith(QStringLiteral("File: '") + output.path()));
-    EXPECT_TRUE(question.text.endsWith(QStringLiteral("' already exists.\r\rOverwrite file?")));
-    EXPECT_EQ(question.buttons, kytYesNoCancel);
-    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_EQ(question.text,
+              QStringLiteral("'Ann' already has files in '") + output.path() + QStringLiteral("'. Overwrite them?"));
+    EXPECT_EQ(question.buttons, kytYesYesToAllNoCancel);
+    EXPECT_EQ(question.defaultButton, 3);
     EXPECT_EQ(question.icon, kytExclamation);
     EXPECT_EQ(sizeOfCopy(), changed);
+
+    // Yes to all answers the question about the register too: one question, then the end.
+    const size_t before = prompts->RecordsOf(PromptKind::Message).size();
+    prompts->AnswerMessage(kytYesToAll);
+    prompts->AnswerMessage(kytOK);
+    window.cmdBackup->click();
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), before + 2);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().text,
+              QStringLiteral("The archiving has been successfully completed."));
+    EXPECT_NE(sizeOfCopy(), changed);
 
     // Unticked, the box lets every file be replaced without a question.
     window.chkPromptOnOverwriteBackup->setChecked(false);
