@@ -188,7 +188,8 @@ void frmEmailPackage::ShowMailAccount() {
     kytdb::CredentialManager::AskStoreAgain();
     LibraryErrors::Run([this] {
         const auto options = MKyt::GetDatabase().Options();
-        if (!ReadMailAccount(*options)) return;
+        // A keyring that does not answer leaves the account empty, or as an older options file still keeps it.
+        ReadMailAccount(*options);
         txtUserName->setText(options->SMTPAuthenticationUserName());
         txtPassword->setText(options->SMTPAuthenticationPassword());
     });
