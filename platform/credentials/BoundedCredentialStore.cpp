@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kyt::platform {
@@ -21,18 +22,29 @@ struct BoundedCredentialStore::Calls : std::enable_shared_from_this<Calls> {
         std::unique_lock lock(mutex);
         const auto deadline = std::chrono::steady_clock::now() + bound;
         if (silent || !finished.wait_until(lock, deadline, [this] { return !busy; })) return GiveUp();
-        busy = true;
         auto done = std::make_shared<bool>(false);
-        auto result = std::make_shared<std::function<void(CredentialStore&)>>(std::move(call));
-        std::thread([self = shared_from_this(), store = std::move(store), done, result] {
-            (*result)(*store);
-            std::lock_guard finishedLock(self->mutex);
-            *done = true;
-            self->busy = false;
-            self->finished.notify_all();
-        }).detach();
+        if (!Start(std::move(store), std::move(call), done)) return false;
         if (finished.wait_until(lock, deadline, [&done] { return *done; })) return true;
         return GiveUp();
+    }
+
+    // With the mutex held: the thread of the call, which tells its end under the mutex.
+    bool Start(std::shared_ptr<CredentialStore> store, std::function<void(CredentialStore&)> call,
+               std::shared_ptr<bool> done) {
+        busy = true;
+        try {
+            std::thread([self = shared_from_this(), store = std::move(store), call = std::move(call), done] {
+                call(*store);
+                std::lock_guard lock(self->mutex);
+                *done = true;
+                self->busy = false;
+                self->finished.notify_all();
+            }).detach();
+            return true;
+        } catch (const std::system_error&) {
+            busy = false;
+            return false;
+        }
     }
 
     bool GiveUp() {
