@@ -27,7 +27,7 @@ QString DataPackage::FileNameFor(const QString& pilotName) {
 }
 
 QString DataPackage::Path() const {
-    return kytdb::Misc::PathCombine(m_dataDirectory, FileName());
+    return m_folder.filePath(FileName());
 }
 
 QStringList DataPackage::EntryNames() const {
@@ -40,6 +40,7 @@ QStringList DataPackage::EntryNames() const {
 bool DataPackage::Write() {
     m_problem.clear();
     Remove();
+    if (!m_folder.isValid()) return Fail(m_folder.errorString());
     platform::ZipWriter zip;
     zip.ZipFileName = Path();
     zip.BaseFolder = m_dataDirectory;
@@ -78,7 +79,7 @@ bool DataPackage::Fail(const QString& problem) {
 }
 
 void DataPackage::Remove() {
-    if (QFile::exists(Path())) QFile::remove(Path());
+    if (m_folder.isValid() && QFile::exists(Path())) QFile::remove(Path());
 }
 
 }  // namespace kyt

@@ -2,13 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace kyt {
 
-// The data package of one crew member: a zip in the data folder named after them with the extension ".kytp",
-// holding "Aircraft.dat" and the crew member's five files under their bare names, in the library's order, and
-// nothing else (the importer takes the crew member's name from the entries). It exists only while it is sent:
-// the object deletes it when it ends.
+// The data package of one crew member: a zip named after them with the extension ".kytp", holding "Aircraft.dat"
+// and the crew member's five files under their bare names, in the library's order, and nothing else (the importer
+// takes the crew member's name from the entries). It is made in a private temporary folder of its own, never in
+// the data folder, where a file of that name may be the user's; it exists only while it is sent: the object
+// deletes it and its folder when it ends.
 class DataPackage {
 public:
     DataPackage(const QString& dataDirectory, const QString& pilotName);
@@ -24,7 +26,8 @@ public:
 
     // Writes the package and reads it back: true only when the zip holds exactly the expected entries, each one whole
     // version of its file. A file whose name is a link, or that is no plain file, is never read: the package is then
-    // not made. An earlier package of that name is deleted first. On false, Problem says why and no package is left.
+    // not made. An earlier package of this object's is deleted first. On false, Problem says why and no package is
+    // left.
     bool Write();
     QString Problem() const { return m_problem; }
     // Deletes the package when it exists.
@@ -37,6 +40,7 @@ private:
     QString m_dataDirectory;
     QString m_pilotName;
     QString m_problem;
+    QTemporaryDir m_folder;
 };
 
 }  // namespace kyt

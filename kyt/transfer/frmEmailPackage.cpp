@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <utility>
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
@@ -21,6 +25,7 @@
 #include "kyt/transfer/DataPackage.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -38,6 +43,8 @@ constexpr int32_t kHighestPort = 65535;
 constexpr int32_t kAutodialForceOnline = 1;
 
 const char* const kCRLF = "\r\n";
+// How often the progress of a send is shown again.
+constexpr int kProgressMs = 200;
 
 // A closed envelope, the picture beside the send button.
 QPixmap EnvelopePicture(int size) {
@@ -86,7 +93,7 @@ frmEmailPackage::frmEmailPackage(QWidget* parent)
     connect(tabMain, &QTabWidget::currentChanged, this, &frmEmailPackage::tabMain_Click);
     connect(chkAuthentication, &QCheckBox::clicked, this, &frmEmailPackage::EnableAuthenticationFields);
     connect(cmdEmailPackage, &QPushButton::clicked, this, &frmEmailPackage::cmdEmailPackage_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdClose, &QPushButton::clicked, this, &frmEmailPackage::cmdClose_Click);
     m_recipients.Initialize(QStringLiteral("Kyt"), QStringLiteral("EmailPackageTo"));
 }
 
@@ -109,6 +116,7 @@ void frmEmailPackage::BuildEmailTab() {
     imgEmail = Place(new QLabel(page), "imgEmail", {240, 2040, 480, 480});
     imgEmail->setPixmap(EnvelopePicture(32));
     cmdEmailPackage = Place(new QPushButton(tr("Send Email"), page), "cmdEmailPackage", {5280, 2085, 1440, 375});
+    lblProgress = Place(WrappedLabel(QString(), page), "lblProgress", {240, 2700, 6480, 720});
     tabMain->addTab(page, tr("Email "));
 }
 
@@ -163,8 +171,6 @@ void frmEmailPackage::Form_Load() {
     LibraryErrors::Run([this] {
         const auto options = MKyt::GetDatabase().Options();
         txtSMTPEmailServer->setText(options->SMTPServer());
-        txtUserName->setText(options->SMTPAuthenticationUserName());
-        txtPassword->setText(options->SMTPAuthenticationPassword());
         const int32_t port = options->SMTPUseSSL() ? options->SMTPUseSSLPort() : options->SMTPServerPort();
         txtEmailServerPort->setText(QString::number(port));
         txtEmailServerPort->setModified(false);
@@ -173,8 +179,34 @@ void frmEmailPackage::Form_Load() {
         chkAuthentication->setChecked(options->SMTPAuthentication() != kytdb::eSMTPAuthenticationNone);
         m_loaded = true;
     });
+    ShowMailAccount();
     tabMain->setCurrentIndex(kEmailTab);
     EnableAuthenticationFields();
+}
+
+void frmEmailPackage::ShowMailAccount() {
+    kytdb::CredentialManager::AskStoreAgain();
+    LibraryErrors::Run([this] {
+        const auto options = MKyt::GetDatabase().Options();
+        // A keyring that does not answer leaves the account empty, or as an older options file still keeps it.
+        ReadMailAccount(*options);
+        txtUserName->setText(options->SMTPAuthenticationUserName());
+        txtPassword->setText(options->SMTPAuthenticationPassword());
+    });
+}
+
+bool frmEmailPackage::ReadMailAccount(kytdb::GlobalOptions& options) {
+    bool answered = false;
+    {
+        WaitCursor hourglass;
+        answered = options.ReadMailAccount();
+    }
+    if (!answered && !m_toldKeyringSilent) {
+        m_toldKeyringSilent = true;
+        Prompts().MsgBox(tr("The system keyring does not answer: the mail password cannot be read or saved now."),
+                         kytExclamation);
+    }
+    return answered;
 }
 
 void frmEmailPackage::LoadRecipients() {
@@ -201,11 +233,15 @@ bool frmEmailPackage::SaveMailSettings() {
     if (!m_loaded) return true;
     return LibraryErrors::Run([this] {
         const auto options = MKyt::GetDatabase().Options();
+        // An account the keyring cannot take now stays in the boxes for this window's sends, and the stored one
+        // stays as it is.
+        if (ReadMailAccount(*options)) {
+            options->setSMTPAuthenticationUserName(txtUserName->text());
+            options->setSMTPAuthenticationPassword(txtPassword->text());
+        }
         options->setSMTPServer(txtSMTPEmailServer->text());
         options->setSMTPAuthentication(chkAuthentication->isChecked() ? kytdb::eSMTPAuthenticationLogin
                                                                       : kytdb::eSMTPAuthenticationNone);
-        options->setSMTPAuthenticationUserName(txtUserName->text());
-        options->setSMTPAuthenticationPassword(txtPassword->text());
         options->setSMTPUseSSL(chkUseSSL->isChecked());
         const bool ssl = options->SMTPUseSSL();
         const int32_t port = PortToStore(ssl ? options->SSLPortDefault() : options->SMTPServerPortDefault());
@@ -240,9 +276,23 @@ int32_t frmEmailPackage::PortToStore(int32_t defaultPort) {
     return defaultPort;
 }
 
+// A window closed while it sends cancels the send first, and closes once the send has ended.
 void frmEmailPackage::done(int result) {
+    if (m_sending) {
+        m_closeAfterSend = result;
+        m_sending->Cancel();
+        return;
+    }
     SaveMailSettings();
     QDialog::done(result);
+}
+
+void frmEmailPackage::cmdClose_Click() {
+    if (m_sending) {
+        m_sending->Cancel();
+        return;
+    }
+    reject();
 }
 
 void frmEmailPackage::cmdEmailPackage_Click() {
@@ -293,6 +343,14 @@ void frmEmailPackage::SendAndReport(const QString& address) {
     int32_t result = 0;
     QString log;
     if (!LibraryErrors::Run([&] { result = SendPackage(m_dataDirectory, *m_pilot, address, log); })) return;
+    if (m_closeAfterSend) {
+        done(*std::exchange(m_closeAfterSend, std::nullopt));
+        return;
+    }
+    if (result == platform::EmailMessage::kCancelled) {
+        lblProgress->setText(tr("The email was not sent."));
+        return;
+    }
     if (result == 0) {
         Prompts().MsgBox(tr("The email has been successfully sent to '%1'").arg(address), kytInformation);
         RememberRecipient(address);
@@ -308,6 +366,7 @@ void frmEmailPackage::SendAndReport(const QString& address) {
 int32_t frmEmailPackage::SendPackage(const QString& dataDirectory, const kytdb::Pilot& pilot, const QString& address,
                                      QString& log) {
     WaitCursor hourglass;
+    lblProgress->setText(tr("Preparing the package..."));
     DataPackage package(dataDirectory, pilot.Name());
     if (!package.Write()) {
         throw kytdb::KytError(
@@ -318,9 +377,10 @@ int32_t frmEmailPackage::SendPackage(const QString& dataDirectory, const kytdb::
     message.UseSSL = options->SMTPUseSSL();
     message.setServer(options->SMTPServer());
     message.setServerPort(options->SMTPUseSSL() ? options->SMTPUseSSLPort() : options->SMTPServerPort());
+    // The account as the window holds it: read from the keyring when the window opened, or typed since.
     if (options->SMTPAuthentication() != kytdb::eSMTPAuthenticationNone) {
-        message.setAuthenticationUsername(options->SMTPAuthenticationUserName());
-        message.setAuthenticationPassword(options->SMTPAuthenticationPassword());
+        message.setAuthenticationUsername(txtUserName->text());
+        message.setAuthenticationPassword(txtPassword->text());
     }
     message.setFrom(pilot.Name());
     message.setFromEmailAddress(pilot.Settings()->EmailAddress());
@@ -329,9 +389,45 @@ int32_t frmEmailPackage::SendPackage(const QString& dataDirectory, const kytdb::
     message.setBody(PackageInstructions(package.FileName()));
     message.AddAttachment(package.Path());
     if (!m_caFile.isEmpty()) message.setCAFile(m_caFile);
-    const int32_t result = message.Send();
+    const int32_t result = RunSend(message, address);
     log = message.Log();
     return result;
+}
+
+int32_t frmEmailPackage::RunSend(platform::EmailMessage& message, const QString& address) {
+    int32_t result = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&message, &result] { result = message.Send(); }));
+    QEventLoop waiting;
+    connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, this, [&] { ShowProgress(message, address); });
+    m_sending = &message;
+    tabMain->setEnabled(false);
+    cmdClose->setText(tr("Cancel"));
+    ShowProgress(message, address);
+    progress.start(kProgressMs);
+    worker->start();
+    waiting.exec();
+    worker->wait();
+    m_sending = nullptr;
+    tabMain->setEnabled(true);
+    cmdClose->setText(tr("Close"));
+    lblProgress->clear();
+    return result;
+}
+
+void frmEmailPackage::ShowProgress(const platform::EmailMessage& message, const QString& address) {
+    constexpr int64_t kKilobyte = 1024;
+    const int64_t sent = message.BytesSent();
+    const int64_t total = message.BytesToSend();
+    if (sent <= 0 || total <= 0) {
+        lblProgress->setText(tr("Sending the package to '%1'...").arg(address));
+        return;
+    }
+    lblProgress->setText(tr("Sending the package to '%1': %2 of %3 KB sent.")
+                             .arg(address)
+                             .arg((sent + kKilobyte - 1) / kKilobyte)
+                             .arg((total + kKilobyte - 1) / kKilobyte));
 }
 
 void frmEmailPackage::RememberRecipient(const QString& address) {

@@ -17,14 +17,20 @@ class QPushButton;
 class QTabWidget;
 
 namespace kytdb {
+class GlobalOptions;
 class Pilot;
+}  // namespace kytdb
+
+namespace kyt::platform {
+class EmailMessage;
 }
 
 namespace kyt {
 
 // Sends a crew member's data package to another computer by e-mail over the mail server set up on its second
 // tab, and keeps that server's settings: the server, port and account for the installation, the sender's address
-// for the crew member. The recipients used before are offered again, the most recent first.
+// for the crew member. The recipients used before are offered again, the most recent first. The send runs off the
+// window's thread, which keeps drawing and shows its progress; Close cancels it while it runs.
 class frmEmailPackage : public QDialog {
     Q_OBJECT
 
@@ -54,6 +60,7 @@ public:
     QLabel* lblEmailExample = nullptr;
     QPushButton* cmdEmailPackage = nullptr;
     QLabel* imgEmail = nullptr;
+    QLabel* lblProgress = nullptr;
     QLabel* lblInstructions = nullptr;
     QLabel* lblSMTPEmailServer = nullptr;
     QLineEdit* txtSMTPEmailServer = nullptr;
@@ -80,6 +87,12 @@ private:
     void BuildEmailTab();
     void BuildSettingsTab();
     void Form_Load();
+    // Opening the window asks for the mail settings: a keyring given up before is asked again.
+    void ShowMailAccount();
+    // Reads the account into the options with the hourglass; false, told once a window, when the keyring does not
+    // answer.
+    bool ReadMailAccount(kytdb::GlobalOptions& options);
+    void cmdClose_Click();
     void LoadRecipients();
     void tabMain_Click(int index);
     void EnableAuthenticationFields();
@@ -93,6 +106,9 @@ private:
     bool CheckEntries();
     void SendAndReport(const QString& address);
     int32_t SendPackage(const QString& dataDirectory, const kytdb::Pilot& pilot, const QString& address, QString& log);
+    // Sends on a thread of its own while the window goes on drawing, showing the progress, until the send ends.
+    int32_t RunSend(platform::EmailMessage& message, const QString& address);
+    void ShowProgress(const platform::EmailMessage& message, const QString& address);
     void RememberRecipient(const QString& address);
 
     std::shared_ptr<kytdb::Pilot> m_pilot;
@@ -102,6 +118,10 @@ private:
     RegistryList m_recipients;
     int m_shownTab = kEmailTab;
     bool m_loaded = false;
+    bool m_toldKeyringSilent = false;
+    // The message while it is sent, and how the window was closed meanwhile.
+    platform::EmailMessage* m_sending = nullptr;
+    std::optional<int> m_closeAfterSend;
 };
 
 }  // namespace kyt

@@ -3,18 +3,21 @@
 #include <mutex>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "platform/credentials/BoundedCredentialStore.h"
 #include "platform/credentials/SecretServiceCredentialStore.h"
 
 namespace kytdb {
 namespace {
 
+using kyt::platform::BoundedCredentialStore;
 using kyt::platform::CredentialStore;
 
 // The store every manager of the process talks to; made on first use so that a process that never touches
-// credentials never connects to the Secret Service.
+// credentials never connects to the Secret Service. Whether the store answers is the process's to know, so that a
+// keyring that does not answer keeps no second caller waiting.
 struct StoreState {
     std::mutex mutex;
-    std::shared_ptr<CredentialStore> store;
+    std::shared_ptr<BoundedCredentialStore> store;
 };
 
 StoreState& State() {
@@ -22,10 +25,13 @@ StoreState& State() {
     return state;
 }
 
-std::shared_ptr<CredentialStore> CurrentStore() {
+std::shared_ptr<BoundedCredentialStore> CurrentStore() {
     StoreState& state = State();
     std::lock_guard lock(state.mutex);
-    if (!state.store) state.store = std::make_shared<kyt::platform::SecretServiceCredentialStore>();
+    if (!state.store) {
+        state.store = std::make_shared<BoundedCredentialStore>(
+            std::make_shared<kyt::platform::SecretServiceCredentialStore>(), CredentialManager::kStoreWait);
+    }
     return state.store;
 }
 
@@ -53,10 +59,18 @@ bool CredentialManager::TryDelete() const {
     return CurrentStore()->Remove(m_targetName);
 }
 
-void CredentialManager::SetStoreForTesting(std::shared_ptr<CredentialStore> store) {
+bool CredentialManager::StoreAnswers() {
+    return CurrentStore()->Answers();
+}
+
+void CredentialManager::AskStoreAgain() {
+    CurrentStore()->AskAgain();
+}
+
+void CredentialManager::SetStoreForTesting(std::shared_ptr<CredentialStore> store, std::chrono::milliseconds wait) {
     StoreState& state = State();
     std::lock_guard lock(state.mutex);
-    state.store = std::move(store);
+    state.store = store ? std::make_shared<BoundedCredentialStore>(std::move(store), wait) : nullptr;
 }
 
 std::shared_ptr<CredentialManager> NewCredentialManager() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 #include "kytdb/core/Credential.h"
@@ -29,8 +30,16 @@ public:
     // True when a credential of the target existed and was deleted.
     bool TryDelete() const;
 
+    // How long one call to the store may keep its caller waiting: a keyring that does not answer is given up.
+    static constexpr std::chrono::milliseconds kStoreWait{3000};
+    // False once the store left a call unanswered: every call then reads nothing and fails at once, without asking
+    // it, until AskStoreAgain.
+    static bool StoreAnswers();
+    static void AskStoreAgain();
+
     // Replaces the store of the whole process (tests use an in-memory one); nullptr goes back to the system's.
-    static void SetStoreForTesting(std::shared_ptr<kyt::platform::CredentialStore> store);
+    static void SetStoreForTesting(std::shared_ptr<kyt::platform::CredentialStore> store,
+                                   std::chrono::milliseconds wait = kStoreWait);
 
 private:
     friend std::shared_ptr<CredentialManager> NewCredentialManager();

@@ -20,6 +20,10 @@ void GlobalOptions::Save() {
     Data::SaveGlobalOptions(*this);
 }
 
+bool GlobalOptions::ReadMailAccount() {
+    return Data::ReadMailAccount(*this);
+}
+
 int16_t GlobalOptions::DatabaseVersion() const {
     return Data::GetSetupOptions(SetupOptionsCache::kAdminName)->DatabaseVersion();
 }

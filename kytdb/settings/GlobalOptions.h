@@ -53,6 +53,11 @@ public:
 
     // Stamps the current UTC time, then stores the record, the file and (when it changed) the mail credential.
     void Save();
+    // Reads the mail account (SMTPAuthenticationUserName and Password) from the credential store, which the
+    // options handed out leave empty: false when the store did not answer within a few seconds or was given up
+    // before (CredentialManager::AskStoreAgain asks it again); the account then stays empty, and Save leaves the
+    // stored one alone unless a new one is set.
+    bool ReadMailAccount();
 
     // Library-internal.
     void setModifiedDateTimeUTC(double value) { m_modifiedDateTimeUTC = value; }

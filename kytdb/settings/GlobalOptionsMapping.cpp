@@ -68,6 +68,12 @@ void FillRecord(GlobalOptionsRecord& r, const GlobalOptions& options) {
     r.ModifiedDateTimeUTC = options.ModifiedDateTimeUTC();
 }
 
+void SetMailAccount(GlobalOptions& options, const Credential& credential) {
+    options.setSMTPAuthenticationUserName(credential.UserName());
+    options.setSMTPAuthenticationPassword(credential.Password());
+    options.setHandedOutCredential(credential.UserName(), credential.Password());
+}
+
 }  // namespace
 
 std::shared_ptr<Credential> PrepareGlobalOptions(bool readStore) {
@@ -91,16 +97,20 @@ std::shared_ptr<Credential> PrepareGlobalOptions(bool readStore) {
     return legacy;
 }
 
+// The options are handed out without the mail account unless an older file's account waits to move: what shows or
+// saves a day, a crew member or a setting never waits on the keyring.
 std::shared_ptr<GlobalOptions> GetGlobalOptions() {
-    const auto credential = PrepareGlobalOptions(true);
+    const auto credential = PrepareGlobalOptions(false);
     auto options = NewGlobalOptions();
     FillOptions(*options, GetGlobalOptionsRecord());
-    if (credential) {
-        options->setSMTPAuthenticationUserName(credential->UserName());
-        options->setSMTPAuthenticationPassword(credential->Password());
-        options->setHandedOutCredential(credential->UserName(), credential->Password());
-    }
+    if (credential) SetMailAccount(*options, *credential);
     return options;
+}
+
+bool ReadMailAccount(GlobalOptions& options) {
+    const auto credential = PrepareGlobalOptions(true);
+    if (credential) SetMailAccount(options, *credential);
+    return CredentialManager::StoreAnswers();
 }
 
 void SaveGlobalOptions(GlobalOptions& options) {

@@ -11,8 +11,12 @@ class GlobalOptions;
 // Between the global options object and "GlobalOptions.dat" with the mail account in the credential store.
 namespace kytdb::Data {
 
-// The options of the open data folder, with the mail account read from the credential store.
+// The options of the open data folder; the mail account only when an older file still keeps it (ReadMailAccount
+// reads the one in the credential store).
 std::shared_ptr<GlobalOptions> GetGlobalOptions();
+// Fills the options' mail account from the credential store, waiting a bounded time; false when the store did not
+// answer, the account then left as it was, so that Save writes nothing over the stored one.
+bool ReadMailAccount(GlobalOptions& options);
 // Writes the options to "GlobalOptions.dat", and the mail account to the credential store when it changed or an
 // older file's account still waits to move there. Nothing in memory changes when a write fails.
 void SaveGlobalOptions(GlobalOptions& options);

@@ -25,6 +25,8 @@ constexpr int32_t kAttachmentUnreadable = 19001;
 constexpr int32_t kBadAddress = 19002;
 constexpr int32_t kCurlErrorBase = 20000;
 constexpr int kSessionTimeoutFactor = 10;
+// How often a waiting session looks whether it was cancelled.
+constexpr int kCancelPollMs = 100;
 
 int32_t ResultCode(CURLcode code) {
     switch (code) {
@@ -150,6 +152,54 @@ void SetSessionLog(CURL* curl, SmtpSessionLog& log) {
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 }
 
+struct Progress {
+    std::atomic<int64_t>* sent;
+    const std::atomic<bool>* cancelled;
+};
+
+int OnProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    const auto* progress = static_cast<Progress*>(state);
+    *progress->sent = int64_t(sent);
+    return *progress->cancelled ? 1 : 0;
+}
+
+// The session's end is told while the handle is still ours, so that its QUIT goes through the session log.
+void SetProgress(CURL* curl, Progress& progress) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+}
+
+// A server that does not answer leaves libcurl waiting up to a second between its own looks at the progress: the
+// session is run here in short waits instead, so that a cancel ends it at once. libcurl's error number.
+int RunSession(CURL* curl, const std::atomic<bool>& cancelled) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) break;
+        if (cancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* done = curl_multi_info_read(multi, &left)) {
+        if (done->msg == CURLMSG_DONE) result = done->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 }  // namespace
 
 void EmailMessage::setServer(const QString& server) {
@@ -191,6 +241,9 @@ void EmailMessage::setTimeoutSeconds(int seconds) {
 void EmailMessage::AddAttachment(const QString& path) {
     m_attachments << path;
 }
+void EmailMessage::Cancel() {
+    m_state.cancelled = true;
+}
 
 QString EmailMessage::Log() const {
     return m_log;
@@ -205,6 +258,8 @@ int32_t EmailMessage::Send() {
 }
 
 int32_t EmailMessage::SendWith(SmtpSessionLog& log) const {
+    m_state.bytesSent = 0;
+    m_state.bytesToSend = 0;
     const QByteArray host = UrlHost(m_server);
     if (host.isEmpty()) return Refuse(log, kHostNotFound, QStringLiteral("The server name is not valid: ") + m_server);
     if (m_port < 1 || m_port > 65535)
@@ -217,6 +272,7 @@ int32_t EmailMessage::SendWith(SmtpSessionLog& log) const {
     QString unreadable;
     if (!ComposeMessage(message, unreadable))
         return Refuse(log, kAttachmentUnreadable, QStringLiteral("The attachment could not be read: ") + unreadable);
+    m_state.bytesToSend = message.size();
     return Transfer(log, host, message);
 }
 
@@ -253,6 +309,7 @@ bool EmailMessage::ComposeMessage(QByteArray& message, QString& unreadable) cons
 int32_t EmailMessage::Transfer(SmtpSessionLog& log, const QByteArray& host, const QByteArray& message) const {
     char error[CURL_ERROR_SIZE] = {};
     const auto code = CURLcode(Perform(log, host, message, error));
+    if (code == CURLE_ABORTED_BY_CALLBACK) return Refuse(log, kCancelled, QStringLiteral("The send was cancelled."));
     if (code != CURLE_OK) log.AddNote(QString::fromUtf8(error[0] ? error : curl_easy_strerror(code)));
     return ResultCode(code);
 }
@@ -276,7 +333,9 @@ int EmailMessage::Perform(SmtpSessionLog& log, const QByteArray& host, const QBy
     SetEnvelope(curl, handle.recipients, m_fromAddress, m_sendToAddress);
     SetUpload(curl, upload);
     SetSessionLog(curl, log);
-    return curl_easy_perform(curl);
+    Progress progress{&m_state.bytesSent, &m_state.cancelled};
+    SetProgress(curl, progress);
+    return RunSession(curl, m_state.cancelled);
 }
 
 }  // namespace kyt::platform

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 
 namespace kyt::platform {
@@ -18,10 +19,14 @@ class SmtpSessionLog;
 // Send's result is 0 when the server took the message, else a code for the socket error texts: 11001 host not
 // found (or a server name that is no host name), 10060 timeout, 10061 connection refused, 11003 login denied,
 // 10049 a port outside 1 to 65535, 19001 an attachment that cannot be read, 19002 an address that cannot stand in
-// an envelope (empty, or holding a line break, a control character or an angle bracket), and 20000 plus libcurl's
-// own error number for every other failure (20060: the server's certificate was refused).
+// an envelope (empty, or holding a line break, a control character or an angle bracket), 19003 a send cancelled,
+// and 20000 plus libcurl's own error number for every other failure (20060: the server's certificate was refused).
+//
+// Send may run on a thread of its own: Cancel and the progress may then be used from any thread while it runs.
 class EmailMessage {
 public:
+    static constexpr int32_t kCancelled = 19003;
+
     bool UseSSL = false;
 
     void setServer(const QString& server);
@@ -42,6 +47,11 @@ public:
     void AddAttachment(const QString& path);
 
     int32_t Send();
+    // Ends a Send that is running within a fraction of a second, with kCancelled; a later Send is cancelled too.
+    void Cancel();
+    // The bytes of the message the running or last Send has handed to the server, and the message's size.
+    int64_t BytesSent() const { return m_state.bytesSent; }
+    int64_t BytesToSend() const { return m_state.bytesToSend; }
     // The commands and replies of the last Send, without the authentication exchange, then why it failed.
     QString Log() const;
 
@@ -71,6 +81,16 @@ private:
     int32_t m_implicitTlsPort = 465;
     QStringList m_attachments;
     QString m_log;
+    // What a running Send shares with other threads; a copy of the message is a message of its own, not cancelled.
+    struct SendState {
+        SendState() = default;
+        SendState(const SendState&) {}
+        SendState& operator=(const SendState&) { return *this; }
+        std::atomic<bool> cancelled = false;
+        std::atomic<int64_t> bytesSent = 0;
+        std::atomic<int64_t> bytesToSend = 0;
+    };
+    mutable SendState m_state;
 };
 
 }  // namespace kyt::platform

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -26,6 +27,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
 #include "tests/support/ScriptedRegulation.h"
+#include "tests/support/SilentCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -534,6 +536,19 @@ TEST_F(StartupTest, StartingWithoutInstalledWindowsFailsLoudly) {
     EXPECT_EQ(Main_module::FindProgramWindow(), nullptr);
     MKyt::ExitProgram();
     EXPECT_TRUE(MKyt::Exiting());
+}
+
+// A desktop whose keyring never answers: the program starts on the folder without asking it. The keyring's wait is
+// long, so that any step that asked it would stand out far beyond the slack a loaded machine needs.
+TEST_F(StartupTest, AKeyringThatNeverAnswersDoesNotHoldTheStart) {
+    Agree();
+    MakeCrewMember(QStringLiteral("Ann"));
+    kyttest::ScopedSilentKeyring keyring(std::chrono::seconds(30));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Main_module::Startup(DataFolder() + QStringLiteral("Ann.60D")), Main_module::StartupResult::Running);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(keyring.store->Calls(), 0);
 }
 
 }  // namespace

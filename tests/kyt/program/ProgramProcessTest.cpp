@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -42,15 +43,19 @@ protected:
         database.CloseDatabase();
     }
 
-    // The program with its own home, settings, data and runtime folders, away from any desktop session.
-    void Prepare(QProcess& program, const QString& exitWhen, const QStringList& arguments = {}) const {
+    // The program with its own home, settings, data and runtime folders, away from any desktop session (but for
+    // the session bus, when asked to keep it).
+    void Prepare(QProcess& program, const QString& exitWhen, const QStringList& arguments = {},
+                 bool keepBus = false) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("HOME", m_home.path());
         environment.insert("XDG_DATA_HOME", Path("data"));
         environment.insert("XDG_CONFIG_HOME", Path("config"));
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (!keepBus || QByteArray(name) != "DBUS_SESSION_BUS_ADDRESS") environment.remove(name);
+        }
         if (!exitWhen.isEmpty()) environment.insert("KYT_TEST_EXIT_WHEN", exitWhen);
         program.setProcessEnvironment(environment);
         program.setProgram(QStringLiteral(KYT_PROGRAM_FILE));
@@ -131,6 +136,23 @@ TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlace
     // The lock the main window held for the crew member went with the program.
     EXPECT_EQ(QDir(DefaultDataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")),
               QStringList());
+}
+
+// On a session bus whose keyring is started and never answers (run-silent-bus-test.sh), the program opens a crew
+// member in the main window without waiting on it: each ask would wait the bus's time-out of 25 seconds.
+TEST_F(ProgramProcessTest, ACrewMemberOpensWithoutWaitingWhereTheKeyringNeverAnswers) {
+    const char* bus = std::getenv("KYT_TEST_BUS");
+    if (!bus || QByteArray(bus) != "silent") GTEST_SKIP() << "No bus of the test's own (run-silent-bus-test.sh)";
+    AgreeInDefaultFolder({"Ann Lee"});
+    QProcess program;
+    Prepare(program, "shown", {DefaultDataFolder() + "Ann Lee.60D"}, true);
+    QElapsedTimer clock;
+    clock.start();
+    program.start();
+    QString output;
+    EXPECT_TRUE(WaitForLine(program, "shown: Kyt", output)) << output.toStdString();
+    ExpectCleanEnd(program, "the program");
+    EXPECT_LT(clock.elapsed(), 20000);
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
 
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
@@ -17,8 +25,10 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/zip/ZipReader.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/SilentCredentialStore.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -354,6 +364,158 @@ TEST_F(EmailPackageSendTest, ARecipientUsedAgainMovesToTheTopAndAFailedSendChang
     auto again = Window();
     EXPECT_EQ(again->cmbEmailAddress->count(), 2);
     EXPECT_EQ(again->cmbEmailAddress->itemText(0), QStringLiteral("first@example.com"));
+}
+
+// A keyring that never answers is told once when the window opens, which then opens all the same and saves its
+// other settings; an account typed meanwhile is sent with, and the keyring is not asked again.
+TEST_F(EmailPackageSendTest, AKeyringThatNeverAnswersIsToldOnceAndTheWindowStillSends) {
+    kyttest::SmtpTestServer server({kyttest::SmtpTestServer::Tls::StartTls, kyttest::SmtpTestServer::Auth::Required});
+    ASSERT_TRUE(server.IsRunning());
+    StoreMailSettings(server.Port(), false);
+    kyttest::ScopedSilentKeyring keyring(std::chrono::milliseconds(500));
+    const QString silent =
+        QStringLiteral("The system keyring does not answer: the mail password cannot be read or saved now.");
+    prompts->AnswerMessage(kytOK);
+    auto window = Window();
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Messages(), QStringList{silent});
+    EXPECT_EQ(window->txtPassword->text(), QString());
+
+    window->tabMain->setCurrentIndex(frmEmailPackage::kSettingsTab);
+    window->chkAuthentication->click();
+    window->txtUserName->setText(QStringLiteral("crew"));
+    window->txtPassword->setText(QStringLiteral("s3cret-Pa55"));
+    window->tabMain->setCurrentIndex(frmEmailPackage::kEmailTab);
+    EXPECT_EQ(Database().Options()->SMTPAuthentication(), kytdb::eSMTPAuthenticationLogin);
+    EXPECT_EQ(Messages(), QStringList{silent});
+
+    Send(*window, QStringLiteral("ops@example.com"));
+    EXPECT_EQ(Messages().last(), QStringLiteral("The email has been successfully sent to 'ops@example.com'"));
+    EXPECT_EQ(server.AuthenticatedUsers(), QStringList{QStringLiteral("crew")});
+    EXPECT_EQ(Messages().count(silent), 1);
+    EXPECT_EQ(keyring.store->Calls(), 1);
+}
+
+// The desktop's own keyring on a session bus where its program is started and never answers
+// (run-silent-bus-test.sh): the window tells it once, within a few seconds, and opens.
+TEST_F(EmailPackageTest, TheWindowOpensOnABusWhoseKeyringNeverAnswers) {
+    const char* bus = std::getenv("KYT_TEST_BUS");
+    if (!bus || QByteArray(bus) != "silent") GTEST_SKIP() << "No bus of the test's own (run-silent-bus-test.sh)";
+    kytdb::CredentialManager::SetStoreForTesting(std::make_shared<platform::SecretServiceCredentialStore>());
+    prompts->AnswerMessage(kytOK);
+    QElapsedTimer timer;
+    timer.start();
+    auto window = Window();
+    window->show();
+    const qint64 took = timer.elapsed();
+    window.reset();
+    kytdb::CredentialManager::SetStoreForTesting(std::make_shared<platform::InMemoryCredentialStore>());
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "The system keyring does not answer: the mail password cannot be read or saved now.")});
+}
+
+// A server that takes the connection and never answers: the window goes on drawing with the hourglass and its
+// progress, Cancel ends the send at once, and nothing is left, in the data folder or in the temporary one.
+TEST_F(EmailPackageSendTest, ASilentServerKeepsTheWindowDrawingAndCancelEndsTheSendLeavingNothing) {
+    QTcpServer silentServer;
+    ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+    StoreMailSettings(silentServer.serverPort(), false);
+    QTemporaryDir temporary;
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const auto dataFiles = [this] {
+        return QDir(DataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = dataFiles();
+
+    auto window = Window();
+    window->show();
+    window->setConnectedOverride(true);
+    window->cmbEmailAddress->setEditText(QStringLiteral("ops@example.com"));
+    prompts->AnswerMessage(kytYes);
+    const size_t messagesBefore = Messages().size();
+    struct {
+        QString progress;
+        QStringList dataFiles;
+        QStringList temporaryFiles;
+        bool hourglass = false;
+        bool drawn = false;
+    } during;
+    QElapsedTimer sinceCancel;
+    QTimer::singleShot(500, window.get(), [&] {
+        window->lblProgress->repaint();
+        during.drawn = window->lblProgress->grab().size() == window->lblProgress->size();
+        during.progress = window->lblProgress->text();
+        during.dataFiles = dataFiles();
+        during.temporaryFiles = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        during.hourglass =
+            QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        sinceCancel.start();
+        window->cmdClose->click();
+    });
+    window->cmdEmailPackage->click();
+    const qint64 cancelTook = sinceCancel.elapsed();
+    qputenv("TMPDIR", oldTemporary);
+
+    EXPECT_TRUE(sinceCancel.isValid());
+    EXPECT_LT(cancelTook, 2000);
+    EXPECT_EQ(during.progress, QStringLiteral("Sending the package to 'ops@example.com'..."));
+    EXPECT_TRUE(during.hourglass);
+    EXPECT_TRUE(during.drawn);
+    EXPECT_EQ(during.dataFiles, before);
+    EXPECT_EQ(during.temporaryFiles.size(), 1);
+    // The question only: a cancelled send tells nothing more.
+    EXPECT_EQ(Messages().size(), messagesBefore + 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->lblProgress->text(), QStringLiteral("The email was not sent."));
+    EXPECT_EQ(window->cmdClose->text(), QStringLiteral("Close"));
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+// Closing the window while it sends cancels the send and then closes.
+TEST_F(EmailPackageSendTest, ClosingTheWindowWhileItSendsCancelsTheSendAndCloses) {
+    QTcpServer silentServer;
+    ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+    StoreMailSettings(silentServer.serverPort(), false);
+    auto window = Window();
+    window->show();
+    window->setConnectedOverride(true);
+    window->cmbEmailAddress->setEditText(QStringLiteral("ops@example.com"));
+    prompts->AnswerMessage(kytYes);
+    QTimer::singleShot(300, window.get(), [&] { window->close(); });
+    window->cmdEmailPackage->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(PackagesLeft().isEmpty());
+}
+
+// A file of the package's name that the user keeps in the data folder is neither sent nor touched.
+TEST_F(EmailPackageSendTest, AUsersPackageInTheDataFolderIsNeitherSentNorTouched) {
+    kyttest::SmtpTestServer server;
+    ASSERT_TRUE(server.IsRunning());
+    StoreMailSettings(server.Port(), false);
+    const QByteArray users = "the user's own notes, not a zip";
+    {
+        QFile file(DataFolder() + QStringLiteral("Ann.kytp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(users);
+    }
+    {
+        auto window = Window();
+        Send(*window, QStringLiteral("ops@example.com"));
+        EXPECT_EQ(Messages().last(), QStringLiteral("The email has been successfully sent to 'ops@example.com'"));
+    }
+    EXPECT_EQ(FileBytes(DataFolder() + QStringLiteral("Ann.kytp")), users);
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1U);
+    const QJsonArray attachments = messages[0].parsed[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    const QByteArray sent =
+        QByteArray::fromBase64(attachments[0].toObject()[QStringLiteral("content")].toString().toLatin1());
+    EXPECT_TRUE(sent.startsWith("PK"));
 }
 
 }  // namespace email_package_test

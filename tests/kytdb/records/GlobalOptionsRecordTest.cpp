@@ -9,9 +9,9 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/Windows1252.h"
-#include "kytdb/settings/GlobalOptions.h"
-#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/GlobalOptionsMapping.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/TestSupport.h"
@@ -227,7 +227,9 @@ TEST_F(GlobalOptionsFileTest, ALegacyMailAccountMovesToTheCredentialStoreOnce) {
     EXPECT_EQ(stored->password, plain);
     EXPECT_EQ(FileRecord().LegacyMailUserName.Raw(), QByteArray(30, ' '));
     EXPECT_EQ(FileRecord().LegacyMailPassword.Raw(), QByteArray(30, ' '));
-    EXPECT_EQ(Data::GetGlobalOptions()->SMTPAuthenticationPassword(), plain);
+    const auto options = Data::GetGlobalOptions();
+    ASSERT_TRUE(options->ReadMailAccount());
+    EXPECT_EQ(options->SMTPAuthenticationPassword(), plain);
 }
 
 TEST_F(GlobalOptionsFileTest, ALegacyPasswordWhoseCipherStartsWithABlankKeepsItsFirstCharacter) {

@@ -11,9 +11,11 @@
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/SilentCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -99,6 +101,9 @@ TEST_F(GlobalOptionsTest, SavedValuesAndTheMailAccountComeBack) {
     EXPECT_TRUE(read->SMTPUseSSL());
     EXPECT_EQ(read->SMTPUseSSLPort(), 465);
     EXPECT_FALSE(read->AllowCrewToModifySetupOptions());
+    // The account is read from the store only when asked for.
+    EXPECT_EQ(read->SMTPAuthenticationUserName(), QString());
+    EXPECT_TRUE(read->ReadMailAccount());
     EXPECT_EQ(read->SMTPAuthenticationUserName(), QString::fromUtf8("mailuser пилот"));
     EXPECT_EQ(read->SMTPAuthenticationPassword(), QString::fromUtf8("✈ pässwörd 日本"));
     EXPECT_EQ(read->ModifiedDateTimeUTC(), options->ModifiedDateTimeUTC());
@@ -113,6 +118,7 @@ TEST_F(GlobalOptionsTest, SavingWritesTheAccountOnlyWhenItChanged) {
     const auto options = root.Options();
     options->setSMTPServer("mail");
     options->Save();
+    ASSERT_TRUE(options->ReadMailAccount());
     options->Save();
     EXPECT_EQ(store->writes, 0);
 
@@ -127,6 +133,7 @@ TEST_F(GlobalOptionsTest, AStoreThatCouldNotBeReadIsNeverWiped) {
     store->unreadable = true;
     store->writes = 0;
     const auto options = root.Options();
+    EXPECT_TRUE(options->ReadMailAccount());
     EXPECT_EQ(options->SMTPAuthenticationUserName(), QString());
     options->setSMTPServer("mail");
     options->Save();
@@ -170,6 +177,40 @@ TEST_F(GlobalOptionsTest, AStoredPortOfZeroReadsAsTheDefault) {
     EXPECT_EQ(root.Options()->SMTPServerPort(), 25);
     record.SMTPServerPort = 70000;
     kyttest::ExpectKytError([&] { root.Options(); }, 1, "Invalid SMTPServerPort: 70000");
+}
+
+// A keyring that never answers: the options are handed out and saved without asking it, and the mail account's
+// read is given up after the bound, then not asked again until the program asks it again.
+TEST_F(GlobalOptionsTest, AKeyringThatNeverAnswersHoldsNoOptionsAndIsGivenUpOnce) {
+    auto silent = std::make_shared<kyttest::SilentCredentialStore>();
+    CredentialManager::SetStoreForTesting(silent, 300ms);
+    const auto options = root.Options();
+    options->setSMTPServer("mail.example.com");
+    options->setAllowCrewToModifySetupOptions(false);
+    options->Save();
+    root.Refresh();
+    EXPECT_EQ(root.Options()->SMTPServer(), "mail.example.com");
+    EXPECT_EQ(silent->Calls(), 0);
+
+    EXPECT_FALSE(options->ReadMailAccount());
+    EXPECT_FALSE(root.Options()->ReadMailAccount());
+    EXPECT_EQ(silent->Calls(), 1);
+    // Left unread, the account is never written over the stored one.
+    options->setSMTPServer("other.example.com");
+    options->Save();
+    EXPECT_EQ(root.Options()->SMTPServer(), "other.example.com");
+    // A new account cannot be stored now, and nothing of the save is written.
+    options->setSMTPAuthenticationPassword("new");
+    options->setSMTPServer("third.example.com");
+    kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
+                            "Could not save credentials to credential manager. 110");
+    EXPECT_EQ(root.Options()->SMTPServer(), "other.example.com");
+    EXPECT_EQ(silent->Calls(), 1);
+
+    silent->Release();
+    CredentialManager::AskStoreAgain();
+    EXPECT_TRUE(root.Options()->ReadMailAccount());
+    EXPECT_TRUE(CredentialManager::StoreAnswers());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -259,6 +261,26 @@ TEST(EmailMessageTest, AServerThatStallsTimesOut) {
     clock.start();
     EXPECT_EQ(message.Send(), 10060);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// A send to a server that never greets, cancelled from another thread, ends at once with its own code, and its
+// progress counts nothing sent.
+TEST(EmailMessageTest, ACancelFromAnotherThreadEndsASendToASilentServerAtOnce) {
+    SmtpTestServer server({Tls::Implicit, Auth::None});
+    EmailMessage message = MessageTo(server);
+    message.setTimeoutSeconds(60);
+    int32_t result = 0;
+    std::thread sending([&] { result = message.Send(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    message.Cancel();
+    sending.join();
+    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    EXPECT_EQ(result, EmailMessage::kCancelled);
+    EXPECT_TRUE(message.Log().endsWith(QStringLiteral("The send was cancelled."))) << message.Log().toStdString();
+    EXPECT_EQ(message.BytesSent(), 0);
+    EXPECT_GT(message.BytesToSend(), 0);
 }
 
 // What cannot be sent as it was set is refused before the server is reached, never sent without it.
