@@ -118,19 +118,24 @@ TEST_F(LongReportTest, CancelDuringALongReportStopsItAndShowsNothing) {
     EXPECT_TRUE(prompts->RecordsOf(PromptKind::Modal).empty()) << "a preview came up";
 }
 
-// The longest range a report may cover, for one crew member, laid out whole: every day is a line, so this is the
-// largest report of one crew member there can be. Slow under the sanitizers, it runs in a CTest entry of its own.
+// The longest range a report may cover, for one crew member, laid out whole and its first and last pages shown:
+// every day is a line, so this is the largest report of one crew member there can be. The pages are laid out again
+// as they are asked for, so the memory is that of the records and the pages in use, not of all the pages. Slow under
+// the sanitizers, it runs in a CTest entry of its own.
 TEST_F(LongReportTest, AHundredYearReportOfOneCrewMemberFinishesWithinItsMemoryBound) {
     if (qEnvironmentVariableIsEmpty("KYT_LONG_REPORT")) GTEST_SKIP() << "run by test_kyt_reports_long_range";
-    constexpr size_t kBoundBytes = size_t{500} << 20;
+    constexpr size_t kBoundBytes = size_t{150} << 20;
     const auto ann = Ann();
     const size_t before = AllocatedBytes();
     rptPilotKYT report;
     ASSERT_TRUE(report.Load(*ann, FromDate(kFirst), FromDate(kLast), true));
-    const auto& pages = report.Report().Pages();
+    const int count = report.Report().LayOutAll();
+    EXPECT_GT(count, 800);
+    EXPECT_EQ(report.Report().Page(1).number, 1);
+    EXPECT_FALSE(report.Report().Page(count).items.empty());
     const size_t held = AllocatedBytes() - before;
-    EXPECT_GT(pages.size(), 800u);
-    EXPECT_LT(held, kBoundBytes) << (held >> 20) << " MB for " << pages.size() << " pages";
+    RecordProperty("held_megabytes", static_cast<int>(held >> 20));
+    EXPECT_LT(held, kBoundBytes) << (held >> 20) << " MB for " << count << " pages";
 }
 
 }  // namespace
