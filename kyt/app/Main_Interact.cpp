@@ -19,6 +19,10 @@ bool AuthorizeAdministrator() {
     return security.Authorize(administrator, administrator);
 }
 
+bool AdministratorHasPassword() {
+    return !MKyt::GetDatabase().Administrator()->PasswordMatches(QString());
+}
+
 void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock) {
     Prompts().MsgBox(lock.HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."),
                      kytExclamation);

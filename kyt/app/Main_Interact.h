@@ -13,6 +13,10 @@ namespace kyt::Main_Interact {
 // user cancels (false).
 bool AuthorizeAdministrator();
 
+// False while the administrator's password is blank: the administrator's commands are then open to everyone, but
+// nobody counts as having given the administrator's password.
+bool AdministratorHasPassword();
+
 // Tells the user that the program the lock names has the crew member open.
 void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock);
 

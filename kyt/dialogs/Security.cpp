@@ -67,9 +67,10 @@ bool Security::Authorize(std::shared_ptr<kytdb::IPrincipal> principal,
     QObject::connect(&prompt, &frmSecurity::Change, &prompt, [this] { pfrmEnterPassword_Change(); });
     QObject::connect(&prompt, &frmSecurity::Cancel, &prompt, [this] { pfrmEnterPassword_Cancel(); });
 
+    // Nobody gave the administrator's password here, blank or not: the administrator's rights that a blank
+    // password leaves open are the caller's to grant, never a pass past another crew member's password.
     if (PasswordIsBlank(*m_principal)) {
         m_authorized = true;
-        if (PasswordIsBlank(*m_administrator)) m_usedAdminPassword = true;
         return m_authorized;
     }
     prompt.setWindowTitle(QStringLiteral("Enter Password - ") + m_principal->Name());

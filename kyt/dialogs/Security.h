@@ -24,7 +24,7 @@ public:
 
     // Asks for the principal's password unless it is blank; true when the user is let in.
     bool Authorize(std::shared_ptr<kytdb::IPrincipal> principal, std::shared_ptr<kytdb::IPrincipal> administrator);
-    // True when the user was let in with the administrator's password, or nobody has a password.
+    // True only when the user was let in with the administrator's password, which is then not blank.
     bool UsedAdminPassword() const { return m_usedAdminPassword; }
 
     // Runs the change of the principal's password; with ignoreOldPassword any old password is accepted.

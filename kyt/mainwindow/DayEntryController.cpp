@@ -234,8 +234,12 @@ void DayEntryController::ShowLastEntryDate(double date) {
                         QStringLiteral("Last Entry: ") + DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)));
 }
 
+bool DayEntryController::AdministratorRights() const {
+    return UsedAdminPassword() || !Main_Interact::AdministratorHasPassword();
+}
+
 bool DayEntryController::SetupAllowed() const {
-    return MKyt::GetDatabase().Options()->AllowCrewToModifySetupOptions() || UsedAdminPassword();
+    return MKyt::GetDatabase().Options()->AllowCrewToModifySetupOptions() || AdministratorRights();
 }
 
 void DayEntryController::UpdateMainWindowForPilot(const std::shared_ptr<kytdb::Pilot>& pilot) {

@@ -41,13 +41,15 @@ public:
 
     // The date shown in the main window; the zero date until a crew member is opened.
     double WorkingDate() const { return m_workingDate; }
-    // True when the crew member now shown was let in with the administrator's password (or when neither the crew
-    // member nor the administrator has a password). Set after each successful authorisation of a crew member,
-    // cleared when the user goes back to the crew summary.
+    // True when the crew member now shown was let in with the administrator's password, never a blank one: only then
+    // are other crew members opened, and a password changed, without the crew member's own password. Set after each
+    // successful authorisation of a crew member, cleared when the user goes back to the crew summary.
     bool UsedAdminPassword() const { return m_usedAdminPassword; }
     void setUsedAdminPassword(bool value) { m_usedAdminPassword = value; }
-    // The right of the Setup command: crew members may change their own setup, or the administrator let this one
-    // in.
+    // The right of the administrator's commands (the aircraft register, copying settings and checks): open to all
+    // while the administrator has no password, else only after the administrator's password was given.
+    bool AdministratorRights() const;
+    // The right of the Setup command: crew members may change their own setup, or the administrator's rights hold.
     bool SetupAllowed() const;
     // Written by the crew member's notification window each time it closes: true when none that it listed is
     // overdue.

@@ -255,7 +255,7 @@ void frmMain::OpenPilotFile() {
 void frmMain::ShowSetup() {
     if (!m_pilot || !CommitAndSaveDay()) return;
     frmSetup window(this);
-    window.Initialize(m_pilot, m_controller->UsedAdminPassword());
+    window.Initialize(m_pilot, m_controller->AdministratorRights());
     Prompts().ShowModal(window);
     // Changed titles, rule set and aircraft show at once.
     m_controller->UpdateMainWindowForPilot(m_pilot);
@@ -353,7 +353,7 @@ void frmMain::ConnectLogbookCommands() {
 }
 
 void frmMain::ShowAircraft() {
-    if (!m_controller->UsedAdminPassword()) {
+    if (!m_controller->AdministratorRights()) {
         Prompts().MsgBox(QStringLiteral("Please logon using the Admin password, to edit the aircraft list"),
                          kytInformation);
         return;
@@ -375,7 +375,7 @@ void frmMain::PrintCurrentTab() {
 }
 
 void frmMain::ShowPilotCurrency() {
-    frmCurrency window(m_controller->WorkingDate(), m_controller->UsedAdminPassword(), this);
+    frmCurrency window(m_controller->WorkingDate(), m_controller->AdministratorRights(), this);
     if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
 }
 
@@ -562,7 +562,7 @@ void frmMain::LoadPilot(std::shared_ptr<kytdb::Pilot> pilot, double) {
     m_formRestore.Save();
     m_formRestore.Restore(m_pilot->Name());
     m_logbook->LoadPilot();
-    const bool adminHasPassword = !MKyt::GetDatabase().Administrator()->PasswordMatches(QString());
+    const bool adminHasPassword = Main_Interact::AdministratorHasPassword();
     mnuSep4->setVisible(adminHasPassword);
     mnuArchive->setVisible(adminHasPassword);
 }

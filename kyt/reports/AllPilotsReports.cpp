@@ -117,7 +117,8 @@ bool AllPilotsReports::PrintBatch(QPrinter& printer, double startDate, double en
     for (const auto& pilot : *pilots) {
         if (progress) progress(pilot->Name());
         rptPilotKYT report;
-        report.Load(*pilot, startDate, endDate, includeRemarks);
+        // A cancelled crew member ends the batch: the pages printed so far go out as they are.
+        if (!report.Load(*pilot, startDate, endDate, includeRemarks)) break;
         const QString error = batch.Print(report.Report());
         if (!error.isEmpty()) {
             MPrint::ShowPrintJobError(error);

@@ -73,14 +73,12 @@ void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, do
 void PrintKytReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, bool includeRemarks,
                     QWidget* owner) {
     rptPilotKYT report;
-    report.Load(*pilot, startDate, endDate, includeRemarks);
-    report.Show(owner);
+    if (report.Load(*pilot, startDate, endDate, includeRemarks)) report.Show(owner);
 }
 
 void PrintLogbookReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, QWidget* owner) {
     rptPilotLogbook report;
-    report.Load(*pilot, startDate, endDate);
-    report.Show(owner);
+    if (report.Load(*pilot, startDate, endDate)) report.Show(owner);
 }
 
 QString FitToControl(const platform::ReportControl& control, const QString& text) {

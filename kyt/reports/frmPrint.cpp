@@ -8,6 +8,7 @@
 
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/FittingDateEdit.h"
+#include "kyt/toolkit/ReportDateRange.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowLook.h"
@@ -22,6 +23,7 @@ QDateEdit* DatePicker(QWidget* parent, const char* name, const Twips::Rect& plac
     auto* picker = Place(new FittingDateEdit(parent), name, place);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(Misc::GetShortDateFormatWithDay());
+    ReportDateRange::LimitPicker(*picker);
     return picker;
 }
 
@@ -76,7 +78,7 @@ void frmPrint::Initialize(const QString& reportTitle, int32_t style, double work
 void frmPrint::cmdOK_Click() {
     if (m_style == kytPrintOneDate) {
         emit PrintReportWithDate(WholeDate(*dtpBeginningDate));
-    } else {
+    } else if (ReportDateRange::Allowed(dtpBeginningDate->date(), dtpEndingDate->date(), windowTitle())) {
         emit PrintReportWithDateRange(WholeDate(*dtpBeginningDate), WholeDate(*dtpEndingDate));
     }
 }

@@ -11,6 +11,7 @@ namespace kyt {
 
 // The print dates window: asks one date or a date range for a report and tells the answer by a signal. OK leaves
 // the window open, so that the report shows over it; the listener closes it. Cancel closes it and tells nothing.
+// The pickers offer only days the library can store, and a range longer than reports may cover is refused at OK.
 class frmPrint : public QDialog {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include "kyt/reports/PromptReportServices.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
@@ -445,7 +446,7 @@ void rptPilotKYT::MakeRoomForHeadings() {
     header.setHeight(kRuleTop + 40 + grown);
 }
 
-void rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks) {
+bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks) {
     SetCaption("txtName", pilot.Name());
     SetCaption("txtDatePrinted", LongDate(kytdb::OleDate::FromDate(Prompts().Now().date())));
     SetCaption("txtDateRange", LongDate(startDate) + QStringLiteral(" - ") + LongDate(endDate));
@@ -453,8 +454,10 @@ void rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDa
         SetCaption("lblCertification", Certification(pilot.Name(), QStringLiteral("have")));
     SetHeadings(*pilot.SummaryItemTitles());
     auto records = NewRecordset();
-    for (double date = startDate; date <= endDate; date += 1.0) AddDayLines(*records, pilot, date, includeRemarks);
-    m_report.Layout().setDataSource(std::move(records));
+    const bool done = WorkProgress::EachDay(m_report.Layout().Title(), startDate, endDate,
+                                            [&](double date) { AddDayLines(*records, pilot, date, includeRemarks); });
+    if (done) m_report.Layout().setDataSource(std::move(records));
+    return done;
 }
 
 void rptPilotKYT::AddDayLines(platform::ReportRecordset& records, const kytdb::Pilot& pilot, double date,

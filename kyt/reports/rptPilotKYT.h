@@ -26,8 +26,9 @@ public:
     // Services other than the program's are for tests.
     explicit rptPilotKYT(std::shared_ptr<platform::ReportServices> services = {});
 
-    // One crew member from the start to the end date, both included.
-    void Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks);
+    // One crew member from the start to the end date, both included, with its progress shown; false when the user
+    // cancelled, and the report then holds no days.
+    bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks);
     // Every crew member on the date.
     void LoadForAllPilots(double date);
     // The preview, modal over the owner; returns when it has closed.

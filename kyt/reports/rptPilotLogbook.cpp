@@ -8,6 +8,7 @@
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/HoursDayNight.h"
 #include "kytdb/core/OleDate.h"
@@ -245,7 +246,7 @@ void rptPilotLogbook::SetCaption(const QString& control, const QString& caption)
     m_report.Layout().Control(control).setCaption(caption);
 }
 
-void rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double endDate) {
+bool rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double endDate) {
     SetCaption(QStringLiteral("txtName"), pilot.Name());
     SetCaption(QStringLiteral("txtDatePrinted"), LongDate(kytdb::OleDate::FromDate(Prompts().Now().date())));
     SetCaption(QStringLiteral("txtDateRange"), LongDate(startDate) + QStringLiteral(" - ") + LongDate(endDate));
@@ -272,11 +273,12 @@ void rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double e
     records->AppendField(QStringLiteral("InstrumentFlight"), ReportFieldType::Text);
     records->AppendField(QStringLiteral("InstrumentGround"), ReportFieldType::Text);
     const auto logbook = pilot.Logbook();
-    for (double date = startDate; date <= endDate; date += 1.0) {
+    const bool done = WorkProgress::EachDay(m_report.Layout().Title(), startDate, endDate, [&](double date) {
         const auto day = logbook->Item(date);
         for (int16_t i = 1; i <= day->Count(); ++i) AddEntry(*records, *day->Item(i));
-    }
-    m_report.Layout().setDataSource(std::move(records));
+    });
+    if (done) m_report.Layout().setDataSource(std::move(records));
+    return done;
 }
 
 void rptPilotLogbook::AddEntry(platform::ReportRecordset& records, const kytdb::PilotLogbookEntry& entry) const {

@@ -24,8 +24,9 @@ public:
     // Services other than the program's are for tests.
     explicit rptPilotLogbook(std::shared_ptr<platform::ReportServices> services = {});
 
-    // The entries from the start to the end date, both included; an end before the start gives no lines.
-    void Load(const kytdb::Pilot& pilot, double startDate, double endDate);
+    // The entries from the start to the end date, both included, with its progress shown; an end before the start
+    // gives no lines. False when the user cancelled, and the report then holds no entries.
+    bool Load(const kytdb::Pilot& pilot, double startDate, double endDate);
     // The preview, modal over the owner; returns when it has closed.
     void Show(QWidget* owner);
 

@@ -7,6 +7,7 @@
 
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/ReportDateRange.h"
 #include "kyt/transfer/ExportFile.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
@@ -45,6 +46,7 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name) {
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    ReportDateRange::LimitPicker(*picker);
     return picker;
 }
 
@@ -71,8 +73,13 @@ bool FileNameHasExtension(QLineEdit& location, const QString& title) {
 }
 
 bool DatesInOrder(QDateEdit& beginning, const QDateEdit& ending, const QString& title) {
-    if (beginning.date() <= ending.date()) return true;
-    Refuse(beginning, QStringLiteral("The beginning date can not be greater than the ending date."), title);
+    if (beginning.date() > ending.date()) {
+        Refuse(beginning, QStringLiteral("The beginning date can not be greater than the ending date."), title);
+        return false;
+    }
+    const QString refusal = ReportDateRange::Refusal(beginning.date(), ending.date());
+    if (refusal.isEmpty()) return true;
+    Refuse(beginning, refusal, title);
     return false;
 }
 

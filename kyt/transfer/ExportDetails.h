@@ -11,7 +11,7 @@ class QWidget;
 // field to mend.
 namespace kyt::ExportDetails {
 
-// A date picker shown as "dd MMM yyyy".
+// A date picker shown as "dd MMM yyyy", of the days the library can store.
 QDateEdit* NewDatePicker(QWidget* parent, const char* name);
 // The picker's date as a whole OLE date.
 double WholeDate(const QDateEdit& picker);
@@ -23,6 +23,7 @@ void BrowseKeepingFileName(QWidget* owner, QLineEdit& location);
 bool FolderExists(QLineEdit& location);
 // The file-name part is a valid name with an extension.
 bool FileNameHasExtension(QLineEdit& location, const QString& title);
+// The beginning is not after the ending, and the range is one an export may cover (ReportDateRange).
 bool DatesInOrder(QDateEdit& beginning, const QDateEdit& ending, const QString& title);
 // The location is a file an export may write: none of the data folder's, no link, not read-only (ExportFile).
 bool TargetAllowed(QLineEdit& location, const QString& title);

@@ -27,10 +27,22 @@ int Report::PageCount() const {
     return m_engine ? m_engine->PageCount() : 0;
 }
 
-const std::vector<ReportPage>& Report::Pages() {
+int Report::LayOutAll() {
     while (!Engine().Step(1000)) {
     }
+    return PageCount();
+}
+
+const ReportPage& Report::Page(int number) {
+    return Engine().Page(number);
+}
+
+const std::vector<ReportPage>& Report::Pages() {
     return Engine().Pages();
+}
+
+ReportOutput::PageSource Report::PageSource() {
+    return [this](int number) -> const ReportPage& { return Page(number); };
 }
 
 void Report::Show(QWidget* owner) {
@@ -52,20 +64,23 @@ bool Report::PrintReport(bool showDialog, QWidget* owner) {
     ++m_requests;
     QPrinter printer(QPrinter::HighResolution);
     ReportOutput::PreparePrinter(printer, m_layout);
-    printer.setFromTo(1, std::max(1, static_cast<int>(Pages().size())));
+    const int count = LayOutAll();
+    printer.setFromTo(1, std::max(1, count));
     printer.setPrintRange(QPrinter::AllPages);
     if (showDialog && !m_services->AskPrint(printer, owner)) return false;
-    return Finish(ReportJob::Print, ReportOutput::Print(Pages(), m_layout, printer));
+    return Finish(ReportJob::Print, ReportOutput::Print(count, PageSource(), m_layout, printer));
 }
 
 bool Report::ExportPdf(const QString& path) {
     ++m_requests;
-    return Finish(ReportJob::ExportPdf, ReportOutput::WritePdf(Pages(), m_layout, path));
+    const int count = LayOutAll();
+    return Finish(ReportJob::ExportPdf, ReportOutput::WritePdf(count, PageSource(), m_layout, path));
 }
 
 bool Report::ExportHtml(const QString& path) {
     ++m_requests;
-    return Finish(ReportJob::ExportHtml, ReportOutput::WriteHtml(Pages(), m_layout, path));
+    const int count = LayOutAll();
+    return Finish(ReportJob::ExportHtml, ReportOutput::WriteHtml(count, PageSource(), m_layout, path));
 }
 
 bool Report::Finish(ReportJob job, const QString& error) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPage.h"
 #include "platform/report/ReportTypes.h"
 
@@ -36,7 +37,12 @@ public:
     bool LayOutMore(int records);
     // The pages laid out so far.
     int PageCount() const;
-    // Every page, laying out the rest first.
+    // Lays out the rest of the report; its number of pages.
+    int LayOutAll();
+    // One page, from 1, laying out the rest first; the reference holds until a few other pages were asked for. Only
+    // the pages asked for are held: a long report takes the memory of its records and of the pages in use.
+    const ReportPage& Page(int number);
+    // Every page, held at once, laying out the rest first.
     const std::vector<ReportPage>& Pages();
 
     // Shows the preview, owned by the window, and returns when the user has closed it (or the report was unloaded).
@@ -62,6 +68,8 @@ private:
     // Tells the handlers, then shows the report's own message unless one of them took the error on.
     void RaiseError(ReportJob job, const QString& description);
     bool Finish(ReportJob job, const QString& error);
+    // The pages one at a time, for the outputs.
+    ReportOutput::PageSource PageSource();
     ReportEngine& Engine();
 
     std::shared_ptr<ReportServices> m_services;

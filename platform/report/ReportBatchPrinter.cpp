@@ -16,8 +16,8 @@ ReportBatchPrinter::~ReportBatchPrinter() {
 
 QString ReportBatchPrinter::Print(Report& report) {
     if (m_failed) return QStringLiteral("The print job has already failed");
-    const auto& pages = report.Pages();
-    for (const ReportPage& page : pages) {
+    const int count = report.LayOutAll();
+    for (int number = 1; number <= count; ++number) {
         if (!m_started) {
             ReportOutput::PreparePrinter(m_printer, report.Layout());
             if (!m_painter.begin(&m_printer)) {
@@ -30,7 +30,7 @@ QString ReportBatchPrinter::Print(Report& report) {
             m_failed = true;
             return QStringLiteral("A new page could not be started");
         }
-        ReportPainter::PaintPage(m_painter, page);
+        ReportPainter::PaintPage(m_painter, report.Page(number));
     }
     return QString();
 }

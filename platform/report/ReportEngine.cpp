@@ -36,9 +36,48 @@ ReportEngine::ReportEngine(const ReportLayout& layout) : m_layout(layout) {}
 
 std::vector<ReportPage> ReportEngine::LayOut(const ReportLayout& layout) {
     ReportEngine engine(layout);
-    while (!engine.Step(1000)) {
+    return engine.Pages();
+}
+
+const ReportPage& ReportEngine::Page(int number) {
+    while (!Step(1000)) {
     }
-    return engine.m_pages;
+    for (const ReportPage& page : m_kept) {
+        if (page.number == number) return page;
+    }
+    m_kept.push_back(LayOutPage(number));
+    if (m_kept.size() > kPagesKept) m_kept.pop_front();
+    return m_kept.back();
+}
+
+const std::vector<ReportPage>& ReportEngine::Pages() {
+    while (!Step(1000)) {
+    }
+    if (m_all.empty()) {
+        for (int number = 1; number <= PageCount(); ++number) m_all.push_back(LayOutPage(number));
+    }
+    return m_all;
+}
+
+ReportPage ReportEngine::LayOutPage(int number) const {
+    const PageStart& start = m_starts.at(static_cast<size_t>(number - 1));
+    ReportEngine again(m_layout);
+    again.m_onePage = true;
+    if (number > 1) {
+        // As the page began: its page header, then the section that opened it, which breaks no page again.
+        again.m_headerRecord = start.headerRecord;
+        again.m_pageHeader = Format(m_layout.Section(ReportSectionKind::PageHeader), start.headerRecord);
+        again.m_pageFooter = Format(m_layout.Section(ReportSectionKind::PageFooter), 0);
+        again.StartPage(true);
+        again.m_state = State::Details;
+        again.m_nextRecord = start.record;
+        again.m_noBreakAt = start.record;
+    }
+    while (!again.Step(1000) && !again.PageEnded()) {
+    }
+    again.m_pages.front().number = number;
+    again.NumberPages(PageCount());
+    return std::move(again.m_pages.front());
 }
 
 int ReportEngine::RecordCount() const {
@@ -56,19 +95,23 @@ bool ReportEngine::Step(int records) {
         m_state = State::Details;
     }
     const ReportSection& detail = m_layout.Section(ReportSectionKind::Detail);
-    for (int done = 0; done < records && m_nextRecord < RecordCount(); ++done) {
+    for (int done = 0; done < records && m_nextRecord < RecordCount() && !PageEnded(); ++done) {
         const int record = m_nextRecord++;
-        if (BreaksPage(record)) {
+        m_flowing = record;
+        if (record != m_noBreakAt && BreaksPage(record)) {
             FinishPage();
+            m_headerRecord = record;
             m_pageHeader = Format(m_layout.Section(ReportSectionKind::PageHeader), record);
             StartPage(true);
         }
         Flow(Format(detail, record));
     }
-    if (m_nextRecord < RecordCount()) return false;
-    Flow(Format(m_layout.Section(ReportSectionKind::ReportFooter), std::max(0, RecordCount() - 1)));
-    FinishPage();
-    NumberPages();
+    if (m_nextRecord < RecordCount() && !PageEnded()) return false;
+    if (!PageEnded()) {
+        m_flowing = RecordCount();
+        Flow(Format(m_layout.Section(ReportSectionKind::ReportFooter), std::max(0, RecordCount() - 1)));
+        if (!PageEnded()) FinishPage();
+    }
     m_state = State::Done;
     return true;
 }
@@ -170,12 +213,14 @@ void ReportEngine::Flow(const Block& block) {
 }
 
 void ReportEngine::Place(const Block& block, double top) {
-    ReportPage& page = m_pages.back();
-    for (size_t i = 0; i < block.items.size(); ++i) {
-        if (!block.numberedTexts[i].isEmpty())
-            m_numbered.push_back({m_pages.size() - 1, page.items.size(), block.numberedTexts[i]});
-        page.items.push_back(block.items[i]);
-        page.items.back().rect.translate(m_layout.LeftMargin(), top);
+    if (m_onePage) {
+        ReportPage& page = m_pages.back();
+        for (size_t i = 0; i < block.items.size(); ++i) {
+            if (!block.numberedTexts[i].isEmpty())
+                m_numbered.push_back({m_pages.size() - 1, page.items.size(), block.numberedTexts[i]});
+            page.items.push_back(block.items[i]);
+            page.items.back().rect.translate(m_layout.LeftMargin(), top);
+        }
     }
     m_y = top + block.height;
 }
@@ -184,6 +229,7 @@ void ReportEngine::StartPage(bool withPageHeader) {
     ReportPage page;
     page.number = PageCount() + 1;
     m_pages.push_back(std::move(page));
+    if (!m_onePage) m_starts.push_back({m_flowing, m_headerRecord});
     m_y = m_layout.TopMargin();
     m_pageHasContent = false;
     if (withPageHeader) Place(m_pageHeader, m_y);
@@ -195,8 +241,8 @@ void ReportEngine::FinishPage() {
     m_y = y;
 }
 
-void ReportEngine::NumberPages() {
-    const QString total = QString::number(PageCount());
+void ReportEngine::NumberPages(int totalPages) {
+    const QString total = QString::number(totalPages);
     for (Numbered& numbered : m_numbered) {
         ReportPage& page = m_pages[numbered.page];
         ReportItem& item = page.items[numbered.item];

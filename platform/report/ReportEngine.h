@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "platform/report/ReportLayout.h"
@@ -13,7 +14,9 @@ namespace kyt::platform {
 // "%P") are filled in by a second pass once the number of pages is known.
 //
 // The layout may be done piece by piece (Step), so that a window can show its progress; the layout must not change
-// meanwhile.
+// meanwhile. Step keeps only where each page begins, not what stands on it: a page is laid out again from there when
+// it is asked for (Page), so that the memory a report takes is that of its records and of the few pages in use,
+// whatever its length.
 class ReportEngine {
 public:
     explicit ReportEngine(const ReportLayout& layout);
@@ -24,14 +27,24 @@ public:
     bool Done() const { return m_state == State::Done; }
     // The pages begun so far.
     int PageCount() const { return static_cast<int>(m_pages.size()); }
-    // Every page, complete once Done.
-    const std::vector<ReportPage>& Pages() const { return m_pages; }
+    // The page of that number, from 1, once Done. The reference holds until a few other pages were asked for.
+    const ReportPage& Page(int number);
+    // Every page, held at once; lays out the rest of the report first.
+    const std::vector<ReportPage>& Pages();
 
     // The whole report at once.
     static std::vector<ReportPage> LayOut(const ReportLayout& layout);
 
 private:
     enum class State { NotStarted, Details, Done };
+    // Where a page begins: the record whose detail section opens it (the record count for the report footer) and
+    // the record its page header was formatted for. The first page begins with the report header.
+    struct PageStart {
+        int record;
+        int headerRecord;
+    };
+    // Pages laid out again and kept for those who show or print them one after another.
+    static constexpr size_t kPagesKept = 4;
     // A section formatted for one record, its items placed from y = 0.
     struct Block {
         std::vector<ReportItem> items;
@@ -57,20 +70,34 @@ private:
     void Place(const Block& block, double top);
     void StartPage(bool withPageHeader);
     void FinishPage();
-    void NumberPages();
+    void NumberPages(int totalPages);
+    // The page laid out again from where it begins, with its page numbers.
+    ReportPage LayOutPage(int number) const;
+    // Only while a page is laid out again: true once the next page began.
+    bool PageEnded() const { return m_onePage && m_pages.size() > 1; }
     double FlowBottom() const;
     int RecordCount() const;
 
     const ReportLayout& m_layout;
     State m_state = State::NotStarted;
     int m_nextRecord = 0;
+    // The record whose section is being placed, and that of the page header in force.
+    int m_flowing = -1;
+    int m_headerRecord = 0;
+    // Laying out one page again: what stands on the pages is kept, and the record that opens it breaks no page.
+    bool m_onePage = false;
+    int m_noBreakAt = -1;
     double m_y = 0.0;
     // Whether anything but the page header stands on the current page.
     bool m_pageHasContent = false;
     Block m_pageHeader;
     Block m_pageFooter;
+    // Every page begun, without what stands on it unless one page is laid out again.
     std::vector<ReportPage> m_pages;
+    std::vector<PageStart> m_starts;
     std::vector<Numbered> m_numbered;
+    std::deque<ReportPage> m_kept;
+    std::vector<ReportPage> m_all;
 };
 
 }  // namespace kyt::platform

@@ -65,8 +65,9 @@ QString LineElement(const ReportItem& item) {
             .arg(Place(item.rect), edge, Points(item.lineWidth), colour);
     }
     // A slanting line is rare in a report: it is drawn as an SVG line of its own.
-    return QStringLiteral("<svg style=\"%1overflow:visible\" viewBox=\"0 0 %2 %3\" preserveAspectRatio=\"none\">"
-                          "<line x1=\"0\" y1=\"0\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"%5\"/></svg>\n")
+    return QStringLiteral(
+               "<svg style=\"%1overflow:visible\" viewBox=\"0 0 %2 %3\" preserveAspectRatio=\"none\">"
+               "<line x1=\"0\" y1=\"0\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"%5\"/></svg>\n")
         .arg(Place(item.rect))
         .arg(width)
         .arg(height)
@@ -109,7 +110,7 @@ QString PageElement(const ReportPage& page, const ReportLayout& layout) {
 
 }  // namespace
 
-QString Document(const std::vector<ReportPage>& pages, const ReportLayout& layout) {
+QString Document(int pageCount, const std::function<const ReportPage&(int number)>& page, const ReportLayout& layout) {
     QString html = QStringLiteral(
                        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
                        "body { background: #808080; margin: 0; padding: 12pt; }\n"
@@ -121,7 +122,7 @@ QString Document(const std::vector<ReportPage>& pages, const ReportLayout& layou
                        "page-break-after: always; } }\n"
                        "</style>\n</head>\n<body>\n")
                        .arg(layout.Title().toHtmlEscaped());
-    for (const ReportPage& page : pages) html += PageElement(page, layout);
+    for (int number = 1; number <= pageCount; ++number) html += PageElement(page(number), layout);
     return html + QStringLiteral("</body>\n</html>\n");
 }
 

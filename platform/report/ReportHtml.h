@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <vector>
+#include <functional>
 
 namespace kyt::platform {
 
@@ -9,10 +9,10 @@ class ReportLayout;
 struct ReportPage;
 
 // A report's pages as one HTML document: each page a sheet of the layout's size on which every text, line and box
-// stands where the printed page has it.
+// stands where the printed page has it. The pages are asked for one after another, from 1.
 namespace ReportHtml {
 
-QString Document(const std::vector<ReportPage>& pages, const ReportLayout& layout);
+QString Document(int pageCount, const std::function<const ReportPage&(int number)>& page, const ReportLayout& layout);
 
 }  // namespace ReportHtml
 }  // namespace kyt::platform

@@ -23,12 +23,11 @@ QPageLayout PageLayoutOf(const ReportLayout& layout) {
 }
 
 // Paints pages first to last (numbered from 1) on a device that the painter has begun.
-QString PaintPages(const std::vector<ReportPage>& pages, QPagedPaintDevice& device, QPainter& painter, int first,
-                   int last) {
+QString PaintPages(const PageSource& page, QPagedPaintDevice& device, QPainter& painter, int first, int last) {
     ReportPainter::ScaleToTwips(painter, device);
     for (int number = first; number <= last; ++number) {
         if (number > first && !device.newPage()) return QStringLiteral("A new page could not be started");
-        ReportPainter::PaintPage(painter, pages[static_cast<size_t>(number - 1)]);
+        ReportPainter::PaintPage(painter, page(number));
     }
     if (!painter.end()) return QStringLiteral("The output could not be finished");
     return QString();
@@ -62,20 +61,20 @@ void PreparePrinter(QPrinter& printer, const ReportLayout& layout) {
     printer.setDocName(layout.Title());
 }
 
-QString Print(const std::vector<ReportPage>& pages, const ReportLayout& layout, QPrinter& printer) {
-    if (pages.empty()) return QString();
-    const int count = static_cast<int>(pages.size());
+QString Print(int count, const PageSource& page, const ReportLayout& layout, QPrinter& printer) {
+    if (count <= 0) return QString();
     const bool ranged = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
     const int first = ranged ? std::clamp(printer.fromPage(), 1, count) : 1;
     const int last = ranged && printer.toPage() > 0 ? std::clamp(printer.toPage(), first, count) : count;
     // The dialog may have turned the sheet; the layout's orientation is what the pages were laid out for.
     printer.setPageOrientation(PageLayoutOf(layout).orientation());
     QPainter painter;
-    if (!painter.begin(&printer)) return QStringLiteral("The printer '%1' could not be started").arg(printer.printerName());
-    return PaintPages(pages, printer, painter, first, last);
+    if (!painter.begin(&printer))
+        return QStringLiteral("The printer '%1' could not be started").arg(printer.printerName());
+    return PaintPages(page, printer, painter, first, last);
 }
 
-QString WritePdf(const std::vector<ReportPage>& pages, const ReportLayout& layout, const QString& path) {
+QString WritePdf(int count, const PageSource& page, const ReportLayout& layout, const QString& path) {
     // The PDF is made in memory, where nothing can cut it short, and then written whole.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -86,18 +85,18 @@ QString WritePdf(const std::vector<ReportPage>& pages, const ReportLayout& layou
         writer.setCreator(QStringLiteral("Kyt"));
         QPainter painter;
         if (!painter.begin(&writer)) return QStringLiteral("The PDF file '%1' could not be started").arg(path);
-        if (pages.empty()) {
+        if (count <= 0) {
             painter.end();
         } else {
-            const QString error = PaintPages(pages, writer, painter, 1, static_cast<int>(pages.size()));
+            const QString error = PaintPages(page, writer, painter, 1, count);
             if (!error.isEmpty()) return error;
         }
     }
     return WriteWhole(path, pdf.data());
 }
 
-QString WriteHtml(const std::vector<ReportPage>& pages, const ReportLayout& layout, const QString& path) {
-    return WriteWhole(path, ReportHtml::Document(pages, layout).toUtf8());
+QString WriteHtml(int count, const PageSource& page, const ReportLayout& layout, const QString& path) {
+    return WriteWhole(path, ReportHtml::Document(count, page, layout).toUtf8());
 }
 
 }  // namespace kyt::platform::ReportOutput

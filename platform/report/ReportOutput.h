@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <vector>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -18,10 +18,14 @@ namespace ReportOutput {
 
 // A4 in the layout's orientation, the whole sheet addressable (the layout keeps its own margins), the document named.
 void PreparePrinter(QPrinter& printer, const ReportLayout& layout);
-// Prints the printer's page range (every page when it has none).
-QString Print(const std::vector<ReportPage>& pages, const ReportLayout& layout, QPrinter& printer);
-QString WritePdf(const std::vector<ReportPage>& pages, const ReportLayout& layout, const QString& path);
-QString WriteHtml(const std::vector<ReportPage>& pages, const ReportLayout& layout, const QString& path);
+// The laid-out page of a number from 1, asked for one after another while the pages go out; the reference holds
+// until the next page is asked for.
+using PageSource = std::function<const ReportPage&(int number)>;
+
+// Prints the printer's page range (every page when it has none) of the pageCount pages.
+QString Print(int pageCount, const PageSource& page, const ReportLayout& layout, QPrinter& printer);
+QString WritePdf(int pageCount, const PageSource& page, const ReportLayout& layout, const QString& path);
+QString WriteHtml(int pageCount, const PageSource& page, const ReportLayout& layout, const QString& path);
 
 }  // namespace ReportOutput
 }  // namespace kyt::platform

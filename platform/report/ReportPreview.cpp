@@ -123,11 +123,12 @@ void ReportPreview::LayOutSlice() {
 }
 
 void ReportPreview::ShowPage(int number) {
-    if (!m_done) return;
-    const auto& pages = m_report.Pages();
-    if (pages.empty()) return;
-    m_page = std::clamp(number, 1, static_cast<int>(pages.size()));
-    picPage->setPage(&pages[static_cast<size_t>(m_page - 1)]);
+    if (!m_done || m_report.PageCount() == 0) return;
+    m_page = std::clamp(number, 1, m_report.PageCount());
+    // The preview holds its own copy of the page shown: the report keeps only the few pages last asked for, and
+    // printing or exporting asks for them all.
+    m_shown = m_report.Page(m_page);
+    picPage->setPage(&m_shown);
     scrPage->verticalScrollBar()->setValue(0);
     UpdateControls();
 }

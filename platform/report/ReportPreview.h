@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "platform/report/ReportPage.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +56,7 @@ private:
     void ExportTo(const QString& title, const QString& extension, const QString& filter, bool pdf);
 
     Report& m_report;
+    ReportPage m_shown;
     int m_page = 0;
     bool m_done = false;
 };

@@ -61,7 +61,7 @@ TEST_F(SecurityTest, WhoIsLetInAndWhetherTheAdministratorsPasswordWasUsed) {
         bool authorized;
         bool usedAdmin;
     } cases[] = {
-        {"both passwords blank", "", "", false, {}, 0, true, true},
+        {"both passwords blank: no administrator's password given", "", "", false, {}, 0, true, false},
         {"crew password blank", "", "adm", false, {}, 0, true, false},
         {"the crew member's password", "crew", "adm", false, {"crew"}, 0, true, false},
         {"the administrator's password at a crew prompt", "crew", "adm", false, {"adm"}, 0, true, true},

@@ -21,6 +21,7 @@
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/MaskedBox.h"
 #include "kyt/toolkit/SettingsKeys.h"
+#include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
@@ -553,7 +554,8 @@ namespace {
 TEST_F(LogbookTabTest, TheAircraftCommandOpensTheRegisterForTheAdministratorOnlyAndShowsWhatItChanged) {
     Store(March(10), "VH-SGL");
     Open();
-    // A crew member let in with the crew member's own password may not edit the register.
+    // A crew member let in with the crew member's own password may not edit the register the administrator guards.
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
     window->Controller().setUsedAdminPassword(false);
     prompts->AnswerMessage(kytOK);
     window->mnuAircraft->trigger();

@@ -24,6 +24,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
@@ -251,6 +252,29 @@ TEST_F(MainWindowCommandsTest, SetupOpensForTheCrewMemberShown) {
     });
     window->mnuSetup->trigger();
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Modal).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeping crew members out of their setup is the administrator's, and only while the administrator has a password:
+// a crew member signed in with their own password finds Setup open otherwise.
+TEST_F(MainWindowCommandsTest, CrewMayNotModifySetupOnlyWhileTheAdministratorHasAPassword) {
+    LoadWindow();
+    MakeCrewMember(QStringLiteral("Ben"));
+    Database().Pilots()->Item(QStringLiteral("Ben"))->SetPassword(QStringLiteral("demo"));
+    auto options = Database().Options();
+    options->setAllowCrewToModifySetupOptions(false);
+    options->Save();
+    for (const QString& administrator : {QString(), QStringLiteral("boss")}) {
+        Database().Administrator()->SetPassword(administrator);
+        AnswerPassword(QStringLiteral("demo"));
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ben"), false, false));
+        const bool open = administrator.isEmpty();
+        EXPECT_EQ(window->mnuSetup->isEnabled(), open) << administrator.toStdString();
+        EXPECT_EQ(window->mnuSetup->text(), open ? "&Setup" : "&Setup (Admin only)") << administrator.toStdString();
+    }
 }
 
 }  // namespace

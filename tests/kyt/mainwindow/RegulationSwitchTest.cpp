@@ -9,6 +9,7 @@
 #include "kyt/panes/EarliestSignOnPane.h"
 #include "kyt/toolkit/MaskedBox.h"
 #include "kyt/toolkit/MenuItemArray.h"
+#include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
@@ -98,6 +99,8 @@ TEST_F(RegulationSwitchTest, TheRuleSetButtonFollowsTheSetupRight) {
     auto options = Database().Options();
     options->setAllowCrewToModifySetupOptions(false);
     options->Save();
+    // The option keeps crew members out only while the administrator has a password.
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
     Controller().setUsedAdminPassword(false);
     ASSERT_TRUE(Controller().RedisplayWorkingDate());
     EXPECT_FALSE(pane->cmdEditSetup->isEnabled());

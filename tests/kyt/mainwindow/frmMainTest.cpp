@@ -190,10 +190,9 @@ TEST_F(frmMainTest, OpeningACrewMemberFillsThePanelsAndPicker) {
     EXPECT_EQ(window->pnlLastEntry->text(),
               "Last Entry: " + QLocale().toString(QDate(2024, 3, 10), QLocale::ShortFormat));
     EXPECT_TRUE(window->pnlPilotName->text().endsWith(":  Ann"));
-    // The administrator has no password: crew members may not change their setup unless they were let in so.
-    const bool setupAllowed = Database().Options()->AllowCrewToModifySetupOptions() || Controller().UsedAdminPassword();
-    EXPECT_EQ(window->mnuSetup->isEnabled(), setupAllowed);
-    EXPECT_EQ(window->mnuSetup->text(), setupAllowed ? "&Setup" : "&Setup (Admin only)");
+    // The administrator has no password, so no crew member is kept out of their setup.
+    EXPECT_TRUE(window->mnuSetup->isEnabled());
+    EXPECT_EQ(window->mnuSetup->text(), "&Setup");
     EXPECT_EQ(window->mnuArchive->isVisible(), !Database().Administrator()->PasswordMatches(QString()));
 }
 

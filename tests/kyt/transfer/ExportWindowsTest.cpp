@@ -163,3 +163,43 @@ TEST_F(ExportWindowsTest, TheRosterWindowListsTheCrewAndRemembersSelectAllAndIts
 }
 
 }  // namespace
+
+namespace {
+
+// Both exports offer only the days the library can store and refuse a range longer than a report may cover before
+// anything is written.
+TEST_F(ExportWindowsTest, BothExportsOfferOnlyTheLibrarysDatesAndRefuseARangeOverTheBound) {
+    frmDataExport data;
+    data.Initialize(Database().Pilots()->Item(QStringLiteral("Ann")));
+    data.txtExportLocation->setText(output.filePath(QStringLiteral("ann.csv")));
+    frmFAIDExport faid;
+    faid.Load();
+    faid.txtExportFilePath->setText(output.filePath(QStringLiteral("roster.avr")));
+    faid.chkSelectAll->click();
+    const struct {
+        QDateEdit* beginning;
+        QDateEdit* ending;
+        QPushButton* command;
+        const char* title;
+    } windows[] = {
+        {data.dtpBeginningDate, data.dtpEndingDate, data.cmdExport, "Data Export"},
+        {faid.dtpBeginningDate, faid.dtpEndingDate, faid.cmdExport, "FAID Export"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.title);
+        for (const QDateEdit* picker : {w.beginning, w.ending}) {
+            EXPECT_EQ(picker->minimumDate(), QDate(100, 1, 1));
+            EXPECT_EQ(picker->maximumDate(), QDate(9999, 12, 31));
+        }
+        w.beginning->setDate(QDate(1924, 3, 15));
+        w.ending->setDate(QDate(2024, 3, 15));
+        prompts->AnswerMessage(kytOK);
+        w.command->click();
+        EXPECT_EQ(LastMessage().text,
+                  "The date range can not be longer than 100 years. Please choose a shorter range.");
+        EXPECT_EQ(LastMessage().title, w.title);
+    }
+    EXPECT_TRUE(QDir(output.path()).isEmpty());
+}
+
+}  // namespace

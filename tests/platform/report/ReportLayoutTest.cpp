@@ -185,4 +185,33 @@ TEST(ReportLayout, LaysOutPieceByPieceWithTheSameResult) {
     EXPECT_EQ(Texts(pieces->Pages(), "lblPage"), Texts(whole->Pages(), "lblPage"));
 }
 
+// Only where each page begins is kept: a page asked for alone, in any order, is laid out again as it stood in the
+// whole report, page breaks, numbers and the report footer included.
+TEST(ReportLayout, APageAskedForAloneInAnyOrderIsThePageOfTheWholeReport) {
+    for (const bool breakEachRow : {false, true}) {
+        SCOPED_TRACE(breakEachRow ? "a page break at every row" : "rows flowing over the pages");
+        auto whole = RowsReport(100, std::make_shared<RecordingReportServices>());
+        auto alone = RowsReport(100, std::make_shared<RecordingReportServices>());
+        if (breakEachRow) {
+            whole->Layout().setPageBreakField(QStringLiteral("Number"));
+            alone->Layout().setPageBreakField(QStringLiteral("Number"));
+        }
+        const std::vector<ReportPage> pages = whole->Pages();
+        const int count = alone->LayOutAll();
+        ASSERT_EQ(count, static_cast<int>(pages.size()));
+        for (const int number : {count, 1, count / 2, 2, count - 1}) {
+            const ReportPage& page = alone->Page(number);
+            EXPECT_EQ(page.number, number);
+            for (const char* name : {"txtName", "lblPage", "lblHeading", "lblTitle", "lblEnd"}) {
+                EXPECT_EQ(Texts({page}, QString::fromLatin1(name)),
+                          Texts({pages[static_cast<size_t>(number - 1)]}, QString::fromLatin1(name)))
+                    << name << " on page " << number;
+            }
+            ASSERT_EQ(page.items.size(), pages[static_cast<size_t>(number - 1)].items.size()) << number;
+            for (size_t i = 0; i < page.items.size(); ++i)
+                EXPECT_EQ(page.items[i].rect, pages[static_cast<size_t>(number - 1)].items[i].rect) << number;
+        }
+    }
+}
+
 }  // namespace
