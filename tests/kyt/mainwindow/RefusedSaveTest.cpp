@@ -334,10 +334,12 @@ TEST_F(RefusedSaveTest, ACommandThatSavesFirstAsksOnceAndOnYesGoesOnWithTheStore
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days) << "nothing of the day was written";
 }
 
-// File > Open goes on to its file dialog on Yes; a dialog cancelled leaves the window on the day as stored.
+// File > Open goes on to its file dialog on Yes; a dialog cancelled leaves the window on the day as stored, in the
+// panes and in the logbook.
 TEST_F(RefusedSaveTest, FileOpenCancelledAfterAYesKeepsTheCrewMemberOnTheStoredDay) {
     OpenAnn();
     TypeDuty();
+    TypeLogbookDetails();
     {
         const FolderRefusingWrites refusing(DataFolder());
         prompts->AnswerMessage(kytYes);
@@ -347,6 +349,8 @@ TEST_F(RefusedSaveTest, FileOpenCancelledAfterAYesKeepsTheCrewMemberOnTheStoredD
     EXPECT_EQ(prompts->RecordsOf(PromptKind::OpenFile).size(), 1u);
     EXPECT_EQ(window->Pilot()->Name(), "Ann");
     EXPECT_FALSE(DutyKept());
+    EXPECT_FALSE(LogbookKept());
+    EXPECT_FALSE(window->GridEdited());
     EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
 }
 
