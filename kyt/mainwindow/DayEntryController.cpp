@@ -88,7 +88,9 @@ void DayEntryController::StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pi
     if (edited) {
         auto hours = day->Hours();
         m_panes.StoreDayEntry(*hours);
-        hours->Save(kytdb::DateTimeExtensions::NowUtc());
+        // Typing that was all undone leaves the day as stored: there is nothing to write.
+        edited = !hours->SameEntries(*day->Hours());
+        if (edited) hours->Save(kytdb::DateTimeExtensions::NowUtc());
     }
     if (m_window.RemarksPane->Edited()) m_window.RemarksPane->Save(*day);
     if (m_window.GridEdited()) {

@@ -194,7 +194,7 @@ void frmMain::ConnectCommands() {
     On(mnuExit, &QAction::triggered, [this] { close(); });
     // The export reads the crew member's stored days: the day shown is stored first.
     On(mnuFileDataExport, &QAction::triggered, [this] {
-        if (m_pilot && CommitAndSaveDay()) ExportWindows::ShowDataExport(m_pilot, this);
+        if (m_pilot && SaveDayFirst()) ExportWindows::ShowDataExport(m_pilot, this);
     });
     ConnectFileCommands();
     ConnectReportCommands();
@@ -210,10 +210,10 @@ void frmMain::ConnectFileCommands() {
         On(item, &QAction::triggered, [this] { OpenPilotFile(); });
     On(pnlPilotName, &ClickablePanel::Click, [this] { OpenPilotFile(); });
     On(mnuSave_As, &QAction::triggered, [this] {
-        if (m_pilot && CommitAndSaveDay()) CMDialog::SavePilotAs(this, m_pilot->Name(), PilotOpener());
+        if (m_pilot && SaveDayFirst()) CMDialog::SavePilotAs(this, m_pilot->Name(), PilotOpener());
     });
     for (QAction* item : {ToolbarButton(QStringLiteral("Refresh")), mnuRefresh})
-        On(item, &QAction::triggered, [this] { CommitAndSaveDay(); });
+        On(item, &QAction::triggered, [this] { SaveDayFirst(); });
     On(mnuSetup, &QAction::triggered, [this] { ShowSetup(); });
     On(mnuArchive, &QAction::triggered, [this] { ShowArchive(); });
     On(mnuFileEmailTimes, &QAction::triggered, [this] { ShowEmailPackage(); });
@@ -241,19 +241,19 @@ CMDialog::PilotOpener frmMain::PilotOpener() {
 }
 
 void frmMain::NewPilot() {
-    if (!SaveDayOrLeaveIt(kLeaveUnsaved) || !Main_Interact::AuthorizeAdministrator()) return;
+    if (!SaveDayFirst() || !Main_Interact::AuthorizeAdministrator()) return;
     const QString created = ShowNewPilotDialog(this);
     if (!created.isEmpty()) m_controller->OpenPilot(created, false, true);
 }
 
 void frmMain::OpenPilotFile() {
-    if (!SaveDayOrLeaveIt(kLeaveUnsaved)) return;
+    if (!SaveDayFirst()) return;
     CMDialog::OpenPilotFile(this, m_pilot ? m_pilot->Name() : QString(), m_controller->UsedAdminPassword(),
                             PilotOpener());
 }
 
 void frmMain::ShowSetup() {
-    if (!m_pilot || !CommitAndSaveDay()) return;
+    if (!m_pilot || !SaveDayFirst()) return;
     frmSetup window(this);
     window.Initialize(m_pilot, m_controller->AdministratorRights());
     Prompts().ShowModal(window);
@@ -264,7 +264,7 @@ void frmMain::ShowSetup() {
 }
 
 void frmMain::ShowArchive() {
-    if (!m_archiveWindow || !m_pilot || !CommitAndSaveDay()) return;
+    if (!m_archiveWindow || !m_pilot || !SaveDayFirst()) return;
     m_archiveWindow(this, m_pilot->Name());
     m_controller->RedisplayWorkingDate();
     LogbookRefreshIfEnabled();
@@ -272,7 +272,7 @@ void frmMain::ShowArchive() {
 
 // The package takes the crew member's files as stored: the day shown is stored first.
 void frmMain::ShowEmailPackage() {
-    if (!m_pilot || !CommitAndSaveDay()) return;
+    if (!m_pilot || !SaveDayFirst()) return;
     frmEmailPackage window(this);
     window.setDataDirectory(Main_module::DataFolder());
     window.setPilot(m_pilot);
@@ -295,7 +295,7 @@ void frmMain::ConnectReportCommands() {
     const auto printReport = [this](int16_t report, bool confirmDate) {
         if (!m_unloading)
             Run([this, report, confirmDate] {
-                if (!CommitAndSaveDay()) return;
+                if (!SaveDayFirst()) return;
                 if (confirmDate && report == PilotReports::kytReportExperienceSummary &&
                     !ConfirmExperienceSummaryDate())
                     return;
@@ -309,28 +309,28 @@ void frmMain::ConnectReportCommands() {
         if (reports->Exists(item->objectName())) printReport(reports->EnumValue(item->objectName()), true);
     });
     On(ToolbarButton(QStringLiteral("Print")), &QAction::triggered, [this] {
-        if (CommitAndSaveDay()) PrintCurrentTab();
+        if (SaveDayFirst()) PrintCurrentTab();
     });
     On(mnuPilotCurrency, &QAction::triggered, [this] {
-        if (CommitAndSaveDay()) ShowPilotCurrency();
+        if (SaveDayFirst()) ShowPilotCurrency();
     });
     On(ToolbarButton(QStringLiteral("PilotCurrency")), &QAction::triggered, [this] {
-        if (CommitAndSaveDay()) mnuPilotCurrency->trigger();
+        if (SaveDayFirst()) mnuPilotCurrency->trigger();
     });
     On(mnuSummaryOfExperience, &QAction::triggered, [this] { ShowExperienceSummary(); });
     On(ToolbarButton(QStringLiteral("AircraftCheck")), &QAction::triggered, [this] { ShowExperienceSummary(); });
     On(mnuPastExperience, &QAction::triggered, [this] {
-        if (!CommitAndSaveDay()) return;
+        if (!SaveDayFirst()) return;
         frmPilotPastExperience window(this);
         if (window.Load(m_pilot, m_controller->WorkingDate())) Prompts().ShowModal(window);
     });
     On(mnuAircraftChk, &QAction::triggered, [this] {
-        if (!CommitAndSaveDay()) return;
+        if (!SaveDayFirst()) return;
         frmAircraftCurrency window(m_pilot, m_controller->WorkingDate(), this);
         Prompts().ShowModal(window);
     });
     const auto showGraph = [this] {
-        if (CommitAndSaveDay()) frmGraph::ShowGraph(m_pilot, m_controller->WorkingDate(), this);
+        if (SaveDayFirst()) frmGraph::ShowGraph(m_pilot, m_controller->WorkingDate(), this);
     };
     On(mnuGraph, &QAction::triggered, showGraph);
     On(ToolbarButton(QStringLiteral("Graph")), &QAction::triggered, showGraph);
@@ -346,9 +346,9 @@ void frmMain::ConnectLogbookCommands() {
     On(cmdLogbookDelete, &QPushButton::clicked, [this] { m_logbook->DeleteSelectedEntry(); });
     On(popupItem("mnuLogbookPopupDeleteEntry"), &QAction::triggered, [this] { m_logbook->DeleteSelectedEntry(); });
     On(popupItem("mnuLogbookPopupPrint"), &QAction::triggered, [this] {
-        if (CommitAndSaveDay()) PrintCurrentTab();
+        if (SaveDayFirst()) PrintCurrentTab();
     });
-    On(popupItem("mnuLogbookPopupRefresh"), &QAction::triggered, [this] { CommitAndSaveDay(); });
+    On(popupItem("mnuLogbookPopupRefresh"), &QAction::triggered, [this] { SaveDayFirst(); });
     On(mnuAircraft, &QAction::triggered, [this] { ShowAircraft(); });
 }
 
@@ -358,7 +358,7 @@ void frmMain::ShowAircraft() {
                          kytInformation);
         return;
     }
-    if (!m_pilot || !CommitAndSaveDay()) return;
+    if (!m_pilot || !SaveDayFirst()) return;
     frmAircraft window(this);
     Prompts().ShowModal(window);
     LogbookRefreshIfEnabled();
@@ -392,7 +392,7 @@ bool frmMain::ConfirmExperienceSummaryDate() {
 
 // The summary, and the report printed from it, read the stored days: the day shown is stored first.
 void frmMain::ShowExperienceSummary() {
-    if (!m_pilot || !CommitAndSaveDay() || !ConfirmExperienceSummaryDate()) return;
+    if (!m_pilot || !SaveDayFirst() || !ConfirmExperienceSummaryDate()) return;
     frmPilotExperienceSummary window(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool loaded = window.Load(m_pilot, m_controller->WorkingDate());
@@ -401,7 +401,7 @@ void frmMain::ShowExperienceSummary() {
 }
 
 void frmMain::ShowPilotSummary() {
-    if (!SaveDayOrLeaveIt(kLeaveUnsaved)) return;
+    if (!SaveDayFirst()) return;
     hide();
     m_controller->setUsedAdminPassword(false);
     MainWindows::Current().ShowPilotSummary();
@@ -479,7 +479,7 @@ void frmMain::CreateDayPanes() {
     if (EarliestSignOnPane != nullptr) {
         EarliestSignOnPane->Initialize(*mnuPopupForEarliestSignOn, *mnuPopupForEarliestSignOnItem);
         EarliestSignOnPane->setHost(
-            {[this] { return m_controller->SetupAllowed(); }, [this] { return CommitAndSaveDay(); }});
+            {[this] { return m_controller->SetupAllowed(); }, [this] { return SaveDayFirst(); }});
         connect(mnuPopupForEarliestSignOnItem, &MenuItemArray::Click, this, [this](int index) {
             if (!m_unloading) Run([&] { EarliestSignOnPane->PopupMenuItemClicked(index); });
         });
@@ -618,8 +618,9 @@ bool frmMain::CommitAndSaveDay() {
 }
 
 // A day the library refuses to store must not hold the user in the window for ever: they may leave it unsaved,
-// once asked. A day whose entries fail a check keeps them, as the check's message said.
-bool frmMain::SaveDayOrLeaveIt(const char* question) {
+// once asked. A day whose entries fail a check keeps them, as the check's message said. A window that stays goes on
+// with the day as stored, never with typing that no save holds.
+bool frmMain::SaveDayOrLeaveIt(const char* question, bool windowStays) {
     if (!m_pilot) return true;
     try {
         LogbookEndEdit();
@@ -627,10 +628,20 @@ bool frmMain::SaveDayOrLeaveIt(const char* question) {
     } catch (const kytdb::KytError& error) {
         QString reason = error.Description();
         while (reason.endsWith(u'.')) reason.chop(1);
-        return Prompts().MsgBox(QStringLiteral("The day could not be saved: ") + reason + QStringLiteral(". ") +
-                                    QString::fromLatin1(question),
-                                kytYesNo | kytExclamation | kytDefaultButton2) == kytYes;
+        if (Prompts().MsgBox(QStringLiteral("The day could not be saved: ") + reason + QStringLiteral(". ") +
+                                 QString::fromLatin1(question),
+                             kytYesNo | kytExclamation | kytDefaultButton2) != kytYes)
+            return false;
     }
+    if (windowStays) {
+        m_controller->RedisplayWorkingDate();
+        LogbookRefreshIfEnabled();
+    }
+    return true;
+}
+
+bool frmMain::SaveDayFirst() {
+    return SaveDayOrLeaveIt(kLeaveUnsaved, true);
 }
 
 void frmMain::SetControlFocus() {
@@ -775,7 +786,7 @@ void frmMain::Form_Unload(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!SaveDayOrLeaveIt(kCloseUnsaved)) {
+    if (!SaveDayOrLeaveIt(kCloseUnsaved, false)) {
         event->ignore();
         return;
     }

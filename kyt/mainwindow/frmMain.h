@@ -164,10 +164,12 @@ private:
     // Connects the sender's signal to a command run as Run runs it.
     template <typename Sender, typename Signal, typename Command>
     void On(Sender* sender, Signal signal, Command command);
-    // CommitAndSaveDay before the window leaves the day for good (it closes, or leaves the crew member), except
-    // that a day the library refuses to store is told with the question, and true when the user answers Yes to
-    // leave it unsaved.
-    bool SaveDayOrLeaveIt(const char* question);
+    // CommitAndSaveDay before the window leaves the day (it closes, leaves the crew member, or runs a command that
+    // reads the stored days), except that a day the library refuses to store is told with the question, and true
+    // when the user answers Yes to leave it unsaved; a window that stays then shows the day as stored.
+    bool SaveDayOrLeaveIt(const char* question, bool windowStays);
+    // SaveDayOrLeaveIt for a command that goes on in this window.
+    bool SaveDayFirst();
     // Stores the day, then leaves this window for the crew summary.
     void ShowPilotSummary();
     // The picker back on the working date after a refused change, with the focus, and its logbook row selected.

@@ -52,7 +52,9 @@ void RemarksPane::Display(const kytdb::PilotDay& day) {
 }
 
 void RemarksPane::Save(kytdb::PilotDay& day) {
-    day.setRemarks(WithoutOuterBlanks(txtRemarks->text()));
+    const QString text = WithoutOuterBlanks(txtRemarks->text());
+    // Typing that was undone writes nothing.
+    if (text != day.Remarks()) day.setRemarks(text);
 }
 
 void RemarksPane::SetFocus() {

@@ -90,8 +90,11 @@ void rptPilotSummary::BuildLayout() {
         .setFont(MPrint::ReportFont(8.25, false));
     for (int k = 1; k <= kColumns; ++k) {
         const int left = ColumnLeft(k);
-        Label(pageHeader, Numbered("lblHeader", k), {left, kHeaderTop, kColumnWidth, kRow}, QString())
-            .setAlignment(ReportAlignment::Center);
+        // A kind's heading that its column cannot hold on one line takes a second one, and the titles move down.
+        platform::ReportControl& heading =
+            Label(pageHeader, Numbered("lblHeader", k), {left, kHeaderTop, kColumnWidth, kRow}, QString());
+        heading.setAlignment(ReportAlignment::Center);
+        heading.setCanGrow(true);
         // Titles merged over the crew ("365, 28, 90 Day") wrap rather than lose their end.
         platform::ReportControl& title =
             Label(pageHeader, Numbered("lblSubHeader", k), {left, kTitleTop, kColumnWidth, kRow}, QString());

@@ -1,5 +1,7 @@
 #include "kytdb/records/AbandonedLockFile.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
+#include <cerrno>
 #include <chrono>
 
 namespace kytdb::AbandonedLockFile {
@@ -31,7 +35,37 @@ bool SameFile(int fd, const QString& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The process of the lock file's holder, which lives on this computer, has ended. A process of another user still
+// answers (with "not permitted"): only a process that is gone counts.
+bool HolderProcessEnded(const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
+    return pid > 0 && host == QSysInfo::machineHostName() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Nobody keeps the file locked by the system, as every living holder does.
+bool HeldOpenByNobody(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 }  // namespace
+
+bool StaysWithoutHolder(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink()) return false;
+    // Checked as this process acts (its effective user), which is what a removal would meet.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return false;
+    const bool ended = NamesAHolder(path) ? HolderProcessEnded(path)
+                                          : info.lastModified().msecsTo(QDateTime::currentDateTime()) >= kNamelessForMs;
+    return ended && HeldOpenByNobody(path);
+}
 
 bool RemoveIfAbandoned(const QString& path) {
     const QFileInfo info(path);
@@ -68,7 +102,7 @@ bool TryLock(QLockFile& lock, const QString& path) {
 bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter) {
     QLockFile lock(path);
     lock.setStaleLockTime(staleAfter);
-    if (!TryLock(lock, path)) return false;
+    if (!TryLock(lock, path)) return lock.error() == QLockFile::LockFailedError && StaysWithoutHolder(path);
     lock.unlock();
     return true;
 }

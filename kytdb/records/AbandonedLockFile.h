@@ -19,9 +19,16 @@ bool RemoveIfAbandoned(const QString& path);
 // Takes the lock at once if it is free, or once a lock file that names no holder is removed as above.
 bool TryLock(QLockFile& lock, const QString& path);
 
+// A lock file in a folder this program cannot change (read-only, or a copy on read-only media), which no program
+// holds: it names a holder on this computer whose process has ended, or it names no holder and is older than any
+// holder takes to write its name, and no process holds it open. Such a file stays for ever, but holds nobody; a
+// folder that takes changes has it taken over instead.
+bool StaysWithoutHolder(const QString& path);
+
 // Takes the lock over and lets it go, which removes its file, when no program holds it: its holder on this computer
 // has ended, it names no holder (as above), or it is older than `staleAfter` (zero: never by its age). True when
-// the lock was free; a lock another program holds, or another lock of this program, is never touched.
+// the lock was free, also when it stays without a holder (StaysWithoutHolder); a lock another program holds, or another
+// lock of this program, is never touched.
 bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter);
 
 }  // namespace kytdb::AbandonedLockFile

@@ -74,7 +74,9 @@ bool CrewMemberLock::TryAcquire() {
         Held().byPath.insert(m_path, this);
         return true;
     }
-    if (m_lock->error() == QLockFile::LockFailedError) {
+    // The file of a holder that has ended, which stays in a folder that takes no change, holds nobody: no lock can be
+    // made there.
+    if (m_lock->error() == QLockFile::LockFailedError && !AbandonedLockFile::StaysWithoutHolder(m_path)) {
         ReadHolder();
     } else {
         m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");

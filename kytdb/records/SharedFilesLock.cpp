@@ -38,7 +38,8 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(kStaleAfter);
     if (!TryLock()) {
-        const bool busy = m_lock->error() == QLockFile::LockFailedError;
+        const bool busy =
+            m_lock->error() == QLockFile::LockFailedError && !AbandonedLockFile::StaysWithoutHolder(m_path);
         m_lock.reset();
         // Where no lock file can be made (a full disk, a folder this user may not write), no other program can make
         // one either; the change goes ahead and fails, if it must, with the file's own error and its reason.
@@ -55,7 +56,8 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
 // a lock file that names no holder is looked at between the tries.
 bool SharedFilesLock::TryLock() {
     if (m_lock->tryLock(0)) return true;
-    if (m_lock->error() != QLockFile::LockFailedError) return false;
+    // A holder that has ended, whose file cannot be removed, is not waited for.
+    if (m_lock->error() != QLockFile::LockFailedError || AbandonedLockFile::StaysWithoutHolder(m_path)) return false;
     const WaitSign& sign = InstalledWaitSign();
     const std::shared_ptr<void> shown = sign ? sign() : nullptr;
     const QDeadlineTimer deadline(kWaitAtMost);

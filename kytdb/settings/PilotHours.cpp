@@ -10,6 +10,8 @@
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
 #include "kytdb/settings/IPilotHoursStore.h"
 
+#include <tuple>
+
 namespace kytdb {
 namespace {
 
@@ -173,6 +175,43 @@ void PilotHours::Refresh() {
 
 bool PilotHours::IsPreLogbookEntry() const {
     return GetPilotHoursStore().IsPreLogbookEntry(m_pilotName, m_theDate);
+}
+
+namespace {
+
+bool SameDuty(const TimeOnOff& a, const TimeOnOff& b) {
+    return a.TimeOn() == b.TimeOn() && a.TimeOff() == b.TimeOff();
+}
+
+bool SameTime(const KytTime& a, const KytTime& b) {
+    return a.Day() == b.Day() && a.Hours() == b.Hours() && a.Minutes() == b.Minutes();
+}
+
+bool SameDisplacement(const TimeDisplacement& a, const TimeDisplacement& b) {
+    return a.Direction() == b.Direction() && a.AtHomeBase() == b.AtHomeBase() && a.HoursOffset() == b.HoursOffset();
+}
+
+}  // namespace
+
+bool PilotHours::SameEntries(const PilotHours& other) const {
+    const auto plain = [](const PilotHours& h) {
+        return std::tuple(h.DutyInfo, h.NightTakeOffs, h.NightLandings, h.InstrumentFlightCheck,
+                          h.ConsiderMyselfFitForExtension, h.SubsequentRestOver2LocalNights,
+                          h.SubsequentRestOverALocalNight, h.SubsequentRest1Day, h.TomorrowWillBeLateNightOperation,
+                          h.ConductedFlightTraining, h.CrewConfiguration, h.UrgentOperation, h.MusteringOperation,
+                          h.DutyRestLocation, h.m_dutyDay, h.m_dutyDayIsUserSet, h.m_flightTime, h.m_nightFlightTime,
+                          h.m_instrumentFlightTime, h.m_instrumentGround, h.m_flightTakeoffs, h.m_flightLandings,
+                          h.m_sectors, h.m_approaches, h.m_aircraftHours);
+    };
+    if (plain(*this) != plain(other)) return false;
+    if (!SameDisplacement(*m_offDutyDisplacement, *other.m_offDutyDisplacement)) return false;
+    for (size_t i = 0; i < m_duties.size(); ++i) {
+        if (!SameDuty(*m_duties[i], *other.m_duties[i])) return false;
+    }
+    for (size_t i = 0; i < m_dutyUnits.size(); ++i) {
+        if (!SameTime(*m_dutyUnits[i], *other.m_dutyUnits[i])) return false;
+    }
+    return true;
 }
 
 void PilotHours::Save(double dtModifiedDateTimeUTC) {

@@ -108,6 +108,10 @@ public:
     // A new time: every duty unit added up.
     std::shared_ptr<KytTime> DutyUnitsTotal() const;
 
+    // Every value of the day equals the other's; the crew member, the date and the stamp are not compared. What an
+    // edit undone leaves is the same day, which needs no write.
+    bool SameEntries(const PilotHours& other) const;
+
     // Stamps the day with the time given (0 keeps the stamp), writes it, then saves the next day again, creating
     // it when missing, since its duty hours include the part of this day's duties after midnight.
     void Save(double dtModifiedDateTimeUTC);

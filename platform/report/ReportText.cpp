@@ -1,6 +1,7 @@
 #include "platform/report/ReportText.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -34,7 +35,40 @@ QStringList WrapParagraph(const QString& paragraph, const QFont& font, double wi
     return lines;
 }
 
+// How far a text's font may shrink to print whole, and by how much at a time, in points.
+constexpr double kSmallestShare = 0.6;
+constexpr double kShrinkStep = 0.1;
+
+// The lines a box of that height holds, as FitLines counts them.
+int LineRoom(double height, double lineHeight) {
+    return std::max(1, static_cast<int>(std::floor(height / lineHeight + kLineFitSlack)));
+}
+
+// Every word of the text fits the width, and with a height, all its lines fit the box.
+bool PrintsWhole(const QString& text, const QFont& pointFont, double width, double height) {
+    const QFontMetricsF metrics(TwipsFont(pointFont));
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > width) return false;
+    }
+    return height <= 0.0 || WrapLines(text, pointFont, width).size() <= LineRoom(height, metrics.lineSpacing());
+}
+
 }  // namespace
+
+QFont FittingFont(const QString& text, const QFont& pointFont, double width, double height) {
+    if (PrintsWhole(text, pointFont, width, height)) return pointFont;
+    const double points = pointFont.pointSizeF() > 0 ? pointFont.pointSizeF() : 9.0;
+    QFont smallest(pointFont);
+    smallest.setPointSizeF(points * kSmallestShare);
+    // Most texts that do not fit are long ones that no smaller font saves: they are told at one look.
+    if (!PrintsWhole(text, smallest, width, height)) return pointFont;
+    QFont smaller(pointFont);
+    for (double size = points - kShrinkStep; size > smallest.pointSizeF(); size -= kShrinkStep) {
+        smaller.setPointSizeF(size);
+        if (PrintsWhole(text, smaller, width, height)) return smaller;
+    }
+    return smallest;
+}
 
 QFont TwipsFont(const QFont& pointFont) {
     QFont font(pointFont);
@@ -67,8 +101,7 @@ QStringList FitLines(const QString& text, const QFont& pointFont, double width, 
     const QFontMetricsF metrics(font);
     const bool plainLine = !text.contains(u'\n') && !text.contains(u'\r');
     if (plainLine && metrics.horizontalAdvance(text) <= width) return {text};
-    const double lineHeight = metrics.lineSpacing();
-    const int room = std::max(1, static_cast<int>(std::floor(height / lineHeight + kLineFitSlack)));
+    const int room = LineRoom(height, metrics.lineSpacing());
     if (room == 1) {
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');

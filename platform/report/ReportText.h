@@ -16,6 +16,10 @@ double TextWidth(const QFont& pointFont, const QString& text);
 // The text broken at its line breaks and wherever a line would be wider than the width (between words where it
 // can); an empty text is one empty line.
 QStringList WrapLines(const QString& text, const QFont& pointFont, double width);
+// The font, made smaller where the text would otherwise be cut or a word broken: until every word fits the width
+// and, where a height is given, the whole text fits the lines it holds (as FitLines counts them). Never below three
+// fifths of its size: a text that would need more keeps the font as it was.
+QFont FittingFont(const QString& text, const QFont& pointFont, double width, double height = 0.0);
 // The lines that fit in the width and height (at least one): what does not fit is cut, and the last line shown
 // ends in "…" when anything was cut.
 QStringList FitLines(const QString& text, const QFont& pointFont, double width, double height);

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -5,6 +9,7 @@
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <functional>
 #include <utility>
 
 #include "kyt/dialogs/frmSecurity.h"
@@ -19,13 +24,16 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/NotificationRecord.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/FakeDayPanes.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -171,12 +179,14 @@ TEST_F(DayEntryControllerTest, TheLastEntryDateOnlyMovesForward) {
     OpenDefault();
     SetLastEntry(QStringLiteral("Ann"), kDay + 5);
     panes.duty->edited = true;
+    panes.duty->dutyInfo = QStringLiteral("typed");
     ASSERT_TRUE(Controller().SaveWorkingDay());
     EXPECT_EQ(LastEntry(), kDay + 5);
     EXPECT_NE(StoredHours(kDay)->ModifiedDateTimeUTC(), 0.0);
 
     ASSERT_TRUE(Controller().ChangeWorkingDate(kDay + 7, kytChangeDrop));
     panes.duty->edited = true;
+    panes.duty->dutyInfo = QStringLiteral("typed");
     ASSERT_TRUE(Controller().SaveWorkingDay());
     EXPECT_EQ(LastEntry(), kDay + 7);
     EXPECT_EQ(window->pnlLastEntry->text(),
@@ -281,6 +291,7 @@ TEST_F(DayEntryControllerTest, TheSpecialistWarningComesFirstThenTheLibrarysInOr
     const auto library = Crew()->Days()->Item(kDay)->Warnings();
     CollectWarnings(1 + library->Count());
     panes.duty->edited = true;
+    panes.duty->dutyInfo = QStringLiteral("typed");
     ASSERT_TRUE(Controller().SaveWorkingDay());
 
     QStringList expected{
@@ -379,6 +390,72 @@ TEST_F(DayEntryControllerTest, ACrewMemberOpenInAnotherProgramIsNotOpenedAndTheH
     EXPECT_FALSE(otherProgramGets(QStringLiteral("Bob")));
     window.reset();
     EXPECT_TRUE(otherProgramGets(QStringLiteral("Bob")));
+}
+
+// A lock file that a program of this computer left as it ended holds nobody, also where it cannot be removed: on a
+// read-only folder (or a copy of one on read-only media) the crew member opens for viewing, whichever lock was left.
+// A living holder still keeps them.
+TEST_F(DayEntryControllerTest, ALockLeftByAnEndedProgramInAReadOnlyFolderHoldsNobody) {
+    OpenDefault();
+    MakeCrewMember(QStringLiteral("Bob"));
+    SetLastEntry(QStringLiteral("Bob"), kDay);
+    auto stored = StoredHours(kDay, QStringLiteral("Bob"));
+    stored->DutyInfo = QStringLiteral("Bob's day");
+    stored->Save(0);
+    ASSERT_TRUE(Open(QStringLiteral("Ann")));
+    const auto leaveCrewLock = [this] {
+        kyttest::CrewLockHolder ended(DataFolder(), QStringLiteral("Bob"));
+        ASSERT_TRUE(ended.Held());
+        ended.Kill();
+    };
+    const auto leaveFolderLock = [this] {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const kytdb::SharedFilesLock held(DataFolder());
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        QString file;
+    } cases[] = {
+        {"crew member's lock", leaveCrewLock, kytdb::CrewMemberLock::FileName(QStringLiteral("Bob"))},
+        {"folder's lock", leaveFolderLock, kytdb::SharedFilesLock::FileName()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        ASSERT_TRUE(QFileInfo::exists(DataFolder() + c.file));
+        // Another start of the program on the folder as it is now.
+        window.reset();
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            Database().OpenDatabase(DataFolder());
+            MakeWindow();
+            ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), true, false));
+            EXPECT_EQ(window->Pilot()->Name(), "Bob");
+            EXPECT_EQ(panes.duty->dutyInfo, "Bob's day");
+            EXPECT_TRUE(QFileInfo::exists(DataFolder() + c.file)) << "the file stays in a folder that takes no change";
+        }
+        ASSERT_TRUE(QFile::remove(DataFolder() + c.file));
+    }
+    EXPECT_TRUE(prompts->Records().empty());
+
+    kyttest::CrewLockHolder living(DataFolder(), QStringLiteral("Bob"));
+    ASSERT_TRUE(living.Held());
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        prompts->AnswerMessage(kytOK);
+        EXPECT_FALSE(Controller().OpenPilot(QStringLiteral("Bob"), true, false));
+    }
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_THAT(prompts->Records()[0].text.toStdString(), ::testing::HasSubstr("'Bob' is in use on the computer"));
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
 }
 
 TEST_F(DayEntryControllerTest, OpeningAnotherCrewMemberNeverStoresTheEntriesOfTheLast) {

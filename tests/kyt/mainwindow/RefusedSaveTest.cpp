@@ -2,6 +2,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "kyt/panes/RemarksPane.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kyt/toolkit/MaskedBox.h"
+#include "kyt/toolkit/MenuItemArray.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
@@ -259,6 +261,124 @@ TEST_F(RefusedSaveTest, LeavingADayThatCannotBeSavedAsksOnceAndGoesOnWithoutItOn
         EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << prompts->PendingAnswers().join(u',').toStdString();
         EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days) << "nothing of the day was written";
     }
+}
+
+// Each command that reads the stored days stores the working day first. When the library refuses it, the user is
+// asked once: No keeps the window and what was typed, and opens nothing; Yes shows the day as stored and runs the
+// command.
+TEST_F(RefusedSaveTest, ACommandThatSavesFirstAsksOnceAndOnYesGoesOnWithTheStoredDay) {
+    struct Case {
+        QString what;
+        std::function<void()> command;
+        // What the command opens on Yes: a modal window's name, or "" for none.
+        QString opens;
+    };
+    QStringList archived;
+    const auto item = [](QAction* action) { return [action] { action->trigger(); }; };
+    OpenAnn();
+    window->setArchiveWindow([&archived](QWidget*, const QString& name) { archived << name; });
+    prompts->SetPrinterNames({QStringLiteral("Office")});
+    std::vector<Case> cases = {
+        {"Edit > Aircraft", item(window->mnuAircraft), "frmAircraft"},
+        {"Refresh", item(window->mnuRefresh), ""},
+        {"Refresh button", item(window->ToolbarButton(QStringLiteral("Refresh"))), ""},
+        {"Setup", item(window->mnuSetup), "frmSetup"},
+        {"Archive", item(window->mnuArchive), ""},
+        {"Pilot Currency", item(window->mnuPilotCurrency), "frmCurrency"},
+        {"Print button", item(window->ToolbarButton(QStringLiteral("Print"))), "frmPrint"},
+    };
+    for (int16_t position = 1; position <= window->mnuReport->UBound(); ++position) {
+        if (window->mnuReport->Item(position)->isEnabled())
+            cases.push_back(
+                {QStringLiteral("Reports item %1").arg(position), item(window->mnuReport->Item(position)), "frmPrint"});
+    }
+    const QByteArray days = kyttest::ReadAll(DataFolder() + "Ann.60D");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        TypeDuty();
+        for (MsgBoxResult answer : {kytNo, kytYes}) {
+            const std::size_t before = prompts->Records().size();
+            archived.clear();
+            QStringList opened;
+            {
+                const FolderRefusingWrites refusing(DataFolder());
+                prompts->AnswerMessage(answer);
+                if (answer == kytYes && !c.opens.isEmpty())
+                    prompts->AnswerModal([&opened](QDialog& dialog) {
+                        opened << dialog.objectName();
+                        dialog.reject();
+                    });
+                c.command();
+                QApplication::processEvents();
+            }
+            const auto told = ToldSince(before);
+            ASSERT_EQ(told.size(), 1u) << "asked once";
+            EXPECT_TRUE(told[0].text.startsWith(QStringLiteral("The day could not be saved: ")));
+            EXPECT_TRUE(told[0].text.endsWith(QStringLiteral(". Go on without saving it?")));
+            EXPECT_EQ(told[0].buttons, kytYesNo);
+            EXPECT_EQ(told[0].defaultButton, 2);
+            if (answer == kytNo) {
+                EXPECT_TRUE(DutyKept()) << "No keeps what was typed";
+                EXPECT_TRUE(opened.isEmpty() && archived.isEmpty()) << "No opens nothing";
+            } else {
+                EXPECT_FALSE(DutyKept()) << "Yes shows the day as stored";
+                EXPECT_FALSE(Controller().Panes().AnyPaneEdited());
+                EXPECT_EQ(opened, c.opens.isEmpty() ? QStringList() : QStringList{c.opens});
+                if (c.what == "Archive") EXPECT_EQ(archived, QStringList{"Ann"});
+            }
+        }
+        EXPECT_TRUE(window->isVisible() && window->Pilot()->Name() == "Ann");
+        EXPECT_EQ(Controller().WorkingDate(), March(4));
+        EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << prompts->PendingAnswers().join(u',').toStdString();
+    }
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days) << "nothing of the day was written";
+}
+
+// File > Open goes on to its file dialog on Yes; a dialog cancelled leaves the window on the day as stored, in the
+// panes and in the logbook.
+TEST_F(RefusedSaveTest, FileOpenCancelledAfterAYesKeepsTheCrewMemberOnTheStoredDay) {
+    OpenAnn();
+    TypeDuty();
+    TypeLogbookDetails();
+    {
+        const FolderRefusingWrites refusing(DataFolder());
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerOpenFile(QString());
+        window->mnuOpen->trigger();
+    }
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::OpenFile).size(), 1u);
+    EXPECT_EQ(window->Pilot()->Name(), "Ann");
+    EXPECT_FALSE(DutyKept());
+    EXPECT_FALSE(LogbookKept());
+    EXPECT_FALSE(window->GridEdited());
+    EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+}
+
+// What was typed and then undone in its box (the box's own Ctrl+Z) leaves the day as stored: saving it writes
+// nothing, so a folder that refuses writes tells no error.
+TEST_F(RefusedSaveTest, TypingUndoneLeavesNothingToSave) {
+    OpenAnn();
+    const QByteArray days = kyttest::ReadAll(DataFolder() + "Ann.60D");
+    const QByteArray remarks = kyttest::ReadAll(DataFolder() + "Ann.60R");
+    TypeDuty();
+    Remarks().setFocus();
+    Remarks().insert(QStringLiteral(" more"));
+    for (QLineEdit* box :
+         {static_cast<QLineEdit*>(Duty().mskDutyOff[0]), static_cast<QLineEdit*>(Duty().mskDutyOn[0]), &Remarks()}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+    ASSERT_FALSE(DutyKept());
+    ASSERT_EQ(Remarks().text(), QStringLiteral("day 4"));
+    const std::size_t before = prompts->Records().size();
+    {
+        const FolderRefusingWrites refusing(DataFolder());
+        window->mnuSave->trigger();
+        window->mnuRefresh->trigger();
+    }
+    EXPECT_TRUE(ToldSince(before).empty());
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60R"), remarks);
 }
 
 }  // namespace

@@ -110,6 +110,41 @@ TEST_F(AllCrewReportsTest, MoreThanThirteenColumnsPrintTheFirstThirteenUnderSpan
     EXPECT_LE(layout.Control("Text14").Geometry().right(), layout.PrintWidth());
 }
 
+// Every heading and title of every summary column prints whole in the PDF, under whatever fonts the system has (the
+// report asks for Arial, which another font stands in for where it is missing): one that its column cannot hold on
+// one line takes a second line or a smaller font, never an ellipsis or a broken word.
+TEST_F(AllCrewReportsTest, EveryColumnHeadingPrintsWholeInThePdf) {
+    if (!kyttest::HavePdfToText()) GTEST_SKIP() << "pdftotext is missing";
+    const auto setups = Database().SummaryItemSetups();
+    int count = 0;
+    for (const auto& setup : *setups) count += setup ? 1 : 0;
+    ASSERT_GT(count, rptPilotSummary::kColumns);
+    for (int first = 0; first < count; first += rptPilotSummary::kColumns) {
+        SCOPED_TRACE(first);
+        int position = 0;
+        for (const auto& setup : *setups) {
+            setup->setVisible(position >= first && position < first + rptPilotSummary::kColumns);
+            setup->Save();
+            ++position;
+        }
+        if (Items().size() >= static_cast<size_t>(rptPilotSummary::kColumns)) prompts->AnswerMessage(kytOK);
+        rptPilotSummary report;
+        report.Load(FromDate({2024, 3, 1}));
+        const QStringList pages = kyttest::PdfPages(report.Report());
+        ASSERT_FALSE(pages.isEmpty());
+        // A ligature the font drew (the "ff" of "Takeoffs") reads as its letters.
+        const QString text = pages.join(u' ').normalized(QString::NormalizationForm_KC);
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        for (const auto& item : Items()) {
+            QString heading = item->SummaryItem()->TypeDescription();
+            if (item->Title()) heading += u' ' + item->Title()->Value();
+            for (const QString& word : heading.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(words.contains(word)) << heading.toStdString() << " lost \"" << word.toStdString() << '"';
+        }
+    }
+}
+
 TEST_F(AllCrewReportsTest, ExactlyThirteenColumnsBringTheMessageTooAndTwelveDoNot) {
     for (const int count : {12, 13}) {
         ShowColumns(count);

@@ -181,6 +181,57 @@ TEST(PilotHoursTest, InstrumentTimeIsGroundPlusFlight) {
     EXPECT_FLOAT_EQ(h.InstrumentTime(), 3.75f);
 }
 
+// What decides whether a day needs writing: any one value changed makes it another day; the crew member, the date
+// and the stamp do not count.
+TEST(PilotHoursTest, SameEntriesSeesEveryValueButTheIdentityAndTheStamp) {
+    const std::pair<const char*, std::function<void(PilotHours&)>> changes[] = {
+        {"duty info", [](PilotHours& h) { h.DutyInfo = QStringLiteral("x"); }},
+        {"night take-offs", [](PilotHours& h) { h.NightTakeOffs = 1; }},
+        {"night landings", [](PilotHours& h) { h.NightLandings = 1; }},
+        {"IF check", [](PilotHours& h) { h.InstrumentFlightCheck = true; }},
+        {"fit for extension", [](PilotHours& h) { h.ConsiderMyselfFitForExtension = true; }},
+        {"rest over 2 nights", [](PilotHours& h) { h.SubsequentRestOver2LocalNights = true; }},
+        {"rest over a night", [](PilotHours& h) { h.SubsequentRestOverALocalNight = true; }},
+        {"rest 1 day", [](PilotHours& h) { h.SubsequentRest1Day = true; }},
+        {"late night tomorrow", [](PilotHours& h) { h.TomorrowWillBeLateNightOperation = true; }},
+        {"flight training", [](PilotHours& h) { h.ConductedFlightTraining = true; }},
+        {"crew", [](PilotHours& h) { h.CrewConfiguration = dbCrewConfigurationMultiPilot; }},
+        {"urgent", [](PilotHours& h) { h.UrgentOperation = true; }},
+        {"mustering", [](PilotHours& h) { h.MusteringOperation = true; }},
+        {"rest location", [](PilotHours& h) { h.DutyRestLocation = dbDutyRestAtRestingAccomodation; }},
+        {"duty day", [](PilotHours& h) { h.setDutyDay(2.0f); }},
+        {"flight", [](PilotHours& h) { h.setFlightTime(1.5f); }},
+        {"night flight", [](PilotHours& h) { h.setNightFlightTime(0.5f); }},
+        {"instrument flight", [](PilotHours& h) { h.setInstrumentFlightTime(0.5f); }},
+        {"instrument ground", [](PilotHours& h) { h.setInstrumentGround(0.5f); }},
+        {"take-offs", [](PilotHours& h) { h.setFlightTakeoffs(1); }},
+        {"landings", [](PilotHours& h) { h.setFlightLandings(1); }},
+        {"sectors", [](PilotHours& h) { h.setSectors(1); }},
+        {"approach 6", [](PilotHours& h) { h.setInstrumentApproach(6, true); }},
+        {"aircraft slot 3", [](PilotHours& h) { h.setAircraftFlightHoursBySlot(3, 1.0f); }},
+        {"other aircraft", [](PilotHours& h) { h.setAircraftFlightHoursBySlot(4, 1.0f); }},
+        {"duty 2 off", [](PilotHours& h) { h.Duty(2)->setTimeOff(1700); }},
+        {"duty unit 16", [](PilotHours& h) { h.DutyUnit(16)->setTotalHours(1.0f); }},
+        {"displacement hours", [](PilotHours& h) { h.OffDutyDisplacement()->setHoursOffset(2.0f); }},
+        {"displacement direction", [](PilotHours& h) { h.OffDutyDisplacement()->setDirection(dbDirectionEast); }},
+        {"at home base", [](PilotHours& h) { h.OffDutyDisplacement()->setAtHomeBase(true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        PilotHours stored;
+        PilotHours entered;
+        EXPECT_TRUE(entered.SameEntries(stored)) << what;
+        change(entered);
+        EXPECT_FALSE(entered.SameEntries(stored)) << what;
+        EXPECT_FALSE(stored.SameEntries(entered)) << what;
+    }
+    PilotHours stored;
+    PilotHours entered;
+    entered.setPilotName(QStringLiteral("Ann"));
+    entered.setTheDate(45000.0);
+    entered.setModifiedDateTimeUTC(45000.5);
+    EXPECT_TRUE(entered.SameEntries(stored));
+}
+
 TEST(PilotHoursTest, SavingAnObjectTheLibraryDidNotFillIsRefused) {
     PilotHours h;
     try {
