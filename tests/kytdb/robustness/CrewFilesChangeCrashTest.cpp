@@ -2,10 +2,12 @@
 // member wholly under one name, or wholly gone.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
@@ -20,6 +22,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/TestSupport.h"
 
 using kytdb::CrewFilesChange;
 using Step = CrewFilesChange::Step;
@@ -191,18 +194,55 @@ TEST_F(CrewFilesChangeCrash, ADeleteKilledAtAnyStepIsWhollyGoneAfterTheReopen) {
     }
 }
 
-// Before its journal is written a rename has changed nothing, and a reopen finds the crew member as they were.
+// A rename that finds a file of the new name, or a file of the old one that is no plain file, is refused before
+// it begins: nothing is moved, and a reopen finds the crew member as they were.
 TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnderTheOldName) {
-    const auto folder = Folder();
-    kytdb::KytDatabase database;
-    database.OpenDatabase(folder->path());
-    QFile stray(folder->filePath(QStringLiteral("ROBERT.60A")));
-    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-    stray.close();
-    EXPECT_FALSE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).isEmpty());
-    stray.remove();
-    database.CloseDatabase();
-    ExpectWholeUnder(folder->path(), kOld, kNew);
+    QTemporaryDir elsewhere;
+    struct Obstacle {
+        const char* what;
+        std::function<void(const QString& folder)> place;
+        std::function<void(const QString& folder)> remove;
+    };
+    const std::vector<Obstacle> obstacles{
+        {"a file of the new name in other letter case",
+         [](const QString& folder) { kyttest::WriteAll(QDir(folder).filePath(QStringLiteral("ROBERT.60A")), {}); },
+         [](const QString& folder) { QFile::remove(QDir(folder).filePath(QStringLiteral("ROBERT.60A"))); }},
+        {"a FIFO of the new name",
+         [](const QString& folder) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Robert.60L"))).constData(), 0600),
+                       0);
+         },
+         [](const QString& folder) { QFile::remove(QDir(folder).filePath(QStringLiteral("Robert.60L"))); }},
+        {"a link in place of a file of the old name",
+         [&](const QString& folder) {
+             const QString remarks = QDir(folder).filePath(QStringLiteral("Bob.60R"));
+             ASSERT_TRUE(QFile::rename(remarks, elsewhere.filePath(QStringLiteral("Bob.60R"))));
+             ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("Bob.60R")), remarks));
+         },
+         [&](const QString& folder) {
+             const QString remarks = QDir(folder).filePath(QStringLiteral("Bob.60R"));
+             ASSERT_TRUE(QFile::remove(remarks));
+             ASSERT_TRUE(QFile::rename(elsewhere.filePath(QStringLiteral("Bob.60R")), remarks));
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.what);
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        obstacle.place(folder->path());
+        // Names only: a FIFO is never opened.
+        const auto entries = [&] {
+            return QDir(folder->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        EXPECT_FALSE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).isEmpty());
+        EXPECT_EQ(entries(), before);
+        obstacle.remove(folder->path());
+        database.CloseDatabase();
+        ExpectWholeUnder(folder->path(), kOld, kNew);
+    }
 }
 
 }  // namespace
