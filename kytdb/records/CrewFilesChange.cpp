@@ -163,11 +163,14 @@ QString CrewFilesChange::MoveBack(ChangeJournal& journal) {
     files << PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0));
     QString problem;
     for (const QString& name : files) {
+        if (!problem.isEmpty() || data.TypeOf(name) != EntryType::Missing) continue;
+        // A day file still aside never reached the new name: a file there is not this change's.
         const QString renamed = RenamedFile(name, journal.m_renameTo);
-        if (problem.isEmpty() && data.TypeOf(name) == EntryType::Missing && data.TypeOf(renamed) == EntryType::File)
-            problem = MoveUnlessTaken(data, renamed, data, name, {});
-        if (problem.isEmpty() && data.TypeOf(name) == EntryType::Missing && aside.TypeOf(name) == EntryType::File)
+        if (aside.TypeOf(name) == EntryType::File) {
             problem = MoveUnlessTaken(aside, name, data, name, {});
+        } else if (data.TypeOf(renamed) == EntryType::File) {
+            problem = MoveUnlessTaken(data, renamed, data, name, {});
+        }
     }
     QString error;
     if (problem.isEmpty() && !journal.Commit(&error)) problem = error;
