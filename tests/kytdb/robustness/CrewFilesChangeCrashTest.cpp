@@ -21,6 +21,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
@@ -172,6 +173,32 @@ TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterT
         ExpectWholeUnder(folder->path(), kNew, kOld);
         EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), kNew).TryAcquire());
     }
+}
+
+// The finishing holds both names: while another program holds the new one, a load leaves the rename as it is and
+// says so, and the first load after it let go finishes it.
+TEST_F(CrewFilesChangeCrash, ARenameCutShortWaitsForAProgramThatHoldsTheNewName) {
+    const auto folder = Folder();
+    ASSERT_TRUE(KillAt(folder->path(), {Step::FileChanging, 3},
+                       [&](const CrewFilesChange::StepObserver& observer) {
+                           return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
+                       },
+                       {kOld, kNew}));
+    const QStringList cutShort = NamedAfter(folder->path(), kOld);
+    {
+        kyttest::CrewLockHolder other(folder->path(), kNew);
+        ASSERT_TRUE(other.Held());
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const QStringList told = database.InterruptedChangesLeft();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(
+            QStringLiteral("A rename of the files of 'Bob' was cut short and is not finished yet: 'Robert' is in use")))
+            << told[0].toStdString();
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), cutShort);
+        database.CloseDatabase();
+    }
+    ExpectWholeUnder(folder->path(), kNew, kOld);
 }
 
 TEST_F(CrewFilesChangeCrash, ADeleteKilledAtAnyStepIsWhollyGoneAfterTheReopen) {
