@@ -147,7 +147,9 @@ void frmSetupCopy::cmdOK_Click() {
             tr("Are you sure you want to copy the selected settings to %1 except yourself?").arg(whom);
         if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return;
         // Each target is written as the library reaches it: a failure part-way is told and the dialog stays open.
-        m_source->CopyToOthersInGroup(GetCopyOptions(), group);
+        const QStringList skipped = m_source->CopyToOthersInGroup(GetCopyOptions(), group);
+        // Crew members open in another program keep their settings as that program has them.
+        if (!skipped.isEmpty()) Prompts().MsgBox(skipped.join(u'\r'), kytExclamation);
         accept();
     });
 }

@@ -17,7 +17,8 @@ class PilotSettingsCopyOptions;
 namespace kyt {
 
 // Copies the chosen parts of one crew member's settings to every other crew member of a crew group, after the
-// user confirmed it. The library does the copying, writing each target at once.
+// user confirmed it. The library does the copying, writing each target at once; the crew members it skipped,
+// because another program has them open, are named to the user.
 class frmSetupCopy : public QDialog {
     Q_OBJECT
 public:

@@ -92,18 +92,16 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     CheckNewName(oldName, strNewName);
     CrewMemberLock lock(Data::GetDataDirectory(), oldName);
     TakeForChange(lock);
+    // A program that makes or opens a crew member of the new name meanwhile would meet the files coming in.
+    CrewMemberLock newLock(Data::GetDataDirectory(), strNewName);
+    TakeForChange(newLock);
     if (!Data::RenamePilotFiles(oldName, strNewName)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
                                                                  QStringLiteral("' in '") + Data::GetDataDirectory() +
                                                                  QStringLiteral("'"));
     }
-    try {
-        Data::RenamePilotInCrewRecords(Data::CrewNotificationsPath(), oldName, strNewName);
-    } catch (...) {
-        Data::UndoRenamePilotFiles(oldName, strNewName);
-        throw;
-    }
+    newLock.Release();
     lock.Release();
     CrewMemberLock::FollowRename(Data::GetDataDirectory(), oldName, strNewName);
     Data::RefreshDatabase();

@@ -38,11 +38,13 @@ public:
     std::shared_ptr<Pilot> Item(const QString& name) const;
     bool Exists(const QString& strPilotName) const;
     int32_t Count() const;
-    // Deletes the crew member's files, blanks its unaccepted notices and reloads; true when it deleted.
+    // Deletes the crew member's files, blanks its unaccepted notices and reloads; true when it deleted. One change
+    // under the crew member's lock: a delete cut short is finished by the next load.
     bool Delete(const std::shared_ptr<Pilot>& objPilot);
     // Renames every file of the crew member and its notices, then reloads. The new name is checked like a new
     // crew member's (a change of letter case alone is allowed); no file is ever overwritten, and a failure
-    // leaves every file where it was.
+    // leaves every file where it was. One change under both names' locks (refused while another program holds
+    // either): a rename cut short is finished by the next load.
     void Rename(const QString& strOldName, const QString& strNewName);
 
     // Enumeration builds All and keeps it while the caller walks it.

@@ -1,7 +1,6 @@
 #include "kytdb/data/Data.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -20,6 +19,7 @@
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
@@ -103,52 +103,6 @@ void HoldNewName(CrewMemberLock& lock, const QString& name) {
     }
     if (const QStringList left = FilesUnderName(name); !left.isEmpty()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, FilesLeftUnderRefusal(left.first()));
-    }
-}
-
-// One file of a rename: from its stored spelling to the new name.
-struct PlannedMove {
-    QString from;
-    QString to;
-};
-
-// The crew member's file of that extension in its stored spelling, or the empty text when there is none.
-QString ExistingPilotFile(const QString& name, const QString& extension) {
-    const QString path = InDataFolder(name + extension);
-    return QFileInfo(path).isFile() ? path : QString();
-}
-
-// Another file than `self` that holds the target name in any letter case.
-bool TargetTaken(const QString& target, const QString& self) {
-    const QString stored = InDataFolder(QFileInfo(target).fileName());
-    if (!QFileInfo::exists(stored) && !QFileInfo(stored).isSymLink()) return false;
-    return self.isEmpty() || QFileInfo(stored).absoluteFilePath() != QFileInfo(self).absoluteFilePath();
-}
-
-std::vector<PlannedMove> PlanRename(const QString& oldName, const QString& newName, bool* clear) {
-    std::vector<PlannedMove> moves;
-    *clear = true;
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString extension = fileTypes->Item(i);
-        const QString from = ExistingPilotFile(oldName, extension);
-        const QString to = GetDataDirectory() + newName + extension;
-        if (TargetTaken(to, from)) *clear = false;
-        if (!from.isEmpty()) moves.push_back({from, to});
-    }
-    return moves;
-}
-
-// QFile::rename never replaces an existing file, unlike the system's rename on this platform.
-bool MoveFile(const QString& from, const QString& to) {
-    if (from == to) return true;
-    return QFile::rename(from, to);
-}
-
-void MoveBack(const std::vector<PlannedMove>& moves, size_t done) {
-    while (done > 0) {
-        --done;
-        MoveFile(moves[done].to, moves[done].from);
     }
 }
 
@@ -572,39 +526,16 @@ void DeletePilot(const QString& name) {
     const QString storedName = StoredPilotName(name);
     CloseDatabase();
     const QString dayFile = PilotFilePath(storedName, QStringLiteral(".60D"));
-    QFile file(dayFile);
-    if (!file.exists())
+    if (!QFileInfo::exists(dayFile))
         ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + dayFile);
-    if (!file.remove()) {
-        ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, QStringLiteral("Permission denied: ") + dayFile);
-    }
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString path = ExistingPilotFile(storedName, fileTypes->Item(i));
-        if (!path.isEmpty()) QFile::remove(path);
-    }
-    RemovePilotFromCrewRecords(CrewNotificationsPath(), storedName);
+    const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
+    // What a delete that failed part-way has left, the next load finishes.
     LoadDatabase();
+    if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
 }
 
 bool RenamePilotFiles(const QString& oldName, const QString& newName) {
-    bool clear = false;
-    const std::vector<PlannedMove> moves = PlanRename(oldName, newName, &clear);
-    if (!clear) return false;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (MoveFile(moves[i].from, moves[i].to)) continue;
-        MoveBack(moves, i);
-        return false;
-    }
-    return true;
-}
-
-void UndoRenamePilotFiles(const QString& oldName, const QString& newName) {
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString from = ExistingPilotFile(newName, fileTypes->Item(i));
-        if (!from.isEmpty()) MoveFile(from, GetDataDirectory() + oldName + fileTypes->Item(i));
-    }
+    return CrewFilesChange::Rename(GetDataDirectory(), oldName, newName).isEmpty();
 }
 
 // ---- global options ----

@@ -63,14 +63,14 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
 QStringList FilesUnderName(const QString& name);
 // Why a new crew member is refused while the file at that path is left under its name.
 QString FilesLeftUnderRefusal(const QString& path);
-// Deletes the crew member's files, blanks its unaccepted notice records and reloads; error 5 for a name that is
-// not in the table.
+// Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
+// reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
+// fails part-way is finished by the reload, or else by a later one, and its reason raised.
 void DeletePilot(const QString& name);
-// Moves every file of the old name to the new one. Refuses (false, nothing moved) when any target exists, and
-// moves back what it moved when a step fails. The table is not touched.
+// Moves every file of the old name and the addressee records of their notices to the new one as one change
+// (CrewFilesChange); the caller holds both names' locks. Refuses (false, nothing moved) when any target exists, and
+// puts back what it moved when a step fails. The table is not touched.
 bool RenamePilotFiles(const QString& oldName, const QString& newName);
-// Moves the files back after a rename whose later steps failed.
-void UndoRenamePilotFiles(const QString& oldName, const QString& newName);
 
 // ---- global options ----
 

@@ -8,6 +8,8 @@
 #include <QJsonParseError>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/AircraftRegister.h"
+#include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/LogbookEntryRecord.h"
@@ -25,8 +28,26 @@
 namespace kytdb {
 namespace {
 
+using Kind = ChangeJournal::Kind;
+constexpr Kind kKinds[] = {Kind::Import, Kind::Restore, Kind::Rename, Kind::Delete};
+
 QString PrefixOf(ChangeJournal::Kind kind) {
-    return kind == ChangeJournal::Kind::Import ? QStringLiteral(".kytp-import-") : QStringLiteral(".kyt-restore-");
+    switch (kind) {
+        case Kind::Import:
+            return QStringLiteral(".kytp-import-");
+        case Kind::Restore:
+            return QStringLiteral(".kyt-restore-");
+        case Kind::Rename:
+            return QStringLiteral(".kyt-rename-");
+        case Kind::Delete:
+            return QStringLiteral(".kyt-delete-");
+    }
+    return {};
+}
+
+// A rename or a delete goes forward once decided: what a load does with one cut short is to finish it.
+bool GoesForward(Kind kind) {
+    return kind == Kind::Rename || kind == Kind::Delete;
 }
 
 QString NamePattern(ChangeJournal::Kind kind) {
@@ -76,8 +97,13 @@ QSet<int16_t> AircraftLogged(const QString& dataFolder) {
 }
 
 QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
-    return (kind == ChangeJournal::Kind::Import ? QStringLiteral("An import") : QStringLiteral("A restore")) +
-           QStringLiteral(" of the files of '") + crewName + QStringLiteral("' was cut short");
+    const char* change[] = {"An import", "A restore", "A rename", "A delete"};
+    return QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") + crewName +
+           QStringLiteral("' was cut short");
+}
+
+QString EndingOf(ChangeJournal::Kind kind) {
+    return GoesForward(kind) ? QStringLiteral("finished") : QStringLiteral("taken back");
 }
 
 // The working folder as the user finds it: the folder it lies in may be a data folder or an archive folder.
@@ -90,19 +116,17 @@ QString WorkingFolderText(const QString& dataFolder, const QString& folderName) 
 // What the user is told of a working folder that no load can take back as it is.
 QString NotTakenBack(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
                      const QString& folderName, const QString& reason) {
-    return ChangeOf(kind, crewName) + QStringLiteral(" and could not be taken back: ") + reason +
-           WorkingFolderText(dataFolder, folderName) + QStringLiteral(": check the files of '") + crewName +
+    return ChangeOf(kind, crewName) + QStringLiteral(" and could not be ") + EndingOf(kind) + QStringLiteral(": ") +
+           reason + WorkingFolderText(dataFolder, folderName) + QStringLiteral(": check the files of '") + crewName +
            QStringLiteral("', and remove that folder once they are right.");
 }
 
 // What the user is told of a working folder that waits for another program to let go of a crew member.
 QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
                         const QString& folderName, const QString& reason) {
-    return ChangeOf(kind, crewName) + QStringLiteral(" and is not taken back yet: ") + reason +
-           WorkingFolderText(dataFolder, folderName) +
-           QStringLiteral(
-               "; the change is taken back when the folder is next opened while no other program has "
-               "its crew members open.");
+    return ChangeOf(kind, crewName) + QStringLiteral(" and is not ") + EndingOf(kind) + QStringLiteral(" yet: ") +
+           reason + WorkingFolderText(dataFolder, folderName) + QStringLiteral("; the change is ") + EndingOf(kind) +
+           QStringLiteral(" when the folder is next opened while no other program has its crew members open.");
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
@@ -187,8 +211,9 @@ bool ChangeJournal::Commit(QString* error) {
     const FolderHandle working = FolderHandle(m_dataFolder).Sub(WorkingFolderName());
     if (!working.Remove(kJournal) && working.TypeOf(kJournal) != FolderHandle::EntryType::Missing) {
         if (error) {
-            *error = m_kind == Kind::Import ? QStringLiteral("the import's journal could not be removed")
-                                            : QStringLiteral("the restore's journal could not be removed");
+            const char* change[] = {"import", "restore", "rename", "delete"};
+            *error = QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
+                     QStringLiteral("'s journal could not be removed");
         }
         return false;
     }
@@ -205,6 +230,7 @@ bool ChangeJournal::Save(QString* error) {
     journal.insert(QStringLiteral("files"), QJsonArray::fromStringList(m_files));
     journal.insert(QStringLiteral("existed"), QJsonArray::fromStringList(m_existed));
     journal.insert(QStringLiteral("addedAircraft"), QJsonArray::fromStringList(m_addedAircraft));
+    if (m_kind == Kind::Rename) journal.insert(QStringLiteral("renameTo"), m_renameTo);
     return SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
 }
 
@@ -231,6 +257,9 @@ QString ChangeJournal::Load(const FolderHandle& working) {
             return QStringLiteral("its journal names '") + name + QStringLiteral("', who cannot be a crew member");
         if (!m_crewNames.contains(name, Qt::CaseInsensitive)) m_crewNames << name;
     }
+    if (m_kind == Kind::Rename) {
+        if (const QString problem = LoadRenameTarget(journal); !problem.isEmpty()) return problem;
+    }
     for (const QString& name : m_files) {
         if (!IsOwnFile(name)) {
             return QStringLiteral("its journal names '") + name +
@@ -238,6 +267,18 @@ QString ChangeJournal::Load(const FolderHandle& working) {
         }
     }
     return {};
+}
+
+// The new name of a rename: one of the crew members the journal names, whose locks the finishing holds.
+QString ChangeJournal::LoadRenameTarget(const QJsonObject& journal) {
+    m_renameTo = journal.value(QStringLiteral("renameTo")).toString();
+    if (!Data::IsCrewMemberName(m_renameTo) || !m_crewNames.contains(m_renameTo, Qt::CaseInsensitive))
+        return QStringLiteral("its journal names no new name that a crew member could have");
+    return {};
+}
+
+QString ChangeJournal::SetAsideFolderName() {
+    return kSetAside;
 }
 
 // A crew file of one of the change's crew members, by its bare name; of a restore or a backup, also the register,
@@ -343,12 +384,14 @@ QString ChangeJournal::RemoveAddedAircraft() {
 QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
     const QDir folder(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
     // One listing of the folder: every load passes here.
-    const QStringList patterns{NamePattern(Kind::Import), NamePattern(Kind::Restore)};
+    QStringList patterns;
+    for (Kind kind : kKinds) patterns << NamePattern(kind);
     QStringList findings;
     for (const QString& name :
          folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        const QString finding =
-            TakeBack(name.startsWith(PrefixOf(Kind::Import)) ? Kind::Import : Kind::Restore, folder.path(), name);
+        const Kind kind =
+            *std::find_if(std::begin(kKinds), std::end(kKinds), [&](Kind k) { return name.startsWith(PrefixOf(k)); });
+        const QString finding = TakeBack(kind, folder.path(), name);
         if (!finding.isEmpty()) findings << finding;
     }
     return findings;
@@ -379,10 +422,12 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         if (!reason.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, reason);
         return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());
     }
-    const QString left = journal.RollBack();
+    const QString left = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (left.isEmpty()) return {};
     return NotTakenBack(kind, dataFolder, crewName, folderName,
-                        QStringLiteral("not all of it could be put back (") + left + u')');
+                        (GoesForward(kind) ? QStringLiteral("not all of it could be done (")
+                                           : QStringLiteral("not all of it could be put back (")) +
+                            left + u')');
 }
 
 }  // namespace kytdb

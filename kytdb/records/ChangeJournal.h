@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
+
 namespace kytdb {
 
 class FolderHandle;
@@ -13,6 +15,8 @@ class FolderHandle;
 // data (".kytp-import-<crew member>-XXXXXX" or ".kyt-restore-<crew member>-XXXXXX"): the crew files it replaces
 // wait there, and its journal names the crew members, which of their files did not exist before, and the aircraft
 // the change adds to the register. The change is done once the journal is gone; the working folder goes after it.
+// A rename or a delete of a crew member (".kyt-rename-…", ".kyt-delete-…", CrewFilesChange) notes its files in
+// the same way, but is finished rather than taken back.
 //
 // The program that makes the change holds the locks of its crew members (CrewMemberLock) from before the working
 // folder is made until after it is removed, and the folder is named after the first of them: a working folder
@@ -20,7 +24,9 @@ class FolderHandle;
 // and the importer at its start, takes such a change back before anything else (TakeBackInterrupted).
 class ChangeJournal {
 public:
-    enum class Kind { Import, Restore };
+    // An import or a restore is taken back when cut short; a rename or a delete of a crew member, decided once
+    // its journal is written, is finished (CrewFilesChange).
+    enum class Kind { Import, Restore, Rename, Delete };
 
     // Makes the working folder for a change of the crew members' files (whose locks the caller holds); the first
     // name must pass the crew name checks.
@@ -47,6 +53,9 @@ public:
     // the merge has written the register, so that no other program adds one of them in between. A register that
     // cannot be read raises its error.
     bool NoteAircraftToAdd(const QString& incomingRegister, QString* error);
+    // Of a rename: the crew member's new name (the second name, or the first in other letter case), noted by the
+    // next Begin.
+    void SetRenameTarget(const QString& newName) { m_renameTo = newName; }
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
     // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
@@ -65,8 +74,12 @@ public:
     static QStringList TakeBackInterrupted(const QString& dataFolder);
 
 private:
+    friend class CrewFilesChange;
+
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName);
+    static QString SetAsideFolderName();
+    QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
     QString Load(const FolderHandle& working);
     bool IsOwnFile(const QString& name) const;
@@ -88,6 +101,7 @@ private:
     QStringList m_existed;
     QStringList m_addedAircraft;
     bool m_keepWorkingFolder = false;
+    QString m_renameTo;
 };
 
 }  // namespace kytdb

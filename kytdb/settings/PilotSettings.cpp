@@ -185,8 +185,8 @@ void PilotSettings::Save() {
     Data::SavePilotSettings(*this);
 }
 
-void PilotSettings::CopyToAll(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                              const std::shared_ptr<Collection<Pilot>>& objCrew) const {
+QStringList PilotSettings::CopyToAll(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                                     const std::shared_ptr<Collection<Pilot>>& objCrew) const {
     if (!objCopyOptions || !objCrew) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     SetupOptionsAll source;
     Data::PutPilotSettings(*this, source);
@@ -197,22 +197,22 @@ void PilotSettings::CopyToAll(const std::shared_ptr<PilotSettingsCopyOptions>& o
         if (!pilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
         names.append(CrewViews::NameOf(*pilot));
     }
-    PilotSettingsCopy::CopyToPilots(*objCopyOptions, source, names);
+    return PilotSettingsCopy::CopyToPilots(*objCopyOptions, source, names);
 }
 
-void PilotSettings::CopyToOthersInGroup(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                                        const std::shared_ptr<kytdb::CrewGroup>& objGroup) const {
+QStringList PilotSettings::CopyToOthersInGroup(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                                               const std::shared_ptr<kytdb::CrewGroup>& objGroup) const {
     if (!objGroup) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     const std::shared_ptr<Collection<Pilot>> crew = objGroup->Members()->All();
     if (Misc::CollectionHasKey(*crew, m_pilotName)) crew->Remove(m_pilotName);
-    CopyToAll(objCopyOptions, crew);
+    return CopyToAll(objCopyOptions, crew);
 }
 
-void PilotSettings::CopyTo(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                           const std::shared_ptr<Pilot>& objPilot) const {
+QStringList PilotSettings::CopyTo(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                                  const std::shared_ptr<Pilot>& objPilot) const {
     auto crew = std::make_shared<Collection<Pilot>>();
     crew->Add(objPilot);
-    CopyToAll(objCopyOptions, crew);
+    return CopyToAll(objCopyOptions, crew);
 }
 
 std::shared_ptr<PilotSettings> NewPilotSettings() {

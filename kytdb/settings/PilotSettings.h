@@ -131,16 +131,18 @@ public:
     // Copies the parts the options choose from these settings as they are now, saved or not, into each crew
     // member of the collection in order, and writes their settings files; these settings themselves are not
     // saved. A value that these settings cannot store fails before anything is copied, and a copy that fails on
-    // any target leaves every target as it was. Error 9 for a null argument or crew member, error 5 for a crew
-    // member that is not in the data folder.
-    void CopyToAll(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                   const std::shared_ptr<Collection<Pilot>>& objCrew) const;
+    // any target leaves every target as it was. Each target's file is written under their lock, as it is then,
+    // with only the copied settings changed; a crew member that another program has open is skipped, and the texts
+    // returned name each one skipped ("'<name>' is in use on ...: his settings were not copied"). Error 9 for a null
+    // argument or crew member, error 5 for a crew member that is not in the data folder.
+    QStringList CopyToAll(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                          const std::shared_ptr<Collection<Pilot>>& objCrew) const;
     // The same for every member of the group but the crew member whose settings these are.
-    void CopyToOthersInGroup(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                             const std::shared_ptr<kytdb::CrewGroup>& objGroup) const;
+    QStringList CopyToOthersInGroup(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                                    const std::shared_ptr<kytdb::CrewGroup>& objGroup) const;
     // The same for one crew member.
-    void CopyTo(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
-                const std::shared_ptr<Pilot>& objPilot) const;
+    QStringList CopyTo(const std::shared_ptr<PilotSettingsCopyOptions>& objCopyOptions,
+                       const std::shared_ptr<Pilot>& objPilot) const;
 
     // Library-internal.
     QString PilotName() const { return m_pilotName; }

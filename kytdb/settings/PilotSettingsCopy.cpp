@@ -1,12 +1,12 @@
 #include "kytdb/settings/PilotSettingsCopy.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
@@ -135,30 +135,35 @@ constexpr Part kParts[] = {
     {&PilotSettingsCopyOptions::CopyCurrencyChecksDaysNotice, &CopyCurrencyChecksDaysNotice},
 };
 
-// One crew member's cached settings and the copy that takes the changes until every file is written.
+// One crew member's settings file as it was read under their lock, and the copy that takes the changes until
+// every file is written.
 struct Target {
-    std::shared_ptr<Record> cached;
+    QString name;
+    std::unique_ptr<CrewMemberLock> lock;
+    Record before;
     Record working;
 };
 
-Target& TargetOf(std::vector<Target>& targets, const QString& name) {
-    // Never "Admin"'s settings, which the settings lookup would give for that name.
-    if (!Data::PilotExists(name)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
-    const auto cached = Data::GetSetupOptions(name);
-    const auto found =
-        std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.cached == cached; });
-    if (found != targets.end()) return *found;
-    targets.push_back({cached, *cached});
-    return targets.back();
+// The stored names of the targets, in order and each once; "Pilot not found" before anything is read or written.
+// Never "Admin"'s settings, which the settings lookup would give for that name.
+QStringList StoredNames(const QStringList& names) {
+    QStringList stored;
+    for (const QString& name : names) {
+        if (!Data::PilotExists(name)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+        const QString storedName = Data::StoredPilotName(name);
+        if (!stored.contains(storedName, Qt::CaseInsensitive)) stored << storedName;
+    }
+    return stored;
 }
 
-// Puts back the files written before a write failed. Where that fails too, memory follows the file.
+// Puts back the files written before a write failed.
 void PutBack(std::vector<Target>& targets, size_t written) {
     for (size_t i = 0; i < written; ++i) {
         try {
-            targets[i].cached->WriteOptions();
+            targets[i].before.WriteOptions();
         } catch (...) {
-            *targets[i].cached = targets[i].working;
+            // The file keeps the copy, and so does this program's view of it.
+            *Data::GetSetupOptions(targets[i].name) = targets[i].working;
         }
     }
 }
@@ -176,13 +181,24 @@ void CopySelected(const PilotSettingsCopyOptions& options, const SetupOptionsAll
     }
 }
 
-void CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOptionsAll& source, const QStringList& names) {
+QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOptionsAll& source,
+                         const QStringList& names) {
+    const QStringList stored = StoredNames(names);
     std::vector<Target> targets;
-    targets.reserve(static_cast<size_t>(names.size()));
-    for (const QString& name : names) {
-        Target& target = TargetOf(targets, name);
-        CopySelected(options, source, target.working);
-        target.working.setModifiedDateTimeUTC(DateTimeExtensions::NowUtc());
+    targets.reserve(static_cast<size_t>(stored.size()));
+    QStringList skipped;
+    for (const QString& name : stored) {
+        auto lock = std::make_unique<CrewMemberLock>(Data::GetDataDirectory(), name);
+        if (lock->HeldElsewhere()) {
+            skipped << lock->HeldByText() + QStringLiteral(": his settings were not copied");
+            continue;
+        }
+        Record file;
+        file.ReadOptions(Data::GetDataDirectory(), name);
+        targets.push_back({name, std::move(lock), file, file});
+        // A target named twice is copied to once: a second copy of the same settings would change nothing more.
+        CopySelected(options, source, targets.back().working);
+        targets.back().working.setModifiedDateTimeUTC(DateTimeExtensions::NowUtc());
     }
     size_t written = 0;
     try {
@@ -191,7 +207,8 @@ void CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOptionsAll
         PutBack(targets, written);
         throw;
     }
-    for (Target& target : targets) *target.cached = std::move(target.working);
+    for (Target& target : targets) *Data::GetSetupOptions(target.name) = std::move(target.working);
+    return skipped;
 }
 
 }  // namespace kytdb::PilotSettingsCopy

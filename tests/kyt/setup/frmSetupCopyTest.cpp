@@ -14,6 +14,8 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsDutyTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/CrewLockHolder.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -217,6 +219,28 @@ TEST_F(frmSetupCopyTest, TheGroupChosenGetsTheCopyAndTheSourceIsLeftOut) {
                 << crew[i].toStdString();
         }
     }
+}
+
+// A crew member another program has open keeps their settings file as that program left it, and the user is told.
+TEST_F(frmSetupCopyTest, ACrewMemberOpenInAnotherProgramIsSkippedAndNamed) {
+    for (const char* who : {"Ann", "Bob", "Cy"}) MakeCrewMember(QString::fromLatin1(who), kytdb::dbCrewGroupPilots);
+    const QString bobFile = DataFolder() + QStringLiteral("Bob.60C");
+    const QByteArray bobBefore = kyttest::ReadAll(bobFile);
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Bob"));
+    ASSERT_TRUE(other.Held());
+    const auto source = Stored(QStringLiteral("Ann"));
+    source->setCurrencyCheckPriorDaysNotice(45);
+    Open(source);
+    dialog->chkCopyCurrencyDaysNotice->click();
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    dialog->cmdOK->click();
+    const PromptRequest& told = prompts->Records().back();
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("'Bob' is in use on the computer '"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith(QStringLiteral("': his settings were not copied"))) << told.text.toStdString();
+    EXPECT_EQ(told.icon, kytExclamation);
+    EXPECT_EQ(kyttest::ReadAll(bobFile), bobBefore);
+    EXPECT_EQ(Stored(QStringLiteral("Cy"))->CurrencyCheckPriorDaysNotice(), 45);
 }
 
 TEST_F(frmSetupCopyTest, OtherWindowsReachTheDialogThroughItsSeamWithCheckNamesTicked) {

@@ -19,6 +19,10 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotDetails.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsCopyOptions.h"
+#include "kytdb/settings/PilotSettingsSectorTotal.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/OtherProgram.h"
@@ -148,6 +152,72 @@ TEST_F(SharedDataFolderTest, ACrewMemberOpenInAnotherProgramIsNeitherRenamedNorD
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("smith"), Qt::CaseInsensitive),
         QStringList());
+}
+
+// A program about to make or open a crew member of the new name holds that name: the rename waits for it.
+TEST_F(SharedDataFolderTest, ARenameOntoANameAnotherProgramHoldsIsRefused) {
+    kyt.Pilots()->Add(QStringLiteral("Smith"))->Save();
+    const auto before = kyttest::FolderBytes(dir.path());
+    kyttest::CrewLockHolder other(dir.path(), QStringLiteral("Jones"));
+    ASSERT_TRUE(other.Held());
+    try {
+        kyt.Pilots()->Rename(QStringLiteral("Smith"), QStringLiteral("Jones"));
+        ADD_FAILURE() << "the rename went ahead";
+    } catch (const KytError& error) {
+        EXPECT_TRUE(error.Description().startsWith(QStringLiteral("'Jones' is in use on the computer")))
+            << error.Description().toStdString();
+    }
+    other.Release();
+    auto after = kyttest::FolderBytes(dir.path());
+    std::erase_if(after, [](const auto& entry) { return CrewMemberLock::IsLockFileName(entry.first); });
+    auto expected = before;
+    std::erase_if(expected, [](const auto& entry) { return CrewMemberLock::IsLockFileName(entry.first); });
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(kyt.Pilots()->Exists(QStringLiteral("Smith")));
+}
+
+// A settings copy writes a crew member only under their lock, into their file as it is then: one that another
+// program has open is skipped and named, and the others keep what other programs saved in them.
+TEST_F(SharedDataFolderTest, ASettingsCopySkipsACrewMemberOpenElsewhereAndKeepsWhatOthersSaved) {
+    for (const char* name : {"Smith", "Bob", "Cy"}) kyt.Pilots()->Add(QString::fromLatin1(name))->Save();
+    // After this program read them, another one gave both a password and a full name.
+    OtherProgram([](KytDatabase& other) {
+        for (const char* name : {"Bob", "Cy"}) {
+            const auto pilot = other.Pilots()->Item(QString::fromLatin1(name));
+            pilot->setPassword(QStringLiteral("new-secret"));
+            pilot->Save();
+            const auto settings = pilot->Settings();
+            settings->Details()->setFullName(QString::fromLatin1(name) + QStringLiteral(" Smithers"));
+            settings->Save();
+        }
+    });
+    const QByteArray bobFile = kyttest::ReadAll(dir.filePath(QStringLiteral("Bob.60C")));
+    kyttest::CrewLockHolder holder(dir.path(), QStringLiteral("Bob"));
+    ASSERT_TRUE(holder.Held());
+
+    const auto source = kyt.Pilots()->Item(QStringLiteral("Smith"))->Settings();
+    source->SectorTotal(1)->setDays(41);
+    auto options = std::make_shared<PilotSettingsCopyOptions>();
+    options->CopySectors = true;
+    auto crew = std::make_shared<Collection<Pilot>>();
+    for (const char* name : {"Bob", "Cy"}) crew->Add(kyt.Pilots()->Item(QString::fromLatin1(name)));
+    const QStringList skipped = source->CopyToAll(options, crew);
+
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("'Bob' is in use on the computer '") +
+                                      QSysInfo::machineHostName() + u'\''))
+        << skipped[0].toStdString();
+    EXPECT_TRUE(skipped[0].endsWith(QStringLiteral(": his settings were not copied"))) << skipped[0].toStdString();
+    EXPECT_EQ(kyttest::ReadAll(dir.filePath(QStringLiteral("Bob.60C"))), bobFile);
+    holder.Release();
+    OtherProgram([](KytDatabase& other) {
+        const auto cy = other.Pilots()->Item(QStringLiteral("Cy"));
+        EXPECT_TRUE(cy->PasswordMatches(QStringLiteral("new-secret")));
+        EXPECT_EQ(cy->Settings()->Details()->FullName(), "Cy Smithers");
+        EXPECT_EQ(cy->Settings()->SectorTotal(1)->Days(), 41);
+        EXPECT_TRUE(other.Pilots()->Item(QStringLiteral("Bob"))->PasswordMatches(QStringLiteral("new-secret")));
+    });
+    EXPECT_EQ(kyt.Pilots()->Item(QStringLiteral("Cy"))->Settings()->SectorTotal(1)->Days(), 41);
 }
 
 // The main window of this program holds the lock of the crew member it shows; a rename carries it to the new name.

@@ -242,6 +242,8 @@ TEST_F(PilotSettingsCopyTest, CheckNamesTheTargetLacksGoIntoItsFreeSlotsInSource
     const auto full = "Full";
     AddPilot(full);
     for (int slot = 1; slot <= 50; ++slot) Record(full)->setCurrencyCheck(slot, Check(QString("C%1").arg(slot)));
+    // The copy goes into each file as it is.
+    for (const char* name : {"Jones", "Lee", full}) Record(name)->WriteOptions();
 
     source->CopyToAll(Options({&PilotSettingsCopyOptions::CopyCurrencyCheckNames}), Crew({"Jones", "Lee", "Full"}));
 

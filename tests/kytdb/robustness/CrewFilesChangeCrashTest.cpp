@@ -1,0 +1,275 @@
+// A rename or a delete of a crew member killed at each of its steps: the next opening of the folder finds the crew
+// member wholly under one name, or wholly gone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notification.h"
+#include "kytdb/api/Notifications.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "tests/support/CrewLockHolder.h"
+#include "tests/support/LoggedAircraft.h"
+#include "tests/support/TestSupport.h"
+
+using kytdb::CrewFilesChange;
+using Step = CrewFilesChange::Step;
+
+namespace {
+
+const QString kOld = QStringLiteral("Bob");
+const QString kNew = QStringLiteral("Robert");
+const QString kPassword = QStringLiteral("secret");
+const QString kRemark = QStringLiteral("Line check passed");
+const QStringList kExtensions{".60D", ".60R", ".60C", ".60L", ".60A"};
+
+struct KillPoint {
+    Step step;
+    int occurrence;
+};
+
+std::string Describe(const KillPoint& point) {
+    return "kill at step " + std::to_string(static_cast<int>(point.step)) + ", occurrence " +
+           std::to_string(point.occurrence);
+}
+
+// Every point where the change has begun: its journal written, before each move or removal, before the notices'
+// write, and before the journal goes.
+std::vector<KillPoint> KillPoints(int fileSteps) {
+    std::vector<KillPoint> points{{Step::Begun, 1}};
+    for (int file = 1; file <= fileSteps; ++file) points.push_back({Step::FileChanging, file});
+    points.push_back({Step::NoticesChanging, 1});
+    points.push_back({Step::Finished, 1});
+    return points;
+}
+
+// Bob, with a password, a remark, a logbook entry and a notice not yet accepted, beside Ann.
+class CrewFilesChangeCrash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kytdb::SetupOptionsAll::SetPasswordHashCost(4);
+        kytdb::KytDatabase database;
+        database.OpenDatabase(seed.path());
+        database.Pilots()->Add(QStringLiteral("Ann"))->Save();
+        const auto bob = database.Pilots()->Add(kOld);
+        bob->setPassword(kPassword);
+        bob->Save();
+        database.Pilots()->Item(kOld)->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks(kRemark);
+        kyttest::Log(kOld, kyttest::AddAircraft(QStringLiteral("VH-AAA")));
+        const auto notice = database.Notifications()->Add();
+        notice->setTitle(QStringLiteral("Read me"));
+        notice->setMemo(QStringLiteral("Please read"));
+        notice->Save();
+        database.CloseDatabase();
+    }
+
+    // A copy of the seed folder.
+    std::unique_ptr<QTemporaryDir> Folder() const {
+        auto folder = std::make_unique<QTemporaryDir>();
+        for (const QString& name : QDir(seed.path()).entryList(QDir::Files | QDir::Hidden)) {
+            EXPECT_TRUE(QFile::copy(QDir(seed.path()).filePath(name), folder->filePath(name)));
+        }
+        return folder;
+    }
+
+    // Runs the change in a child process, as the library does it (the locks of every name it touches held), and
+    // kills it when it reaches the step for the occurrence-th time; false when the change ended before that.
+    static bool KillAt(const QString& folder, const KillPoint& point,
+                       const std::function<QString(const CrewFilesChange::StepObserver&)>& change,
+                       const QStringList& names) {
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder);
+            std::vector<std::unique_ptr<kytdb::CrewMemberLock>> locks;
+            for (const QString& name : names) {
+                locks.push_back(std::make_unique<kytdb::CrewMemberLock>(folder, name));
+                if (!locks.back()->TryAcquire()) _exit(4);
+            }
+            int seen = 0;
+            const QString problem = change([&](Step reached) {
+                if (reached == point.step && ++seen == point.occurrence) raise(SIGKILL);
+            });
+            _exit(problem.isEmpty() ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    }
+
+    // The entries of the folder named after the crew member (hidden ones and working folders among them, lock
+    // files not), and the working folders of changes.
+    static QStringList NamedAfter(const QString& folder, const QString& name) {
+        QStringList found;
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.startsWith(name + u'.', Qt::CaseInsensitive) || entry.startsWith(QStringLiteral(".kyt")))
+                found << entry;
+        }
+        return found;
+    }
+
+    // The names the addressee records of the notices hold, blank ones left out.
+    static QStringList Addressees(const QString& folder) {
+        QStringList names;
+        for (const auto& record :
+             kytdb::Data::ReadNotificationCrewRecords(QDir(folder).filePath(QStringLiteral("NotificationsCrew.dat")))) {
+            if (!record.PilotName.Text().isEmpty()) names << record.PilotName.Text();
+        }
+        names.sort();
+        return names;
+    }
+
+    // Opens the folder as Kyt does: the crew member is wholly under `name` with everything of theirs, and nothing
+    // is left under `gone`.
+    static void ExpectWholeUnder(const QString& folder, const QString& name, const QString& gone) {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        EXPECT_FALSE(database.Pilots()->Exists(gone));
+        EXPECT_EQ(NamedAfter(folder, gone), QStringList());
+        QStringList files;
+        for (const QString& extension : kExtensions) files << name + extension;
+        files.sort();
+        EXPECT_EQ(NamedAfter(folder, name), files);
+        ASSERT_TRUE(database.Pilots()->Exists(name));
+        EXPECT_TRUE(database.Pilots()->Item(name)->PasswordMatches(kPassword));
+        EXPECT_FALSE(database.Pilots()->Item(name)->PasswordMatches(QString()));
+        EXPECT_EQ(database.Pilots()->Item(name)->Days()->Item(kyttest::kLoggedFlightDay)->Remarks(), kRemark);
+        EXPECT_EQ(kyttest::LoggedRegistration(name), "VH-AAA");
+        EXPECT_EQ(Addressees(folder), (QStringList{QStringLiteral("Ann"), name}));
+        database.CloseDatabase();
+    }
+
+    QTemporaryDir seed;
+};
+
+TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterTheReopen) {
+    // Five files, the day file out to the working folder and back in under the new name.
+    for (const KillPoint& point : KillPoints(6)) {
+        SCOPED_TRACE(Describe(point));
+        const auto folder = Folder();
+        ASSERT_TRUE(KillAt(folder->path(), point,
+                           [&](const CrewFilesChange::StepObserver& observer) {
+                               return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
+                           },
+                           {kOld, kNew}))
+            << "the rename never got there";
+        // Until the next load, no listing shows the crew member under both names.
+        const QStringList listed = kytdb::Data::GetPilotNamesInFolder(folder->path(), 100);
+        EXPECT_FALSE(listed.contains(kOld) && listed.contains(kNew)) << listed.join(u' ').toStdString();
+        ExpectWholeUnder(folder->path(), kNew, kOld);
+        EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), kNew).TryAcquire());
+    }
+}
+
+// The finishing holds both names: while another program holds the new one, a load leaves the rename as it is and
+// says so, and the first load after it let go finishes it.
+TEST_F(CrewFilesChangeCrash, ARenameCutShortWaitsForAProgramThatHoldsTheNewName) {
+    const auto folder = Folder();
+    ASSERT_TRUE(KillAt(folder->path(), {Step::FileChanging, 3},
+                       [&](const CrewFilesChange::StepObserver& observer) {
+                           return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
+                       },
+                       {kOld, kNew}));
+    const QStringList cutShort = NamedAfter(folder->path(), kOld);
+    {
+        kyttest::CrewLockHolder other(folder->path(), kNew);
+        ASSERT_TRUE(other.Held());
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const QStringList told = database.InterruptedChangesLeft();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(
+            QStringLiteral("A rename of the files of 'Bob' was cut short and is not finished yet: 'Robert' is in use")))
+            << told[0].toStdString();
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), cutShort);
+        database.CloseDatabase();
+    }
+    ExpectWholeUnder(folder->path(), kNew, kOld);
+}
+
+TEST_F(CrewFilesChangeCrash, ADeleteKilledAtAnyStepIsWhollyGoneAfterTheReopen) {
+    for (const KillPoint& point : KillPoints(5)) {
+        SCOPED_TRACE(Describe(point));
+        const auto folder = Folder();
+        ASSERT_TRUE(KillAt(folder->path(), point,
+                           [&](const CrewFilesChange::StepObserver& observer) {
+                               return CrewFilesChange::Delete(kytdb::Data::GetDataDirectory(), kOld, observer);
+                           },
+                           {kOld}))
+            << "the delete never got there";
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_FALSE(database.Pilots()->Exists(kOld));
+        EXPECT_EQ(database.Pilots()->Count(), 1);
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+        EXPECT_EQ(Addressees(folder->path()), QStringList{QStringLiteral("Ann")});
+        database.CloseDatabase();
+    }
+}
+
+// A rename that finds a file of the new name, or a file of the old one that is no plain file, is refused before
+// it begins: nothing is moved, and a reopen finds the crew member as they were.
+TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnderTheOldName) {
+    QTemporaryDir elsewhere;
+    struct Obstacle {
+        const char* what;
+        std::function<void(const QString& folder)> place;
+        std::function<void(const QString& folder)> remove;
+    };
+    const std::vector<Obstacle> obstacles{
+        {"a file of the new name in other letter case",
+         [](const QString& folder) { kyttest::WriteAll(QDir(folder).filePath(QStringLiteral("ROBERT.60A")), {}); },
+         [](const QString& folder) { QFile::remove(QDir(folder).filePath(QStringLiteral("ROBERT.60A"))); }},
+        {"a FIFO of the new name",
+         [](const QString& folder) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Robert.60L"))).constData(), 0600),
+                       0);
+         },
+         [](const QString& folder) { QFile::remove(QDir(folder).filePath(QStringLiteral("Robert.60L"))); }},
+        {"a link in place of a file of the old name",
+         [&](const QString& folder) {
+             const QString remarks = QDir(folder).filePath(QStringLiteral("Bob.60R"));
+             ASSERT_TRUE(QFile::rename(remarks, elsewhere.filePath(QStringLiteral("Bob.60R"))));
+             ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("Bob.60R")), remarks));
+         },
+         [&](const QString& folder) {
+             const QString remarks = QDir(folder).filePath(QStringLiteral("Bob.60R"));
+             ASSERT_TRUE(QFile::remove(remarks));
+             ASSERT_TRUE(QFile::rename(elsewhere.filePath(QStringLiteral("Bob.60R")), remarks));
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.what);
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        obstacle.place(folder->path());
+        // Names only: a FIFO is never opened.
+        const auto entries = [&] {
+            return QDir(folder->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        EXPECT_FALSE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).isEmpty());
+        EXPECT_EQ(entries(), before);
+        obstacle.remove(folder->path());
+        database.CloseDatabase();
+        ExpectWholeUnder(folder->path(), kOld, kNew);
+    }
+}
+
+}  // namespace
