@@ -9,6 +9,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
 
@@ -91,17 +92,27 @@ bool RestoreChange::Commit(QString* error) {
     return m_journal->Commit(error);
 }
 
+namespace {
+
+bool IsOpenFolder(const QString& folder) {
+    const QString open = kytdb::Data::GetDataDirectory();
+    return !open.isEmpty() && QFileInfo(open).canonicalFilePath() == QFileInfo(folder).canonicalFilePath();
+}
+
+}  // namespace
+
 QStringList RestoreChange::Stop(const QString& error) {
     const QString problems = m_journal ? m_journal->RollBack() : QString();
     QStringList told;
-    if (!error.isEmpty()) {
+    // Only the folder the library has open is read again: a backup's stop leaves that folder as it was.
+    if (!error.isEmpty() && IsOpenFolder(m_dataFolder)) {
         try {
             kytdb::KytDatabase().Refresh();
         } catch (const kytdb::KytError&) {
             // The folder is as it was; a reload that fails leaves the previous data loaded, which is that.
         }
-        told << error;
     }
+    if (!error.isEmpty()) told << error;
     if (!problems.isEmpty()) told << QStringLiteral("The data folder could not be put back as it was: ") + problems;
     return told;
 }

@@ -323,6 +323,7 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
              QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
              QDir(Source()).mkdir(QStringLiteral("elsewhere"));
              kyttest::WriteAll(Source() + QStringLiteral("elsewhere/private"), "private");
+             QFile::remove(Source() + QStringLiteral("Ann.60R"));
              QFile::link(Source() + QStringLiteral("elsewhere/private"), Source() + QStringLiteral("Ann.60R"));
          },
          "GeneralError 'Ann.60R' is a link, which is never read"},
