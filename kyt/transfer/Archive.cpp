@@ -8,6 +8,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
@@ -49,7 +50,9 @@ bool ListHasPilotFiles(const QStringList& files) {
 }
 
 QStringList FilesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // FIFOs, devices and sockets are listed too, so that one under a crew file's name is refused by its name rather
+    // than passed over.
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 // Halves go to the even number: 8 files give 12, 25, 38, 50, 62, 75, 88, 100.
@@ -199,6 +202,11 @@ Archive::Outcome Archive::CopyListedFiles(int32_t eProcedure, const QStringList&
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& name = files[i];
         const QFileInfo sourceFile(source + name);
+        const QString refused = kytdb::ForeignFile::Problem(sourceFile.filePath());
+        if (!refused.isEmpty()) {
+            m_observer.GeneralError(refused);
+            return Outcome::Stopped;
+        }
         if (!sourceFile.isFile()) {
             m_observer.GeneralError(QStringLiteral("The file %1 is no longer there.").arg(sourceFile.filePath()));
             return Outcome::Stopped;
@@ -233,14 +241,11 @@ Archive::Outcome Archive::CopyWithPrompt(const QString& sourcePath, const QStrin
 }
 
 bool Archive::CopyOneFile(const QString& sourcePath, const QString& destinationPath) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        m_observer.GeneralError(source.errorString());
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        m_observer.GeneralError(source.errorString());
+    // The files of the other folder may be anything: a FIFO would make the run wait for ever.
+    QByteArray bytes;
+    QString problem;
+    if (!kytdb::ForeignFile::Read(sourcePath, bytes, problem)) {
+        m_observer.GeneralError(problem);
         return false;
     }
     if (!WriteCopy(destinationPath, bytes)) return false;
