@@ -76,6 +76,12 @@ bool Refuse(const QString& path, QString* error) {
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     if (IsLink(path)) return Refuse(path, error);
+    // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
+    // permissions.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        if (error) *error = ErrorDescriptions::SystemReason(errno);
+        return false;
+    }
     QString temporary;
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0) {
