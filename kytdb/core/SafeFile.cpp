@@ -36,34 +36,69 @@ QString RandomPart() {
     return part;
 }
 
-// Makes a new temporary file beside the target, with the target's permissions when it exists (a new file gets what
-// the user's umask gives). The descriptor, with the file's path in `temporary`, or -1 with errno telling why.
-int CreateTemporary(const QString& path, QString& temporary) {
+QString TemporaryPathFor(const QString& path) {
     const QFileInfo target(path);
+    return target.dir().filePath(kTemporaryMark + target.fileName() + u'-' + RandomPart());
+}
+
+// The replacement keeps the permissions of the file it replaces; a new file has what the user's umask gives.
+bool TakeTargetsMode(int fd, const QString& path) {
     struct stat existing {};
-    const bool replaces = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) return true;
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+// A file without a name in the target's folder, where the system makes one and can name it afterwards: a kill while
+// it is written leaves nothing behind. -1 where it cannot.
+int OpenUnnamed(const QString& path) {
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canName) return -1;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the file without a name a temporary name for the rename; false with errno telling why.
+bool NameUnnamed(int fd, const QString& path, QString& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        temporary = target.dir().filePath(kTemporaryMark + target.fileName() + u'-' + RandomPart());
+        temporary = TemporaryPathFor(path);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(temporary).constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) break;
+    }
+    temporary.clear();
+    return false;
+}
+
+// A new file under a temporary name, where no file without a name can be made; -1 with errno telling why.
+int CreateNamed(const QString& path, QString& temporary) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryPathFor(path);
         const int fd = ::open(QFile::encodeName(temporary).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd >= 0 && replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-            const int failure = errno;
-            ::close(fd);
-            ::unlink(QFile::encodeName(temporary).constData());
-            errno = failure;
-            return -1;
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) temporary.clear();
+            return fd;
         }
-        return fd;
     }
+    temporary.clear();
     return -1;
 }
 
-// Writes the bytes to the descriptor and puts them on the disk before it is closed: renaming a file whose bytes may
-// still be only in memory could leave an empty file after a power cut. 0, or the system's error number.
-int WriteAndClose(int fd, const QByteArray& bytes) {
-    int failure = WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+// Writes the bytes to a new file beside the target and puts them on the disk (renaming a file whose bytes may still
+// be only in memory could leave an empty file after a power cut), under a temporary name in `temporary`. 0, or the
+// system's error number; a failure leaves no file behind.
+int WriteTemporary(const QString& path, const QByteArray& bytes, QString& temporary) {
+    temporary.clear();
+    int fd = OpenUnnamed(path);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) fd = CreateNamed(path, temporary);
+    if (fd < 0) return errno;
+    int failure = TakeTargetsMode(fd, path) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+    if (failure == 0 && unnamed && !NameUnnamed(fd, path, temporary)) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0 && !temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
     return failure;
 }
 
@@ -83,18 +118,13 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
         return false;
     }
     QString temporary;
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) {
-        if (error) *error = ErrorDescriptions::SystemReason(errno);
-        return false;
-    }
-    const int failure = WriteAndClose(fd, bytes);
+    const int failure = WriteTemporary(path, bytes, temporary);
     QString reason = failure == 0 ? QString() : ErrorDescriptions::SystemReason(failure);
     // A link put in the file's place after the look above would be replaced by the rename, not written through; it
     // is refused all the same, as links are.
     const bool linked = failure == 0 && IsLink(path);
     if (failure == 0 && !linked && Rename(temporary, path, &reason)) return true;
-    ::unlink(QFile::encodeName(temporary).constData());
+    if (failure == 0) ::unlink(QFile::encodeName(temporary).constData());
     if (linked) return Refuse(path, error);
     if (error) *error = reason;
     return false;
