@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "kytdb/core/ForeignFile.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "packageimport/PackageContents.h"
 #include "platform/zip/ZipReader.h"
@@ -26,8 +27,8 @@ namespace kyt::packageimport {
 // member's lock: a crew member that Kyt has open is refused, and Kyt cannot open them while the import runs.
 class PackageImport {
 public:
-    // The largest entry accepted; the files of a crew member's whole career are far smaller.
-    static constexpr qint64 kMaxEntryBytes = 64LL * 1024 * 1024;
+    // The largest entry accepted, as for a file read from another folder.
+    static constexpr qint64 kMaxEntryBytes = kytdb::ForeignFile::kMaxBytes;
 
     // The points an import passes, in order, each once a change is on the disk (the file steps once per file).
     enum class Step { Unpacked, Begun, FileSetAside, FileMovedIn, AircraftNoted, AircraftMerged, LogbookMerged, Done };

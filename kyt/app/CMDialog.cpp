@@ -63,16 +63,18 @@ bool CopyFailed(const Copies& copies, const std::pair<QString, QString>& copy) {
 // Every file under a temporary name first; only when all are there do they take their names, so a failure leaves
 // the data folder as it was.
 bool CopyAll(const Copies& copies) {
+    // Only the copies made here are removed on a failure: a file already under a temporary name is the user's, and
+    // the copy refuses to write over it.
+    Copies made;
     for (const auto& copy : copies) {
-        const QString temporary = copy.second + QStringLiteral(".copying");
-        QFile::remove(temporary);
-        if (!QFile::copy(copy.first, temporary)) return CopyFailed(copies, copy);
+        if (!QFile::copy(copy.first, copy.second + QStringLiteral(".copying"))) return CopyFailed(made, copy);
+        made.append(copy);
     }
     for (const auto& copy : copies) {
         std::error_code error;
         std::filesystem::rename((copy.second + QStringLiteral(".copying")).toStdString(), copy.second.toStdString(),
                                 error);
-        if (error) return CopyFailed(copies, copy);
+        if (error) return CopyFailed(made, copy);
     }
     return true;
 }

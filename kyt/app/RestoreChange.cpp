@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
@@ -122,6 +123,10 @@ void RestoreChange::Reached(Step step) const {
 }
 
 QString RestoreChange::LogbookProblem(const QString& logbookPath, const QString& registerPath) {
+    for (const QString& path : {logbookPath, registerPath}) {
+        const QString refused = kytdb::ForeignFile::Problem(path);
+        if (!refused.isEmpty()) return refused;
+    }
     try {
         const QString reason = kytdb::LoggedAircraftCheck::Of(logbookPath, registerPath).Reason();
         return reason.isEmpty() ? reason : QStringLiteral("the logbook has entries, but ") + reason;

@@ -7,6 +7,9 @@
 
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
@@ -45,7 +48,9 @@ bool ListHasPilotFiles(const QStringList& files) {
 }
 
 QStringList FilesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // FIFOs, devices and sockets are listed too, so that one under a crew file's name is refused by its name rather
+    // than passed over.
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 // Halves go to the even number: 8 files give 12, 25, 38, 50, 62, 75, 88, 100.
@@ -217,6 +222,11 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files) {
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& name = files[i];
         const QFileInfo sourceFile(m_source + name);
+        const QString refused = kytdb::ForeignFile::Problem(sourceFile.filePath());
+        if (!refused.isEmpty()) {
+            m_observer.GeneralError(refused);
+            return Outcome::Stopped;
+        }
         if (!sourceFile.isFile()) {
             m_observer.GeneralError(QStringLiteral("The file %1 is no longer there.").arg(sourceFile.filePath()));
             return Outcome::Stopped;

@@ -279,7 +279,7 @@ void frmArchive::RunProcedure(int eProcedure) {
     SetBusy(true);
     try {
         const QStringList pilots = PilotsToCopy(eProcedure, backup ? dataFolder : chosen);
-        m_archive = std::make_unique<Archive>(static_cast<ArchiveObserver&>(*this));
+        m_archive = std::make_unique<Archive>(static_cast<ArchiveObserver&>(*this), m_disks);
         m_archive->DataPath = dataFolder;
         m_archive->ArchivePath = chosen;
         m_archive->CopyConfigFile = CopyConfigFileChosen();
@@ -409,6 +409,12 @@ void frmArchive::FloppyDriveInaccessable() {
     Prompts().MsgBox(QStringLiteral("The folder '") + m_chosenFolder +
                          QStringLiteral("' is not ready. Ensure the disk is formatted and correctly inserted."),
                      kytCritical, kTitle);
+}
+
+// The run reads the next disk of a set only when the user says it is in: an answer of Cancel ends the set.
+bool frmArchive::FloppyInsertNext() {
+    return Prompts().MsgBox(QStringLiteral("Insert the next floppy disk and click 'OK'"), kytOKCancel | kytInformation,
+                            kTitle) != kytOK;
 }
 
 void frmArchive::FileCopy(const QString& strFile, int intPercentage) {

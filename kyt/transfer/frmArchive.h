@@ -20,6 +20,7 @@ class QTabWidget;
 namespace kyt {
 
 class Archive;
+class ArchiveDisks;
 
 // Copies crew members' files to a folder (backup) or back from one and merges them (restore), and sets up the
 // automatic zip backup. Each run drives one archive engine and turns what it reports into the progress display
@@ -40,6 +41,8 @@ public:
     void setPilotToArchive(const QString& strPilotName);
     QString PilotToArchive() const { return m_pilotToArchive; }
     bool IsBusy() const { return m_busy; }
+    // What the runs ask of the disks under their folders: the system's unless a test gives its own.
+    void setDisks(std::shared_ptr<const ArchiveDisks> disks) { m_disks = std::move(disks); }
 
     // The engine's switches for the visible tab's two boxes.
     bool CopyConfigFileChosen() const;
@@ -107,6 +110,7 @@ private:
     void ErrorNoFiles() override;
     void GeneralError(const QString& strError) override;
     void FloppyDriveInaccessable() override;
+    bool FloppyInsertNext() override;
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
@@ -115,6 +119,7 @@ private:
     QString m_pilotToArchive;
     bool m_busy = false;
     std::unique_ptr<Archive> m_archive;
+    std::shared_ptr<const ArchiveDisks> m_disks;
     // The run's chosen folder and the one it writes, named in the messages about them.
     QString m_chosenFolder;
     QString m_writtenFolder;

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 
@@ -14,11 +15,91 @@
 namespace kytdb::SafeFile {
 namespace {
 
-// The six characters Qt puts after the target's name and a dot when it names a temporary file.
-constexpr qsizetype kTemporarySuffixLength = 6;
+// A temporary file of a rewrite is named ".kyt-save-<target>-<random part>": hidden, with the library's own mark and
+// a random part, so that no name a user gives a file (a copy "Ann.60L.backup", "Ann.60L.before") is ever taken for
+// one, and a load removes only what the library made.
+const QString kTemporaryMark = QStringLiteral(".kyt-save-");
+constexpr qsizetype kRandomLength = 8;
+// Tries at a fresh name when one is taken; the random part makes even a second one almost never needed.
+constexpr int kNameAttempts = 64;
 
-bool IsAsciiLetter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+bool IsAsciiLetterOrDigit(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+QString RandomPart() {
+    static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString part;
+    for (qsizetype i = 0; i < kRandomLength; ++i) {
+        part += QLatin1Char(kCharacters[QRandomGenerator::system()->bounded(int(sizeof(kCharacters) - 1))]);
+    }
+    return part;
+}
+
+QString TemporaryPathFor(const QString& path) {
+    const QFileInfo target(path);
+    return target.dir().filePath(kTemporaryMark + target.fileName() + u'-' + RandomPart());
+}
+
+// The replacement keeps the permissions of the file it replaces; a new file has what the user's umask gives.
+bool TakeTargetsMode(int fd, const QString& path) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) return true;
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+// A file without a name in the target's folder, where the system makes one and can name it afterwards: a kill while
+// it is written leaves nothing behind. -1 where it cannot.
+int OpenUnnamed(const QString& path) {
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canName) return -1;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the file without a name a temporary name for the rename; false with errno telling why.
+bool NameUnnamed(int fd, const QString& path, QString& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryPathFor(path);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(temporary).constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) break;
+    }
+    temporary.clear();
+    return false;
+}
+
+// A new file under a temporary name, where no file without a name can be made; -1 with errno telling why.
+int CreateNamed(const QString& path, QString& temporary) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryPathFor(path);
+        const int fd = ::open(QFile::encodeName(temporary).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) temporary.clear();
+            return fd;
+        }
+    }
+    temporary.clear();
+    return -1;
+}
+
+// Writes the bytes to a new file beside the target and puts them on the disk (renaming a file whose bytes may still
+// be only in memory could leave an empty file after a power cut), under a temporary name in `temporary`. 0, or the
+// system's error number; a failure leaves no file behind.
+int WriteTemporary(const QString& path, const QByteArray& bytes, QString& temporary) {
+    temporary.clear();
+    int fd = OpenUnnamed(path);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) fd = CreateNamed(path, temporary);
+    if (fd < 0) return errno;
+    int failure = TakeTargetsMode(fd, path) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+    if (failure == 0 && unnamed && !NameUnnamed(fd, path, temporary)) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0 && !temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
+    return failure;
 }
 
 bool Refuse(const QString& path, QString* error) {
@@ -29,37 +110,24 @@ bool Refuse(const QString& path, QString* error) {
 }  // namespace
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error) {
-    // QSaveFile follows a link to write and replace what it points to.
     if (IsLink(path)) return Refuse(path, error);
-    QSaveFile file(path);
-    // Without this a read-only folder would make QSaveFile write the target in place.
-    file.setDirectWriteFallback(false);
-    QString reason;
-    bool ok = file.open(QIODevice::WriteOnly);
-    // A link put in the file's place after the look above was followed by the open: its target is not replaced.
-    if (ok && IsLink(path)) {
-        file.cancelWriting();
-        return Refuse(path, error);
-    }
-    if (!ok) reason = file.errorString();
-    // Written and synced on the descriptor itself, so that a failure keeps the system's own reason. Renaming a
-    // file whose bytes may still be only in memory could leave an empty file after a power cut.
-    if (ok && (!WriteAllAt(file.handle(), 0, bytes) || ::fsync(file.handle()) != 0)) {
-        ok = false;
-        reason = ErrorDescriptions::SystemReason(errno);
-    }
-    if (ok) {
-        ok = file.commit();
-        if (!ok) reason = file.errorString();
-    } else {
-        file.cancelWriting();
-    }
-    if (!ok) {
-        if (error) *error = reason;
+    // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
+    // permissions.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        if (error) *error = ErrorDescriptions::SystemReason(errno);
         return false;
     }
-    SyncFolder(path);
-    return true;
+    QString temporary;
+    const int failure = WriteTemporary(path, bytes, temporary);
+    QString reason = failure == 0 ? QString() : ErrorDescriptions::SystemReason(failure);
+    // A link put in the file's place after the look above would be replaced by the rename, not written through; it
+    // is refused all the same, as links are.
+    const bool linked = failure == 0 && IsLink(path);
+    if (failure == 0 && !linked && Rename(temporary, path, &reason)) return true;
+    if (failure == 0) ::unlink(QFile::encodeName(temporary).constData());
+    if (linked) return Refuse(path, error);
+    if (error) *error = reason;
+    return false;
 }
 
 bool IsLink(const QString& path) {
@@ -112,12 +180,12 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {
 }
 
 QString LeftoverTarget(const QString& fileName) {
-    const qsizetype dot = fileName.size() - kTemporarySuffixLength - 1;
-    if (dot < 1 || fileName[dot] != QLatin1Char('.')) return {};
-    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
-        if (!IsAsciiLetter(fileName[i])) return {};
+    const qsizetype dash = fileName.size() - kRandomLength - 1;
+    if (!fileName.startsWith(kTemporaryMark) || dash <= kTemporaryMark.size() || fileName[dash] != u'-') return {};
+    for (qsizetype i = dash + 1; i < fileName.size(); ++i) {
+        if (!IsAsciiLetterOrDigit(fileName[i])) return {};
     }
-    return fileName.left(dot);
+    return fileName.mid(kTemporaryMark.size(), dash - kTemporaryMark.size());
 }
 
 }  // namespace kytdb::SafeFile

@@ -4,12 +4,12 @@
 #include <QString>
 
 // The library's writes of files: whole-file rewrites that a crash cannot leave half done (the bytes go to a
-// temporary file in the same folder, are flushed to disk, and replace the old file by rename; then the folder itself
-// is synced), and the rule every write keeps: a file whose name is a symbolic link is never written through. The
-// data folder may be shared, and a link found there (a crew file pointing at another user's file) must not make the
-// library change what it points to, so such a file is refused for every write, in place or whole, and no new file is
-// made through a dangling one. Only the path's last part counts: the folder may itself be reached through a link.
-// Reading through a link stays allowed, and removing or renaming a link changes only the link.
+// temporary file of the library's own making in the same folder, are flushed to disk, and replace the old file by
+// rename; then the folder itself is synced), and the rule every write keeps: a file whose name is a symbolic link is
+// never written through. The data folder may be shared, and a link found there (a crew file pointing at another user's
+// file) must not make the library change what it points to, so such a file is refused for every write, in place or
+// whole, and no new file is made through a dangling one. Only the path's last part counts: the folder may itself be
+// reached through a link. Reading through a link stays allowed, and removing or renaming a link changes only the link.
 namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
@@ -40,8 +40,9 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);
 // folder that cannot be synced is left as it is.
 void SyncFolder(const QString& path);
 
-// A rewrite cut short (a crash, a power cut) can leave its temporary file behind, named after the target, a dot
-// and six letters ("C016.60C.hyQXYC"). Gives the target's name for a file name of that form, else the empty text.
+// A rewrite cut short (a crash, a power cut) can leave its temporary file behind. Only Write makes such names: the
+// library's hidden mark, the target's name and a random part (".kyt-save-C016.60C-hyQXYC4k"). Gives the target's
+// name for a file name of that form, else the empty text: any other name may be a user's, whatever it looks like.
 QString LeftoverTarget(const QString& fileName);
 
 }  // namespace kytdb::SafeFile

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 
+#include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/data/DayHoursStore.h"
@@ -75,7 +76,8 @@ QString UnreadableRecords(const QString& path) {
 }  // namespace
 
 QString CrewFileProblem(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    const QString refused = ForeignFile::Problem(path);
+    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
     const qint64 size = QFileInfo(path).size();
     if (path.endsWith(SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) {
         if (size == SetupOptionsRecord::kFileLength) return {};
@@ -97,7 +99,8 @@ QString CrewFilesProblem(const QString& folder, const QString& name) {
 }
 
 QString RegisterProblem(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    const QString refused = ForeignFile::Problem(path);
+    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
     if (QFileInfo(path).size() % AircraftRecord::kLength != 0) return EndsInsideARecord(path);
     const AircraftRegister incoming = AircraftRegister::ReadFile(path);
     for (int16_t position = 1; position <= incoming.Count(); ++position) {

@@ -7,7 +7,8 @@
 // settings file of another size, whose missing part would read as defaults), one whose records the library cannot
 // read (days it refuses), or an aircraft register it could not merge is damaged; and a logbook with entries needs
 // the register it was written with, since its entries name their aircraft by their number in that register. Each
-// gives the reason the files are refused, or the empty text. The files are only read.
+// gives the reason the files are refused, or the empty text. The files are only read, and only when they are regular
+// files of a size a data file can have (ForeignFile): nothing found there makes a check wait or read without end.
 namespace kytdb::CrewFileChecks {
 
 // A crew member's file: whole records that the library reads as it reads them in a data folder, or for the

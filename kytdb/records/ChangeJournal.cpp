@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
@@ -183,6 +184,17 @@ QString ChangeJournal::AsidePath(const QString& path) const {
 }
 
 bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
+    // A link would be set aside as the link, which the take-back, trusting no link in the working folder, could not
+    // put back; and the register's merge would stop at it half way. Refused before anything is noted, as a save
+    // refuses it.
+    QStringList changed = crewFiles;
+    if (m_kind == Kind::Import || m_kind == Kind::Restore)
+        changed << PathLookup::Resolve(m_dataFolder, Data::kAircraftFileName);
+    for (const QString& path : changed) {
+        if (!SafeFile::IsLink(path)) continue;
+        if (error) *error = ErrorDescriptions::LinkRefusal(path);
+        return false;
+    }
     for (const QString& path : crewFiles) {
         const QString name = QFileInfo(path).fileName();
         if (m_files.contains(name)) continue;

@@ -219,6 +219,34 @@ TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChan
     EXPECT_EQ(Snapshot(receiver.path()), before);
 }
 
+// A file the import would change that is a link is refused by name before the first step, as a save refuses it:
+// set aside, it could not be put back. Nothing changes, here or where the link points, and no working folder stays.
+TEST_F(PackageImportTest, ALinkAmongTheFilesAnImportWouldChangeIsRefusedBeforeAnyChange) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    QTemporaryDir outside;
+    for (const char* file : {"Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A", "Aircraft.dat"}) {
+        SCOPED_TRACE(file);
+        const QString path = QDir(receiver.path()).filePath(QString::fromLatin1(file));
+        const QString target = QDir(outside.path()).filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QFile::rename(path, target) && QFile::link(target, path));
+        const auto before = kyttest::TreeBytes(receiver.path());
+        const auto outsideBefore = kyttest::TreeBytes(outside.path());
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_THAT(
+            prompts.told[0].toStdString(),
+            ::testing::HasSubstr(
+                QStringLiteral("The file '%1' is a link: Kyt does not write through links.").arg(path).toStdString()));
+        EXPECT_EQ(kyttest::TreeBytes(receiver.path()), before);
+        EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
+        ASSERT_TRUE(QFile::remove(path) && QFile::rename(target, path));
+    }
+}
+
 TEST_F(PackageImportTest, ACrewMemberOpenInKytIsRefusedAndChangesNothingUntilKytLetsGo) {
     WriteSenderPackage();
     kytdb::KytDatabase().OpenDatabase(receiver.path());

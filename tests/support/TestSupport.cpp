@@ -1,6 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 
 #include <QDir>
 #include <QDirIterator>
@@ -64,6 +71,54 @@ FileSizeLimit::FileSizeLimit(qint64 bytes) {
 FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &m_previous);
     std::signal(SIGXFSZ, m_previousHandler);
+}
+
+namespace {
+
+bool MakeSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    // The socket's file stays in the folder after the socket is closed.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The maker run in place of the file at the path.
+std::function<bool(const QString&)> Replacing(std::function<bool(const QString&)> make) {
+    return [make](const QString& path) { return (!QFileInfo::exists(path) || QFile::remove(path)) && make(path); };
+}
+
+}  // namespace
+
+std::vector<OddFile> OddFiles() {
+    // The size of a day record, so that the file is whole records of the kind a crew member's days are.
+    constexpr qint64 kDayRecordBytes = 168;
+    return {
+        {QStringLiteral("a FIFO"),
+         Replacing([](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; })},
+        {QStringLiteral("a device"), Replacing([](const QString& path) {
+             return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0 ||
+                    QFile::link(QStringLiteral("/dev/zero"), path);
+         })},
+        {QStringLiteral("a socket"), Replacing(MakeSocket)},
+        {QStringLiteral("a sparse file of 2 GB"), Replacing([](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(kDayRecordBytes * 12'800'000);
+         })},
+        {QStringLiteral("a link"),
+         [](const QString& path) {
+             const QString target = path + QStringLiteral(".target");
+             if (!QFile::copy(path, target) && !QFileInfo::exists(target)) WriteAll(target, {});
+             QFile::remove(path);
+             return QFile::link(QFileInfo(target).fileName(), path);
+         }},
+    };
 }
 
 }  // namespace kyttest

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "kytdb/core/KytError.h"
 
@@ -31,6 +33,15 @@ std::map<QString, QByteArray> FolderBytes(const QString& folder);
 // files of the library left out when asked.
 std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles = true);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// What another folder may hold under a data file's name that is no regular file of a size a data file can have,
+// each with what puts it at a path: a FIFO, a device node (a link to one where the test may not make one), a
+// socket, a sparse file of 2 GB in whole day records, and a link to a good file beside it.
+struct OddFile {
+    QString what;
+    std::function<bool(const QString& path)> make;
+};
+std::vector<OddFile> OddFiles();
 
 // While it lives, no file of this process may grow past `bytes`: a write that would stops part-way and fails with
 // "File too large", as on a full disk or a quota, also for a user whom permissions do not stop.

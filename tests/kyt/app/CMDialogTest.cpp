@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,6 +163,19 @@ TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMembe
     EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.copying")}, QDir::Files | QDir::Hidden).isEmpty());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Ann");
+}
+
+// A file of the user's under the name a copy takes on its way is the user's: the copy stops and leaves it as it was.
+TEST_F(CMDialogTest, ACopyNeverRemovesOrWritesOverAUsersFileOfItsTemporaryName) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    kyttest::WriteAll(DataFolder() + "Cy.60R.copying", "mine");
+    prompts->AnswerInput(QStringLiteral("Cy"));
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerMessage(kytOK);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    EXPECT_EQ(LastText(), "The copied pilot could not be opened");
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cy.60R.copying"), "mine");
+    EXPECT_EQ(FilesOf(QStringLiteral("Cy")), QStringList{"Cy.60R.copying"});
 }
 
 TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready) {
@@ -470,6 +484,40 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderThatIsDamagedIsNotCopiedAndTheFolderSti
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_TRUE(LastText().startsWith("The file: Bad Crew.60D has been copied to: ")) << LastText().toStdString();
     EXPECT_EQ(kyttest::LoggedRegistration(name), QStringLiteral("VH-ONE"));
+}
+
+// A file of the other folder that is no regular file of a data file's size is refused by its name at once: a FIFO
+// is never waited on, nor a sparse file of gigabytes read.
+TEST_F(CMDialogTest, AFileOfAnotherFolderThatIsNoRegularFileIsRefusedAtOnceByName) {
+    const QString name = MakeCrewMember(QStringLiteral("Odd Crew"));
+    kyttest::Log(name, kyttest::AddAircraft(QStringLiteral("VH-ONE")));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(name)) QFile::copy(DataFolder() + file, other.filePath(file));
+    QFile::copy(DataFolder() + "Aircraft.dat", other.filePath("Aircraft.dat"));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(name)));
+    const auto before = kyttest::FolderBytes(DataFolder());
+    for (const kyttest::OddFile& odd : kyttest::OddFiles()) {
+        for (const char* file : {"Odd Crew.60R", "Aircraft.dat"}) {
+            SCOPED_TRACE((odd.what + u' ' + QString::fromLatin1(file)).toStdString());
+            const QString path = other.filePath(QString::fromLatin1(file));
+            const QByteArray good = kyttest::ReadAll(path);
+            ASSERT_TRUE(odd.make(path));
+            prompts->AnswerOpenFile(other.filePath("Odd Crew.60D"));
+            prompts->AnswerMessage(kytOK);
+            QElapsedTimer clock;
+            clock.start();
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+            // A second is what it may take; far more is allowed for a loaded machine, as a hang never ends.
+            EXPECT_LT(clock.elapsed(), 10'000);
+            EXPECT_TRUE(LastText().startsWith(QStringLiteral("The files of 'Odd Crew' were not copied: the file '") +
+                                              QString::fromLatin1(file) + QStringLiteral("' is ")))
+                << LastText().toStdString();
+            EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+            EXPECT_TRUE(opened.empty());
+            QFile::remove(path);
+            kyttest::WriteAll(path, good);
+        }
+    }
 }
 
 TEST_F(CMDialogTest, ThePrinterDialogIsFalseOnCancelAndWithoutAPrinterWhichTheUserIsTold) {

@@ -1,6 +1,7 @@
 // The built program started as a process, as a user starts it: on its own folders, under the offscreen platform,
 // with KYT_TEST_EXIT_WHEN asking it to report the window it showed and then to close it.
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -98,6 +99,36 @@ TEST_F(ProgramProcessTest, StartsOnItsDefaultFolderShowsItsWindowAndEndsCleanly)
     ExpectCleanEnd(program, "the program");
     // Start-up opened the folder and gave the automatic backups their folder there.
     EXPECT_TRUE(QFileInfo(DefaultDataFolder() + "PilotBackups").isDir());
+}
+
+// Files the user keeps beside the data, whatever their names look like, stay at the start; a temporary file of a save
+// that a killed program left goes.
+TEST_F(ProgramProcessTest, TheStartRemovesOnlyTheLibrarysOwnLeftovers) {
+    AgreeInDefaultFolder({"X"});
+    const QStringList kept{"X.60L.backup", "Aircraft.dat.backup", "GlobalOptions.dat.backup",
+                           "X.60D.before", ".X.60L.backup",       "Admin.60C.backup",
+                           "X.60L.bak",    "X.60L.abcdef"};
+    const QString leftover = QStringLiteral(".kyt-save-X.60L-AbCd1234");
+    for (const QString& name : kept + QStringList{leftover}) {
+        QFile file(DefaultDataFolder() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QProcess program;
+    Prepare(program, "shown");
+    program.start();
+    QString output;
+    EXPECT_TRUE(WaitForLine(program, "shown: Kyt", output)) << output.toStdString();
+    ExpectCleanEnd(program, "the program");
+    for (const QString& name : kept) {
+        QFile file(DefaultDataFolder() + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "mine") << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(DefaultDataFolder() + leftover));
 }
 
 TEST_F(ProgramProcessTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {

@@ -848,6 +848,57 @@ TEST_F(RestoreTest, ACrewMemberWhoseFilesCannotAllComeIsLeftWholeAndTheOthersAre
     }
 }
 
+// A source file that is no regular file of a data file's size is refused by its name at once, never waited on or
+// read whole: its crew member is left out, or the run stops, and the data folder stays as it was.
+TEST_F(RestoreTest, ASourceFileThatIsNoRegularFileOfADataFilesSizeIsRefusedByNameAndNothingComes) {
+    const auto before = kyttest::FolderBytes(DataFolder());
+    for (const kyttest::OddFile& odd : kyttest::OddFiles()) {
+        for (const char* file : {"Cat.60R", "Cat.60D", "AIRCRAFT.DAT"}) {
+            SCOPED_TRACE((odd.what + u' ' + QString::fromLatin1(file)).toStdString());
+            const QString path = Source() + QString::fromLatin1(file);
+            const QByteArray good = kyttest::ReadAll(path);
+            ASSERT_TRUE(odd.make(path));
+            observer.events.clear();
+            QElapsedTimer clock;
+            clock.start();
+            RunRestore(source.path(), {"Cat"});
+            // A second is what it may take; far more is allowed for a loaded machine, as a hang never ends.
+            EXPECT_LT(clock.elapsed(), 10'000);
+            const QString refused = QStringLiteral("the file '") + QString::fromLatin1(file) + QStringLiteral("' is ");
+            EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("LeftOut Cat: ") + refused))
+                << observer.events.join(u'|').toStdString();
+            EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+            QFile::remove(path);
+            kyttest::WriteAll(path, good);
+        }
+    }
+}
+
+// A file the restore would change that is a link is refused by name before the first step, as a save refuses it:
+// set aside, it could not be put back. Nothing changes, here or where the link points, and no working folder stays.
+TEST_F(RestoreTest, ALinkAmongTheFilesARestoreWouldChangeIsRefusedBeforeAnyChange) {
+    QTemporaryDir outside;
+    for (const char* file : {"Ann.60D", "Ann.60R", "Ann.60C", "Ann.60L", "Ann.60A", "Aircraft.dat"}) {
+        SCOPED_TRACE(file);
+        const QString path = DataFolder() + QString::fromLatin1(file);
+        const QString target = QDir(outside.path()).filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QFile::rename(path, target) && QFile::link(target, path));
+        const auto before = kyttest::TreeBytes(DataFolder());
+        const auto outsideBefore = kyttest::TreeBytes(outside.path());
+        observer.events.clear();
+        RunRestore(source.path(), {"Ann", "Cat"});
+        EXPECT_TRUE(
+            observer.events.contains(QStringLiteral("GeneralError ") +
+                                     QStringLiteral("The file '%1' is a link: Kyt does not write through links. "
+                                                    "Put a copy of the file in place of the link.")
+                                         .arg(path)))
+            << observer.events.join(u'|').toStdString();
+        EXPECT_EQ(kyttest::TreeBytes(DataFolder()), before);
+        EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
+        ASSERT_TRUE(QFile::remove(path) && QFile::rename(target, path));
+    }
+}
+
 TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
     kyttest::WriteAll(Source() + QStringLiteral("Admin.60C"), "someone else's password");
     kyttest::WriteAll(Source() + QStringLiteral("admin.60D"), "x");

@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
+#include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/frmArchive.h"
 #include "kytdb/api/KytDatabase.h"
@@ -171,6 +174,52 @@ TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {
     RunBackupTo(window, output.path());
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), asked + 1);
     EXPECT_NE(sizeOfCopy(), changed);
+}
+
+// The disks of a test: the volume of every folder begins at a folder of the test's own.
+class DisksRootedAt : public ArchiveDisks {
+public:
+    explicit DisksRootedAt(const QString& root) : m_root(root + u'/') {}
+    double FreeBytes(const QString&) const override { return 1e12; }
+    QString RootOf(const QString&) const override { return m_root; }
+
+private:
+    QString m_root;
+};
+
+// The mark of an old disk set on the source's volume asks for the next disk; Cancel ends the set, OK reads the disk
+// in the drive once more.
+TEST_F(ArchiveWindowTest, TheMarkOfADiskSetAsksForTheNextDiskUntilCancel) {
+    QTemporaryDir root;
+    kyttest::WriteAll(QDir(root.path()).filePath(QStringLiteral("MoreDsks")), {});
+    const QString insert = QStringLiteral("Insert the next floppy disk and click 'OK'");
+    const QString completed = QStringLiteral("The archiving has been successfully completed.");
+    const struct Case {
+        std::vector<MsgBoxResult> answers;
+        QStringList messages;
+    } cases[] = {
+        {{kytCancel}, {insert, completed}},
+        {{kytOK, kytCancel}, {insert, insert, completed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        const qsizetype before = Messages().size();
+        frmArchive window;
+        window.setDisks(std::make_shared<DisksRootedAt>(root.path()));
+        window.setPilotToArchive(QStringLiteral("Ann"));
+        window.chkPromptOnOverwriteBackup->setChecked(false);
+        window.cmbBackupTo->setEditText(output.path());
+        for (MsgBoxResult answer : c.answers) prompts->AnswerMessage(answer);
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackup->click();
+        EXPECT_EQ(Messages().mid(before), c.messages);
+        const PromptRequest question = prompts->RecordsOf(PromptKind::Message).at(static_cast<size_t>(before));
+        EXPECT_EQ(question.buttons, kytOKCancel);
+        EXPECT_EQ(question.icon, kytInformation);
+        EXPECT_EQ(question.title, QStringLiteral("Archive"));
+        EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+        EXPECT_FALSE(window.IsBusy());
+    }
 }
 
 TEST_F(ArchiveWindowTest, ThePathListStartsEmptyAndRanksTheMostUsedFirst) {

@@ -188,7 +188,7 @@ TEST_F(RecordFileTest, WriteFailureNamesThePathAndTheSystemsReason) {
     kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u),
                             text + " (Is a directory)");
     kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u),
-                            text + " (Filename refers to a directory)");
+                            text + " (Is a directory)");
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
 }
 
@@ -247,9 +247,13 @@ TEST_F(RecordFileTest, EveryWriteReachesTheDiskBeforeItReturns) {
 
 TEST_F(RecordFileTest, SafeWriteReplacesWholeFile) {
     kyttest::WriteAll(PathOf("s.dat"), QByteArray("old content"));
+    const auto kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(PathOf("s.dat"), kept));
     ASSERT_TRUE(SafeFile::Write(PathOf("s.dat"), "new"));
     EXPECT_EQ(kyttest::ReadAll(PathOf("s.dat")), QByteArray("new"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // The file keeps who may read it.
+    EXPECT_EQ(QFile::permissions(PathOf("s.dat")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
 }
 
 // Every write of a file whose name is a link is refused with the message naming the file, and what the link points
@@ -311,16 +315,22 @@ TEST_F(RecordFileTest, AFolderReachedThroughALinkIsWrittenAsAnyOther) {
 
 TEST_F(RecordFileTest, OnlyTheNamesOfTheSafeRewritesTemporaryFilesAreLeftovers) {
     const std::vector<std::pair<QString, QString>> cases{
-        {"C016.60C.hyQXYC", "C016.60C"},
-        {"GlobalOptions.dat.AbCdEf", "GlobalOptions.dat"},
-        {"C016.60C", ""},
-        {"C016.60C.hyQXY", ""},
-        {"C016.60C.hyQXYC1", ""},
-        {"C016.60C.hyQ1YC", ""},
-        {".hyQXYC", ""},
-        {"C016.60C.hyQ-YC", ""},
+        {".kyt-save-C016.60C-hyQXYC4k", "C016.60C"},
+        {".kyt-save-Ann Lee-2.60L-AbCd0123", "Ann Lee-2.60L"},
+        // Names a user may give a copy, and the temporary files of earlier versions, are never the library's.
+        {"C016.60C.hyQXYC", ""},
+        {"C016.60L.backup", ""},
+        {".C016.60L.backup", ""},
+        {".kyt-save-C016.60C", ""},
+        {".kyt-save--hyQXYC4k", ""},
+        {".kyt-save-C016.60C-hyQXYC4", ""},
+        {".kyt-save-C016.60C-hyQ-YC4k", ""},
+        {"kyt-save-C016.60C-hyQXYC4k", ""},
     };
     for (const auto& [name, target] : cases) EXPECT_EQ(SafeFile::LeftoverTarget(name), target) << name.toStdString();
+    // What a write leaves behind when it is stopped is of that form, and a finished one leaves nothing.
+    ASSERT_TRUE(SafeFile::Write(PathOf("Ann.60L"), "whole"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ann.60L"});
 }
 
 TEST_F(RecordFileTest, PathLookupIgnoresLetterCase) {

@@ -2,6 +2,8 @@
 // reads, and a settings file of its exact size.
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <functional>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "tests/support/CrewDayFolder.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kytdb;
 
@@ -57,6 +60,35 @@ TEST_F(CrewFileChecksTest, AFileIsRefusedWhenTheLibraryWouldReadLessOrCannotRead
         EXPECT_EQ(CrewFileChecks::CrewFilesProblem(folder, kPilot), expected);
         kyttest::WriteAll(path, good);
     }
+}
+
+// What another folder holds under a crew file's or the register's name is read only when it is a regular file of a
+// size a data file can have: anything else is refused by its name at once, never waited on or read whole.
+TEST_F(CrewFileChecksTest, WhatIsNoRegularFileOfADataFilesSizeIsRefusedAtOnceByName) {
+    const QString registerPath = folder + QStringLiteral("Aircraft.dat");
+    kyttest::WriteAll(registerPath, {});
+    for (const kyttest::OddFile& odd : kyttest::OddFiles()) {
+        for (const char* extension : {".60D", ".60R", ".60L", ".60A", ".60C", "Aircraft.dat"}) {
+            const bool isRegister = QString::fromLatin1(extension) == QStringLiteral("Aircraft.dat");
+            const QString path = isRegister ? registerPath : PathOf(extension);
+            SCOPED_TRACE((odd.what + u' ' + QFileInfo(path).fileName()).toStdString());
+            const QByteArray good = kyttest::ReadAll(path);
+            ASSERT_TRUE(odd.make(path));
+            QElapsedTimer clock;
+            clock.start();
+            const QString problem =
+                isRegister ? CrewFileChecks::RegisterProblem(path) : CrewFileChecks::CrewFilesProblem(folder, kPilot);
+            // A second is what it may take; far more is allowed for a loaded machine, as a hang never ends.
+            EXPECT_LT(clock.elapsed(), 10'000);
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("the file '") + QFileInfo(path).fileName() + "' is "))
+                << problem.toStdString();
+            EXPECT_FALSE(problem.contains(QStringLiteral("damaged"))) << problem.toStdString();
+            QFile::remove(path);
+            kyttest::WriteAll(path, good);
+        }
+    }
+    ASSERT_TRUE(kyttest::OddFiles().front().make(PathOf(".60R")));
+    EXPECT_EQ(CrewFileChecks::CrewFilesProblem(folder, kPilot), "the file 'Ann.60R' is not a regular file");
 }
 
 }  // namespace

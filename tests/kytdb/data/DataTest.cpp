@@ -2,6 +2,11 @@
 #include "kytdb/data/Data.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +19,7 @@
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -348,8 +354,24 @@ TEST_F(DataTest, AFailedLoadLeavesThePreviousDatabase) {
     EXPECT_TRUE(PilotViews::GetPilot("Alice")->PasswordMatches(""));
 }
 
-TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnOldLeftoversOfInterruptedSaves) {
-    AddPilot("C016");
+// A safe rewrite of the crew member's logbook stopped by the system half way, as a kill or a power cut stops it.
+void KillARewriteOf(const QString& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        SafeFile::Write(path, QByteArray(64 * 1024, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+}
+
+TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
+    AddPilot("X");
     const auto write = [&](const QString& name, qint64 ageInSeconds) {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -358,15 +380,31 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnOldLeftoversOfInterruptedSaves)
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageInSeconds),
                                      QFileDevice::FileModificationTime));
     };
-    const QStringList removed{"C016.60C.hyQXYC", "GlobalOptions.dat.AbCdEf", "c016.60d.QwErTy"};
-    const QStringList kept{"Notes.txt.hyQXYC", "C016.60C.bak", "C016.60C.hy1XYC", "Letter.doc"};
-    for (const QString& name : removed + kept) write(name, 3600);
-    write("C016.60C.NowNow", 5);  // a save that may still be running, perhaps of another program on the folder
+    // Copies a user keeps beside the data, and the temporary files of earlier versions, whatever their age.
+    const QStringList kept{"X.60L.backup",    "Aircraft.dat.backup", "GlobalOptions.dat.backup",
+                           "X.60D.before",    ".X.60L.backup",       "Admin.60C.backup",
+                           "X.60L.bak",       "X.60L.abcdef",        "x.60d.QwErTy",
+                           "Notes.txt.hyQXYC"};
+    for (const QString& name : kept) write(name, 3600);
+    const QStringList removed{".kyt-save-Admin.60C-hyQXYC4k", ".kyt-save-GlobalOptions.dat-AbCdEf12"};
+    for (const QString& name : removed) write(name, 3600);
+    // A save that may still be running, perhaps of another program on the folder.
+    write(".kyt-save-X.60C-NowNow12", 5);
+    const QByteArray logbook = kyttest::ReadAll(Path("X.60L"));
+    KillARewriteOf(Path("X.60L"));
+    EXPECT_EQ(kyttest::ReadAll(Path("X.60L")), logbook);
+    // A kill after the written file got its temporary name, before it took the file's, leaves it under that name;
+    // the crew member's lock is free, so however young it is no save can still be writing it.
+    write(".kyt-save-X.60L-Killed12", 5);
+    const QStringList left = QDir(folder).entryList({".kyt-save-X.60L-*"}, QDir::Files | QDir::Hidden);
 
     Data::OpenDatabase(dir.path());
-    for (const QString& name : removed) EXPECT_FALSE(Exists(name)) << name.toStdString();
-    for (const QString& name : kept + QStringList{"C016.60C.NowNow"}) EXPECT_TRUE(Exists(name)) << name.toStdString();
-    EXPECT_TRUE(Exists("C016.60C"));
+    for (const QString& name : removed + left) EXPECT_FALSE(Exists(name)) << name.toStdString();
+    for (const QString& name : kept + QStringList{".kyt-save-X.60C-NowNow12"}) {
+        EXPECT_TRUE(Exists(name)) << name.toStdString();
+        EXPECT_EQ(kyttest::ReadAll(Path(name)), "partial") << name.toStdString();
+    }
+    EXPECT_TRUE(Exists("X.60L"));
 }
 
 TEST_F(DataTest, SettingsOfTheOlderFormatGetTheirHashesAtTheFirstOpen) {

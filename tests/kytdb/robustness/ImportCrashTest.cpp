@@ -44,8 +44,7 @@ QMap<QString, QByteArray> Files(const QString& folder) {
     return files;
 }
 
-// The library's own files that a kill can leave in the folder: lock files, and temporary files of rewrites (a
-// file's name, a dot and six letters).
+// The library's own files that a kill can leave in the folder: lock files, and temporary files of rewrites.
 QStringList Leftovers(const QString& folder) {
     QStringList found;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -263,7 +262,7 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
         const kytdb::SharedFilesLock folder(receiver.path());
         QLockFile removing(inData(".cat.kytlock.rmlock"));
         removing.tryLock(std::chrono::milliseconds(0));
-        for (const char* name : {"Cat.60L.xeESHs", "Aircraft.dat.QwErTy"})
+        for (const char* name : {".kyt-save-Cat.60L-xeESHs12", ".kyt-save-Aircraft.dat-QwErTy12"})
             QFile(inData(name)).open(QIODevice::WriteOnly);
         if (read) raise(SIGKILL);
         _exit(3);
@@ -274,19 +273,24 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
     QTemporaryDir outside;
     const QString target = QDir(outside.path()).filePath(QStringLiteral("Cat.60D"));
     kyttest::WriteAll(target, "someone else's");
-    ASSERT_TRUE(QFile::link(target, inData("Cat.60D.LiNkEd")));
+    ASSERT_TRUE(QFile::link(target, inData(".kyt-save-Cat.60D-LiNkEd12")));
     // Settings are copied to crew members whom no program holds: a young temporary file of them may be a rewrite
     // in progress.
-    for (const char* name : {"Ann.60L.AbCdEf", "Cat.60C.GhIjKl", "notes.txt.AbCdEf", "Cat.60L.ab12cd"})
+    for (const char* name :
+         {".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60C-GhIjKl12", ".kyt-save-notes.txt-AbCdEf12"})
         kyttest::WriteAll(inData(name), "in progress");
+    // A user's copy, whatever its name looks like.
+    for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
+        kyttest::WriteAll(inData(name), "mine");
     ASSERT_EQ(Leftovers(receiver.path()).size(), 10) << Leftovers(receiver.path()).join(u' ').toStdString();
 
     Reopened(receiver.path());
     QStringList left = Leftovers(receiver.path());
     left.sort();
-    EXPECT_EQ(left,
-              QStringList({".ann.kytlock", "Ann.60L.AbCdEf", "Cat.60C.GhIjKl", "Cat.60D.LiNkEd", "notes.txt.AbCdEf"}));
-    EXPECT_TRUE(QFileInfo::exists(inData("Cat.60L.ab12cd")));
+    EXPECT_EQ(left, QStringList({".ann.kytlock", ".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60C-GhIjKl12",
+                                 ".kyt-save-Cat.60D-LiNkEd12", ".kyt-save-notes.txt-AbCdEf12"}));
+    for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
+        EXPECT_EQ(kyttest::ReadAll(inData(name)), "mine") << name;
     EXPECT_EQ(kyttest::ReadAll(target), "someone else's");
 }
 

@@ -102,8 +102,12 @@ protected:
         if (refusedFile.isEmpty()) {
             EXPECT_TRUE(imported) << import.Problem().toStdString();
         } else {
-            EXPECT_EQ(import.Problem(),
-                      QStringLiteral("the data could not be merged: ") + Refusal(InData(refusedFile)));
+            // The register the import merges into is looked at before its first step; another file only when the
+            // folder is read.
+            const QString stage = refusedFile == kytdb::Data::kAircraftFileName
+                                      ? QStringLiteral("the import could not be noted: ")
+                                      : QStringLiteral("the data could not be merged: ");
+            EXPECT_EQ(import.Problem(), stage + Refusal(InData(refusedFile)));
         }
         ExpectOutsideUntouched();
     }
