@@ -326,7 +326,7 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
              QFile::remove(Source() + QStringLiteral("Ann.60R"));
              QFile::link(Source() + QStringLiteral("elsewhere/private"), Source() + QStringLiteral("Ann.60R"));
          },
-         "GeneralError 'Ann.60R' is a link, which is never read"},
+         "GeneralError the file 'Ann.60R' is a link"},
         {"a change cut short in the archive folder that cannot be taken back",
          [&] {
              QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
