@@ -934,6 +934,28 @@ protected:
     QString FolderA() const { return m_folderA.path() + u'/'; }
     QString FolderB() const { return m_folderB.path() + u'/'; }
 
+    // A backup of the crew member from the folder into the archive folder, in a child killed at the given occurrence
+    // of the step; true when the kill came before the backup ended.
+    bool BackupKilledAt(Archive::Step step, int occurrence, const QString& from, const QString& into,
+                        const QString& crew) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Archive archive(observer, disks);
+            int seen = 0;
+            archive.SetStepObserver([&](Archive::Step reached) {
+                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+            });
+            archive.DataPath = from;
+            archive.ArchivePath = into;
+            archive.OverwriteFiles = true;
+            archive.ArchivePilots(Archive::kytArchive, {crew});
+            _exit(3);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFSIGNALED(status);
+    }
+
     template <size_t N>
     void MakeFolder(const QString& folder, const Flight (&flights)[N]) {
         Database().OpenDatabase(folder);
@@ -1105,22 +1127,8 @@ TEST_F(SharedArchiveTest, ABackupKilledAtAnyStepIsTakenBackByTheNextRunOnTheArch
                      std::to_string(occurrence));
         const auto archiveFolder = CopyOf(Destination());
         const QString folder = archiveFolder->path() + u'/';
-        const pid_t child = fork();
-        if (child == 0) {
-            Archive archive(observer, disks);
-            int seen = 0;
-            archive.SetStepObserver([&](Step reached) {
-                if (reached == step && ++seen == occurrence) raise(SIGKILL);
-            });
-            archive.DataPath = FolderB();
-            archive.ArchivePath = folder;
-            archive.OverwriteFiles = true;
-            archive.ArchivePilots(Archive::kytArchive, {"Bea"});
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the backup never got there";
+        ASSERT_TRUE(BackupKilledAt(step, occurrence, FolderB(), folder, QStringLiteral("Bea")))
+            << "the backup never got there";
         ASSERT_EQ(HiddenFolders(folder).size(), 1);
         observer.events.clear();
         Backup(FolderA(), {"Alex"}, folder);
@@ -1181,22 +1189,7 @@ TEST_F(CutShortBackupTest, ABackupThatReplacesTheRegisterKilledAtAnyStepIsTakenB
                          std::to_string(occurrence));
             const auto archiveFolder = Archived();
             const QString folder = archiveFolder->path() + u'/';
-            const pid_t child = fork();
-            if (child == 0) {
-                Archive archive(observer, disks);
-                int seen = 0;
-                archive.SetStepObserver([&](Step reached) {
-                    if (reached == step && ++seen == occurrence) raise(SIGKILL);
-                });
-                archive.DataPath = FolderA();
-                archive.ArchivePath = folder;
-                archive.OverwriteFiles = true;
-                archive.ArchivePilots(Archive::kytArchive, {"Alex"});
-                _exit(3);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            if (!WIFSIGNALED(status)) {
+            if (!BackupKilledAt(step, occurrence, FolderA(), folder, QStringLiteral("Alex"))) {
                 // The register and Alex's five files were each set aside and written.
                 EXPECT_EQ(occurrence, step == Step::FileSetAside || step == Step::FileWritten ? 7 : 2);
                 break;
@@ -1226,21 +1219,7 @@ TEST_F(SharedArchiveTest, BackupsCutShortThenOthersKeepEveryFlightOnItsAircraft)
         {"killed before the register",
          [&](const QString& folder) {
              QFile::remove(folder + QStringLiteral("Aircraft.dat"));
-             const pid_t child = fork();
-             if (child == 0) {
-                 Archive archive(observer, disks);
-                 archive.SetStepObserver([](Archive::Step step) {
-                     if (step == Archive::Step::Decided) raise(SIGKILL);
-                 });
-                 archive.DataPath = FolderA();
-                 archive.ArchivePath = folder;
-                 archive.OverwriteFiles = true;
-                 archive.ArchivePilots(Archive::kytArchive, {"Alex"});
-                 _exit(3);
-             }
-             int status = 0;
-             ASSERT_EQ(waitpid(child, &status, 0), child);
-             ASSERT_TRUE(WIFSIGNALED(status));
+             ASSERT_TRUE(BackupKilledAt(Archive::Step::Decided, 1, FolderA(), folder, QStringLiteral("Alex")));
          }},
     };
     for (const auto& [name, cutShort] : cases) {
