@@ -52,11 +52,11 @@ private:
     bool Fail(const QString& error);
     void Report(const QString& line) const;
 
-    struct Specification {
+    struct PatternEntry {
         QString path;
         bool literal = false;
     };
-    QList<Specification> m_patterns;
+    QList<PatternEntry> m_patterns;
     QString m_lastError;
     QStringList m_leftOut;
     ProgressHandler m_progress;
