@@ -48,7 +48,9 @@
 #include "kytdb/api/SummaryItemTitle.h"
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/Constants.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/SummaryItemSetup.h"
@@ -546,8 +548,15 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
     try {
         // The library renames every file of the crew member or, when one fails, puts back those already renamed.
         pilots->Rename(oldName, newName);
-    } catch (const kytdb::KytError&) {
-        Prompts().MsgBox(QStringLiteral("An unexpected error occurred while copying the file."), kytCritical);
+    } catch (const kytdb::KytError& error) {
+        // A rename refused because another program holds either name says who holds it; the general text is for
+        // files that could not be renamed.
+        const QString folder = kytdb::Data::GetDataDirectory();
+        const bool held = kytdb::CrewMemberLock(folder, oldName).HeldElsewhere() ||
+                          kytdb::CrewMemberLock(folder, newName).HeldElsewhere();
+        Prompts().MsgBox(
+            held ? error.Description() : QStringLiteral("An unexpected error occurred while copying the file."),
+            kytCritical);
         return false;
     }
     return true;

@@ -381,22 +381,29 @@ TEST_F(frmPilotSumTest, RenameInLetterCaseOnlyRenamesNothingAndAnotherNameRename
     EXPECT_TRUE(QFile::exists(DataFolder() + "Anna.60D"));
 }
 
+// Another program may hold the crew member, or a crew member of the new name it is making or opening: either way
+// the user is told who holds it, and no file moves.
 TEST_F(frmPilotSumTest, ARenameOfACrewMemberOpenInAnotherProgramNamesWhoHasThemOpen) {
     MakeCrewMember("Ann");
     Open();
     const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
-    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
-    ASSERT_TRUE(other.Held());
-    prompts->AnswerMessage(kytOK);
-    Select(1);
-    window->StartRename();
-    TypeNewName("Anna");
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("'Ann' is in use on the computer '")))
-        << Messages()[0].toStdString();
-    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral("Please close it there and try again.")));
-    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
-    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+    for (const char* held : {"Ann", "Anna"}) {
+        SCOPED_TRACE(held);
+        kyttest::CrewLockHolder other(DataFolder(), QString::fromLatin1(held));
+        ASSERT_TRUE(other.Held());
+        const qsizetype told = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        Select(1);
+        window->StartRename();
+        TypeNewName("Anna");
+        ASSERT_EQ(Messages().size(), told + 1);
+        const QString text = Messages().back();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("'") + held + QStringLiteral("' is in use on the computer '")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Please close it there and try again.")));
+        EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+        EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+    }
 }
 
 TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderItsOldName) {
