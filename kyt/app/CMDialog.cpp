@@ -27,11 +27,14 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/FileTypes.h"
+#include "platform/zip/WholeFileReader.h"
 
 namespace kyt::CMDialog {
 namespace {
 
 constexpr int kNameLength = 20;
+const QString kRegister = QStringLiteral("Aircraft.dat");
+const QString kLogbook = QStringLiteral(".60L");
 
 using Copies = QList<std::pair<QString, QString>>;
 
@@ -120,8 +123,7 @@ bool FilesTravel(const QString& folder, const QString& name, const QString& airc
     QString problem = kytdb::CrewFileChecks::CrewFilesProblem(folder, name);
     if (problem.isEmpty()) problem = kytdb::CrewFileChecks::RegisterProblem(aircraft);
     if (problem.isEmpty())
-        problem =
-            RestoreChange::LogbookProblem(kytdb::PathLookup::Resolve(folder, name + QStringLiteral(".60L")), aircraft);
+        problem = RestoreChange::LogbookProblem(kytdb::PathLookup::Resolve(folder, name + kLogbook), aircraft);
     if (problem.isEmpty()) return true;
     ShowError(QStringLiteral("The files of '") + name + QStringLiteral("' were not copied: ") + problem + u'.');
     return false;
@@ -133,60 +135,75 @@ bool StopBringing(RestoreChange& change, const QString& error) {
     return false;
 }
 
-bool CopyInFailed(RestoreChange& change, const std::pair<QString, QString>& copy) {
-    CopyFailed({}, copy);
-    return StopBringing(change, QString());
+// What File > Open brings, kept in the change's working folder until it lands: each file of the crew member with
+// its place in the data folder, and the register of the folder it comes from, when it has one.
+struct Brought {
+    Copies files;
+    QString aircraft;
+    QStringList logbooks;
+};
+
+// Reads one file of the other folder as a whole version, never through a link or from a pipe, and keeps it in the
+// change's working folder; empty when it could not.
+QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source,
+                const std::pair<QString, QString>& copy) {
+    const QString name = QFileInfo(copy.first).fileName();
+    QString error;
+    const auto bytes = source.Read(name, &error);
+    const QString kept = bytes ? change.Keep(name.toCaseFolded(), *bytes, &error) : QString();
+    if (kept.isEmpty()) CopyFailed({}, copy);
+    return kept;
 }
 
-// Copies every file of the crew member into the data folder, each replaced one set aside in the change's folder.
-bool CopyInto(RestoreChange& change, const Copies& copies) {
-    for (const auto& copy : copies) {
-        QFile source(copy.first);
-        if (!source.open(QIODevice::ReadOnly)) return CopyInFailed(change, copy);
-        const QByteArray bytes = source.readAll();
-        QString error;
-        if (source.error() != QFileDevice::NoError || !change.Write(copy.second, bytes, &error))
-            return CopyInFailed(change, copy);
+// Keeps every file of the crew member that the other folder holds, and its register. Nothing of the data folder is
+// written yet, so that every file is read before the folder's lock is taken.
+bool KeepBrought(RestoreChange& change, const QString& folder, const QString& name, const QString& target,
+                 Brought& brought) {
+    const platform::WholeFileReader source(folder);
+    const auto types = MKyt::GetDatabase().FileTypes();
+    for (int16_t type = 1; type <= types->Count(); ++type) {
+        const QString file = name + types->Item(type);
+        if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) continue;
+        const QString destination = InDataFolder(target + types->Item(type));
+        const QString kept = KeepOne(change, source, {QDir(folder).filePath(file), destination});
+        if (kept.isEmpty()) return false;
+        brought.files.append({kept, destination});
+        if (types->Item(type).compare(kLogbook, Qt::CaseInsensitive) == 0) brought.logbooks << kept;
+    }
+    const QString aircraft = QFileInfo(kytdb::PathLookup::Resolve(folder, kRegister)).fileName();
+    if (source.KindOf(aircraft) == platform::WholeFileReader::Kind::Missing) return true;
+    brought.aircraft = KeepOne(change, source, {QDir(folder).filePath(aircraft), InDataFolder(kRegister)});
+    return !brought.aircraft.isEmpty();
+}
+
+// Under the data folder's lock: only the aircraft that the crew member's logbook names join the register, the
+// logbook kept is renumbered to it once, then the files land.
+bool LandBrought(RestoreChange& change, const Brought& brought, QString* error) {
+    if (!brought.aircraft.isEmpty() && !change.MergeNamedAircraft(brought.aircraft, brought.logbooks, error))
+        return false;
+    for (const auto& [kept, destination] : brought.files) {
+        if (!change.WriteKept(kept, destination, error)) return false;
     }
     return true;
 }
 
-// Merges the other folder's register and gives the crew member's logbook the merged register's aircraft.
-bool MergeBrought(RestoreChange& change, const QString& aircraft, const QString& target) {
-    auto& database = MKyt::GetDatabase();
-    QString error;
-    try {
-        database.Refresh();
-        if (!change.MergeRegister(aircraft, &error)) return StopBringing(change, error);
-        database.Pilots()->Item(target)->Integrate();
-        database.Refresh();
-        change.Reached(RestoreChange::Step::Merged);
-    } catch (const kytdb::KytError& failure) {
-        return StopBringing(change, failure.Description());
-    }
-    return change.Commit(&error) || StopBringing(change, error);
-}
-
-// Copies the crew member's files of the other folder in, merges that folder's aircraft register and gives the
-// crew member's logbook the merged register's aircraft, as one change that a failure or a kill takes back whole.
-// The lock is let go on return, after the change's folder is gone and before the crew member opens.
+// Brings the crew member's files of the other folder in with the aircraft its logbook names, as one change that a
+// failure or a kill takes back whole. The lock is let go on return, after the change's folder is gone and before
+// the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString folder = file.absolutePath();
-    const QString aircraft = kytdb::PathLookup::Resolve(folder, QStringLiteral("Aircraft.dat"));
+    const QString aircraft = kytdb::PathLookup::Resolve(folder, kRegister);
     if (!FilesTravel(folder, name, aircraft)) return false;
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
-    const auto types = MKyt::GetDatabase().FileTypes();
-    Copies copies;
-    for (int16_t type = 1; type <= types->Count(); ++type) {
-        const QString source = QDir(folder).filePath(name + types->Item(type));
-        if (QFileInfo(source).isFile()) copies.append({source, InDataFolder(target + types->Item(type))});
-    }
     RestoreChange change(kytdb::Data::GetDataDirectory(), {target}, StepObserver());
     QString error;
     if (!change.Begin({}, &error)) return StopBringing(change, error);
-    if (!CopyInto(change, copies) || !MergeBrought(change, aircraft, target)) return false;
+    Brought brought;
+    if (!KeepBrought(change, folder, name, target, brought)) return StopBringing(change, QString());
+    if (!change.Land([&](QString* failure) { return LandBrought(change, brought, failure); }, &error))
+        return StopBringing(change, error);
     Prompts().MsgBox(QStringLiteral("The file: ") + file.fileName() + QStringLiteral(" has been copied to: ") +
                          QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +
                          QStringLiteral("\nThis copied file will be used instead, in the future."),

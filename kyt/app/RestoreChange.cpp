@@ -1,6 +1,7 @@
 #include "kyt/app/RestoreChange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "kytdb/api/KytDatabase.h"
@@ -13,6 +14,8 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/RegisterMerge.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
 namespace {
@@ -72,14 +75,6 @@ QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QStrin
     return kytdb::SafeFile::Write(path, bytes, error) ? path : QString();
 }
 
-bool RestoreChange::MergeRegister(const QString& incomingRegister, QString* error) {
-    if (!kytdb::JournaledRegisterMerge::Run(*m_journal, m_dataFolder, incomingRegister, error,
-                                            [this] { Reached(Step::AircraftNoted); }))
-        return false;
-    Reached(Step::AircraftMerged);
-    return true;
-}
-
 bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks,
                                       QString* error) {
     if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, keptLogbooks, error,
@@ -87,6 +82,22 @@ bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QSt
         return false;
     Reached(Step::AircraftMerged);
     return true;
+}
+
+bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error) {
+    const QString named =
+        Keep(QStringLiteral("named-aircraft"),
+             kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadIncoming(keptRegister), keptLogbooks), error);
+    return !named.isEmpty() && MergeRegisterInto(named, keptLogbooks, error);
+}
+
+bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QString* error) {
+    QFile kept(keptPath);
+    QByteArray bytes;
+    if (kept.open(QIODevice::ReadOnly)) bytes = kept.readAll();
+    if (kept.error() == QFileDevice::NoError) return Write(path, bytes, error);
+    *error = kept.errorString();
+    return false;
 }
 
 bool RestoreChange::Commit(QString* error) {
@@ -101,6 +112,24 @@ bool IsOpenFolder(const QString& folder) {
 }
 
 }  // namespace
+
+bool RestoreChange::Land(const std::function<bool(QString* error)>& land, QString* error) {
+    try {
+        const kytdb::SharedFilesLock lock(m_dataFolder);
+        if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_dataFolder); !left.isEmpty()) {
+            *error = left.join(u'\n');
+            return false;
+        }
+        Reached(Step::Decided);
+        if (!land(error)) return false;
+        if (IsOpenFolder(m_dataFolder)) kytdb::KytDatabase().Refresh();
+        Reached(Step::Merged);
+        return Commit(error);
+    } catch (const kytdb::KytError& failure) {
+        *error = failure.Description();
+        return false;
+    }
+}
 
 QStringList RestoreChange::Stop(const QString& error) {
     const QString problems = m_journal ? m_journal->RollBack() : QString();

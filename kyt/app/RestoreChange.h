@@ -21,8 +21,8 @@ namespace kyt {
 class RestoreChange {
 public:
     // The points a restore passes, in order, each once a change is on the disk (the file steps once per file);
-    // Decided, of a restore or backup from the archive window, once it holds the folder's lock and is about to
-    // look at the registers.
+    // Decided, of a change that lands what it kept, once it holds the folder's lock and is about to look at the
+    // registers.
     enum class Step { Begun, Decided, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
 
     RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver);
@@ -39,12 +39,21 @@ public:
     // Keeps a file the change brings in its working folder until it lands, under a name of the change's choosing
     // (a later one of the same name replaces it); the path it is kept at, or empty with the reason.
     QString Keep(const QString& name, const QByteArray& bytes, QString* error);
-    // Merges another folder's register into the data folder's.
-    bool MergeRegister(const QString& incomingRegister, QString* error);
     // Merges another folder's register into the data folder's register through the records alone (the library
     // reads it again at its next load), and renumbers to it the logbooks named, kept in the working folder, that
     // came from that other folder.
     bool MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks, QString* error);
+    // Of a restore: merges into the data folder's register only the aircraft of the register kept with the files
+    // that the kept logbooks name, and renumbers those logbooks to it, once.
+    bool MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error);
+    // Writes a file kept in the working folder to its place in the data folder.
+    bool WriteKept(const QString& keptPath, const QString& path, QString* error);
+    // Lands what the change kept under the data folder's lock, held from the look at the registers to the last
+    // file, so that another program's change of the folder lands wholly before or after this one and the registers
+    // looked at are the ones written: a change of the folder that a kill cut short is taken back first. Then reads
+    // the folder again when the library has it open, and commits. False, with the reason, when any of it failed;
+    // the caller then stops the change.
+    bool Land(const std::function<bool(QString* error)>& land, QString* error);
     bool Commit(QString* error);
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.

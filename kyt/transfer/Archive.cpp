@@ -1,7 +1,6 @@
 #include "kyt/transfer/Archive.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -22,7 +21,6 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/records/SharedFilesLock.h"
 #include "platform/zip/WholeFileReader.h"
 
 namespace kyt {
@@ -72,15 +70,6 @@ QString ProblemOf(bool restoring, const QString& path, const QString& registerPa
     }
     if (!path.endsWith(kLogbookExtension, Qt::CaseInsensitive)) return {};
     return RestoreChange::LogbookProblem(path, registerPath);
-}
-
-// A file the run kept in its working folder.
-bool ReadKept(const QString& path, QByteArray* bytes, QString* error) {
-    QFile kept(path);
-    if (kept.open(QIODevice::ReadOnly)) *bytes = kept.readAll();
-    if (kept.error() == QFileDevice::NoError) return true;
-    *error = kept.errorString();
-    return false;
 }
 
 QStringList WithoutRepeats(const QStringList& names) {
@@ -392,7 +381,7 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
 
 // From the look at the registers to the last file, the destination folder's lock is held: another program's backup
 // or restore into the same folder lands wholly before or after this one, and the registers this one decided on
-// are the ones it writes. A change of the folder that a kill cut short meanwhile is taken back first.
+// are the ones it writes.
 bool Archive::Land() {
     QString error;
     if (m_kept.empty()) {
@@ -400,23 +389,8 @@ bool Archive::Land() {
         StopChange(error);
         return false;
     }
-    try {
-        const kytdb::SharedFilesLock lock(m_destination);
-        if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_destination); !left.isEmpty()) {
-            StopChange(left.join(u'\n'));
-            return false;
-        }
-        Reached(Step::Decided);
-        if (!LandRegister(&error) || !LandCrewFiles(&error)) {
-            StopChange(error);
-            return false;
-        }
-        if (m_restoring) kytdb::KytDatabase().Refresh();
-        Reached(Step::Merged);
-        if (m_change->Commit(&error)) return true;
-    } catch (const kytdb::KytError& failure) {
-        error = failure.Description();
-    }
+    if (m_change->Land([this](QString* failure) { return LandRegister(failure) && LandCrewFiles(failure); }, &error))
+        return true;
     StopChange(error);
     return false;
 }
@@ -431,32 +405,23 @@ bool Archive::LandRegister(QString* error) {
         if (m_restoring) m_observer.Status(kNoRegister);
         return true;
     }
-    const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
-    QString merged = incoming->path;
-    if (!m_restoring && !m_keepRegister &&
-        kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
-                                               kytdb::RegisterMerge::ReadIncoming(incoming->path))) {
-        QByteArray bytes;
-        return ReadKept(incoming->path, &bytes, error) && m_change->Write(held, bytes, error);
-    }
     if (m_restoring) {
-        merged = m_change->Keep(
-            QStringLiteral("named-aircraft"),
-            kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadIncoming(incoming->path), KeptLogbooks()), error);
-        if (merged.isEmpty()) return false;
+        m_observer.Status(kIntegrating);
+        return m_change->MergeNamedAircraft(incoming->path, KeptLogbooks(), error);
     }
+    const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
+    if (!m_keepRegister && kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
+                                                                  kytdb::RegisterMerge::ReadIncoming(incoming->path)))
+        return m_change->WriteKept(incoming->path, held, error);
     m_observer.Status(kIntegrating);
-    return m_change->MergeRegisterInto(merged, KeptLogbooks(), error);
+    return m_change->MergeRegisterInto(incoming->path, KeptLogbooks(), error);
 }
 
 bool Archive::LandCrewFiles(QString* error) {
     for (const KeptFile& file : m_kept) {
         if (file.crew.isEmpty()) continue;
-        QByteArray bytes;
         // An existing file of another letter case is the same file where the data came from: it is replaced.
-        if (!ReadKept(file.path, &bytes, error) ||
-            !m_change->Write(kytdb::PathLookup::Resolve(m_destination, file.name), bytes, error))
-            return false;
+        if (!m_change->WriteKept(file.path, kytdb::PathLookup::Resolve(m_destination, file.name), error)) return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -61,6 +62,18 @@ QByteArray OtherRemarks() {
     remark.TheDate = kyttest::kLoggedFlightDay;
     remark.Remarks.SetText(QStringLiteral("not Dee's remarks"));
     return remark.ToBytes();
+}
+
+// A register of these aircraft, by number and registration.
+QByteArray RegisterOf(std::initializer_list<std::pair<int16_t, const char*>> aircraft) {
+    QByteArray bytes;
+    for (const auto& [id, registration] : aircraft) {
+        kytdb::AircraftRecord record;
+        record.ID = id;
+        record.Registration.SetText(QString::fromLatin1(registration));
+        bytes += record.ToBytes();
+    }
+    return bytes;
 }
 
 // The crew member file commands, with an opener that records what it was asked to open.
@@ -213,6 +226,37 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpe
     EXPECT_EQ(opened[0].name, "Dee");
 }
 
+// A folder shared by several crew members holds aircraft that Dee never flew: only Dee's aircraft join the
+// register, under a number of their own where Dee's number names another aircraft here, and Dee's flight stays on it.
+TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
+    kyttest::Log(QStringLiteral("Dee"), flown);
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Aircraft.dat"),
+                      RegisterOf({{int16_t(flown - 1), "VH-OLD"}, {flown, "VH-DEE"}, {int16_t(flown + 1), "VH-NEW"}}));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
+    Database().Refresh();
+    const int32_t aircraftBefore = Database().Aircraft()->Count();
+
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    ASSERT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
+    Database().Refresh();
+    const auto aircraft = Database().Aircraft();
+    EXPECT_EQ(aircraft->Count(), aircraftBefore + 1);
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-DEE")));
+    EXPECT_TRUE(aircraft->Exists(QStringLiteral("VH-HERE")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-OLD")));
+    EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-NEW")));
+    EXPECT_EQ(kyttest::LoggedRegistration(QStringLiteral("Dee")), QStringLiteral("VH-DEE"));
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
@@ -246,14 +290,15 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
 }
 
 // The merge adds the other folder's VH-AAA as the register's last number and fails on its VH-CCC, for which no
-// number is left: at once, or because another program added an aircraft while Dee's files came in. Dee's files and
-// the register are put back, keeping the other program's aircraft, and the user hears why once.
+// number is left: at once, or because another program added an aircraft before the folder's lock was taken. Dee's files
+// and the register are put back, keeping the other program's aircraft, and the user hears why once.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItWas) {
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
     kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    const QByteArray logbookBefore = kyttest::ReadAll(DataFolder() + "Dee.60L");
     const struct {
         int16_t highest;
         bool otherProgram;
@@ -265,20 +310,17 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
         highest.ID = c.highest;
         highest.Registration.SetText(QStringLiteral("VH-MAX"));
         kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + highest.ToBytes());
-        // VH-AAA's number is taken here, and VH-CCC's is the highest one.
-        QByteArray incoming;
-        for (const char* registration : {"VH-AAA", "VH-CCC"}) {
-            kytdb::AircraftRecord record;
-            record.ID = incoming.isEmpty() ? int16_t{1} : c.highest;
-            record.Registration.SetText(QString::fromLatin1(registration));
-            incoming += record.ToBytes();
-        }
-        kyttest::WriteAll(other.filePath("Aircraft.dat"), incoming);
+        // VH-AAA's number is taken here, and VH-CCC's is the highest one; Dee flew both.
+        kyttest::WriteAll(other.filePath("Aircraft.dat"), RegisterOf({{1, "VH-AAA"}, {c.highest, "VH-CCC"}}));
+        kyttest::WriteAll(DataFolder() + "Dee.60L", logbookBefore);
         Database().Refresh();
+        kyttest::Log(QStringLiteral("Dee"), 1);
+        kyttest::Log(QStringLiteral("Dee"), c.highest);
+        kyttest::WriteAll(other.filePath("Dee.60L"), kyttest::ReadAll(DataFolder() + "Dee.60L"));
         const auto before = kyttest::FolderBytes(DataFolder());
         bool added = !c.otherProgram;
         CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
-            if (step != RestoreChange::Step::FileWritten || std::exchange(added, true)) return;
+            if (step != RestoreChange::Step::Begun || std::exchange(added, true)) return;
             kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase&) { kyttest::AddAircraft("VH-OTHER"); });
         });
 
@@ -315,14 +357,12 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
 // files that were set aside, and the register without the aircraft the merge added.
 TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad) {
     MakeCrewMember(QStringLiteral("Dee"));
+    kyttest::Log(QStringLiteral("Dee"), 1);
     QTemporaryDir other;
     for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
     kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
     QFile::remove(other.filePath("Dee.60A"));
-    kytdb::AircraftRecord added;
-    added.ID = 1;
-    added.Registration.SetText(QStringLiteral("VH-AAA"));
-    kyttest::WriteAll(other.filePath("Aircraft.dat"), added.ToBytes());
+    kyttest::WriteAll(other.filePath("Aircraft.dat"), RegisterOf({{1, "VH-AAA"}}));
     const auto before = DataFiles(DataFolder());
     std::vector<std::pair<RestoreChange::Step, std::unique_ptr<QTemporaryDir>>> kills;
     CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
@@ -335,15 +375,16 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     CMDialog::SetOpenStepObserver(nullptr);
     ASSERT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
-    ASSERT_TRUE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_EQ(kyttest::LoggedRegistration(QStringLiteral("Dee")), QStringLiteral("VH-AAA"));
 
-    // Begun, each of Dee's four files set aside and written, the register noted and merged, the logbook renumbered.
+    // Begun, the folder's lock taken, the register noted and merged, each of Dee's four files set aside and
+    // written, the folder read again.
     using Step = RestoreChange::Step;
     std::vector<Step> steps;
     for (const auto& kill : kills) steps.push_back(kill.first);
-    std::vector<Step> expected{Step::Begun};
+    std::vector<Step> expected{Step::Begun, Step::Decided, Step::AircraftNoted, Step::AircraftMerged};
     for (int file = 0; file < 4; ++file) expected.insert(expected.end(), {Step::FileSetAside, Step::FileWritten});
-    expected.insert(expected.end(), {Step::AircraftNoted, Step::AircraftMerged, Step::Merged});
+    expected.push_back(Step::Merged);
     EXPECT_EQ(steps, expected);
     for (size_t i = 0; i < kills.size(); ++i) {
         SCOPED_TRACE("killed at the step " + std::to_string(i));
