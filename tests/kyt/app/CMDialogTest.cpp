@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -257,6 +259,28 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// A link among the files of the other folder could carry a file from anywhere (another user's) into the data
+// folder: it is refused, and nothing comes.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWithALinkAmongItsFilesIsNotCopied) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    QTemporaryDir outside;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(outside.filePath("Dee.60R"), OtherRemarks());
+    QFile::remove(other.filePath("Dee.60R"));
+    ASSERT_TRUE(QFile::link(outside.filePath("Dee.60R"), other.filePath("Dee.60R")));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    const auto before = kyttest::FolderBytes(DataFolder());
+    prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_FALSE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dee")));
+}
+
 TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
     MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
@@ -365,9 +389,12 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad
     kyttest::WriteAll(other.filePath("Aircraft.dat"), RegisterOf({{1, "VH-AAA"}}));
     const auto before = DataFiles(DataFolder());
     std::vector<std::pair<RestoreChange::Step, std::unique_ptr<QTemporaryDir>>> kills;
+    // Whether another program could change the register or land files at each step.
+    std::vector<bool> freeElsewhere;
     CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
         kills.emplace_back(step, std::make_unique<QTemporaryDir>());
         CopyFolder(DataFolder(), kills.back().second->path());
+        std::thread([&] { freeElsewhere.push_back(kytdb::SharedFilesLock::IsFree(DataFolder())); }).join();
     });
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
     prompts->AnswerMessage(kytYes);
@@ -376,6 +403,11 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad
     CMDialog::SetOpenStepObserver(nullptr);
     ASSERT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
     EXPECT_EQ(kyttest::LoggedRegistration(QStringLiteral("Dee")), QStringLiteral("VH-AAA"));
+    // The folder's lock is held from the look at the registers to the last file, and only then.
+    std::vector<bool> expectedFree(kills.size(), false);
+    if (!expectedFree.empty()) expectedFree.front() = true;
+    EXPECT_EQ(freeElsewhere, expectedFree);
+    EXPECT_TRUE(kytdb::SharedFilesLock::IsFree(DataFolder()));
 
     // Begun, the folder's lock taken, the register noted and merged, each of Dee's four files set aside and
     // written, the folder read again.
