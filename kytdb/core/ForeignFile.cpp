@@ -74,28 +74,4 @@ QString Problem(const QString& path, qint64 maxBytes) {
     return problem;
 }
 
-bool Read(const QString& path, QByteArray& bytes, QString& problem, qint64 maxBytes) {
-    const int fd = OpenChecked(path, maxBytes, problem);
-    if (fd < 0) {
-        if (problem.isEmpty()) problem = Unreadable(path, ENOENT);
-        return false;
-    }
-    bytes.clear();
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = Unreadable(path, errno);
-        if (n <= 0) break;
-        bytes.append(buffer, n);
-        // A file that grows while it is read is held to the same bound.
-        if (bytes.size() > maxBytes) {
-            problem = Named(path, QStringLiteral("is too large"));
-            break;
-        }
-    }
-    ::close(fd);
-    return problem.isEmpty();
-}
-
 }  // namespace kytdb::ForeignFile

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 // Files read from another folder (a crew member's files opened from elsewhere, a restore's source): a user or
@@ -14,9 +13,8 @@ namespace kytdb::ForeignFile {
 // crew member's days of a working life take.
 constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
 
-// Why the file may not be read; empty when it may, and when nothing is at the path.
+// Why the file may not be read; empty when it may, and when nothing is at the path. The reading itself goes through
+// a reader that never follows a link (the record layer's readers, or WholeFileReader for a copy).
 QString Problem(const QString& path, qint64 maxBytes = kMaxBytes);
-// The whole file into `bytes`; false, with why in `problem`, when it may not be read or could not be.
-bool Read(const QString& path, QByteArray& bytes, QString& problem, qint64 maxBytes = kMaxBytes);
 
 }  // namespace kytdb::ForeignFile
