@@ -121,14 +121,9 @@ void Archive::ReportCompletion() {
 }
 
 QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
-    const kytdb::KytDatabase database;
-    const auto fileTypes = database.FileTypes();
-    const QString configExtension = database.Constants()->ConfigExtension();
     const QStringList entries = FilesOf(sourceFolder);
     QStringList files;
-    for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
-        const QString extension = fileTypes->Item(type);
-        if (!CopyConfigFile && extension.compare(configExtension, Qt::CaseInsensitive) == 0) continue;
+    for (const QString& extension : KindsCopied()) {
         for (const QString& name : entries) {
             if (!name.endsWith(extension, Qt::CaseInsensitive)) continue;
             const QString stem = name.left(name.size() - extension.size());
