@@ -85,6 +85,15 @@ protected:
         return folder;
     }
 
+    // The rename of the old name to the new one, killed at the point.
+    static bool RenameKilledAt(const QString& folder, const KillPoint& point) {
+        return KillAt(folder, point,
+                      [](const CrewFilesChange::StepObserver& observer) {
+                          return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
+                      },
+                      {kOld, kNew});
+    }
+
     // Runs the change in a child process, as the library does it (the locks of every name it touches held), and
     // kills it when it reaches the step for the occurrence-th time; false when the change ended before that.
     static bool KillAt(const QString& folder, const KillPoint& point,
@@ -161,12 +170,7 @@ TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterT
     for (const KillPoint& point : KillPoints(6)) {
         SCOPED_TRACE(Describe(point));
         const auto folder = Folder();
-        ASSERT_TRUE(KillAt(folder->path(), point,
-                           [&](const CrewFilesChange::StepObserver& observer) {
-                               return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
-                           },
-                           {kOld, kNew}))
-            << "the rename never got there";
+        ASSERT_TRUE(RenameKilledAt(folder->path(), point)) << "the rename never got there";
         // Until the next load, no listing shows the crew member under both names.
         const QStringList listed = kytdb::Data::GetPilotNamesInFolder(folder->path(), 100);
         EXPECT_FALSE(listed.contains(kOld) && listed.contains(kNew)) << listed.join(u' ').toStdString();
@@ -179,11 +183,7 @@ TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterT
 // says so, and the first load after it let go finishes it.
 TEST_F(CrewFilesChangeCrash, ARenameCutShortWaitsForAProgramThatHoldsTheNewName) {
     const auto folder = Folder();
-    ASSERT_TRUE(KillAt(folder->path(), {Step::FileChanging, 3},
-                       [&](const CrewFilesChange::StepObserver& observer) {
-                           return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew, observer);
-                       },
-                       {kOld, kNew}));
+    ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
     const QStringList cutShort = NamedAfter(folder->path(), kOld);
     {
         kyttest::CrewLockHolder other(folder->path(), kNew);
