@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -33,7 +34,13 @@ int ImportProgram::Run(const QStringList& arguments) {
         return 1;
     }
     const QString dataFolder = arguments.size() == 2 ? arguments[1] : DefaultDataFolder(m_programFolder);
-    return Import(packagePath, dataFolder);
+    // A file whose group a save could not keep is told once the import has ended, never while it holds the folder.
+    QStringList groupChanges;
+    kytdb::SafeFile::SetGroupChangeNotice([&groupChanges](const QString& text) { groupChanges << text; });
+    const int result = Import(packagePath, dataFolder);
+    kytdb::SafeFile::SetGroupChangeNotice(nullptr);
+    for (const QString& text : groupChanges) m_prompts.Tell(text, Icon::Exclamation);
+    return result;
 }
 
 bool ImportProgram::ArgumentsValid(const QStringList& arguments) {

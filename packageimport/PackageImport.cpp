@@ -144,6 +144,8 @@ bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacke
         const bool inPackage = m_crewEntries.contains(extension);
         if (!inPackage) continue;
         if (QFileInfo::exists(target)) {
+            // The crew member's file keeps its owners and permissions, as a save keeps them.
+            kytdb::SafeFile::TakeOwners(InFolder(unpacked, name), target);
             if (!journal.SetAside(target, &error))
                 return Fail(QStringLiteral("the file '") + name + QStringLiteral("' could not be replaced: ") + error);
             Reached(Step::FileSetAside);

@@ -22,10 +22,12 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/WholeFileReader.h"
 
@@ -45,10 +47,6 @@ std::function<void(RestoreChange::Step)>& StepObserver() {
 
 QString InDataFolder(const QString& fileName) {
     return QDir(Main_module::DataFolder()).filePath(fileName);
-}
-
-bool SameFolder(const QString& one, const QString& other) {
-    return QFileInfo(one).canonicalFilePath() == QFileInfo(other).canonicalFilePath();
 }
 
 void ShowError(const QString& text) {
@@ -74,6 +72,8 @@ bool CopyAll(const Copies& copies) {
         made.append(copy);
     }
     for (const auto& copy : copies) {
+        // A file replaced keeps its owners and permissions, as a save keeps them.
+        kytdb::SafeFile::TakeOwners(copy.second + QStringLiteral(".copying"), copy.second);
         std::error_code error;
         std::filesystem::rename((copy.second + QStringLiteral(".copying")).toStdString(), copy.second.toStdString(),
                                 error);
@@ -235,7 +235,7 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
     if (path.isEmpty()) return;
     const QFileInfo file(path);
     QString name = file.completeBaseName();
-    if (!SameFolder(file.absolutePath(), Main_module::DataFolder())) {
+    if (!kytdb::Data::IsDataFolder(file.absolutePath())) {
         if (!BringIntoDataFolder(file, name)) return;
         name = MKyt::GetDatabase().Pilots()->Item(name)->Name();
     } else if (name.compare(openName, Qt::CaseInsensitive) == 0) {

@@ -25,6 +25,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -160,6 +161,15 @@ bool OpenTheDatabase(kytdb::KytDatabase& database) {
 void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
     const QStringList left = database.InterruptedChangesLeft();
     if (!left.isEmpty()) Prompts().MsgBox(left.join(QStringLiteral("\n\n")), kytExclamation);
+}
+
+// A save that could not keep a shared file's group is told when the program next turns its event loop: the save may
+// have been made anywhere, and the message must not break into it.
+void TellGroupChanges() {
+    kytdb::SafeFile::SetGroupChangeNotice([](const QString& text) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
+    });
 }
 
 // The end-user agreement, asked until it is given; false when the user declined.
@@ -344,6 +354,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     kytdb::KytDatabase& database = MKyt::GetDatabase();
+    TellGroupChanges();
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
     TellInterruptedChangesLeft(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).

@@ -107,8 +107,7 @@ bool RestoreChange::Commit(QString* error) {
 namespace {
 
 bool IsOpenFolder(const QString& folder) {
-    const QString open = kytdb::Data::GetDataDirectory();
-    return !open.isEmpty() && QFileInfo(open).canonicalFilePath() == QFileInfo(folder).canonicalFilePath();
+    return kytdb::Data::IsDataFolder(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "kyt/app/ExportFile.h"
 #include "kyt/toolkit/PromptService.h"
 
 namespace kyt {
@@ -18,6 +19,10 @@ bool PromptReportServices::AskPrint(QPrinter& printer, QWidget* owner) {
 QString PromptReportServices::AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,
                                             const QString& filter) {
     return Prompts().GetSaveFileName(owner, title, suggestedPath, filter);
+}
+
+QString PromptReportServices::ExportRefusal(const QString& path) {
+    return ExportFile::Refusal(path);
 }
 
 void PromptReportServices::ShowError(QWidget*, const QString& text) {

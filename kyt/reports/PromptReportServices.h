@@ -16,6 +16,8 @@ public:
     bool AskPrint(QPrinter& printer, QWidget* owner) override;
     QString AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,
                           const QString& filter) override;
+    // As every export refuses: a file of the data folder or one of its names, a link, a read-only file.
+    QString ExportRefusal(const QString& path) override;
     void ShowError(QWidget* owner, const QString& text) override;
     void ShowModal(QDialog& preview) override;
 };

@@ -8,7 +8,7 @@
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/ReportDateRange.h"
-#include "kyt/transfer/ExportFile.h"
+#include "kyt/app/ExportFile.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <array>
 
-#include "kyt/transfer/ExportFile.h"
+#include "kyt/app/ExportFile.h"
 #include "kyt/transfer/RecordCounter.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"

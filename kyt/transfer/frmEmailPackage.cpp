@@ -230,8 +230,10 @@ void frmEmailPackage::EnableAuthenticationFields() {
 
 bool frmEmailPackage::SaveMailSettings() {
     // Settings that never came up are never written back over the stored ones.
+    m_keepOpen = false;
     if (!m_loaded) return true;
-    return LibraryErrors::Run([this] {
+    QString accountRefused;
+    const bool saved = LibraryErrors::Run([this, &accountRefused] {
         const auto options = MKyt::GetDatabase().Options();
         // An account the keyring cannot take now stays in the boxes for this window's sends, and the stored one
         // stays as it is.
@@ -250,13 +252,41 @@ bool frmEmailPackage::SaveMailSettings() {
         } else {
             options->setSMTPServerPort(port);
         }
-        options->Save();
+        try {
+            options->Save();
+        } catch (const kytdb::KytError& error) {
+            // Every setting but the account is stored: the sender's address is stored too.
+            if (!options->AccountNotStored()) throw;
+            accountRefused = error.Description();
+        }
         if (m_pilot) {
             const auto settings = m_pilot->Settings();
             settings->setEmailAddress(txtFromEmailAddress->text());
             settings->Save();
         }
     });
+    if (!saved || accountRefused.isEmpty()) {
+        if (saved) m_accountNotStored.reset();
+        return saved;
+    }
+    m_keepOpen = TellAccountNotStored(accountRefused);
+    return false;
+}
+
+// A keyring that gave up the write may still store it: the next read of the account (opening the window, or the next
+// save) asks the keyring again and shows what it holds.
+bool frmEmailPackage::TellAccountNotStored(const QString& reason) {
+    const std::pair<QString, QString> typed{txtUserName->text(), txtPassword->text()};
+    const bool firstTime = m_accountNotStored != typed;
+    m_accountNotStored = typed;
+    const QString text =
+        !kytdb::CredentialManager::WriteUnconfirmed()
+            ? tr("The mail settings were saved, but the password could not be stored in the system keyring: %1")
+            : tr("The mail settings were saved, but the password was not confirmed: the system keyring did not answer "
+                 "in time and may still store it. It is read from the keyring again when the account is next "
+                 "shown. %1");
+    Prompts().MsgBox(text.arg(reason), kytExclamation);
+    return firstTime;
 }
 
 // The number is judged after rounding, so that a text such as "0.4" never becomes port 0.
@@ -283,7 +313,8 @@ void frmEmailPackage::done(int result) {
         m_sending->Cancel();
         return;
     }
-    SaveMailSettings();
+    // An account the keyring did not store keeps the window open once with what was typed.
+    if (!SaveMailSettings() && m_keepOpen) return;
     QDialog::done(result);
 }
 

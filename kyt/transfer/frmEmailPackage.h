@@ -96,8 +96,12 @@ private:
     void LoadRecipients();
     void tabMain_Click(int index);
     void EnableAuthenticationFields();
-    // False when a library error was shown.
+    // False when a library error was shown, or the account alone could not be stored (told, with the other settings
+    // stored all the same).
     bool SaveMailSettings();
+    // Tells that the keyring refused the account or did not confirm it; true the first time for the account typed, when
+    // the window stays open with it.
+    bool TellAccountNotStored(const QString& reason);
     // The port to store for the text in the box: the default of the chosen kind of session, with a message, when
     // the text is no port.
     int32_t PortToStore(int32_t defaultPort);
@@ -119,6 +123,9 @@ private:
     int m_shownTab = kEmailTab;
     bool m_loaded = false;
     bool m_toldKeyringSilent = false;
+    // The account (user name and password) that the keyring last did not store, and whether it was just told so.
+    std::optional<std::pair<QString, QString>> m_accountNotStored;
+    bool m_keepOpen = false;
     // The message while it is sent, and how the window was closed meanwhile.
     platform::EmailMessage* m_sending = nullptr;
     std::optional<int> m_closeAfterSend;

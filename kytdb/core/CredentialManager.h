@@ -25,8 +25,12 @@ public:
 
     // Nothing when there is no credential of the target or the store cannot be reached.
     std::shared_ptr<Credential> TryReadCredential() const;
-    // Creates or replaces the credential of the target; raises an error when the store refuses it.
+    // Creates or replaces the credential of the target; raises an error when the store refuses it, or when it did
+    // not answer within the wait ("did not confirm": the write may still land, and the next read asks the store
+    // again, so that it tells what the store holds).
     void WriteCredential(const Credential& objCredential) const;
+    // True from a write the store did not confirm until the next read.
+    static bool WriteUnconfirmed();
     // True when a credential of the target existed and was deleted.
     bool TryDelete() const;
 

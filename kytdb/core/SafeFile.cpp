@@ -1,14 +1,19 @@
 #include "kytdb/core/SafeFile.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
 
@@ -41,10 +46,63 @@ QString TemporaryPathFor(const QString& path) {
     return target.dir().filePath(kTemporaryMark + target.fileName() + u'-' + RandomPart());
 }
 
-// The replacement keeps the permissions of the file it replaces; a new file has what the user's umask gives.
+// What tells the program of a file whose group a rewrite could not keep, and the files already told of.
+struct GroupNotice {
+    std::mutex mutex;
+    std::function<void(const QString&)> tell;
+    QSet<QString> told;
+};
+
+GroupNotice& TheGroupNotice() {
+    static GroupNotice notice;
+    return notice;
+}
+
+QString GroupName(gid_t group) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(group);
+}
+
+void TellGroupChanged(const QString& path, gid_t kept, gid_t made) {
+    GroupNotice& notice = TheGroupNotice();
+    std::function<void(const QString&)> tell;
+    {
+        std::lock_guard lock(notice.mutex);
+        const QString file = QFileInfo(path).absoluteFilePath();
+        if (!notice.tell || notice.told.contains(file)) return;
+        notice.told.insert(file);
+        tell = notice.tell;
+    }
+    tell(QStringLiteral("The file '") + path + QStringLiteral("' now belongs to the group '") + GroupName(made) +
+         QStringLiteral("': it was saved by a user outside its group '") + GroupName(kept) +
+         QStringLiteral("', which may no longer be able to change it."));
+}
+
+// The replacement keeps the owner and group of the file it replaces where the saver may give them (the owner only
+// as root, the group as one of its members): a rename would otherwise hand the file to the saver, and in a folder a
+// group shares, the other members could no longer save it. A group that cannot be kept leaves the save as safe as
+// ever and is told once.
+void TakeTargetsOwners(int fd, const QString& path, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return;
+    const uid_t owner = made.st_uid == existing.st_uid ? static_cast<uid_t>(-1) : existing.st_uid;
+    const gid_t group = made.st_gid == existing.st_gid ? static_cast<gid_t>(-1) : existing.st_gid;
+    if (owner == static_cast<uid_t>(-1) && group == static_cast<gid_t>(-1)) return;
+    if (::fchown(fd, owner, group) == 0 || group == static_cast<gid_t>(-1)) return;
+    if (owner != static_cast<uid_t>(-1) && ::fchown(fd, static_cast<uid_t>(-1), group) == 0) return;
+    TellGroupChanged(path, existing.st_gid, made.st_gid);
+}
+
+// The replacement keeps the owners and permissions of the file it replaces; a new file has what the user's umask
+// gives. The permissions come last: a change of owner clears the set-user and set-group bits.
 bool TakeTargetsMode(int fd, const QString& path) {
     struct stat existing {};
     if (::stat(QFile::encodeName(path).constData(), &existing) != 0) return true;
+    TakeTargetsOwners(fd, path, existing);
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
@@ -177,6 +235,21 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {
         done += n;
     }
     return true;
+}
+
+bool TakeOwners(const QString& file, const QString& from) {
+    const int fd = OpenForWriting(file, O_RDONLY);
+    if (fd < 0) return false;
+    const bool taken = TakeTargetsMode(fd, from);
+    ::close(fd);
+    return taken;
+}
+
+void SetGroupChangeNotice(std::function<void(const QString& text)> notice) {
+    GroupNotice& state = TheGroupNotice();
+    std::lock_guard lock(state.mutex);
+    state.tell = std::move(notice);
+    state.told.clear();
 }
 
 QString LeftoverTarget(const QString& fileName) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The library's writes of files: whole-file rewrites that a crash cannot leave half done (the bytes go to a
 // temporary file of the library's own making in the same folder, are flushed to disk, and replace the old file by
@@ -39,6 +40,17 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);
 // Puts the folder holding `path` on the disk, so that a file created or renamed there stays after a power cut; a
 // folder that cannot be synced is left as it is.
 void SyncFolder(const QString& path);
+
+// A rewrite gives the new file the owner (as root), the group (where the saver is one of its members) and the
+// permissions of the file it replaces. Where the group cannot be kept, the save is made all the same and the notice
+// is called once for that file with a text naming it and both groups, for the program to tell the user; nothing is
+// told while none is installed. A second name (a hard link) of the old file keeps the old bytes: the save gives the
+// name a file of its own. Installing a notice forgets the files already told of.
+void SetGroupChangeNotice(std::function<void(const QString& text)> notice);
+// The same for a file made elsewhere that is about to be renamed over `from`: it takes the owners and permissions of
+// `from` (nothing when there is no such file). False, with errno telling why, when the file could not be opened or
+// given the permissions; never through a link.
+bool TakeOwners(const QString& file, const QString& from);
 
 // A rewrite cut short (a crash, a power cut) can leave its temporary file behind. Only Write makes such names: the
 // library's hidden mark, the target's name and a random part (".kyt-save-C016.60C-hyQXYC4k"). Gives the target's

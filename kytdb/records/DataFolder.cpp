@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FolderIdentity.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
@@ -215,6 +216,11 @@ void RestoreDataDirectory(const QString& folder) {
 
 QString GetDataDirectory() {
     return TheState().dataFolder;
+}
+
+bool IsDataFolder(const QString& folder) {
+    const QString& open = TheState().dataFolder;
+    return !open.isEmpty() && FolderIdentity::Same(open, folder);
 }
 int16_t FindPilotIndex(const QString& name) {
     const std::vector<PilotTableEntry>& pilots = TheState().pilots;

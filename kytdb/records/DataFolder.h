@@ -34,6 +34,9 @@ void SetDataDirectory(const QString& folder);
 QString GetDataDirectory();
 // Puts back a folder exactly as GetDataDirectory gave it (a load that failed returns to the folder before it).
 void RestoreDataDirectory(const QString& folder);
+// Whether the folder is the open data folder, however its path reaches it (a link, another spelling, a second mount of
+// it): the one question of every road that must know. False while no folder is open.
+bool IsDataFolder(const QString& folder);
 // A file of the data folder in its stored letter case. Before a folder is set, paths are relative to the current
 // folder (never to the file system's root).
 QString InDataFolder(const QString& fileName);

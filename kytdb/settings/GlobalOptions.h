@@ -67,6 +67,10 @@ public:
     // The mail account as handed out, so that Save writes the credential store only when the account changed.
     void setHandedOutCredential(const QString& userName, const QString& password);
     bool CredentialChanged() const;
+    // True after a Save that stored every setting but the mail account, which the credential store refused or did
+    // not confirm (the error Save raised tells which).
+    bool AccountNotStored() const { return m_accountNotStored; }
+    void setAccountNotStored(bool value) { m_accountNotStored = value; }
 
 private:
     friend std::shared_ptr<GlobalOptions> NewGlobalOptions();
@@ -79,6 +83,7 @@ private:
     SMTPAuthenticationEnum m_smtpAuthentication = eSMTPAuthenticationNone;
     QString m_userName;
     QString m_password;
+    bool m_accountNotStored = false;
     bool m_smtpUseSSL = false;
     int32_t m_smtpUseSSLPort = kSSLPortDefault;
     bool m_allowCrewToModifySetupOptions = false;

@@ -1,5 +1,7 @@
 #include "kytdb/settings/GlobalOptionsMapping.h"
 
+#include <optional>
+
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/KytError.h"
@@ -127,14 +129,23 @@ void SaveGlobalOptions(GlobalOptions& options) {
     const auto account = NewCredential(options.SMTPAuthenticationUserName(), options.SMTPAuthenticationPassword());
     // An account an older file still keeps moves now, unless a credential in the store already won over it.
     const bool moveWaiting = LegacyAccount(r) && !MailCredentials()->TryReadCredential();
-    // Writing only a changed account means a store that could not be read is never overwritten with nothing.
+    // Writing only a changed account means a store that could not be read is never overwritten with nothing. The
+    // other settings are stored whatever the store does with the account: a keyring that refuses it or does not
+    // answer must not lose the server and port typed with it. Its error is raised once they are stored.
+    std::optional<KytError> refused;
     if (options.CredentialChanged()) {
-        MailCredentials()->WriteCredential(*account);
-        if (moveWaiting) ClearLegacyAccount(r);
+        try {
+            MailCredentials()->WriteCredential(*account);
+            if (moveWaiting) ClearLegacyAccount(r);
+        } catch (const KytError& error) {
+            refused = error;
+        }
     } else if (moveWaiting && TryStoreCredential(*account)) {
         ClearLegacyAccount(r);
     }
     StoreGlobalOptionsChange(r, unchanged);
+    options.setAccountNotStored(refused.has_value());
+    if (refused) throw *refused;
     options.setHandedOutCredential(account->UserName(), account->Password());
 }
 

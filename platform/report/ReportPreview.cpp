@@ -166,6 +166,10 @@ void ReportPreview::ExportTo(const QString& title, const QString& extension, con
     const QString suggested = QDir::home().filePath(name + extension);
     const QString path = m_report.Services().AskExportPath(this, title, suggested, filter);
     if (path.isEmpty()) return;
+    if (const QString refusal = m_report.Services().ExportRefusal(path); !refusal.isEmpty()) {
+        m_report.Services().ShowError(this, refusal);
+        return;
+    }
     if (pdf) {
         m_report.ExportPdf(path);
     } else {

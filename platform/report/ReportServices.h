@@ -20,6 +20,12 @@ public:
     // The path to export to, or an empty text when the user cancelled. The filter is in Qt's "PDF (*.pdf)" form.
     virtual QString AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,
                                   const QString& filter) = 0;
+    // Why the report may not be exported to the path the user chose, or an empty text when it may: the program knows
+    // which files are its data, which a report must never be written over.
+    virtual QString ExportRefusal(const QString& path) {
+        (void)path;
+        return {};
+    }
     // The report's own message for an error that no handler of its error signal took on.
     virtual void ShowError(QWidget* owner, const QString& text) = 0;
     // Runs the preview modally and returns when it has closed.

@@ -54,6 +54,30 @@ private:
     bool m_released = false;
 };
 
+// A keyring that answers reads at once but holds every write until released, and then stores it: a write given up
+// meanwhile lands later.
+class HeldWriteCredentialStore : public kyt::platform::InMemoryCredentialStore {
+public:
+    bool Write(const QString& target, const kyt::platform::StoredCredential& credential,
+               kyt::platform::CredentialStoreError* error) override {
+        {
+            std::unique_lock lock(m_mutex);
+            m_releasedSignal.wait(lock, [this] { return m_released; });
+        }
+        return InMemoryCredentialStore::Write(target, credential, error);
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_releasedSignal.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_releasedSignal;
+    bool m_released = false;
+};
+
 // A keyring that never answers for the process while the object lives; then an empty in-memory one again, as the
 // test binaries start with.
 class ScopedSilentKeyring {

@@ -30,6 +30,7 @@
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/SecondMount.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -206,6 +207,32 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready
     EXPECT_TRUE(opened[0].skipPassword) << "an administrator signed in";
     EXPECT_TRUE(opened[0].showNotifications);
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
+}
+
+// The data folder reached through a link or a second mount is the data folder: its crew member opens, nothing is
+// copied over its own files and nothing is asked.
+TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember) {
+    MakeCrewMember(QStringLiteral("Bob"));
+    QTemporaryDir other;
+    const QString linked = other.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(DataFolder(), linked));
+    const QString mounted = other.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    const kyttest::SecondMount mount(DataFolder(), mounted);
+    QStringList paths = {linked + "/Bob.60D", linked + "/bob.60d"};
+    if (mount.Why().isEmpty()) paths << mounted + "/Bob.60D";
+    const auto before = kyttest::FolderBytes(DataFolder());
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        opened.clear();
+        prompts->AnswerOpenFile(path);
+        CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].name.toLower(), "bob");
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    }
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's case: " << mount.Why().toStdString();
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpened) {

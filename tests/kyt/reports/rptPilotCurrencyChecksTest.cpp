@@ -1,5 +1,8 @@
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "kyt/reports/MPrint.h"
 #include "kyt/reports/rptPilotCurrencyChecks.h"
@@ -11,6 +14,8 @@
 #include "platform/report/ReportPreview.h"
 #include "tests/kyt/reports/CurrencyTestSupport.h"
 #include "tests/kyt/reports/ReportPages.h"
+#include "tests/support/SecondMount.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 using kyt::platform::ReportPage;
@@ -134,6 +139,73 @@ TEST_F(rptPilotCurrencyChecksTest, APrintingErrorShowsThePrinterWarningAndCloses
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.endsWith("."));
     EXPECT_EQ(messages[0].icon, kytExclamation);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview's PDF and HTML exports refuse what every export refuses: a file of the data folder or one of its names,
+// reached directly, through a link to the folder or through a second mount of it. The preview stays open, the file
+// stays as it was, and another folder is written.
+QByteArray BytesIfAny(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweverItIsReached) {
+    StoreChecks({{"Medical", "2024-03-13"}});
+    QTemporaryDir other;
+    const QString linked = other.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(DataFolder(), linked));
+    const QString mounted = other.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    const kyttest::SecondMount mount(DataFolder(), mounted);
+    struct Case {
+        QString path;
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {DataFolder() + "Aircraft.dat", true},   {DataFolder() + "ann.60d", true},
+        {linked + "/GlobalOptions.dat", true},   {linked + "/Ann.60C", true},
+        {other.filePath("Aircraft.dat"), false}, {DataFolder() + "Ann checks.pdf", false},
+    };
+    if (mount.Why().isEmpty()) {
+        cases.push_back({mounted + "/Aircraft.dat", true});
+        cases.push_back({mounted + "/ANN.60D", true});
+    }
+    for (const bool pdf : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.toStdString() + (pdf ? " pdf" : " html"));
+            const auto before = kyttest::FolderBytes(DataFolder());
+            const QByteArray file = BytesIfAny(c.path);
+            bool open = false;
+            prompts->AnswerModal([&](QDialog& dialog) {
+                auto& preview = static_cast<platform::ReportPreview&>(dialog);
+                while (!preview.LayoutDone()) QCoreApplication::processEvents();
+                (pdf ? preview.cmdExportPdf : preview.cmdExportHtml)->click();
+                open = preview.isVisible();
+                preview.reject();
+            });
+            prompts->AnswerSaveFile(c.path);
+            if (c.refused) prompts->AnswerMessage(kytOK);
+            const size_t told = prompts->RecordsOf(PromptKind::Message).size();
+            MPrint::PrintCurrencyChecksReport(Ann(), WorkDate(), nullptr);
+            const auto messages = prompts->RecordsOf(PromptKind::Message);
+            ASSERT_EQ(messages.size(), told + (c.refused ? 1 : 0));
+            EXPECT_TRUE(open);
+            if (c.refused) {
+                EXPECT_TRUE(messages.back().text.contains("a file of the data folder"))
+                    << messages.back().text.toStdString();
+                EXPECT_EQ(BytesIfAny(c.path), file);
+                EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+            } else {
+                EXPECT_TRUE(BytesIfAny(c.path).startsWith(pdf ? "%PDF" : "<")) << c.path.toStdString();
+                QFile::remove(c.path);
+            }
+        }
+    }
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's cases: " << mount.Why().toStdString();
 }
 
 }  // namespace

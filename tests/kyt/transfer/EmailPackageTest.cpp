@@ -23,8 +23,10 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/CredentialManager.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/zip/ZipReader.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -395,6 +397,68 @@ TEST_F(EmailPackageSendTest, AKeyringThatNeverAnswersIsToldOnceAndTheWindowStill
     EXPECT_EQ(server.AuthenticatedUsers(), QStringList{QStringLiteral("crew")});
     EXPECT_EQ(Messages().count(silent), 1);
     EXPECT_EQ(keyring.store->Calls(), 1);
+}
+
+// A keyring that refuses the new password, or takes it and does not answer in time: the server, port, session,
+// authentication and sender typed are stored all the same, the message says the password was not stored (or not
+// confirmed), and the window stays open once with what was typed. A write that lands later is what the next read of
+// the account finds.
+TEST_F(EmailPackageTest, SettingsTypedWithAPasswordTheKeyringDoesNotStoreAreKeptAndTheWindowStaysOpen) {
+    for (const bool answersLate : {false, true}) {
+        SCOPED_TRACE(answersLate ? "answers late" : "refuses");
+        auto refusing = std::make_shared<platform::InMemoryCredentialStore>();
+        refusing->FailWritesWith(2);
+        auto late = std::make_shared<kyttest::HeldWriteCredentialStore>();
+        if (answersLate) {
+            kytdb::CredentialManager::SetStoreForTesting(late, std::chrono::milliseconds(300));
+        } else {
+            kytdb::CredentialManager::SetStoreForTesting(refusing);
+        }
+        auto window = Window();
+        window->show();
+        window->tabMain->setCurrentIndex(frmEmailPackage::kSettingsTab);
+        window->txtSMTPEmailServer->setText(QStringLiteral("mail.example.com"));
+        window->chkUseSSL->setChecked(false);
+        window->txtEmailServerPort->setText(QStringLiteral("2525"));
+        window->txtEmailServerPort->setModified(true);
+        if (!window->chkAuthentication->isChecked()) window->chkAuthentication->click();
+        window->txtFromEmailAddress->setText(QStringLiteral("ann@example.com"));
+        window->txtUserName->setText(QStringLiteral("crew"));
+        window->txtPassword->setText(QStringLiteral("n3w-Pa55"));
+        const qsizetype toldBefore = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        window->reject();
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(Messages().size(), toldBefore + 1);
+        const QString told = Messages().last();
+        EXPECT_TRUE(told.startsWith(answersLate ? "The mail settings were saved, but the password was not confirmed"
+                                                : "The mail settings were saved, but the password could not be stored"))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(answersLate ? "110" : "2")) << told.toStdString();
+        EXPECT_EQ(window->txtPassword->text(), QStringLiteral("n3w-Pa55"));
+        EXPECT_EQ(window->txtSMTPEmailServer->text(), QStringLiteral("mail.example.com"));
+        const auto options = Database().Options();
+        EXPECT_EQ(options->SMTPServer(), QStringLiteral("mail.example.com"));
+        EXPECT_EQ(options->SMTPServerPort(), 2525);
+        EXPECT_FALSE(options->SMTPUseSSL());
+        EXPECT_EQ(options->SMTPAuthentication(), kytdb::eSMTPAuthenticationLogin);
+        EXPECT_EQ(Ann()->Settings()->EmailAddress(), QStringLiteral("ann@example.com"));
+        if (answersLate) {
+            // Closing again reads the account, which now holds what was typed: nothing more to store or tell.
+            late->Release();
+            window->reject();
+            EXPECT_EQ(Messages().size(), toldBefore + 1);
+            EXPECT_TRUE(Database().Options()->ReadMailAccount());
+            EXPECT_EQ(late->Read(QString::fromLatin1(kytdb::kMailCredentialTarget))->password, "n3w-Pa55");
+        } else {
+            // Told again, the window closes: a keyring that keeps refusing never holds the window.
+            prompts->AnswerMessage(kytOK);
+            window->reject();
+            EXPECT_EQ(Messages().size(), toldBefore + 2);
+        }
+        EXPECT_FALSE(window->isVisible());
+    }
+    kytdb::CredentialManager::SetStoreForTesting(std::make_shared<platform::InMemoryCredentialStore>());
 }
 
 // The desktop's own keyring on a session bus where its program is started and never answers

@@ -22,6 +22,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsApproachTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/SecondMount.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -183,22 +184,99 @@ TEST_F(ExportTest, BothExportsWriteTheSameDigitsInEveryLocale) {
 }
 
 // Each target beside the data folder's files: a file of the data folder, or a file with one of their names, is
-// refused by name; a link is refused; any other existing file is replaced only on Yes, and a read-only one never.
-TEST_F(ExportTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnlyWhenTold) {
-    MakeCrewMember(QStringLiteral("Ann"));
-    StoreDay(QStringLiteral("Ann"), Date(2019, 3, 5),
-             [](kytdb::PilotHours& hours) { hours.setDuty(1, Period(530, 1415)); });
-    SetRemarks(QStringLiteral("Ann"), Date(2019, 3, 5), QStringLiteral("remark"));
+// refused by name, however the path reaches the folder; a link is refused; any other existing file is replaced only
+// on Yes, and a read-only one never.
+class ExportTargetTest : public ExportTest {
+protected:
     enum Outcome { Refused, Replaced, Kept };
     enum Kind { Missing, Existing, ReadOnly, LinkToCrewFile };
     struct Case {
-        // Where the file is: 0 the data folder, 1 elsewhere, 2 the data folder reached through a link to it.
+        // Where the file is, an index into the folders given.
         int where;
         QString name;
         Kind kind;
         std::optional<MsgBoxResult> answer;
         Outcome outcome;
     };
+
+    void SetUp() override {
+        ExportTest::SetUp();
+        MakeCrewMember(QStringLiteral("Ann"));
+        StoreDay(QStringLiteral("Ann"), Date(2019, 3, 5),
+                 [](kytdb::PilotHours& hours) { hours.setDuty(1, Period(530, 1415)); });
+        SetRemarks(QStringLiteral("Ann"), Date(2019, 3, 5), QStringLiteral("remark"));
+    }
+
+    // Both exports to each case's target; the data folder is never changed unless the case replaces a file there.
+    void ExportToEach(const std::vector<Case>& cases, const QStringList& folders, const QStringList& ownFolders) {
+        const QString dataFolder = DataFolder();
+        for (const bool roster : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE((roster ? "roster " : "csv ") + folders[c.where].toStdString() + c.name.toStdString() +
+                             " " + std::to_string(c.kind));
+                ExportTo(roster, c, folders[c.where] + c.name, ownFolders.contains(folders[c.where]), dataFolder);
+            }
+        }
+    }
+
+private:
+    void ExportTo(bool roster, const Case& c, const QString& path, bool elsewhere, const QString& dataFolder) {
+        // The data folder's own files stay; only what the case makes goes again.
+        const bool ownFile = elsewhere || c.name == QStringLiteral("export.csv");
+        if (c.kind == Existing || c.kind == ReadOnly) {
+            if (!QFile::exists(path)) kyttest::WriteAll(path, "the user's own file");
+            if (c.kind == ReadOnly) QFile::setPermissions(path, QFileDevice::ReadOwner);
+        } else if (c.kind == LinkToCrewFile) {
+            ASSERT_TRUE(QFile::link(dataFolder + QStringLiteral("Ann.60D"), path));
+        }
+        const auto folderBefore = kyttest::FolderBytes(dataFolder);
+        const QByteArray before = BytesIfAny(path);
+        if (c.answer) prompts->AnswerMessage(*c.answer);
+        const size_t asked = prompts->RecordsOf(PromptKind::Message).size();
+        bool refused = false;
+        try {
+            if (roster) {
+                FAIDExport exporter;
+                exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
+                exporter.ExportFilePath = path;
+                exporter.Export({QStringLiteral("Ann")});
+            } else {
+                DataExport exporter;
+                exporter.Pilot = Crew(QStringLiteral("Ann"));
+                exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
+                exporter.ExportLocation = path;
+                exporter.Export();
+                EXPECT_EQ(exporter.KeptFiles(), c.outcome == Kept ? QStringList{path} : QStringList());
+            }
+        } catch (const kytdb::KytError& error) {
+            refused = true;
+            EXPECT_TRUE(error.Description().contains(path)) << error.Description().toStdString();
+        }
+        EXPECT_EQ(refused, c.outcome == Refused);
+        const QByteArray after = BytesIfAny(path);
+        if (c.outcome == Replaced) {
+            EXPECT_TRUE(after.startsWith(roster ? "Ann," : "\"Date\"")) << after.toStdString();
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        if (!elsewhere && c.outcome != Replaced) EXPECT_EQ(kyttest::FolderBytes(dataFolder), folderBefore);
+        const auto messages = prompts->RecordsOf(PromptKind::Message);
+        ASSERT_EQ(messages.size(), asked + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(messages.back().text, "'" + path + "' already exists. Replace it?");
+            EXPECT_EQ(messages.back().defaultButton, 2);
+            EXPECT_EQ(messages.back().title, roster ? "FAID Export" : "Data Export");
+        }
+        if (ownFile) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::remove(path);
+        }
+    }
+};
+
+// The data folder (0), another folder (1), the data folder through a link to it (2), and a folder whose name is the
+// data folder's in other letter case, which on this system is another folder (3).
+TEST_F(ExportTargetTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnlyWhenTold) {
     const std::vector<Case> cases = {
         {0, "Ann.60D", Existing, {}, Refused},        {0, "Ann.60R", Existing, {}, Refused},
         {0, "Ann.60C", Existing, {}, Refused},        {0, "Ann.60L", Existing, {}, Refused},
@@ -210,70 +288,34 @@ TEST_F(ExportTest, AnExportNeverWritesOverTheDataFolderAndReplacesOtherFilesOnly
         {1, "roster.csv", ReadOnly, {}, Refused},     {1, "roster.csv", Existing, kytYes, Replaced},
         {1, "roster.csv", Existing, kytNo, Kept},     {0, "export.csv", Existing, kytNo, Kept},
         {0, "export.csv", Missing, {}, Replaced},     {2, "Ann.60D", Existing, {}, Refused},
-        {2, "aircraft.dat", Missing, {}, Refused},
+        {2, "aircraft.dat", Missing, {}, Refused},    {3, "Aircraft.dat", Missing, {}, Replaced},
+        {3, "Ann.60D", Existing, kytYes, Replaced},
     };
     const QString dataFolder = DataFolder();
     const QString linkedFolder = output.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QFile::link(dataFolder, linkedFolder));
-    const QStringList folders = {dataFolder, output.path() + u'/', linkedFolder + u'/'};
-    for (const bool roster : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE((roster ? "roster " : "csv ") + c.name.toStdString() + " " + std::to_string(c.kind));
-            const QString path = folders[c.where] + c.name;
-            // The data folder's own files stay; only what the case makes goes again.
-            const bool ownFile = c.where == 1 || c.name == QStringLiteral("export.csv");
-            if (c.kind == Existing || c.kind == ReadOnly) {
-                if (!QFile::exists(path)) kyttest::WriteAll(path, "the user's own file");
-                if (c.kind == ReadOnly) QFile::setPermissions(path, QFileDevice::ReadOwner);
-            } else if (c.kind == LinkToCrewFile) {
-                ASSERT_TRUE(QFile::link(dataFolder + QStringLiteral("Ann.60D"), path));
-            }
-            const auto folderBefore = kyttest::FolderBytes(dataFolder);
-            const QByteArray before = BytesIfAny(path);
-            if (c.answer) prompts->AnswerMessage(*c.answer);
-            const size_t asked = prompts->RecordsOf(PromptKind::Message).size();
-            bool refused = false;
-            try {
-                if (roster) {
-                    FAIDExport exporter;
-                    exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
-                    exporter.ExportFilePath = path;
-                    exporter.Export({QStringLiteral("Ann")});
-                } else {
-                    DataExport exporter;
-                    exporter.Pilot = Crew(QStringLiteral("Ann"));
-                    exporter.BeginningDate = exporter.EndingDate = Date(2019, 3, 5);
-                    exporter.ExportLocation = path;
-                    exporter.Export();
-                    EXPECT_EQ(exporter.KeptFiles(), c.outcome == Kept ? QStringList{path} : QStringList());
-                }
-            } catch (const kytdb::KytError& error) {
-                refused = true;
-                EXPECT_TRUE(error.Description().contains(path)) << error.Description().toStdString();
-            }
-            EXPECT_EQ(refused, c.outcome == Refused);
-            const QByteArray after = BytesIfAny(path);
-            if (c.outcome == Replaced) {
-                EXPECT_TRUE(after.startsWith(roster ? "Ann," : "\"Date\"")) << after.toStdString();
-            } else {
-                EXPECT_EQ(after, before);
-            }
-            if (c.where != 1 && c.outcome != Replaced) {
-                EXPECT_EQ(kyttest::FolderBytes(dataFolder), folderBefore);
-            }
-            const auto messages = prompts->RecordsOf(PromptKind::Message);
-            ASSERT_EQ(messages.size(), asked + (c.answer ? 1 : 0));
-            if (c.answer) {
-                EXPECT_EQ(messages.back().text, "'" + path + "' already exists. Replace it?");
-                EXPECT_EQ(messages.back().defaultButton, 2);
-                EXPECT_EQ(messages.back().title, roster ? "FAID Export" : "Data Export");
-            }
-            if (ownFile) {
-                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                QFile::remove(path);
-            }
-        }
-    }
+    const QString otherCase = QDir(output.path()).filePath(QDir(dataFolder).dirName().toUpper()) + u'/';
+    ASSERT_NE(QDir(otherCase).dirName(), QDir(dataFolder).dirName());
+    ASSERT_TRUE(QDir().mkpath(otherCase));
+    const QStringList folders = {dataFolder, output.path() + u'/', linkedFolder + u'/', otherCase};
+    ExportToEach(cases, folders, {folders[1], otherCase});
+}
+
+// The data folder mounted a second time, as a share mounted under two paths is: the same folder, refused as it is.
+TEST_F(ExportTargetTest, AnExportThroughASecondMountOfTheDataFolderIsRefusedAsTheFolderItselfIs) {
+    const QString mountPoint = output.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const kyttest::SecondMount mount(DataFolder(), mountPoint);
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << mount.Why().toStdString();
+    const std::vector<Case> cases = {
+        {0, "Aircraft.dat", Existing, {}, Refused},
+        {0, "Ann.60D", Existing, {}, Refused},
+        {0, "ann.60d", Missing, {}, Refused},
+        {0, "AIRCRAFT.DAT", Missing, {}, Refused},
+        {0, "GlobalOptions.dat", Existing, {}, Refused},
+        {0, "export.csv", Missing, {}, Replaced},
+    };
+    ExportToEach(cases, {mountPoint + u'/'}, {});
 }
 
 // ---- roster export ----

@@ -142,14 +142,53 @@ TEST_F(GlobalOptionsTest, AStoreThatCouldNotBeReadIsNeverWiped) {
     EXPECT_EQ(store->Read("KYT Email")->userName, "user");
 }
 
-TEST_F(GlobalOptionsTest, AStoreThatRefusesTheAccountFailsTheSaveAndLeavesTheFile) {
-    const QByteArray before = kyttest::ReadAll(dir.path() + "/GlobalOptions.dat");
+// A keyring that refuses the account: the save raises the store's error once every other setting is stored, and the
+// account stays as the keyring holds it.
+TEST_F(GlobalOptionsTest, AStoreThatRefusesTheAccountFailsTheSaveAfterStoringTheOtherSettings) {
     store->FailWritesWith(1312);
     const auto options = root.Options();
+    options->setSMTPServer("mail.example.com");
+    options->setSMTPServerPort(2525);
+    options->setSMTPAuthentication(eSMTPAuthenticationLogin);
     options->setSMTPAuthenticationUserName("user");
+    options->setSMTPAuthenticationPassword("new");
     kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
                             "Could not save credentials to credential manager. 1312");
-    EXPECT_EQ(kyttest::ReadAll(dir.path() + "/GlobalOptions.dat"), before);
+    EXPECT_TRUE(options->AccountNotStored());
+    EXPECT_TRUE(options->CredentialChanged());
+    root.Refresh();
+    const auto stored = root.Options();
+    EXPECT_EQ(stored->SMTPServer(), "mail.example.com");
+    EXPECT_EQ(stored->SMTPServerPort(), 2525);
+    EXPECT_EQ(stored->SMTPAuthentication(), eSMTPAuthenticationLogin);
+    EXPECT_FALSE(store->Read("KYT Email"));
+    // The next save tries the account again.
+    store->FailWritesWith(0);
+    options->Save();
+    EXPECT_FALSE(options->AccountNotStored());
+    EXPECT_EQ(store->Read("KYT Email")->password, "new");
+}
+
+// A keyring that takes the write and answers only after the wait: the save says the account was not confirmed, the
+// other settings are stored, and the next read of the account asks the keyring again and tells what it now holds.
+TEST_F(GlobalOptionsTest, AWriteTheKeyringDoesNotConfirmInTimeIsToldSoAndTheNextReadTellsWhatItHolds) {
+    auto held = std::make_shared<kyttest::HeldWriteCredentialStore>();
+    CredentialManager::SetStoreForTesting(held, 200ms);
+    const auto options = root.Options();
+    options->setSMTPServer("mail.example.com");
+    options->setSMTPAuthenticationUserName("user");
+    options->setSMTPAuthenticationPassword("landed later");
+    kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
+                            "The credential manager did not confirm that it saved the credentials: it did not answer "
+                            "in time, and may save them later. 110");
+    EXPECT_TRUE(options->AccountNotStored());
+    EXPECT_TRUE(CredentialManager::WriteUnconfirmed());
+    EXPECT_EQ(root.Options()->SMTPServer(), "mail.example.com");
+    held->Release();
+    const auto again = root.Options();
+    EXPECT_TRUE(again->ReadMailAccount());
+    EXPECT_EQ(again->SMTPAuthenticationPassword(), "landed later");
+    EXPECT_FALSE(CredentialManager::WriteUnconfirmed());
 }
 
 TEST_F(GlobalOptionsTest, AFailedSaveChangesNothingThatALaterSaveCouldWrite) {
@@ -199,12 +238,13 @@ TEST_F(GlobalOptionsTest, AKeyringThatNeverAnswersHoldsNoOptionsAndIsGivenUpOnce
     options->setSMTPServer("other.example.com");
     options->Save();
     EXPECT_EQ(root.Options()->SMTPServer(), "other.example.com");
-    // A new account cannot be stored now, and nothing of the save is written.
+    // A new account cannot be stored now, and the keyring given up is not asked: the rest of the save is stored.
     options->setSMTPAuthenticationPassword("new");
     options->setSMTPServer("third.example.com");
     kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
                             "Could not save credentials to credential manager. 110");
-    EXPECT_EQ(root.Options()->SMTPServer(), "other.example.com");
+    EXPECT_EQ(root.Options()->SMTPServer(), "third.example.com");
+    EXPECT_FALSE(CredentialManager::WriteUnconfirmed());
     EXPECT_EQ(silent->Calls(), 1);
 
     silent->Release();

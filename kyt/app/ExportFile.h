@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Where an export writes a file. It never writes over a file of the data folder (a crew member's file, a shared one,
-// the library's own, or a file that has one of their names), never through a link and never over a read-only file;
-// it replaces another existing file only when the user says so; and it writes through a temporary file and a rename,
-// so that a failed export leaves the old file whole.
+// Where an export writes a file (the exports, and the PDF and HTML that a report's preview exports). It never writes
+// over a file of the data folder (a crew member's file, a shared one, the library's own, or a file that has one of
+// their names), never through a link and never over a read-only file; it replaces another existing file only when the
+// user says so; and it writes through a temporary file and a rename, so that a failed export leaves the old file whole.
 namespace kyt::ExportFile {
 
 // Why an export may not write to the path at all; empty when it may.

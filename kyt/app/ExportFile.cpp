@@ -1,4 +1,4 @@
-#include "kyt/transfer/ExportFile.h"
+#include "kyt/app/ExportFile.h"
 
 #include <QFileInfo>
 
@@ -39,11 +39,10 @@ bool IsDataFileName(const QString& name) {
     return !rewritten.isEmpty() && IsDataFileName(rewritten);
 }
 
-// The folder compared as the system finds it, so that another spelling of its path, or a link to it, is no way in.
+// The folder as the system knows it, so that another spelling of its path, a link to it or a second mount of it is no
+// way in.
 bool InDataFolder(const QString& path) {
-    const QString dataFolder = QFileInfo(kytdb::Data::GetDataDirectory()).canonicalFilePath();
-    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    return !dataFolder.isEmpty() && folder == dataFolder;
+    return kytdb::Data::IsDataFolder(QFileInfo(path).absolutePath());
 }
 
 }  // namespace
