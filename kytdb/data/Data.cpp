@@ -90,11 +90,18 @@ void RefuseLinkedPilotFiles(const QString& name) {
 // that of two programs making one name at once the second finds it made, or held, and writes nothing; files that
 // an earlier crew member left under the name are never taken over.
 void HoldNewName(CrewMemberLock& lock, const QString& name) {
-    // Where no lock file can be made, no crew file can be either: the write tells why.
-    const bool held = lock.TryAcquire() || !lock.Problem().isEmpty();
+    const bool held = lock.TryAcquire();
     // Made by another program since this one read the folder.
     if (QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) {
         ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
+    }
+    // Without the lock another program could make the same name at once: a folder where no lock file can be made
+    // is only viewed.
+    if (!held && !lock.Problem().isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, u'\'' + name + QStringLiteral("' cannot be made: ") +
+                                                                 lock.Problem() +
+                                                                 QStringLiteral(", and this program only views the "
+                                                                                "folder without it."));
     }
     if (!held) {
         ErrorDescriptions::RaiseError(KytErrorCode::General,

@@ -119,6 +119,19 @@ QString CrewMemberLock::HeldByText() const {
            (m_holder.user.isEmpty() ? unknown : m_holder.user) + u'\'';
 }
 
+bool CrewMemberLock::HeldHere(const QString& folder, const QString& name) {
+    return HolderInThisProgram(LockPath(folder, name)) != nullptr;
+}
+
+QString CrewMemberLock::OtherFinisher() const {
+    if (!m_problem.isEmpty()) {
+        return QStringLiteral("this program may not write the folder (") + m_problem +
+               QStringLiteral("); a program that may write it");
+    }
+    if (HeldByThisProgram() || m_holder.host.isEmpty() || m_holder.host == QSysInfo::machineHostName()) return {};
+    return HeldByText() + QStringLiteral("; the program on the computer '") + m_holder.host + u'\'';
+}
+
 void CrewMemberLock::FollowRename(const QString& folder, const QString& oldName, const QString& newName) {
     CrewMemberLock* holder = HolderInThisProgram(LockPath(folder, oldName));
     if (!holder) return;
