@@ -541,8 +541,10 @@ void DeletePilot(const QString& name) {
     if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
 }
 
-bool RenamePilotFiles(const QString& oldName, const QString& newName) {
-    return CrewFilesChange::Rename(GetDataDirectory(), oldName, newName).isEmpty();
+bool RenamePilotFiles(const QString& oldName, const QString& newName, QString* reason) {
+    const QString problem = CrewFilesChange::Rename(GetDataDirectory(), oldName, newName);
+    if (reason) *reason = problem;
+    return problem.isEmpty();
 }
 
 // ---- global options ----

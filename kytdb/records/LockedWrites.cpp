@@ -1,6 +1,7 @@
 #include "kytdb/records/LockedWrites.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <QDir>
@@ -44,8 +45,10 @@ QString CrewLockRefusal(const QString& folder, const QString& crew) {
 }  // namespace
 
 bool FolderTakesLocks(const QString& folder) {
-    // As this process acts (its effective user), which is what making a lock file meets.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
+    // is left to the write itself, which fails with the system's reason.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    return errno != EACCES && errno != EROFS && errno != EPERM;
 }
 
 QString ViewOnlyFolderText(const QString& folder) {

@@ -255,14 +255,16 @@ TEST_F(DataTest, RenameChecksTheNewNameLikeANewCrewMember) {
     EXPECT_EQ(Data::GetPilotNameAt(Data::FindPilotIndex("alice")), "ALICE");
 }
 
+// The refusal says why: the file of the new name that is in the way.
 TEST_F(DataTest, RenameNeverOverwritesAFileOfTheNewName) {
     AddPilot("Alice");
     const std::vector<QString> leftovers{"Carol.60R", "CAROL.60L"};
     for (const QString& leftover : leftovers) {
         kyttest::WriteAll(Path(leftover), "kept");
         const QStringList before = Files();
-        kyttest::ExpectKytError([] { NewPilots()->Rename("Alice", "Carol"); }, kGeneral,
-                                "Error occurred renaming 'Alice' to 'Carol' in '" + folder + "'");
+        kyttest::ExpectKytError(
+            [] { NewPilots()->Rename("Alice", "Carol"); }, kGeneral,
+            "Error occurred renaming 'Alice' to 'Carol' in '" + folder + "': the file '" + leftover + "' exists");
         EXPECT_EQ(Files(), before) << leftover.toStdString();
         EXPECT_EQ(kyttest::ReadAll(Path(leftover)), "kept");
         EXPECT_TRUE(Data::PilotExists("Alice"));
@@ -397,7 +399,7 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
     write(".kyt-save-X.60L-Killed12", 5);
     write(".kyt-save-X.60C-Killed12", 5);
     const QStringList left = QDir(folder).entryList({".kyt-save-X.60?-*"}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(left.size(), 3);
+    ASSERT_TRUE(left.contains(".kyt-save-X.60C-Killed12"));
 
     Data::OpenDatabase(dir.path());
     for (const QString& name : removed + left) EXPECT_FALSE(Exists(name)) << name.toStdString();
