@@ -24,6 +24,7 @@
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
@@ -96,14 +97,13 @@ void HoldNewName(CrewMemberLock& lock, const QString& name) {
         ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
     }
     // Without the lock another program could make the same name at once: a folder where no lock file can be made
-    // is only viewed.
-    if (!held && !lock.Problem().isEmpty()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General, u'\'' + name + QStringLiteral("' cannot be made: ") +
-                                                                 lock.Problem() +
-                                                                 QStringLiteral(", and this program only views the "
-                                                                                "folder without it."));
+    // is only viewed. Elsewhere (a full disk) the first file's write tells why.
+    if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(GetDataDirectory())) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
+                                          QStringLiteral(", and this program only views the folder without it."));
     }
-    if (!held) {
+    if (!held && lock.Problem().isEmpty()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General,
                                       lock.HeldByText() + QStringLiteral(": a crew member of this name is being made "
                                                                          "there."));

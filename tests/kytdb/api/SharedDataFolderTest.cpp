@@ -133,6 +133,12 @@ TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
             const auto options = viewing.Options();
             options->setSMTPServer(QStringLiteral("mail.example.com"));
             EXPECT_THROW(options->Save(), KytError);
+            kyttest::ExpectKytError([&] { viewing.Pilots()->Add(QStringLiteral("Cid"))->Save(); },
+                                    ErrorNumber(KytErrorCode::General),
+                                    QStringLiteral("'Cid' cannot be made: the lock file '") +
+                                        QDir(dir.path()).filePath(QStringLiteral(".cid.kytlock")) +
+                                        QStringLiteral("' could not be made, and this program only views the folder "
+                                                       "without it."));
         });
         EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
     }
