@@ -1,8 +1,8 @@
 #include "kytdb/records/LockedWrites.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
