@@ -132,8 +132,9 @@ void DayEntryController::DisplayInPanes(kytdb::PilotDay& day, const std::shared_
 }
 
 // The lock of a crew member other than the one shown, in `taken`; the one shown keeps the lock the window holds.
-// False, after telling the user who has them open, when another program holds it. A folder where no lock file
-// can be made (one that is read-only) opens as it did before there were locks.
+// False, after telling the user who has them open, when another program holds it. In a folder where no lock file
+// can be made (a read-only mount, a folder this user may not write) the crew member opens for viewing only: the
+// library refuses every write of their files there, with its reason.
 bool DayEntryController::TakeCrewLock(const QString& name, std::unique_ptr<kytdb::CrewMemberLock>& taken) {
     const QString storedName = kytdb::Data::StoredPilotName(name);
     if (m_crewLock && m_crewLock->IsHeld() &&

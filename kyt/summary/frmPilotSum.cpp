@@ -550,12 +550,14 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         pilots->Rename(oldName, newName);
     } catch (const kytdb::KytError& error) {
         // A rename refused because another program holds either name says who holds it; the general text is for
-        // files that could not be renamed.
+        // files that could not be renamed, followed by the library's text, which says why (a file of the new name
+        // exists, a file is a link, the folder is busy or read-only).
         const QString folder = kytdb::Data::GetDataDirectory();
         const bool held = kytdb::CrewMemberLock(folder, oldName).HeldElsewhere() ||
                           kytdb::CrewMemberLock(folder, newName).HeldElsewhere();
         Prompts().MsgBox(
-            held ? error.Description() : QStringLiteral("An unexpected error occurred while copying the file."),
+            held ? error.Description()
+                 : QStringLiteral("An unexpected error occurred while copying the file.\r") + error.Description(),
             kytCritical);
         return false;
     }

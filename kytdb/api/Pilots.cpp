@@ -95,11 +95,11 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     // A program that makes or opens a crew member of the new name meanwhile would meet the files coming in.
     CrewMemberLock newLock(Data::GetDataDirectory(), strNewName);
     TakeForChange(newLock);
-    if (!Data::RenamePilotFiles(oldName, strNewName)) {
+    if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
                                                                  QStringLiteral("' in '") + Data::GetDataDirectory() +
-                                                                 QStringLiteral("'"));
+                                                                 QStringLiteral("': ") + reason);
     }
     newLock.Release();
     lock.Release();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/WriteGate.h"
 
 namespace kytdb::SafeFile {
 namespace {
@@ -169,6 +170,10 @@ bool Refuse(const QString& path, QString* error) {
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     if (IsLink(path)) return Refuse(path, error);
+    if (const QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
+        if (error) *error = refusal;
+        return false;
+    }
     // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
     // permissions.
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
@@ -194,10 +199,18 @@ bool IsLink(const QString& path) {
 }
 
 int OpenForWriting(const QString& path, int flags) {
+    // Refused as the system refuses a file this user may not write; FailureReason tells the gate's reason.
+    if ((flags & O_ACCMODE) != O_RDONLY && !WriteGate::Refusal(path).isEmpty()) {
+        errno = EACCES;
+        return -1;
+    }
     return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 QString FailureReason(const QString& path, int failure) {
+    if (failure == EACCES) {
+        if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) return refusal;
+    }
     return failure == ELOOP && IsLink(path) ? ErrorDescriptions::LinkRefusal(path)
                                             : ErrorDescriptions::SystemReason(failure);
 }

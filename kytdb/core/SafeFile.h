@@ -14,18 +14,20 @@
 namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
-// untouched. A file that is a link is refused with ErrorDescriptions::LinkRefusal as the reason.
+// untouched. A file that is a link is refused with ErrorDescriptions::LinkRefusal as the reason, and one the
+// installed WriteGate refuses with the gate's reason.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether the path's last part is a symbolic link (one that points nowhere too).
 bool IsLink(const QString& path);
 
 // Opens a file for writing with the system's open flags, never through a link at the path's last part: the
-// descriptor (closed on exec), or -1 with errno telling why (ELOOP for a link).
+// descriptor (closed on exec), or -1 with errno telling why (ELOOP for a link, EACCES for a file the WriteGate
+// refuses).
 int OpenForWriting(const QString& path, int flags);
 
 // What to give as the reason of a write of `path` that failed with the system's error `failure`: the link refusal
-// when the path is a link, else the system's text.
+// when the path is a link, the WriteGate's reason when it refuses the file, else the system's text.
 QString FailureReason(const QString& path, int failure);
 
 // Moves a file to a new path on the same disk in one step, replacing a file already there (as the system's rename

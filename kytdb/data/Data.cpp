@@ -24,6 +24,7 @@
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
@@ -90,13 +91,19 @@ void RefuseLinkedPilotFiles(const QString& name) {
 // that of two programs making one name at once the second finds it made, or held, and writes nothing; files that
 // an earlier crew member left under the name are never taken over.
 void HoldNewName(CrewMemberLock& lock, const QString& name) {
-    // Where no lock file can be made, no crew file can be either: the write tells why.
-    const bool held = lock.TryAcquire() || !lock.Problem().isEmpty();
+    const bool held = lock.TryAcquire();
     // Made by another program since this one read the folder.
     if (QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) {
         ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
     }
-    if (!held) {
+    // Without the lock another program could make the same name at once: a folder where no lock file can be made
+    // is only viewed. Elsewhere (a full disk) the first file's write tells why.
+    if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(GetDataDirectory())) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
+                                          QStringLiteral(", and this program only views the folder without it."));
+    }
+    if (!held && lock.Problem().isEmpty()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General,
                                       lock.HeldByText() + QStringLiteral(": a crew member of this name is being made "
                                                                          "there."));
@@ -534,8 +541,10 @@ void DeletePilot(const QString& name) {
     if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
 }
 
-bool RenamePilotFiles(const QString& oldName, const QString& newName) {
-    return CrewFilesChange::Rename(GetDataDirectory(), oldName, newName).isEmpty();
+bool RenamePilotFiles(const QString& oldName, const QString& newName, QString* reason) {
+    const QString problem = CrewFilesChange::Rename(GetDataDirectory(), oldName, newName);
+    if (reason) *reason = problem;
+    return problem.isEmpty();
 }
 
 // ---- global options ----

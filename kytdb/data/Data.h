@@ -69,8 +69,9 @@ QString FilesLeftUnderRefusal(const QString& path);
 void DeletePilot(const QString& name);
 // Moves every file of the old name and the addressee records of their notices to the new one as one change
 // (CrewFilesChange); the caller holds both names' locks. Refuses (false, nothing moved) when any target exists, and
-// puts back what it moved when a step fails. The table is not touched.
-bool RenamePilotFiles(const QString& oldName, const QString& newName);
+// puts back what it moved when a step fails. The table is not touched. The reason of a refusal or failure in
+// *reason when given (a file of the new name exists, a file that is a link, a folder that is busy or read-only).
+bool RenamePilotFiles(const QString& oldName, const QString& newName, QString* reason = nullptr);
 
 // ---- global options ----
 

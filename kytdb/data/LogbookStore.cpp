@@ -319,9 +319,20 @@ void UpdateDayFromLogbook(const QString& pilotName, double date) {
 
 void CompleteInterruptedLogbookChange(PilotTableEntry& pilot) {
     if (!LogbookPendingDays(pilot.Logbook.Path()).Exists()) return;
-    // The program that holds the crew member may be making this very change still.
+    // The program that holds the crew member may be making this very change still. One that cannot take the lock
+    // (a folder it may not write) reads the crew member as their files are and writes nothing, and the user learns
+    // who stores those days.
     CrewMemberLock lock(GetDataDirectory(), pilot.Name);
-    if (lock.HeldElsewhere()) return;
+    if (!lock.TryAcquire() && !lock.HeldByThisProgram()) {
+        if (const QString who = lock.OtherFinisher(); !who.isEmpty()) {
+            const QString text = QStringLiteral("A logbook change of '") + pilot.Name +
+                                 QStringLiteral("' was cut short before the days it changes were stored: ") + who +
+                                 QStringLiteral(" stores them when it next opens the folder. Until then days of '") +
+                                 pilot.Name + QStringLiteral("' may not match their logbook.");
+            if (!InterruptedChangesLeft().contains(text)) InterruptedChangesLeft() << text;
+        }
+        return;
+    }
     CompleteHeldLogbookChange(pilot);
 }
 

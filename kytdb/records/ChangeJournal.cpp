@@ -130,6 +130,23 @@ QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& dataFolder, con
            QStringLiteral(" when the folder is next opened while no other program has its crew members open.");
 }
 
+// What the user is told of a working folder whose first crew member's lock this program cannot take, where only
+// another program can finish or take back the change (CrewMemberLock::OtherFinisher). Until then the crew member's
+// files stay as the cut-short change left them, and the user is told which.
+QString NotFinishedHere(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
+                        const QString& folderName, const CrewMemberLock& lock) {
+    const QString who = lock.OtherFinisher();
+    if (who.isEmpty()) return {};
+    // A working folder without a journal holds a change that was done, or never begun; one this user may not look
+    // into (another user's) is told all the same.
+    const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
+    if (working.IsOpen() && working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return {};
+    return ChangeOf(kind, crewName) + QStringLiteral(" and is not ") + EndingOf(kind) + QStringLiteral(" yet: ") + who +
+           (GoesForward(kind) ? QStringLiteral(" finishes") : QStringLiteral(" takes back")) +
+           QStringLiteral(" it when it next opens the folder. Until then the files of '") + crewName +
+           QStringLiteral("' stay as the change left them") + WorkingFolderText(dataFolder, folderName) + u'.';
+}
+
 // The registrations of the incoming register that the folder's register does not hold yet.
 QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath) {
     const auto held = AircraftRegister::ReadFile(PathLookup::Resolve(dataFolder, Data::kAircraftFileName));
@@ -414,7 +431,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
     CrewMemberLock lock(dataFolder, crewName);
-    if (!lock.TryAcquire()) return {};
+    if (!lock.TryAcquire()) return NotFinishedHere(kind, dataFolder, crewName, folderName, lock);
     // A link named like a working folder is none: neither it nor what it points at is touched.
     const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
     if (!working.IsOpen()) return {};

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QSysInfo>
+#include <QThread>
 
 #include "kytdb/records/AbandonedLockFile.h"
 
@@ -85,11 +86,18 @@ bool CrewMemberLock::TryAcquire() {
     return false;
 }
 
+// A holder writes its name into the lock file a moment after making it: a file caught in between is read again for
+// up to that moment (well under a second) before its holder is named as unknown.
 void CrewMemberLock::ReadHolder() {
+    constexpr int kReadings = 20;
+    constexpr unsigned long kBetweenReadingsMs = 50;
     qint64 pid = 0;
     QString host;
     QString application;
-    m_lock->getLockInfo(&pid, &host, &application);
+    for (int reading = 1; !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings; ++reading) {
+        if (!QFileInfo::exists(m_path)) break;
+        QThread::msleep(kBetweenReadingsMs);
+    }
     m_holder = {host, QFileInfo(m_path).owner()};
 }
 
@@ -117,6 +125,19 @@ QString CrewMemberLock::HeldByText() const {
     return u'\'' + m_name + QStringLiteral("' is in use on the computer '") +
            (m_holder.host.isEmpty() ? unknown : m_holder.host) + QStringLiteral("' by the user '") +
            (m_holder.user.isEmpty() ? unknown : m_holder.user) + u'\'';
+}
+
+bool CrewMemberLock::HeldHere(const QString& folder, const QString& name) {
+    return HolderInThisProgram(LockPath(folder, name)) != nullptr;
+}
+
+QString CrewMemberLock::OtherFinisher() const {
+    if (!m_problem.isEmpty()) {
+        return QStringLiteral("this program may not write the folder (") + m_problem +
+               QStringLiteral("); a program that may write it");
+    }
+    if (HeldByThisProgram() || m_holder.host.isEmpty() || m_holder.host == QSysInfo::machineHostName()) return {};
+    return HeldByText() + QStringLiteral("; the program on the computer '") + m_holder.host + u'\'';
 }
 
 void CrewMemberLock::FollowRename(const QString& folder, const QString& oldName, const QString& newName) {

@@ -28,8 +28,8 @@ public:
     // (HeldBy names it), or when the lock file cannot be made (Problem says why).
     bool TryAcquire();
     // Takes the lock unless another program holds it: true only then. Another lock of this program, or a folder
-    // where no lock file can be made (one that is read-only works as it did before there were locks), lets the
-    // caller go on.
+    // where no lock file can be made, lets the caller go on: in such a folder every write is refused all the same
+    // (LockedWrites), so that the caller only views.
     bool HeldElsewhere();
     void Release();
     bool IsHeld() const;
@@ -41,6 +41,12 @@ public:
     QString Problem() const { return m_problem; }
     // "'<name>' is in use on the computer '<host>' by the user '<user>'", from HeldBy.
     QString HeldByText() const;
+    // After TryAcquire failed: who, other than this program, finishes a change of the crew member that a kill cut
+    // short, where this program may not. Where no lock file can be made (a read-only mount, a folder this user may
+    // not write), "a program that may write the folder"; where a program of another computer holds it (gone or not,
+    // which this computer cannot tell), that program. Empty where a program of this computer holds it: it runs the
+    // change now, or finishes it at its own next load.
+    QString OtherFinisher() const;
 
     // The lock file's name: hidden, case-folded so that every spelling of a name meets the same lock, and ending
     // in no extension of the crew files, so that no listing or pattern of the crew files picks it up.
@@ -49,6 +55,8 @@ public:
     static bool IsLockFileName(const QString& fileName);
     // How long a lock may stay before it is taken over whatever its holder: never (see TryAcquire).
     static constexpr std::chrono::milliseconds kStaleAfter{0};
+    // Whether a lock object of this program holds the crew member's lock in the folder.
+    static bool HeldHere(const QString& folder, const QString& name);
     // A renamed crew member's lock, where this program holds it, is taken again under the new name.
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 

@@ -117,21 +117,15 @@ bool IsLibraryFile(const QString& fileName) {
     return shared.contains(fileName, Qt::CaseInsensitive);
 }
 
-// The crew member whose lock every rewrite of the file is made under: its record files. Settings (".60C") are
-// not among them, as settings are copied to crew members whom no program holds.
-QString CrewMemberRewritingUnderLock(const QString& fileName) {
-    QString extension;
-    const QString name = CrewMemberOfFile(fileName, &extension);
-    return extension == SetupOptionsAll::ConfigExtension() ? QString() : name;
-}
-
 // Whether the program that wrote a temporary file for the target has ended: the lock that guards every rewrite
 // of the target is free now (the temporary file was listed before, so it is no rewrite begun since).
 bool RewriteEnded(const QString& folder, const QString& target, std::unique_ptr<CrewMemberLock>& crewLock) {
     const QStringList underFolderLock{kGlobalOptionsFileName, kAircraftFileName,
                                       QString::fromLatin1(CrewNotificationFile::kFileName)};
     if (underFolderLock.contains(target, Qt::CaseInsensitive)) return SharedFilesLock::IsFree(folder);
-    const QString crewName = CrewMemberRewritingUnderLock(target);
+    // Every file of a crew member, their settings too (Setup > Copy takes each target's lock), is rewritten under
+    // the crew member's lock.
+    const QString crewName = CrewMemberOfFile(target);
     if (crewName.isEmpty()) return false;
     crewLock = std::make_unique<CrewMemberLock>(folder, crewName);
     return crewLock->TryAcquire();

@@ -41,8 +41,9 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
         const bool busy =
             m_lock->error() == QLockFile::LockFailedError && !AbandonedLockFile::StaysWithoutHolder(m_path);
         m_lock.reset();
-        // Where no lock file can be made (a full disk, a folder this user may not write), no other program can make
-        // one either; the change goes ahead and fails, if it must, with the file's own error and its reason.
+        // Where no lock file can be made (a full disk, a folder this user may not write), the change goes on to its
+        // write, which the library refuses in a folder that takes no locks (LockedWrites) and which fails, if it
+        // must, with the file's own error elsewhere: a load that writes nothing passes.
         if (busy) {
             ErrorDescriptions::RaiseError(KytErrorCode::General,
                                           QStringLiteral("The data folder is busy: another program is changing its "

@@ -35,6 +35,7 @@
 #include "tests/kyt/mainwindow/MainWindowTest.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -456,6 +457,37 @@ TEST_F(DayEntryControllerTest, ALockLeftByAnEndedProgramInAReadOnlyFolderHoldsNo
     ASSERT_EQ(prompts->Records().size(), 1u);
     EXPECT_THAT(prompts->Records()[0].text.toStdString(), ::testing::HasSubstr("'Bob' is in use on the computer"));
     EXPECT_EQ(window->Pilot()->Name(), "Ann");
+}
+
+// A user who may write a crew member's files but not the folder (another user's data folder that shares its files
+// with a group) can make no lock file: the crew member opens for viewing only. A save of the day is refused with the
+// reason, the entries stay typed, and nothing is written in place, where another program may hold the lock and write.
+TEST_F(DayEntryControllerTest, ACrewMemberWhoseLockCannotBeMadeOpensForViewingOnly) {
+    OpenDefault();
+    MakeCrewMember(QStringLiteral("Bob"));
+    SetLastEntry(QStringLiteral("Bob"), kDay);
+    window.reset();
+    const auto before = kyttest::TreeBytes(DataFolder(), false);
+    {
+        const kyttest::FolderTakingNoLocks viewer(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        MakeWindow();
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), true, false));
+        panes.duty->edited = true;
+        panes.duty->dutyInfo = QStringLiteral("typed");
+        panes.remarks->edited = true;
+        panes.remarks->text = QStringLiteral("remark");
+        try {
+            Controller().SaveWorkingDay();
+            ADD_FAILURE() << "the day was saved without the lock";
+        } catch (const kytdb::KytError& error) {
+            EXPECT_TRUE(error.Description().contains(QStringLiteral("is open for viewing only")))
+                << error.Description().toStdString();
+        }
+        EXPECT_TRUE(panes.duty->edited);
+        EXPECT_EQ(panes.remarks->text, "remark");
+    }
+    EXPECT_EQ(kyttest::TreeBytes(DataFolder(), false), before);
 }
 
 TEST_F(DayEntryControllerTest, OpeningAnotherCrewMemberNeverStoresTheEntriesOfTheLast) {

@@ -416,7 +416,10 @@ TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderIt
     Select(1);
     window->StartRename();
     TypeNewName("Zed");
-    EXPECT_EQ(Messages(), QStringList({"An unexpected error occurred while copying the file."}));
+    // The library's reason follows the general text.
+    EXPECT_EQ(Messages(), QStringList({"An unexpected error occurred while copying the file.\rError occurred renaming "
+                                       "'Ann' to 'Zed' in '" +
+                                       DataFolder() + "': the file 'Zed.60C' exists"}));
     EXPECT_EQ(Grid().CellText(1, 1), "Ann");
     QStringList after = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
     after.removeAll("Zed.60C");

@@ -11,6 +11,8 @@
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/KytError.h"
@@ -20,11 +22,13 @@
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotDetails.h"
+#include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "kytdb/settings/PilotSettingsSectorTotal.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,6 +79,73 @@ protected:
     QTemporaryDir packageDir;
     KytDatabase kyt;
 };
+
+// A program that does not hold a crew member's lock only views them: where another program holds it, or where no
+// lock file can be made at all, every write of their files is refused with the reason and nothing is written in
+// place; without the folder's lock, the same for the shared files. Reading goes on.
+TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
+    constexpr double kDay = 45000.0;
+    const auto ann = kyt.Pilots()->Add(QStringLiteral("Ann"));
+    ann->Save();
+    ann->Days()->Item(kDay)->setRemarks(QStringLiteral("before"));
+    const auto write = [&](KytDatabase& database) {
+        const auto pilot = database.Pilots()->Item(QStringLiteral("Ann"));
+        const std::vector<std::pair<const char*, std::function<void()>>> writes{
+            {"day",
+             [pilot] {
+                 const auto hours = pilot->Days()->Item(kDay + 1)->Hours();
+                 hours->DutyInfo = QStringLiteral("written");
+                 hours->Save(0);
+             }},
+            {"remarks", [pilot] { pilot->Days()->Item(kDay)->setRemarks(QStringLiteral("after")); }},
+            {"settings",
+             [pilot] {
+                 const auto settings = pilot->Settings();
+                 settings->setEmailAddress(QStringLiteral("ann@example.com"));
+                 settings->Save();
+             }},
+        };
+        return writes;
+    };
+    const auto before = kyttest::TreeBytes(dir.path(), false);
+    const auto expectRefused = [&](KytDatabase& database, const QString& reason) {
+        for (const auto& [what, change] : write(database)) {
+            SCOPED_TRACE(what);
+            try {
+                change();
+                ADD_FAILURE() << "written without the lock";
+            } catch (const KytError& error) {
+                EXPECT_TRUE(error.Description().contains(reason)) << error.Description().toStdString();
+            }
+        }
+        EXPECT_EQ(database.Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kDay)->Remarks(), "before");
+        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+    };
+    {
+        kyttest::CrewLockHolder other(dir.path(), QStringLiteral("ann"));
+        ASSERT_TRUE(other.Held());
+        expectRefused(kyt, QStringLiteral("'Ann' is in use on the computer"));
+    }
+    {
+        const kyttest::FolderTakingNoLocks viewer(dir.path());
+        OtherProgram([&](KytDatabase& viewing) {
+            expectRefused(viewing, QStringLiteral("is open for viewing only"));
+            const auto options = viewing.Options();
+            options->setSMTPServer(QStringLiteral("mail.example.com"));
+            EXPECT_THROW(options->Save(), KytError);
+            kyttest::ExpectKytError([&] { viewing.Pilots()->Add(QStringLiteral("Cid"))->Save(); },
+                                    ErrorNumber(KytErrorCode::General),
+                                    QStringLiteral("'Cid' cannot be made: the lock file '") +
+                                        QDir(dir.path()).filePath(QStringLiteral(".cid.kytlock")) +
+                                        QStringLiteral("' could not be made, and this program only views the folder "
+                                                       "without it."));
+        });
+        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+    }
+    // With the lock free again the same writes go ahead.
+    for (const auto& [what, change] : write(kyt)) change();
+    EXPECT_EQ(ann->Days()->Item(kDay)->Remarks(), "after");
+}
 
 TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {
     const auto stale = kyt.Options();

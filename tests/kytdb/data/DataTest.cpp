@@ -255,14 +255,16 @@ TEST_F(DataTest, RenameChecksTheNewNameLikeANewCrewMember) {
     EXPECT_EQ(Data::GetPilotNameAt(Data::FindPilotIndex("alice")), "ALICE");
 }
 
+// The refusal says why: the file of the new name that is in the way.
 TEST_F(DataTest, RenameNeverOverwritesAFileOfTheNewName) {
     AddPilot("Alice");
     const std::vector<QString> leftovers{"Carol.60R", "CAROL.60L"};
     for (const QString& leftover : leftovers) {
         kyttest::WriteAll(Path(leftover), "kept");
         const QStringList before = Files();
-        kyttest::ExpectKytError([] { NewPilots()->Rename("Alice", "Carol"); }, kGeneral,
-                                "Error occurred renaming 'Alice' to 'Carol' in '" + folder + "'");
+        kyttest::ExpectKytError(
+            [] { NewPilots()->Rename("Alice", "Carol"); }, kGeneral,
+            "Error occurred renaming 'Alice' to 'Carol' in '" + folder + "': the file '" + leftover + "' exists");
         EXPECT_EQ(Files(), before) << leftover.toStdString();
         EXPECT_EQ(kyttest::ReadAll(Path(leftover)), "kept");
         EXPECT_TRUE(Data::PilotExists("Alice"));
@@ -388,19 +390,20 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
     for (const QString& name : kept) write(name, 3600);
     const QStringList removed{".kyt-save-Admin.60C-hyQXYC4k", ".kyt-save-GlobalOptions.dat-AbCdEf12"};
     for (const QString& name : removed) write(name, 3600);
-    // A save that may still be running, perhaps of another program on the folder.
-    write(".kyt-save-X.60C-NowNow12", 5);
     const QByteArray logbook = kyttest::ReadAll(Path("X.60L"));
     KillARewriteOf(Path("X.60L"));
     EXPECT_EQ(kyttest::ReadAll(Path("X.60L")), logbook);
     // A kill after the written file got its temporary name, before it took the file's, leaves it under that name;
-    // the crew member's lock is free, so however young it is no save can still be writing it.
+    // the crew member's lock is free, so however young it is no save can still be writing it. Settings too are
+    // written only under the crew member's lock.
     write(".kyt-save-X.60L-Killed12", 5);
-    const QStringList left = QDir(folder).entryList({".kyt-save-X.60L-*"}, QDir::Files | QDir::Hidden);
+    write(".kyt-save-X.60C-Killed12", 5);
+    const QStringList left = QDir(folder).entryList({".kyt-save-X.60?-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_TRUE(left.contains(".kyt-save-X.60C-Killed12"));
 
     Data::OpenDatabase(dir.path());
     for (const QString& name : removed + left) EXPECT_FALSE(Exists(name)) << name.toStdString();
-    for (const QString& name : kept + QStringList{".kyt-save-X.60C-NowNow12"}) {
+    for (const QString& name : kept) {
         EXPECT_TRUE(Exists(name)) << name.toStdString();
         EXPECT_EQ(kyttest::ReadAll(Path(name)), "partial") << name.toStdString();
     }

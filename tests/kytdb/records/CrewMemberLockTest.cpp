@@ -1,8 +1,14 @@
 #include "kytdb/records/CrewMemberLock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -45,6 +51,38 @@ TEST_F(CrewMemberLockTest, ALockHeldByAnotherProgramNamesItsComputerAndUserUntil
     EXPECT_TRUE(lock.TryAcquire());
     lock.Release();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("owned")});
+}
+
+// A lock caught between its holder making the file and writing its name in is read again: the holder is named,
+// not 'unknown'.
+TEST_F(CrewMemberLockTest, ALockCaughtWhileItsHolderWritesItNamesTheHolder) {
+    const QByteArray path =
+        QFile::encodeName(QDir(dir.path()).filePath(CrewMemberLock::FileName(QStringLiteral("Ann"))));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(3);
+        (void)write(ready[1], "x", 1);
+        // Slower than the wait for a nameless file's holder, as a holder that is stopped for a moment is.
+        usleep(1300 * 1000);
+        const char name[] = "4242\nkyt\nanother-computer\n";
+        (void)write(fd, name, sizeof name - 1);
+        usleep(3000 * 1000);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_EQ(lock.HeldBy().host, "another-computer");
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 TEST_F(CrewMemberLockTest, TheLockOfAProcessThatDiedIsTakenOver) {

@@ -1,10 +1,13 @@
 // A rename or a delete of a crew member killed at each of its steps: the next opening of the folder finds the crew
 // member wholly under one name, or wholly gone.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
@@ -176,6 +180,65 @@ TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterT
         EXPECT_FALSE(listed.contains(kOld) && listed.contains(kNew)) << listed.join(u' ').toStdString();
         ExpectWholeUnder(folder->path(), kNew, kOld);
         EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), kNew).TryAcquire());
+    }
+}
+
+// A load that may not finish a change cut short opens all the same, reads what it finds without writing, and names
+// each crew member whose change is left and who finishes it: a program that may write the folder (a read-only
+// mount, a folder this user may not write), or the program of another computer that holds the crew member's lock.
+// A logbook change whose days are not stored yet is read, not written.
+TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeSaysSoAndStillOpens) {
+    const auto otherComputersLock = [](const QString& folder) {
+        // A program of another computer, gone or not: this computer cannot tell.
+        kyttest::WriteAll(QDir(folder).filePath(kytdb::CrewMemberLock::FileName(kOld)),
+                          "4242\nkyt\nanother-computer\n");
+    };
+    const auto pendingLogbookChange = [](const QString& folder) {
+        QByteArray date(8, '\0');
+        const double day = kyttest::kLoggedFlightDay;
+        memcpy(date.data(), &day, sizeof day);
+        kyttest::WriteAll(QDir(folder).filePath(QStringLiteral("Ann.60L.pending")), date);
+    };
+    const struct {
+        const char* what;
+        bool readOnlyMount;
+        bool otherComputer;
+        QString told;
+    } cases[] = {
+        {"folder this user may not write", false, false, "a program that may write it finishes it"},
+        {"read-only mount", true, false, "a program that may write it finishes it"},
+        {"lock of another computer", false, true, "the program on the computer 'another-computer' finishes it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
+        // Ann's own lock is free where locks can be made: her change is then finished, as before.
+        if (c.otherComputer) {
+            otherComputersLock(folder->path());
+        } else {
+            pendingLogbookChange(folder->path());
+        }
+        const auto before = kyttest::TreeBytes(folder->path(), false);
+        QStringList told;
+        {
+            std::optional<kyttest::FolderTakingNoLocks> viewer;
+            if (!c.otherComputer) viewer.emplace(folder->path(), !c.readOnlyMount);
+            kytdb::KytDatabase database;
+            ASSERT_NO_THROW(database.OpenDatabase(folder->path()));
+            told = database.InterruptedChangesLeft();
+            EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
+            database.CloseDatabase();
+        }
+        const QString all = told.join(u'\n');
+        EXPECT_TRUE(
+            all.contains(QStringLiteral("A rename of the files of 'Bob' was cut short and is not finished yet")))
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(c.told)) << all.toStdString();
+        if (!c.otherComputer) {
+            EXPECT_TRUE(all.contains(QStringLiteral("A logbook change of 'Ann' was cut short"))) << all.toStdString();
+        }
+        EXPECT_EQ(kyttest::TreeBytes(folder->path(), false), before);
     }
 }
 

@@ -274,8 +274,8 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
     const QString target = QDir(outside.path()).filePath(QStringLiteral("Cat.60D"));
     kyttest::WriteAll(target, "someone else's");
     ASSERT_TRUE(QFile::link(target, inData(".kyt-save-Cat.60D-LiNkEd12")));
-    // Settings are copied to crew members whom no program holds: a young temporary file of them may be a rewrite
-    // in progress.
+    // A young temporary file of a crew member another program holds may be a rewrite in progress; Cat's lock is
+    // free, so no save of Cat's settings still runs.
     for (const char* name :
          {".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60C-GhIjKl12", ".kyt-save-notes.txt-AbCdEf12"})
         kyttest::WriteAll(inData(name), "in progress");
@@ -287,8 +287,8 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
     Reopened(receiver.path());
     QStringList left = Leftovers(receiver.path());
     left.sort();
-    EXPECT_EQ(left, QStringList({".ann.kytlock", ".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60C-GhIjKl12",
-                                 ".kyt-save-Cat.60D-LiNkEd12", ".kyt-save-notes.txt-AbCdEf12"}));
+    EXPECT_EQ(left, QStringList({".ann.kytlock", ".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60D-LiNkEd12",
+                                 ".kyt-save-notes.txt-AbCdEf12"}));
     for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
         EXPECT_EQ(kyttest::ReadAll(inData(name)), "mine") << name;
     EXPECT_EQ(kyttest::ReadAll(target), "someone else's");

@@ -1,0 +1,70 @@
+#include "kytdb/records/LockedWrites.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "kytdb/core/WriteGate.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LogbookPendingDays.h"
+
+namespace kytdb::LockedWrites {
+namespace {
+
+// The crew member a file of theirs belongs to ("Ann.60D", "Ann.60L.pending"), or the empty text.
+QString CrewOfFile(const QString& fileName) {
+    const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(QStringLiteral("*.60L").size());
+    if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive))
+        return Data::CrewMemberOfFile(fileName.chopped(pendingSuffix.size()));
+    return Data::CrewMemberOfFile(fileName);
+}
+
+// A lock of the crew member that another program holds, or that cannot be made: its reason. A lock no program
+// holds is taken and let go at once, so that a write of a program that takes no locks goes ahead as before.
+QString CrewLockRefusal(const QString& folder, const QString& crew) {
+    if (!QFileInfo::exists(QDir(folder).filePath(CrewMemberLock::FileName(crew)))) return {};
+    CrewMemberLock lock(folder, crew);
+    if (lock.TryAcquire() || lock.HeldByThisProgram()) return {};
+    if (!lock.Problem().isEmpty()) {
+        return u'\'' + crew + QStringLiteral("' is open for viewing only: ") + lock.Problem() +
+               QStringLiteral(", so this program changes none of their files");
+    }
+    return lock.HeldByText() + QStringLiteral(": this program only views their files");
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    WriteGate::Install(&Refusal);
+    return true;
+}();
+
+}  // namespace
+
+bool FolderTakesLocks(const QString& folder) {
+    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
+    // is left to the write itself, which fails with the system's reason.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    return errno != EACCES && errno != EROFS && errno != EPERM;
+}
+
+QString ViewOnlyFolderText(const QString& folder) {
+    return u'\'' + QDir::toNativeSeparators(folder) +
+           QStringLiteral(
+               "' is open for viewing only: this program may not make the lock files there that keep two "
+               "programs from writing the same file, so it changes none of the folder's files");
+}
+
+QString Refusal(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const QString crew = CrewOfFile(info.fileName());
+    if (!crew.isEmpty() && CrewMemberLock::HeldHere(folder, crew)) return {};
+    if (!FolderTakesLocks(folder)) return ViewOnlyFolderText(folder);
+    return crew.isEmpty() ? QString() : CrewLockRefusal(folder, crew);
+}
+
+}  // namespace kytdb::LockedWrites

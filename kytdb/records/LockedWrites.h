@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The rule of the library's WriteGate: a program writes a file of a data folder only where the locks keep other
+// programs off it. A folder in which this program can make no lock file (one this user may not write, a read-only
+// mount) is only viewed, whatever its files allow: a lock that cannot be made guards nothing, and the rule that
+// takes a dead holder's lock there as free lets this program read, never write. A crew member's files are written
+// by the program that holds their lock; without it, only while no other program holds it either (a program of
+// this library that shows the crew member always holds it).
+namespace kytdb::LockedWrites {
+
+// Why this program may not write the file at `path` now, or the empty text.
+QString Refusal(const QString& path);
+
+// Whether this program can make lock files in the folder.
+bool FolderTakesLocks(const QString& folder);
+
+// "'<folder>' is open for viewing only: …", the reason of every write refused in a folder that takes no locks.
+QString ViewOnlyFolderText(const QString& folder);
+
+}  // namespace kytdb::LockedWrites
