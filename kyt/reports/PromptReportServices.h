@@ -18,6 +18,8 @@ public:
                           const QString& filter) override;
     void ShowError(QWidget* owner, const QString& text) override;
     void ShowModal(QDialog& preview) override;
+    std::unique_ptr<platform::ReportProgress> Progress(QWidget* owner, const QString& title) override;
+    void ShowNotice(QWidget* owner, const QString& text) override;
 };
 
 }  // namespace kyt
