@@ -1,20 +1,20 @@
 #include "kyt/reports/AllPilotsReports.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QPrinter>
-#include <QProgressDialog>
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Misc.h"
 #include "kyt/reports/MPrint.h"
+#include "kyt/reports/ReportWorkProgress.h"
 #include "kyt/reports/frmPrint.h"
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/reports/rptPilotSummary.h"
 #include "kyt/toolkit/ChoiceLists.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -95,39 +95,57 @@ void AllPilotsReports::PrintBatchOverRange(double startDate, double endDate, QWi
     const bool remarks = MPrint::AskIncludeRemarks();
     QPrinter printer(QPrinter::HighResolution);
     if (!Prompts().PrintDialog(printer, owner, Title(kytReportKytBatch))) return;
-    QProgressDialog progress(owner);
-    progress.setWindowTitle(Title(kytReportKytBatch));
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
-    progress.setRange(0, MKyt::GetDatabase().Pilots()->Count());
-    int done = 0;
-    LibraryErrors::Run([&] {
-        PrintBatch(printer, startDate, endDate, remarks, [&](const QString& name) {
-            progress.setLabelText(QStringLiteral("Printing ") + name);
-            progress.setValue(done++);
-            QApplication::processEvents();
-        });
-    });
+    LibraryErrors::Run([&] { PrintBatch(printer, startDate, endDate, remarks, {}, owner); });
 }
 
 bool AllPilotsReports::PrintBatch(QPrinter& printer, double startDate, double endDate, bool includeRemarks,
-                                  const std::function<void(const QString& name)>& progress) {
+                                  const std::function<void(const QString& name)>& progress, QWidget* owner) {
+    WorkProgress window(Title(kytReportKytBatch), 1, owner);
     platform::ReportBatchPrinter batch(printer);
     const auto pilots = MKyt::GetDatabase().Pilots()->All();
+    std::vector<std::pair<QString, int>> printed;
     for (const auto& pilot : *pilots) {
-        if (progress) progress(pilot->Name());
+        const QString name = pilot->Name();
+        if (progress) progress(name);
         rptPilotKYT report;
-        // A cancelled crew member ends the batch: the pages printed so far go out as they are.
-        if (!report.Load(*pilot, startDate, endDate, includeRemarks)) break;
-        const QString error = batch.Print(report.Report());
-        if (!error.isEmpty()) {
-            MPrint::ShowPrintJobError(error);
+        ReportWorkProgress reportProgress(window, name);
+        const platform::ReportOutput::Outcome outcome = report.Load(*pilot, startDate, endDate, includeRemarks, window)
+                                                            ? batch.Print(report.Report(), &reportProgress)
+                                                            : batch.Stop();
+        if (!outcome.error.isEmpty()) {
+            MPrint::ShowPrintJobError(outcome.error);
             return false;
         }
+        if (outcome.stopped) {
+            const QString told = StoppedBatchText(printed, name, outcome.pagesSent);
+            if (!told.isEmpty()) Prompts().MsgBox(told, kytInformation, Title(kytReportKytBatch));
+            return false;
+        }
+        printed.emplace_back(name, report.Report().PageCount());
     }
     const QString error = batch.End();
     if (!error.isEmpty()) MPrint::ShowPrintJobError(error);
     return error.isEmpty();
+}
+
+QString AllPilotsReports::StoppedBatchText(const std::vector<std::pair<QString, int>>& printed, const QString& underWay,
+                                           int pagesSent) {
+    if (pagesSent <= 0) return QString();
+    QStringList whole;
+    int wholePages = 0;
+    for (const auto& [name, pages] : printed) {
+        if (wholePages + pages > pagesSent) break;
+        whole.append(name);
+        wholePages += pages;
+    }
+    QString text = QStringLiteral("Printing was stopped. What had gone to the printer will print:");
+    if (!whole.isEmpty()) text += QStringLiteral(" the reports of ") + whole.join(QStringLiteral(", "));
+    const int partPages = pagesSent - wholePages;
+    if (partPages > 0) {
+        text += whole.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", and ");
+        text += QStringLiteral("the first %1 page(s) of the report of %2").arg(partPages).arg(underWay);
+    }
+    return text + u'.';
 }
 
 void AllPilotsReports::PrintChecksDue(double workDate, QWidget* owner) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -32,10 +35,16 @@ public:
     // The list of the checks due at the work date, printed on the date given as today.
     static void PrintCurrencyChecksDue(platform::TextPrinter& printer, double workDate, const QDate& today);
     // Every crew member's day record report over the range, one after another in one print job on the printer, each
-    // from a new page. Told each crew member's name before that report is built; false when the printing failed
-    // (after the printer warning).
+    // from a new page, under one progress window clear of the owner that says whom it reads, lays out or prints.
+    // Told each crew member's name before that report is built; false when the printing failed (after the printer
+    // warning) or the user cancelled it: a file the printer was writing is then removed, and what had gone to a
+    // printer is told.
     static bool PrintBatch(QPrinter& printer, double startDate, double endDate, bool includeRemarks,
-                           const std::function<void(const QString& name)>& progress = {});
+                           const std::function<void(const QString& name)>& progress = {}, QWidget* owner = nullptr);
+    // What the message says of a batch stopped once that many pages had gone to the printer: the crew members
+    // printed whole (with their pages), then the one under way. Empty when nothing had gone.
+    static QString StoppedBatchText(const std::vector<std::pair<QString, int>>& printed, const QString& underWay,
+                                    int pagesSent);
 
 private:
     void PrintChecksDue(double workDate, QWidget* owner);

@@ -7,6 +7,7 @@
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/reports/rptPilotLogbook.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportSection.h"
@@ -15,6 +16,15 @@
 #include "platform/report/TextPrinter.h"
 
 namespace kyt::MPrint {
+namespace {
+
+// Loads the report under a progress window of its own, clear of the owner, which closes before the preview shows.
+bool LoadOver(QWidget* owner, platform::Report& report, const std::function<bool(WorkProgress&)>& load) {
+    WorkProgress progress(report.Layout().Title(), 1, owner);
+    return load(progress);
+}
+
+}  // namespace
 
 bool AskIncludeRemarks() {
     return Prompts().MsgBox(QStringLiteral("Do you want to include Remarks in the print out?"),
@@ -73,12 +83,17 @@ void PrintExperienceSummaryReport(const std::shared_ptr<kytdb::Pilot>& pilot, do
 void PrintKytReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, bool includeRemarks,
                     QWidget* owner) {
     rptPilotKYT report;
-    if (report.Load(*pilot, startDate, endDate, includeRemarks)) report.Show(owner);
+    if (LoadOver(owner, report.Report(), [&](WorkProgress& progress) {
+            return report.Load(*pilot, startDate, endDate, includeRemarks, progress);
+        }))
+        report.Show(owner);
 }
 
 void PrintLogbookReport(const std::shared_ptr<kytdb::Pilot>& pilot, double startDate, double endDate, QWidget* owner) {
     rptPilotLogbook report;
-    if (report.Load(*pilot, startDate, endDate)) report.Show(owner);
+    if (LoadOver(owner, report.Report(),
+                 [&](WorkProgress& progress) { return report.Load(*pilot, startDate, endDate, progress); }))
+        report.Show(owner);
 }
 
 QString FitToControl(const platform::ReportControl& control, const QString& text) {

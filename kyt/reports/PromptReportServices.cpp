@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "kyt/app/ExportFile.h"
+#include "kyt/reports/ReportWorkProgress.h"
 #include "kyt/toolkit/PromptService.h"
 
 namespace kyt {
@@ -31,6 +32,14 @@ void PromptReportServices::ShowError(QWidget*, const QString& text) {
 
 void PromptReportServices::ShowModal(QDialog& preview) {
     Prompts().ShowModal(preview);
+}
+
+std::unique_ptr<platform::ReportProgress> PromptReportServices::Progress(QWidget* owner, const QString& title) {
+    return std::make_unique<ReportWorkProgress>(title, owner);
+}
+
+void PromptReportServices::ShowNotice(QWidget*, const QString& text) {
+    Prompts().MsgBox(text, kytInformation);
 }
 
 }  // namespace kyt

@@ -20,6 +20,8 @@ public:
     QString ExportRefusal(const QString& path) override;
     void ShowError(QWidget* owner, const QString& text) override;
     void ShowModal(QDialog& preview) override;
+    std::unique_ptr<platform::ReportProgress> Progress(QWidget* owner, const QString& title) override;
+    void ShowNotice(QWidget* owner, const QString& text) override;
 };
 
 }  // namespace kyt

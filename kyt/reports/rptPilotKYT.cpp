@@ -447,6 +447,12 @@ void rptPilotKYT::MakeRoomForHeadings() {
 }
 
 bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks) {
+    WorkProgress progress(m_report.Layout().Title(), 1);
+    return Load(pilot, startDate, endDate, includeRemarks, progress);
+}
+
+bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks,
+                       WorkProgress& progress) {
     SetCaption("txtName", pilot.Name());
     SetCaption("txtDatePrinted", LongDate(kytdb::OleDate::FromDate(Prompts().Now().date())));
     SetCaption("txtDateRange", LongDate(startDate) + QStringLiteral(" - ") + LongDate(endDate));
@@ -454,8 +460,9 @@ bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDa
         SetCaption("lblCertification", Certification(pilot.Name(), QStringLiteral("have")));
     SetHeadings(*pilot.SummaryItemTitles());
     auto records = NewRecordset();
-    const bool done = WorkProgress::EachDay(m_report.Layout().Title(), startDate, endDate,
-                                            [&](double date) { AddDayLines(*records, pilot, date, includeRemarks); });
+    const bool done =
+        WorkProgress::EachDay(progress, QStringLiteral("Reading the days of ") + pilot.Name(), startDate, endDate,
+                              [&](double date) { AddDayLines(*records, pilot, date, includeRemarks); });
     if (done) m_report.Layout().setDataSource(std::move(records));
     return done;
 }

@@ -16,6 +16,8 @@ class SummaryItemTitles;
 
 namespace kyt {
 
+class WorkProgress;
+
 // The printed day record: for one crew member over a date range a line per duty period of each day with the day's
 // figures and the running totals, a "*" where a duty or flight total limitation was exceeded and the remarks when
 // asked; or for all crew members one line each on one date. A4 landscape.
@@ -29,6 +31,8 @@ public:
     // One crew member from the start to the end date, both included, with its progress shown; false when the user
     // cancelled, and the report then holds no days.
     bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks);
+    // The same under a progress window already shown.
+    bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks, WorkProgress& progress);
     // Every crew member on the date.
     void LoadForAllPilots(double date);
     // The preview, modal over the owner; returns when it has closed.

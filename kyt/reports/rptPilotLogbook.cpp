@@ -247,6 +247,11 @@ void rptPilotLogbook::SetCaption(const QString& control, const QString& caption)
 }
 
 bool rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double endDate) {
+    WorkProgress progress(m_report.Layout().Title(), 1);
+    return Load(pilot, startDate, endDate, progress);
+}
+
+bool rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double endDate, WorkProgress& progress) {
     SetCaption(QStringLiteral("txtName"), pilot.Name());
     SetCaption(QStringLiteral("txtDatePrinted"), LongDate(kytdb::OleDate::FromDate(Prompts().Now().date())));
     SetCaption(QStringLiteral("txtDateRange"), LongDate(startDate) + QStringLiteral(" - ") + LongDate(endDate));
@@ -273,7 +278,8 @@ bool rptPilotLogbook::Load(const kytdb::Pilot& pilot, double startDate, double e
     records->AppendField(QStringLiteral("InstrumentFlight"), ReportFieldType::Text);
     records->AppendField(QStringLiteral("InstrumentGround"), ReportFieldType::Text);
     const auto logbook = pilot.Logbook();
-    const bool done = WorkProgress::EachDay(m_report.Layout().Title(), startDate, endDate, [&](double date) {
+    const QString reading = QStringLiteral("Reading the logbook of ") + pilot.Name();
+    const bool done = WorkProgress::EachDay(progress, reading, startDate, endDate, [&](double date) {
         const auto day = logbook->Item(date);
         for (int16_t i = 1; i <= day->Count(); ++i) AddEntry(*records, *day->Item(i));
     });

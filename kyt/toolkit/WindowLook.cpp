@@ -25,6 +25,40 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
+QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen) {
+    constexpr int kGap = 8;
+    const int across = owner.center().x() - size.width() / 2;
+    const int down = owner.center().y() - size.height() / 2;
+    const QPoint places[] = {{across, owner.bottom() + 1 + kGap},
+                             {across, owner.top() - kGap - size.height()},
+                             {owner.right() + 1 + kGap, down},
+                             {owner.left() - kGap - size.width(), down}};
+    QPoint best;
+    qint64 leastCovered = -1;
+    for (const QPoint& place : places) {
+        // Kept on the screen, where it may come to cover part of the owner.
+        const QPoint kept(
+            std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())),
+            std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+        const QRect covered = QRect(kept, size).intersected(owner);
+        const qint64 area = covered.isEmpty() ? 0 : qint64{covered.width()} * covered.height();
+        if (leastCovered < 0 || area < leastCovered) {
+            best = kept;
+            leastCovered = area;
+        }
+        if (area == 0) break;
+    }
+    return best;
+}
+
+void PlaceClearOf(QWidget& window, const QWidget& owner) {
+    const QWidget& frame = *owner.window();
+    const QScreen* screen = frame.screen() != nullptr ? frame.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QSize size = window.isVisible() ? window.frameGeometry().size() : window.sizeHint();
+    window.move(ClearOf(frame.frameGeometry(), size, screen->availableGeometry()));
+}
+
 QFont ProgramFont(qreal pointSize) {
     // A fixed stand-in face would look foreign on the desktop and may lack its glyphs; the desktop's own face reads
     // as the user expects, and the windows make room for its texts.

@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -12,6 +15,11 @@ namespace kyt::WindowLook {
 void SetWhiteBackground(QWidget& window);
 // The window's centre goes to the centre of the primary screen's free area.
 void CentreOnScreen(QWidget& window);
+// Where a window of that size stands on the screen's free area clear of the owner's frame: below it, else above,
+// else right of it, else left of it; where none is clear, the place that covers least of the owner.
+QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen);
+// Moves the window so, clear of its owner's window on the owner's screen.
+void PlaceClearOf(QWidget& window, const QWidget& owner);
 // Tahoma at that size where the system has it, else the desktop's own face at that size.
 QFont ProgramFont(qreal pointSize);
 // The font condensed just enough for the one-line text to fit the width in pixels: the same face and size, so that

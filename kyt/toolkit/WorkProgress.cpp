@@ -1,7 +1,10 @@
 #include "kyt/toolkit/WorkProgress.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
+
+#include "kyt/toolkit/WindowLook.h"
 
 namespace kyt {
 namespace {
@@ -9,10 +12,23 @@ namespace {
 constexpr int kShowAfterMs = 500;
 constexpr int kLookEveryMs = 50;
 
+// The progress window, placed clear of the window it came from so that the user still sees what is being worked
+// on.
+class ProgressWindow : public QProgressDialog {
+public:
+    ProgressWindow(const QString& title, int steps, QWidget* owner)
+        : QProgressDialog(title, QStringLiteral("Cancel"), 0, steps, owner) {}
+
+    void setVisible(bool visible) override {
+        if (visible && !isVisible() && parentWidget() != nullptr) WindowLook::PlaceClearOf(*this, *parentWidget());
+        QProgressDialog::setVisible(visible);
+    }
+};
+
 }  // namespace
 
 WorkProgress::WorkProgress(const QString& title, int steps, QWidget* owner)
-    : m_window(std::make_unique<QProgressDialog>(title, QStringLiteral("Cancel"), 0, steps, owner)) {
+    : m_window(std::make_unique<ProgressWindow>(title, steps, owner)) {
     m_window->setObjectName(QStringLiteral("WorkProgress"));
     m_window->setWindowTitle(title);
     // Modal, so that the window takes the user's clicks while the work runs and the rest of the program waits.
@@ -21,27 +37,56 @@ WorkProgress::WorkProgress(const QString& title, int steps, QWidget* owner)
     m_window->setAutoReset(false);
     m_window->setAutoClose(false);
     m_window->setValue(0);
+    m_running.start();
     m_sinceLook.start();
 }
 
 WorkProgress::~WorkProgress() = default;
 
 bool WorkProgress::Reached(int done) {
-    if (m_sinceLook.elapsed() >= kLookEveryMs) {
-        // The window shows once the work has run long enough, and then hands it the user's clicks.
-        m_window->setValue(std::min(done, m_window->maximum()));
-        m_sinceLook.restart();
+    if (LookDue()) Look(m_window->labelText(), done, m_window->maximum());
+    return !Cancelled();
+}
+
+bool WorkProgress::Reached(const QString& text, int done, int steps) {
+    if (LookDue()) Look(text, done, steps);
+    return !Cancelled();
+}
+
+bool WorkProgress::LookDue() const {
+    return m_sinceLook.elapsed() >= kLookEveryMs;
+}
+
+bool WorkProgress::Cancelled() const {
+    return m_window->wasCanceled();
+}
+
+void WorkProgress::Look(const QString& text, int done, int steps) {
+    if (!Cancelled()) {
+        if (m_window->labelText() != text) m_window->setLabelText(text);
+        if (m_window->maximum() != steps) m_window->setMaximum(std::max(steps, 1));
+        m_window->setValue(std::clamp(done, 0, m_window->maximum()));
+        // Shown here rather than left to the window, which waits again whenever its bar starts over.
+        if (!m_window->isVisible() && m_running.elapsed() >= kShowAfterMs) m_window->show();
     }
-    return !m_window->wasCanceled();
+    // The windows draw and run their timers; the user's clicks and keys go only to a window that shows, and that
+    // then keeps them from the rest of the program.
+    QCoreApplication::processEvents(m_window->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    m_sinceLook.restart();
 }
 
 bool WorkProgress::EachDay(const QString& title, double firstDate, double lastDate,
                            const std::function<void(double date)>& work) {
+    WorkProgress progress(title, 1);
+    return EachDay(progress, title, firstDate, lastDate, work);
+}
+
+bool WorkProgress::EachDay(WorkProgress& progress, const QString& text, double firstDate, double lastDate,
+                           const std::function<void(double date)>& work) {
     const int days = static_cast<int>(std::max(0.0, lastDate - firstDate)) + 1;
-    WorkProgress progress(title, days);
     int done = 0;
     for (double date = firstDate; date <= lastDate; date += 1.0) {
-        if (!progress.Reached(done++)) return false;
+        if (!progress.Reached(text, done++, days)) return false;
         work(date);
     }
     return true;

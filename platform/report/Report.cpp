@@ -5,9 +5,17 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportProgress.h"
 #include "platform/report/ReportServices.h"
 
 namespace kyt::platform {
+namespace {
+
+// Records laid out between two looks at the progress: one, whose text may take long to fit, and the look costs
+// little.
+constexpr int kRecordsPerLook = 1;
+
+}  // namespace
 
 Report::Report(std::shared_ptr<ReportServices> services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
@@ -31,6 +39,31 @@ int Report::LayOutAll() {
     while (!Engine().Step(1000)) {
     }
     return PageCount();
+}
+
+bool Report::LayOutAll(ReportProgress& progress) {
+    ReportEngine& engine = Engine();
+    while (!engine.Step(kRecordsPerLook)) {
+        if (!progress.Reached(ReportProgress::Stage::LayingOut, engine.RecordsLaidOut(), engine.RecordCount()))
+            return false;
+    }
+    return true;
+}
+
+bool Report::LaidOut() const {
+    return m_engine && m_engine->Done();
+}
+
+bool Report::LayOutUnder(ReportProgress* progress) {
+    if (progress == nullptr) {
+        LayOutAll();
+        return true;
+    }
+    return LayOutAll(*progress);
+}
+
+std::unique_ptr<ReportProgress> Report::ProgressOver(QWidget* owner) {
+    return m_services->Progress(owner, m_layout.Title());
 }
 
 const ReportPage& Report::Page(int number) {
@@ -62,30 +95,42 @@ void Report::Unload() {
 
 bool Report::PrintReport(bool showDialog, QWidget* owner) {
     ++m_requests;
+    QWidget* const over = owner != nullptr ? owner : static_cast<QWidget*>(m_preview.data());
+    if (!LaidOut() && !LayOutUnder(ProgressOver(over).get())) return false;
+    const int count = PageCount();
     QPrinter printer(QPrinter::HighResolution);
     ReportOutput::PreparePrinter(printer, m_layout);
-    const int count = LayOutAll();
     printer.setFromTo(1, std::max(1, count));
     printer.setPrintRange(QPrinter::AllPages);
     if (showDialog && !m_services->AskPrint(printer, owner)) return false;
-    return Finish(ReportJob::Print, ReportOutput::Print(count, PageSource(), m_layout, printer));
+    const auto progress = ProgressOver(over);
+    return Finish(ReportJob::Print, ReportOutput::Print(count, PageSource(), m_layout, printer, progress.get()), over);
 }
 
 bool Report::ExportPdf(const QString& path) {
     ++m_requests;
-    const int count = LayOutAll();
-    return Finish(ReportJob::ExportPdf, ReportOutput::WritePdf(count, PageSource(), m_layout, path));
+    const auto progress = ProgressOver(m_preview);
+    if (!LayOutUnder(progress.get())) return false;
+    return Finish(ReportJob::ExportPdf,
+                  ReportOutput::WritePdf(PageCount(), PageSource(), m_layout, path, progress.get()), m_preview);
 }
 
 bool Report::ExportHtml(const QString& path) {
     ++m_requests;
-    const int count = LayOutAll();
-    return Finish(ReportJob::ExportHtml, ReportOutput::WriteHtml(count, PageSource(), m_layout, path));
+    const auto progress = ProgressOver(m_preview);
+    if (!LayOutUnder(progress.get())) return false;
+    return Finish(ReportJob::ExportHtml,
+                  ReportOutput::WriteHtml(PageCount(), PageSource(), m_layout, path, progress.get()), m_preview);
 }
 
-bool Report::Finish(ReportJob job, const QString& error) {
-    if (error.isEmpty()) return true;
-    RaiseError(job, error);
+bool Report::Finish(ReportJob job, const ReportOutput::Outcome& outcome, QWidget* owner) {
+    if (outcome.pagesSent > 0) {
+        m_services->ShowNotice(owner, QStringLiteral("Printing was stopped. %1 page(s) had already gone to the "
+                                                     "printer and will print.")
+                                          .arg(outcome.pagesSent));
+    }
+    if (outcome.error.isEmpty()) return !outcome.stopped;
+    RaiseError(job, outcome.error);
     return false;
 }
 

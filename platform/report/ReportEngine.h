@@ -27,6 +27,9 @@ public:
     bool Done() const { return m_state == State::Done; }
     // The pages begun so far.
     int PageCount() const { return static_cast<int>(m_pages.size()); }
+    // The records laid out so far, of the records.
+    int RecordsLaidOut() const { return m_nextRecord; }
+    int RecordCount() const;
     // The page of that number, from 1, once Done. The reference holds until a few other pages were asked for.
     const ReportPage& Page(int number);
     // Every page, held at once; lays out the rest of the report first.
@@ -76,7 +79,6 @@ private:
     // Only while a page is laid out again: true once the next page began.
     bool PageEnded() const { return m_onePage && m_pages.size() > 1; }
     double FlowBottom() const;
-    int RecordCount() const;
 
     const ReportLayout& m_layout;
     State m_state = State::NotStarted;

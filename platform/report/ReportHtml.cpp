@@ -86,6 +86,8 @@ QString BoxElement(const ReportItem& item, bool border) {
     return QStringLiteral("<div style=\"%1\"></div>\n").arg(style);
 }
 
+}  // namespace
+
 QString PageElement(const ReportPage& page, const ReportLayout& layout) {
     QString html = QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                        .arg(Points(layout.PageWidth()), Points(layout.PageHeight()));
@@ -108,22 +110,22 @@ QString PageElement(const ReportPage& page, const ReportLayout& layout) {
     return html + QStringLiteral("</div>\n");
 }
 
-}  // namespace
+QString Head(const ReportLayout& layout) {
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+               "body { background: #808080; margin: 0; padding: 12pt; }\n"
+               ".page { position: relative; background: #ffffff; margin: 0 auto 12pt auto; "
+               "overflow: hidden; }\n"
+               ".page > div, .page > svg { position: absolute; white-space: pre; overflow: hidden; "
+               "margin: 0; }\n"
+               "@media print { body { background: none; padding: 0; } .page { margin: 0; "
+               "page-break-after: always; } }\n"
+               "</style>\n</head>\n<body>\n")
+        .arg(layout.Title().toHtmlEscaped());
+}
 
-QString Document(int pageCount, const std::function<const ReportPage&(int number)>& page, const ReportLayout& layout) {
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-                       "body { background: #808080; margin: 0; padding: 12pt; }\n"
-                       ".page { position: relative; background: #ffffff; margin: 0 auto 12pt auto; "
-                       "overflow: hidden; }\n"
-                       ".page > div, .page > svg { position: absolute; white-space: pre; overflow: hidden; "
-                       "margin: 0; }\n"
-                       "@media print { body { background: none; padding: 0; } .page { margin: 0; "
-                       "page-break-after: always; } }\n"
-                       "</style>\n</head>\n<body>\n")
-                       .arg(layout.Title().toHtmlEscaped());
-    for (int number = 1; number <= pageCount; ++number) html += PageElement(page(number), layout);
-    return html + QStringLiteral("</body>\n</html>\n");
+QString Tail() {
+    return QStringLiteral("</body>\n</html>\n");
 }
 
 }  // namespace kyt::platform::ReportHtml

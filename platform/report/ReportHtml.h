@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace kyt::platform {
 
@@ -9,10 +8,13 @@ class ReportLayout;
 struct ReportPage;
 
 // A report's pages as one HTML document: each page a sheet of the layout's size on which every text, line and box
-// stands where the printed page has it. The pages are asked for one after another, from 1.
+// stands where the printed page has it. The document is the head, every page in order, then the tail, so that it
+// may be made a page at a time.
 namespace ReportHtml {
 
-QString Document(int pageCount, const std::function<const ReportPage&(int number)>& page, const ReportLayout& layout);
+QString Head(const ReportLayout& layout);
+QString PageElement(const ReportPage& page, const ReportLayout& layout);
+QString Tail();
 
 }  // namespace ReportHtml
 }  // namespace kyt::platform

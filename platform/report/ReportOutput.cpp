@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -11,10 +10,13 @@
 #include "platform/report/ReportHtml.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPage.h"
-#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPrintJob.h"
+#include "platform/report/ReportProgress.h"
 
 namespace kyt::platform::ReportOutput {
 namespace {
+
+using Stage = ReportProgress::Stage;
 
 QPageLayout PageLayoutOf(const ReportLayout& layout) {
     const auto orientation =
@@ -22,15 +24,15 @@ QPageLayout PageLayoutOf(const ReportLayout& layout) {
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// Paints pages first to last (numbered from 1) on a device that the painter has begun.
-QString PaintPages(const PageSource& page, QPagedPaintDevice& device, QPainter& painter, int first, int last) {
-    ReportPainter::ScaleToTwips(painter, device);
+// Paints pages first to last (numbered from 1 of count) in the job, and ends it unless the user stopped it.
+Outcome PaintPages(const PageSource& page, ReportPrintJob& job, int first, int last, int count,
+                   ReportProgress* progress, Stage stage) {
     for (int number = first; number <= last; ++number) {
-        if (number > first && !device.newPage()) return QStringLiteral("A new page could not be started");
-        ReportPainter::PaintPage(painter, page(number));
+        if (progress != nullptr && !progress->Reached(stage, number, count)) return {QString(), true, job.Stop()};
+        const QString error = job.PaintPage(page(number));
+        if (!error.isEmpty()) return {error};
     }
-    if (!painter.end()) return QStringLiteral("The output could not be finished");
-    return QString();
+    return {job.End()};
 }
 
 QString FileError(const QSaveFile& file) {
@@ -61,20 +63,20 @@ void PreparePrinter(QPrinter& printer, const ReportLayout& layout) {
     printer.setDocName(layout.Title());
 }
 
-QString Print(int count, const PageSource& page, const ReportLayout& layout, QPrinter& printer) {
-    if (count <= 0) return QString();
+Outcome Print(int count, const PageSource& page, const ReportLayout& layout, QPrinter& printer,
+              ReportProgress* progress) {
+    if (count <= 0) return {};
     const bool ranged = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
     const int first = ranged ? std::clamp(printer.fromPage(), 1, count) : 1;
     const int last = ranged && printer.toPage() > 0 ? std::clamp(printer.toPage(), first, count) : count;
     // The dialog may have turned the sheet; the layout's orientation is what the pages were laid out for.
     printer.setPageOrientation(PageLayoutOf(layout).orientation());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("The printer '%1' could not be started").arg(printer.printerName());
-    return PaintPages(page, printer, painter, first, last);
+    ReportPrintJob job(printer, QStringLiteral("The printer '%1' could not be started").arg(printer.printerName()));
+    return PaintPages(page, job, first, last, count, progress, Stage::Printing);
 }
 
-QString WritePdf(int count, const PageSource& page, const ReportLayout& layout, const QString& path) {
+Outcome WritePdf(int count, const PageSource& page, const ReportLayout& layout, const QString& path,
+                 ReportProgress* progress) {
     // The PDF is made in memory, where nothing can cut it short, and then written whole.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -83,20 +85,29 @@ QString WritePdf(int count, const PageSource& page, const ReportLayout& layout, 
         writer.setPageLayout(PageLayoutOf(layout));
         writer.setTitle(layout.Title());
         writer.setCreator(QStringLiteral("Kyt"));
-        QPainter painter;
-        if (!painter.begin(&writer)) return QStringLiteral("The PDF file '%1' could not be started").arg(path);
+        const QString startFailure = QStringLiteral("The PDF file '%1' could not be started").arg(path);
+        ReportPrintJob job(writer, startFailure);
         if (count <= 0) {
+            // An empty report still makes a file of one blank page.
+            QPainter painter;
+            if (!painter.begin(&writer)) return {startFailure};
             painter.end();
         } else {
-            const QString error = PaintPages(page, writer, painter, 1, count);
-            if (!error.isEmpty()) return error;
+            const Outcome outcome = PaintPages(page, job, 1, count, count, progress, Stage::ExportingPdf);
+            if (!outcome.Done()) return outcome;
         }
     }
-    return WriteWhole(path, pdf.data());
+    return {WriteWhole(path, pdf.data())};
 }
 
-QString WriteHtml(int count, const PageSource& page, const ReportLayout& layout, const QString& path) {
-    return WriteWhole(path, ReportHtml::Document(count, page, layout).toUtf8());
+Outcome WriteHtml(int count, const PageSource& page, const ReportLayout& layout, const QString& path,
+                  ReportProgress* progress) {
+    QString html = ReportHtml::Head(layout);
+    for (int number = 1; number <= count; ++number) {
+        if (progress != nullptr && !progress->Reached(Stage::ExportingHtml, number, count)) return {QString(), true};
+        html += ReportHtml::PageElement(page(number), layout);
+    }
+    return {WriteWhole(path, (html + ReportHtml::Tail()).toUtf8())};
 }
 
 }  // namespace kyt::platform::ReportOutput

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,9 +26,9 @@
 namespace kyt::platform {
 namespace {
 
-// Records laid out between two looks at the window: small enough that it stays responsive and its page count
-// moves, large enough that laying out costs little more than doing it in one go.
-constexpr int kRecordsPerSlice = 400;
+// A slice of the layout between two looks at the window: short enough that it keeps drawing and Close is taken at
+// once however slow the records are to lay out, long enough that laying out costs little more than in one go.
+constexpr int kSliceMs = 40;
 constexpr int kWholePage = 0;
 constexpr int kPageWidth = 1;
 constexpr double kTwipsPerPixel = 15.0;
@@ -112,7 +113,11 @@ void ReportPreview::BuildControls() {
 }
 
 void ReportPreview::LayOutSlice() {
-    m_done = m_report.LayOutMore(kRecordsPerSlice);
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        m_done = m_report.LayOutMore(1);
+    } while (!m_done && slice.elapsed() < kSliceMs);
     if (!m_done) {
         UpdateControls();
         QTimer::singleShot(0, this, &ReportPreview::LayOutSlice);

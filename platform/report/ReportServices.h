@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+#include "platform/report/ReportProgress.h"
 
 class QDialog;
 class QPrinter;
@@ -9,8 +12,8 @@ class QWidget;
 namespace kyt::platform {
 
 // What a report asks of the program around it: the print dialog, the name of a file to export to, showing its own
-// error message and running its preview modally. The program answers through its own dialogs; tests answer
-// instead of a user.
+// error message and its notices, running its preview modally and showing the progress of long work. The program answers
+// through its own dialogs; tests answer instead of a user.
 class ReportServices {
 public:
     virtual ~ReportServices() = default;
@@ -30,6 +33,11 @@ public:
     virtual void ShowError(QWidget* owner, const QString& text) = 0;
     // Runs the preview modally and returns when it has closed.
     virtual void ShowModal(QDialog& preview) = 0;
+    // The progress of one piece of long work on the report titled so (laying out, printing, exporting), shown clear
+    // of the owner with a way to stop it, from now until it is destroyed; nullptr shows none and never stops.
+    virtual std::unique_ptr<ReportProgress> Progress(QWidget* owner, const QString& title);
+    // A message that is no error: what a stopped print job had already sent to the printer.
+    virtual void ShowNotice(QWidget* owner, const QString& text);
 };
 
 }  // namespace kyt::platform

@@ -1,5 +1,5 @@
-#include <QPrinter>
 #include <QDateEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -176,6 +176,27 @@ TEST_F(AllCrewReportsTest, TheBatchPutsEveryCrewMembersReportIntoOnePdfEachFromA
     // One page each: two page objects in the one file.
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
         << "pages in the file";
+}
+
+// A batch stopped on a printer that cannot call back what it was sent says which crew members' reports will print,
+// whole or in part; one that sent nothing (or wrote a file, which is removed) says nothing.
+TEST_F(AllCrewReportsTest, AStoppedBatchSaysWhoseReportsHadGoneToThePrinter) {
+    const std::vector<std::pair<QString, int>> printed = {{"Ann", 3}, {"Bob", 2}};
+    const QString stopped = "Printing was stopped. What had gone to the printer will print:";
+    const struct {
+        std::vector<std::pair<QString, int>> printed;
+        int sent;
+        QString text;
+    } cases[] = {
+        {printed, 0, ""},
+        {{}, 0, ""},
+        {{}, 4, stopped + " the first 4 page(s) of the report of Carl."},
+        {printed, 5, stopped + " the reports of Ann, Bob."},
+        {printed, 7, stopped + " the reports of Ann, Bob, and the first 2 page(s) of the report of Carl."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AllPilotsReports::StoppedBatchText(c.printed, "Carl", c.sent), c.text) << c.sent;
+    }
 }
 
 TEST_F(AllCrewReportsTest, CancellingTheDatesOrThePrinterPrintsNothing) {

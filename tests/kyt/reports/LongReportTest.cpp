@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "kyt/reports/AllPilotsReports.h"
 #include "kyt/reports/MPrint.h"
 #include "kyt/reports/frmPrint.h"
 #include "kyt/reports/rptPilotKYT.h"
@@ -15,6 +17,8 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/kyt/reports/ReportPages.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 
 #if defined(__has_feature)
@@ -48,6 +52,68 @@ size_t AllocatedBytes() {
 // The hundred years that end on 31 December 2025: the longest range a report may cover.
 const QDate kFirst(1926, 1, 1);
 const QDate kLast(2025, 12, 31);
+// A range long enough that every step of a report's work outlasts the look of the progress window, short enough
+// for the sanitizers: the same work as over the longest range, for less time.
+const QDate kLongRangeFirst(2024, 1, 1);
+const QDate kLongRangeLast(2025, 12, 31);
+
+// Cancel within half a second as the user sees it, and the window's thread never longer without running its timers
+// while the work runs. The slack is for a loaded machine, and more of it under the sanitizers, where a step of the
+// work (a record, a page) takes several times as long.
+#ifdef KYT_ASAN
+constexpr qint64 kSlack = 5;
+#else
+constexpr qint64 kSlack = 2;
+#endif
+constexpr qint64 kStopWithinMs = 500 * kSlack;
+constexpr qint64 kDrawsWithinMs = 500 * kSlack;
+
+// Presses Cancel in the progress window once its words begin so, and meanwhile watches the window's thread run its
+// timers, as it must to draw.
+class CancelWhenSaying {
+public:
+    explicit CancelWhenSaying(QString words) : m_words(std::move(words)) {
+        m_beat.setInterval(10);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { Beat(); });
+        m_sinceBeat.start();
+        m_beat.start();
+    }
+    // After the work has returned: Cancel was pressed at the words, the work stopped soon after, and the window's
+    // thread never stood still for long.
+    void ExpectStoppedSoon() {
+        m_beat.stop();
+        ASSERT_TRUE(m_pressed.isValid()) << "the progress window never said \"" << m_words.toStdString() << '"';
+        EXPECT_LT(m_pressed.elapsed(), kStopWithinMs) << m_label.toStdString();
+        EXPECT_LT(m_longestGap, kDrawsWithinMs) << "the window stood still while " << m_words.toStdString();
+    }
+    // The progress window and the window it came from, as they stood when Cancel was pressed.
+    QRect progressPlace;
+    QRect ownerPlace;
+
+private:
+    void Beat() {
+        m_longestGap = std::max(m_longestGap, m_sinceBeat.restart());
+        if (m_pressed.isValid()) return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (!progress || !progress->isVisible() || !progress->labelText().startsWith(m_words)) continue;
+            m_label = progress->labelText();
+            progressPlace = progress->frameGeometry();
+            if (progress->parentWidget() != nullptr) ownerPlace = progress->parentWidget()->window()->frameGeometry();
+            EXPECT_FALSE(progress->windowTitle().isEmpty());
+            m_pressed.start();
+            progress->findChild<QPushButton*>()->click();
+            return;
+        }
+    }
+
+    QString m_words;
+    QString m_label;
+    QTimer m_beat;
+    QElapsedTimer m_sinceBeat;
+    qint64 m_longestGap = 0;
+    QElapsedTimer m_pressed;
+};
 
 class LongReportTest : public kyttest::KytWidgetTest {
 protected:
@@ -116,6 +182,77 @@ TEST_F(LongReportTest, CancelDuringALongReportStopsItAndShowsNothing) {
     // Within a second as a user sees it; the slack is for a loaded machine under the sanitizers.
     EXPECT_LT(sinceCancel.elapsed(), 5000);
     EXPECT_TRUE(prompts->RecordsOf(PromptKind::Modal).empty()) << "a preview came up";
+}
+
+// The batch of every crew member's day records over a long range, printed to a PDF file: Cancel while it reads a
+// crew member's days, lays them out or prints their pages stops it within half a second, the window draws all the
+// while, the progress window says what it does clear of the dates window, and the file it began is removed.
+TEST_F(LongReportTest, CancelStopsTheBatchAtEveryStepAndLeavesNoFile) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Bob"));
+    prompts->SetPrinterNames({"Office"});
+    prompts->SetModalTimeoutMs(600000);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("batch.pdf");
+    for (const char* words : {"Reading the days of Bob", "Laying out Bob", "Printing Ann: page"}) {
+        SCOPED_TRACE(words);
+        prompts->AnswerModal([](QDialog& window) {
+            auto& dates = static_cast<frmPrint&>(window);
+            dates.dtpEndingDate->setDate(kLongRangeLast);
+            dates.dtpBeginningDate->setDate(kLongRangeFirst);
+            dates.cmdOK->click();
+        });
+        prompts->AnswerMessage(kytNo);
+        prompts->AnswerPrintToFile(pdf);
+        const size_t messages = prompts->RecordsOf(PromptKind::Message).size();
+        CancelWhenSaying cancel{QString::fromLatin1(words)};
+        AllPilotsReports().DoPrint(AllPilotsReports::kytReportKytBatch, FromDate(kLongRangeFirst), nullptr);
+        cancel.ExpectStoppedSoon();
+        EXPECT_FALSE(QFile::exists(pdf)) << "a stopped batch leaves no file";
+        EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+        EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), messages + 1) << "only the remarks question";
+        EXPECT_FALSE(cancel.progressPlace.intersects(cancel.ownerPlace))
+            << "the progress window covers the dates window";
+    }
+}
+
+// The preview's Print, Export PDF and Export HTML of a long report: Cancel while the pages go out stops each within
+// half a second, the preview draws all the while and stays, and no file is left.
+TEST_F(LongReportTest, CancelStopsThePreviewsPrintAndExportsAndLeavesNoFile) {
+    const auto ann = Ann();
+    prompts->SetModalTimeoutMs(600000);
+    QTemporaryDir folder;
+    rptPilotKYT report;
+    ASSERT_TRUE(report.Load(*ann, FromDate(kLongRangeFirst), FromDate(kLongRangeLast), false));
+    prompts->AnswerModal([&](QDialog& window) {
+        auto& preview = static_cast<platform::ReportPreview&>(window);
+        ASSERT_TRUE(kyttest::WaitForLayout(preview, 600000));
+        const struct {
+            const char* words;
+            QPushButton* button;
+            const char* file;
+        } jobs[] = {{"Printing page", preview.cmdPrint, "printed.pdf"},
+                    {"Writing page", preview.cmdExportPdf, "exported.pdf"},
+                    {"Writing page", preview.cmdExportHtml, "exported.html"}};
+        for (const auto& job : jobs) {
+            SCOPED_TRACE(job.file);
+            const QString path = folder.filePath(job.file);
+            if (job.button == preview.cmdPrint) {
+                prompts->AnswerPrintToFile(path);
+            } else {
+                prompts->AnswerSaveFile(path);
+            }
+            CancelWhenSaying cancel{QString::fromLatin1(job.words)};
+            job.button->click();
+            cancel.ExpectStoppedSoon();
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(preview.isVisible()) << "the preview stays";
+        }
+        preview.reject();
+    });
+    report.Show(nullptr);
+    EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+    EXPECT_TRUE(prompts->RecordsOf(PromptKind::Message).empty()) << "a stopped file job needs no message";
 }
 
 // The longest range a report may cover, for one crew member, laid out whole and its first and last pages shown:

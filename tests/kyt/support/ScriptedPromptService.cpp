@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QPrinter>
 #include <QTimer>
 
 namespace kyttest {
@@ -50,6 +51,10 @@ void ScriptedPromptService::AnswerSaveFile(const QString& path) {
 
 void ScriptedPromptService::AnswerFolder(const QString& path) {
     m_answers.push_back({kyt::PromptKind::Folder, kyt::kytOK, path, false, {}});
+}
+
+void ScriptedPromptService::AnswerPrintToFile(const QString& pdfPath) {
+    m_answers.push_back({kyt::PromptKind::Print, kyt::kytOK, pdfPath, true, {}});
 }
 
 void ScriptedPromptService::AnswerPrint(bool print) {
@@ -109,8 +114,12 @@ QString ScriptedPromptService::AskPath(const kyt::PromptRequest& request, QWidge
     return answer && answer->text ? *answer->text : QString();
 }
 
-bool ScriptedPromptService::AskPrint(const kyt::PromptRequest& request, QPrinter&, QWidget*) {
+bool ScriptedPromptService::AskPrint(const kyt::PromptRequest& request, QPrinter& printer, QWidget*) {
     const auto answer = Take(request);
+    if (answer && answer->flag && answer->text) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*answer->text);
+    }
     return answer && answer->flag;
 }
 

@@ -25,6 +25,8 @@ public:
     void AnswerSaveFile(const QString& path);
     void AnswerFolder(const QString& path);
     void AnswerPrint(bool print);
+    // The print dialog answered with OK, the printer writing a PDF file at the path.
+    void AnswerPrintToFile(const QString& pdfPath);
     void AnswerOpenDocument(bool opened = true);
     // A driver that leaves the window open fails the test once the modal timeout has passed, and the window is
     // closed as cancelled.

@@ -13,6 +13,7 @@
 #include "kyt/toolkit/SocketErrors.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/WindowHelpers.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/OleDate.h"
 #include "platform/grid/KytGrid.h"
@@ -230,6 +231,34 @@ TEST(WindowHelpersTest, SelectingAllText) {
     WindowHelpers::SelectAllMaskedText(box);
     EXPECT_EQ(box.selectionStart(), 0);
     EXPECT_EQ(box.selectedText(), box.text());
+}
+
+}  // namespace
+
+namespace {
+
+// A progress window stands clear of the window it came from wherever there is room on the screen, below it first;
+// where there is none, it covers as little of that window as it can.
+TEST(WindowLookClearOf, APlaceClearOfTheOwnerBelowAboveRightOrLeftElseTheLeastCovered) {
+    const QRect screen(0, 0, 800, 600);
+    const QSize size(200, 100);
+    const struct {
+        const char* what;
+        QRect owner;
+        QPoint place;
+    } cases[] = {
+        {"room below", {250, 200, 300, 150}, {299, 358}},
+        {"at the foot of the screen: above", {250, 450, 300, 150}, {299, 342}},
+        {"the screen's full height: right", {0, 0, 500, 600}, {508, 249}},
+        {"the right edge of the screen: left", {300, 0, 500, 600}, {92, 249}},
+        {"no room anywhere: the screen's foot, covering least", {0, 50, 800, 500}, {299, 500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint place = WindowLook::ClearOf(c.owner, size, screen);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(screen.contains(QRect(place, size)));
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "platform/report/PainterTextPrinter.h"
 #include "tests/platform/report/ReportTestSupport.h"
@@ -85,6 +85,75 @@ TEST_F(ReportOutputTest, AFailedExportIsToldOnceAndLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(told.size(), 3u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"old.html", "old.pdf"})) << "no file left over";
+}
+
+// A print or an export that the user stops, while the report is laid out or while its pages go out, returns false
+// with no error and leaves no file: the printer's file is removed, an export's old file stays as it was. A layout
+// stopped part-way goes on from there when asked again.
+TEST_F(ReportOutputTest, AStoppedPrintOrExportLeavesNoFileAndTellsNoError) {
+    using Stage = ReportProgress::Stage;
+    enum Job { PrintJob, PdfJob, HtmlJob };
+    const struct {
+        Job job;
+        Stage stage;
+        Stage stopAt;
+    } cases[] = {
+        {PrintJob, Stage::Printing, Stage::LayingOut},     {PrintJob, Stage::Printing, Stage::Printing},
+        {PdfJob, Stage::ExportingPdf, Stage::LayingOut},   {PdfJob, Stage::ExportingPdf, Stage::ExportingPdf},
+        {HtmlJob, Stage::ExportingHtml, Stage::LayingOut}, {HtmlJob, Stage::ExportingHtml, Stage::ExportingHtml}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.job) * 10 + static_cast<int>(c.stopAt));
+        auto report = RowsReport(120, services);
+        int told = 0;
+        QObject::connect(report.get(), &Report::Error, [&told](ReportError*) { ++told; });
+        std::vector<std::pair<Stage, int>> seen;
+        services->progress = [&](Stage stage, int done, int total) {
+            seen.emplace_back(stage, done);
+            EXPECT_LE(done, total);
+            return !(stage == c.stopAt && (stage == Stage::LayingOut || done == 2));
+        };
+        const QString path = Path(c.job == HtmlJob ? "old.html" : "old.pdf");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+        old.close();
+        const auto run = [&] {
+            if (c.job == PrintJob) {
+                services->printToPdf = path;
+                return report->PrintReport(true);
+            }
+            services->exportPath = path;
+            return c.job == PdfJob ? report->ExportPdf(path) : report->ExportHtml(path);
+        };
+        EXPECT_FALSE(run());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().first, c.stopAt);
+        if (c.stopAt != Stage::LayingOut) EXPECT_EQ(seen.back().second, 2) << "stopped before page 2";
+        if (c.job == PrintJob && c.stopAt != Stage::LayingOut) {
+            EXPECT_FALSE(QFile::exists(path)) << "the printer's half-written file is removed";
+        } else {
+            EXPECT_EQ(Contents(path), "old report");
+        }
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(services->errors.isEmpty());
+        EXPECT_TRUE(services->notices.isEmpty()) << "nothing went to a printer";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(),
+                  c.job == PrintJob && c.stopAt != Stage::LayingOut ? 0 : 1)
+            << "no file left over";
+
+        // Asked again, the work goes on and finishes, the pages one after another.
+        seen.clear();
+        services->progress = [&](Stage stage, int done, int) {
+            seen.emplace_back(stage, done);
+            return true;
+        };
+        EXPECT_TRUE(run());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), std::make_pair(c.stage, 3));
+        if (c.job == HtmlJob) ExpectEveryRow(QString::fromUtf8(Contents(path)), 120, "HTML");
+        QFile::remove(path);
+        services->progress = nullptr;
+    }
 }
 
 TEST_F(ReportOutputTest, PrintingThroughTheDialogPrintsEveryPageAndCancelPrintsNothing) {

@@ -34,6 +34,18 @@ public:
     QStringList errors;
     // Runs once the preview shows; the preview is closed as cancelled when it returns with the preview open.
     std::function<void(ReportPreview&)> driver;
+    // Answers the progress of long work when set (false stops it); no progress is shown otherwise.
+    std::function<bool(kyt::platform::ReportProgress::Stage stage, int done, int total)> progress;
+    QStringList notices;
+
+    class Answering : public kyt::platform::ReportProgress {
+    public:
+        explicit Answering(std::function<bool(Stage, int, int)> answer) : m_answer(std::move(answer)) {}
+        bool Reached(Stage stage, int done, int total) override { return m_answer(stage, done, total); }
+
+    private:
+        std::function<bool(Stage, int, int)> m_answer;
+    };
 
     bool AskPrint(QPrinter& printer, QWidget*) override {
         ++printDialogs;
@@ -47,6 +59,11 @@ public:
         return exportPath;
     }
     void ShowError(QWidget*, const QString& text) override { errors.append(text); }
+    void ShowNotice(QWidget*, const QString& text) override { notices.append(text); }
+    std::unique_ptr<kyt::platform::ReportProgress> Progress(QWidget*, const QString&) override {
+        if (!progress) return nullptr;
+        return std::make_unique<Answering>(progress);
+    }
     void ShowModal(QDialog& dialog) override {
         auto& preview = static_cast<ReportPreview&>(dialog);
         QTimer::singleShot(0, &dialog, [this, &preview] {
