@@ -20,8 +20,9 @@ public:
 };
 
 // A list report of the currency checks report's shape: a report header, headings and a page footer with the page
-// count on every page, and four text columns per line, one of them cut to its width.
-std::unique_ptr<Report> ListReport(int count) {
+// count on every page, and four text columns per line, one of them too long for its box. A round other than 0 gives
+// the long texts a mark of its own, so that the report has texts no report had before.
+std::unique_ptr<Report> ListReport(int count, int round = 0) {
     auto report = std::make_unique<Report>(std::make_shared<NoServices>());
     ReportLayout& layout = report->Layout();
     layout.setTitle(QStringLiteral("Benchmark"));
@@ -46,13 +47,21 @@ std::unique_ptr<Report> ListReport(int count) {
     for (const char* field : fields) records->AppendField(QString::fromLatin1(field), ReportFieldType::Text);
     for (int record = 0; record < count; ++record) {
         records->AddNew();
-        records->SetValue(record, "Name", QStringLiteral("Emergency procedures recurrent training %1").arg(record));
+        QString name = QStringLiteral("Emergency procedures recurrent training %1").arg(record);
+        if (round != 0) name += QStringLiteral(" r%1").arg(round);
+        records->SetValue(record, "Name", name);
         records->SetValue(record, "Due", QStringLiteral("2024-03-%1").arg(record % 28 + 1, 2, 10, QChar('0')));
         records->SetValue(record, "Days", QStringLiteral("%1 days").arg(record % 400));
         records->SetValue(record, "Completed", QStringLiteral("2023-03-01"));
     }
     layout.setDataSource(records);
     return report;
+}
+
+// A mark no report of this run had before.
+int NewRound() {
+    static int round = 0;
+    return ++round;
 }
 
 // The fewest records that fill kPages pages.
@@ -84,10 +93,27 @@ void BM_Report300PagesToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Report300PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// As above, each time with long texts of its own: what the first report of its kind costs.
+void BM_Report300PagesToPdfNewTexts(benchmark::State& state) {
+    static const int records = RecordsForPages();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        auto report = ListReport(records, NewRound());
+        if (!report->ExportPdf(folder.filePath(QStringLiteral("report.pdf")))) state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_Report300PagesToPdfNewTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Report300PagesLayoutOnly(benchmark::State& state) {
     static const int records = RecordsForPages();
     for (auto _ : state) benchmark::DoNotOptimize(ListReport(records)->Pages().size());
 }
 BENCHMARK(BM_Report300PagesLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Report300PagesLayoutOnlyNewTexts(benchmark::State& state) {
+    static const int records = RecordsForPages();
+    for (auto _ : state) benchmark::DoNotOptimize(ListReport(records, NewRound())->Pages().size());
+}
+BENCHMARK(BM_Report300PagesLayoutOnlyNewTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

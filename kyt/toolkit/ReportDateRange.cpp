@@ -13,6 +13,13 @@ QString LongDate(const QDate& date) {
     return date.toString(QStringLiteral("d MMMM ")) + QString::number(date.year());
 }
 
+// The day that many years after the date. A 29 February's comes in a year without one on 1 March: the years from
+// it are whole only once 28 February is past.
+QDate Anniversary(const QDate& date, int years) {
+    const QDate later = date.addYears(years);
+    return later.day() < date.day() ? later.addDays(1) : later;
+}
+
 }  // namespace
 
 QDate ReportDateRange::FirstDate() {
@@ -32,7 +39,7 @@ QString ReportDateRange::Refusal(const QDate& beginning, const QDate& ending) {
         return QStringLiteral("The dates must lie between ") + LongDate(FirstDate()) + QStringLiteral(" and ") +
                LongDate(LastDate()) + u'.';
     }
-    if (ending >= beginning.addYears(kMaxYears)) {
+    if (ending >= Anniversary(beginning, kMaxYears)) {
         return QStringLiteral("The date range can not be longer than %1 years. Please choose a shorter range.")
             .arg(kMaxYears);
     }

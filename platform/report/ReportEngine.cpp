@@ -140,14 +140,13 @@ ReportItem ReportEngine::ItemOf(const ReportControl& control, int record, QStrin
     const QString text = TextOf(control, record);
     if (HasPageNumbers(text)) numberedText = text;
     // A heading or a figure that its box cannot hold at its font prints smaller rather than cut or broken.
-    item.font = ReportText::FittingFont(text, control.Font(), rect.width(), control.CanGrow() ? 0.0 : rect.height());
-    item.lineHeight = ReportText::LineHeight(item.font);
+    FittedText fitted = ReportText::Fit(text, control.Font(), rect.width(), rect.height(), control.CanGrow());
+    item.font = std::move(fitted.font);
+    item.lines = std::move(fitted.lines);
+    item.lineHeight = fitted.lineHeight;
     if (control.CanGrow()) {
-        item.lines = ReportText::WrapLines(text, item.font, rect.width());
         growth = std::max(0.0, item.lines.size() * item.lineHeight - rect.height());
         item.rect.setHeight(rect.height() + growth);
-    } else {
-        item.lines = ReportText::FitLines(text, item.font, rect.width(), rect.height());
     }
     return item;
 }

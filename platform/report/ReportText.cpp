@@ -1,11 +1,15 @@
 #include "platform/report/ReportText.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/report/FittedTextCache.h"
 
 namespace kyt::platform::ReportText {
 namespace {
@@ -14,66 +18,215 @@ constexpr double kTwipsPerPoint = 20.0;
 // A line counts as fitting when at most this much of it would stick out below the control: fonts leave room above
 // and below their letters.
 constexpr double kLineFitSlack = 0.25;
+// How far a text's font may shrink to print whole, and by how much at a time, in points.
+constexpr double kSmallestShare = 0.6;
+constexpr double kShrinkStep = 0.1;
 
-QStringList WrapParagraph(const QString& paragraph, const QFont& font, double width) {
-    const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(paragraph) <= width) return {paragraph};
+double Points(const QFont& pointFont) {
+    return pointFont.pointSizeF() > 0 ? pointFont.pointSizeF() : 9.0;
+}
+
+QFont AtSize(const QFont& pointFont, double points) {
+    QFont font(pointFont);
+    font.setPointSizeF(points);
+    return font;
+}
+
+bool IsPlainLine(const QString& text) {
+    return !text.contains(u'\n') && !text.contains(u'\r');
+}
+
+QStringList Paragraphs(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return plain.split(u'\n');
+}
+
+// Where each line of a paragraph too wide for its box begins, and how long it is, as the text layout breaks it:
+// between words where it can, else anywhere.
+std::vector<std::pair<qsizetype, qsizetype>> LineSpans(const QString& paragraph, const QFont& font, double width) {
     QTextLayout layout(paragraph, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    QStringList lines;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        QString text = paragraph.mid(line.textStart(), line.textLength());
+        spans.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return spans;
+}
+
+QStringList LinesOf(const QString& paragraph, const std::vector<std::pair<qsizetype, qsizetype>>& spans) {
+    QStringList lines;
+    for (const auto& [start, length] : spans) {
+        QString text = paragraph.mid(start, length);
         // The blank that ended the line belongs to the break, not to the line.
         while (text.endsWith(u' ')) text.chop(1);
         lines.append(text);
     }
-    layout.endLayout();
     return lines;
 }
 
-// How far a text's font may shrink to print whole, and by how much at a time, in points.
-constexpr double kSmallestShare = 0.6;
-constexpr double kShrinkStep = 0.1;
+QStringList WrapParagraph(const QString& paragraph, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(paragraph) <= width) return {paragraph};
+    return LinesOf(paragraph, LineSpans(paragraph, font, width));
+}
+
+// Whether no word (a run of letters between blanks) of the paragraph is wider than the box. A word that stands
+// within one line of the layout is narrower than the line; only one that a line break cuts needs a measure.
+bool WordsFit(const QString& paragraph, const std::vector<std::pair<qsizetype, qsizetype>>& spans,
+              const QFontMetricsF& metrics, double width) {
+    for (size_t i = 1; i < spans.size(); ++i) {
+        const qsizetype cut = spans[i].first;
+        if (cut <= 0 || cut >= paragraph.size() || paragraph[cut - 1].isSpace() || paragraph[cut].isSpace()) continue;
+        qsizetype start = cut;
+        while (start > 0 && !paragraph[start - 1].isSpace()) --start;
+        qsizetype end = cut;
+        while (end < paragraph.size() && !paragraph[end].isSpace()) ++end;
+        if (metrics.horizontalAdvance(paragraph.mid(start, end - start)) > width) return false;
+    }
+    return true;
+}
 
 // The lines a box of that height holds, as FitLines counts them.
 int LineRoom(double height, double lineHeight) {
     return std::max(1, static_cast<int>(std::floor(height / lineHeight + kLineFitSlack)));
 }
 
-// Every word of the text fits the width, and with a height, all its lines fit the box.
-bool PrintsWhole(const QString& text, const QFont& pointFont, double width, double height) {
-    const QFontMetricsF metrics(TwipsFont(pointFont));
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (metrics.horizontalAdvance(word) > width) return false;
+// A text measured at one font in its box: how wide each paragraph is on one line, and where every word fits the
+// width and, with a height, all the lines fit the box, the lines as WrapLines breaks them and their height.
+struct Setting {
+    std::vector<double> widths;
+    bool whole = false;
+    QStringList lines;
+    double lineHeight = 0.0;
+};
+
+// A paragraph that fits the width takes one measure; one that does not is laid out once, unless the box has no room
+// for a second line.
+Setting SetAt(const QStringList& paragraphs, const QFont& pointFont, double width, double height) {
+    const QFont font = TwipsFont(pointFont);
+    const QFontMetricsF metrics(font);
+    Setting setting;
+    setting.lineHeight = metrics.lineSpacing();
+    for (const QString& paragraph : paragraphs) setting.widths.push_back(metrics.horizontalAdvance(paragraph));
+    const int room = height > 0.0 ? LineRoom(height, setting.lineHeight) : std::numeric_limits<int>::max();
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString& paragraph = paragraphs[i];
+        if (setting.widths[static_cast<size_t>(i)] <= width) {
+            setting.lines.append(paragraph);
+        } else {
+            // Wider than the box, it takes two lines at least, unless only the blanks at its end stick out.
+            if (setting.lines.size() + 2 > room && !paragraph.endsWith(u' ')) return setting;
+            const auto spans = LineSpans(paragraph, font, width);
+            if (!WordsFit(paragraph, spans, metrics, width)) return setting;
+            setting.lines.append(LinesOf(paragraph, spans));
+        }
+        if (setting.lines.size() > room) return setting;
     }
-    return height <= 0.0 || WrapLines(text, pointFont, width).size() <= LineRoom(height, metrics.lineSpacing());
+    setting.whole = true;
+    return setting;
+}
+
+// The sizes a text's font may take below its own, largest first, as it shrinks step by step down to the smallest.
+std::vector<double> SmallerSizes(double points) {
+    const double smallest = points * kSmallestShare;
+    std::vector<double> sizes;
+    for (double size = points - kShrinkStep; size > smallest; size -= kShrinkStep) sizes.push_back(size);
+    sizes.push_back(smallest);
+    return sizes;
+}
+
+// Where among the sizes the text will likely print whole first, told from its measure at its own size: unhinted,
+// widths and line heights grow in step with the size, and a paragraph takes at least as many lines as its width
+// is many times the box's. Only where to look first: the search then measures.
+size_t LikelySize(const Setting& own, double points, const std::vector<double>& sizes, double width, double height) {
+    if (height <= 0.0) return sizes.size() / 2;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const double scale = sizes[i] / points;
+        int lines = 0;
+        for (const double paragraph : own.widths)
+            lines += std::max(1, static_cast<int>(std::ceil(paragraph * scale / width)));
+        if (lines <= LineRoom(height, own.lineHeight * scale)) return i;
+    }
+    return sizes.size() - 1;
+}
+
+// The text at the largest of the sizes that prints it whole, else at its own size as far as it fits. A smaller font
+// never prints less of a text, so the search starts where the text likely fits and halves the rest.
+std::pair<QFont, Setting> Fitting(const QStringList& paragraphs, const QFont& pointFont, double width, double height) {
+    Setting own = SetAt(paragraphs, pointFont, width, height);
+    if (own.whole) return {pointFont, std::move(own)};
+    const double points = Points(pointFont);
+    const std::vector<double> sizes = SmallerSizes(points);
+    const auto at = [&](size_t i) { return SetAt(paragraphs, AtSize(pointFont, sizes[i]), width, height); };
+    size_t likely = LikelySize(own, points, sizes, width, height);
+    Setting setting = at(likely);
+    // The search keeps first < whole: sizes[whole] prints whole, sizes[first - 1] does not (or is the text's own).
+    size_t first = 0;
+    size_t whole = likely;
+    if (!setting.whole) {
+        // Most texts that do not fit are long ones that no smaller font saves: they are told at one look.
+        whole = sizes.size() - 1;
+        first = likely + 1;
+        if (likely == whole) return {pointFont, std::move(own)};
+        setting = at(first);
+        if (setting.whole) return {AtSize(pointFont, sizes[first]), std::move(setting)};
+        if (first == whole) return {pointFont, std::move(own)};
+        setting = at(whole);
+        if (!setting.whole) return {pointFont, std::move(own)};
+        ++first;
+    } else if (likely > 0) {
+        Setting larger = at(likely - 1);
+        if (!larger.whole) return {AtSize(pointFont, sizes[likely]), std::move(setting)};
+        setting = std::move(larger);
+        whole = likely - 1;
+    }
+    while (first < whole) {
+        const size_t middle = first + (whole - first) / 2;
+        Setting tried = at(middle);
+        if (tried.whole) {
+            whole = middle;
+            setting = std::move(tried);
+        } else {
+            first = middle + 1;
+        }
+    }
+    return {AtSize(pointFont, sizes[whole]), std::move(setting)};
 }
 
 }  // namespace
 
 QFont FittingFont(const QString& text, const QFont& pointFont, double width, double height) {
-    if (PrintsWhole(text, pointFont, width, height)) return pointFont;
-    const double points = pointFont.pointSizeF() > 0 ? pointFont.pointSizeF() : 9.0;
-    QFont smallest(pointFont);
-    smallest.setPointSizeF(points * kSmallestShare);
-    // Most texts that do not fit are long ones that no smaller font saves: they are told at one look.
-    if (!PrintsWhole(text, smallest, width, height)) return pointFont;
-    QFont smaller(pointFont);
-    for (double size = points - kShrinkStep; size > smallest.pointSizeF(); size -= kShrinkStep) {
-        smaller.setPointSizeF(size);
-        if (PrintsWhole(text, smaller, width, height)) return smaller;
+    return Fitting(Paragraphs(text), pointFont, width, height).first;
+}
+
+FittedText Fit(const QString& text, const QFont& pointFont, double width, double height, bool grows) {
+    FittedTextCache& cache = FittedTextCache::Shared();
+    const FittedTextCache::Key key{text, pointFont, width, height, grows};
+    if (auto fitted = cache.Find(key)) return *std::move(fitted);
+    const QStringList paragraphs = Paragraphs(text);
+    auto [font, setting] = Fitting(paragraphs, pointFont, width, grows ? 0.0 : height);
+    FittedText fitted{font, std::move(setting.lines), setting.lineHeight};
+    // The lines of a text that prints whole are those WrapLines and FitLines give, except for one that fills its
+    // only line to the blanks at its end: FitLines cuts that one.
+    const bool wholeOnOneLine = paragraphs.size() == 1 && setting.widths.front() <= width;
+    if (!setting.whole) {
+        fitted.lines = grows ? WrapLines(text, font, width) : FitLines(text, font, width, height);
+    } else if (!grows && fitted.lines.size() == 1 && !wholeOnOneLine) {
+        fitted.lines = FitLines(text, font, width, height);
     }
-    return smallest;
+    cache.Insert(key, fitted);
+    return fitted;
 }
 
 QFont TwipsFont(const QFont& pointFont) {
     QFont font(pointFont);
-    const double points = pointFont.pointSizeF() > 0 ? pointFont.pointSizeF() : 9.0;
-    font.setPixelSize(static_cast<int>(std::lround(points * kTwipsPerPoint)));
+    font.setPixelSize(static_cast<int>(std::lround(Points(pointFont) * kTwipsPerPoint)));
     // Hinting would fit the letters to one device's pixels; the report is measured once for every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -89,18 +242,15 @@ double TextWidth(const QFont& pointFont, const QString& text) {
 
 QStringList WrapLines(const QString& text, const QFont& pointFont, double width) {
     const QFont font = TwipsFont(pointFont);
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines;
-    for (const QString& paragraph : plain.split(u'\n')) lines.append(WrapParagraph(paragraph, font, width));
+    for (const QString& paragraph : Paragraphs(text)) lines.append(WrapParagraph(paragraph, font, width));
     return lines;
 }
 
 QStringList FitLines(const QString& text, const QFont& pointFont, double width, double height) {
     const QFont font = TwipsFont(pointFont);
     const QFontMetricsF metrics(font);
-    const bool plainLine = !text.contains(u'\n') && !text.contains(u'\r');
-    if (plainLine && metrics.horizontalAdvance(text) <= width) return {text};
+    if (IsPlainLine(text) && metrics.horizontalAdvance(text) <= width) return {text};
     const int room = LineRoom(height, metrics.lineSpacing());
     if (room == 1) {
         QString line = text;

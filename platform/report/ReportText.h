@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/report/FittedText.h"
+
 // How report texts are measured and broken into lines. Every length is in twips: a font is measured at a pixel size
 // of twenty times its point size, so that the same numbers hold on the screen, a printer and a PDF file.
 namespace kyt::platform::ReportText {
@@ -23,5 +25,8 @@ QFont FittingFont(const QString& text, const QFont& pointFont, double width, dou
 // The lines that fit in the width and height (at least one): what does not fit is cut, and the last line shown
 // ends in "…" when anything was cut.
 QStringList FitLines(const QString& text, const QFont& pointFont, double width, double height);
+// The text set in its box at the font FittingFont gives: wrapped whole where the box grows, else as FitLines fits
+// it. A text and font set in a box of that size lately is not measured again.
+FittedText Fit(const QString& text, const QFont& pointFont, double width, double height, bool grows);
 
 }  // namespace kyt::platform::ReportText

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFontMetricsF>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportRecordset.h"
@@ -114,6 +116,95 @@ TEST(ReportLayout, TextThatDoesNotFitIsCutWithAnEllipsis) {
         }
         EXPECT_EQ(lines.back().endsWith(QChar(0x2026)), c.cut) << c.what << ": " << lines.join('|').toStdString();
         for (const QString& shown : lines) EXPECT_LE(ReportText::TextWidth(font, shown), c.width) << c.what;
+    }
+}
+
+// Every word of the text fits the width and, with a height, all its lines fit the box: what a fitted font keeps.
+bool PrintsWhole(const QString& text, const QFont& font, double width, double height) {
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (ReportText::TextWidth(font, word) > width) return false;
+    }
+    if (height <= 0) return true;
+    const int room = std::max(1, static_cast<int>(std::floor(height / ReportText::LineHeight(font) + 0.25)));
+    return ReportText::WrapLines(text, font, width).size() <= room;
+}
+
+QFont AtPoints(const QFont& font, double points) {
+    QFont sized(font);
+    sized.setPointSizeF(points);
+    return sized;
+}
+
+// A text its box cannot hold takes the largest font, in steps of a tenth of a point and down to three fifths of its
+// own, that prints it whole; one that fits, or that no such font saves, keeps its own.
+TEST(ReportLayout, ATextThatItsBoxCannotHoldTakesTheLargestFontThatPrintsItWhole) {
+    const QFont font("Arial", 9);
+    const double line = ReportText::LineHeight(font);
+    const QString heading = "Instrument approaches";
+    const QString word = "Multi-engine";
+    const QString longText = QString("word ").repeated(120).trimmed();
+    const struct {
+        const char* what;
+        QString text;
+        double width;
+        double height;
+        bool smaller;
+    } cases[] = {
+        {"fits", heading, ReportText::TextWidth(font, heading) + 1, line, false},
+        {"a little too wide for one line", heading, ReportText::TextWidth(font, heading) * 0.85, line, true},
+        {"a word too wide for a growing box", word, ReportText::TextWidth(font, word) * 0.8, 0, true},
+        {"two paragraphs in a box of two lines", "Block\r\nhours", ReportText::TextWidth(font, "Block"), line * 1.6,
+         true},
+        {"too long for any font", longText, 2000, line, false},
+        {"a word too wide even at the smallest font", word, ReportText::TextWidth(font, word) * 0.5, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFont fitted = ReportText::FittingFont(c.text, font, c.width, c.height);
+        ASSERT_EQ(fitted.pointSizeF() < font.pointSizeF(), c.smaller) << fitted.pointSizeF();
+        if (!c.smaller) continue;
+        EXPECT_GE(fitted.pointSizeF(), font.pointSizeF() * 0.6 - 1e-9);
+        EXPECT_TRUE(PrintsWhole(c.text, fitted, c.width, c.height)) << fitted.pointSizeF();
+        EXPECT_FALSE(PrintsWhole(c.text, AtPoints(font, fitted.pointSizeF() + 0.1), c.width, c.height))
+            << fitted.pointSizeF() << " is not the largest";
+    }
+}
+
+// A text set in its box, the second time from what was remembered, is what the font it fits and its lines give.
+TEST(ReportLayout, ATextSetInItsBoxIsItsFittingFontAndItsLinesTheSecondTimeToo) {
+    const QFont font("Arial", 9);
+    const double line = ReportText::LineHeight(font);
+    const QString heading = "Instrument approaches";
+    const double wide = ReportText::TextWidth(font, heading);
+    const struct {
+        QString text;
+        double width;
+        double height;
+        bool grows;
+    } cases[] = {
+        {heading, wide + 1, line, false},
+        {heading, wide + 1, line, true},
+        {heading, wide * 0.85, line, false},
+        {heading, wide * 0.6, line * 2, false},
+        {heading, wide * 0.6, line, true},
+        {QString("word ").repeated(60), wide, line * 3, false},
+        {QString("word ").repeated(60), wide, line, true},
+        {"Block\r\nhours\rtotal\n", wide, line * 2, false},
+        {"Block\r\nhours", wide, line, true},
+        {"Night   ", ReportText::TextWidth(font, "Night") + 1, line, false},
+        {QString(), wide, line, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.grows ? " growing" : "") + " in " + std::to_string(c.width));
+        const QFont fitting = ReportText::FittingFont(c.text, font, c.width, c.grows ? 0.0 : c.height);
+        const QStringList lines = c.grows ? ReportText::WrapLines(c.text, fitting, c.width)
+                                          : ReportText::FitLines(c.text, fitting, c.width, c.height);
+        for (int time = 0; time < 2; ++time) {
+            const FittedText fitted = ReportText::Fit(c.text, font, c.width, c.height, c.grows);
+            EXPECT_EQ(fitted.font, fitting) << fitted.font.pointSizeF() << " against " << fitting.pointSizeF();
+            EXPECT_EQ(fitted.lines, lines) << fitted.lines.join('|').toStdString();
+            EXPECT_EQ(fitted.lineHeight, ReportText::LineHeight(fitting));
+        }
     }
 }
 
