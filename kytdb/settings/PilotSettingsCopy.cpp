@@ -194,9 +194,10 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
             skipped << lock->HeldByText() + QStringLiteral(": his settings were not copied");
             continue;
         }
-        // Settings are copied only onto a crew member whose files are there, and no change is about to move.
+        // Settings are copied only onto a crew member whose day file is there (it leaves first in a rename or a
+        // delete: a settings file written before moves with the rest), and whom no unfinished change names.
         QString refusal = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name);
-        if (refusal.isEmpty() && !Data::PilotFilesPresent(name)) refusal = Data::PilotGoneText(name);
+        if (refusal.isEmpty() && !Data::PilotFilesPresent(name, false)) refusal = Data::PilotGoneText(name);
         if (!refusal.isEmpty()) {
             skipped << refusal + QStringLiteral(" His settings were not copied.");
             continue;

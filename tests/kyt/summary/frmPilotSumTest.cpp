@@ -42,6 +42,7 @@
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -589,21 +590,13 @@ namespace {
 TEST_F(frmPilotSumTest, ADeleteThroughABusyFolderLeavesNothingThatALaterRefreshUndoes) {
     MakeCrewMember("Ben Carter");
     Open();
-    QLockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
-    ASSERT_TRUE(other.tryLock(0));
     // The other program lets go as soon as this one has given up waiting once.
-    struct LetGo {
-        explicit LetGo(QLockFile& held) : lock(held) {}
-        ~LetGo() { lock.unlock(); }
-        QLockFile& lock;
-    };
-    const auto previous =
-        kytdb::SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> { return std::make_shared<LetGo>(other); });
+    kyttest::BusyFolderOnce other(DataFolder());
+    ASSERT_TRUE(other.Held());
     Select(1);
     prompts->AnswerMessage(kytYes);
     prompts->AnswerMessage(kytOK);
     window->mnuDelete_Lst->trigger();
-    kytdb::SharedFilesLock::SetWaitSign(previous);
     prompts->AnswerModal([](QDialog& dialog) {
         auto& newPilot = dynamic_cast<frmNewPilot&>(dialog);
         newPilot.txtName->setText("Ben Carter");

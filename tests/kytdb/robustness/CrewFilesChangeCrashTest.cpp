@@ -28,6 +28,7 @@
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
+#include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
@@ -386,16 +387,9 @@ TEST_F(CrewFilesChangeCrash, ADeleteStoppedByABusyFolderDeletesNothing) {
     const auto folder = Folder();
     kytdb::KytDatabase database;
     database.OpenDatabase(folder->path());
-    QLockFile other(QDir(folder->path()).filePath(kytdb::SharedFilesLock::FileName()));
-    ASSERT_TRUE(other.tryLock(0));
     // The other program lets go as soon as this one has given up waiting once.
-    struct LetGo {
-        explicit LetGo(QLockFile& held) : lock(held) {}
-        ~LetGo() { lock.unlock(); }
-        QLockFile& lock;
-    };
-    const auto previous =
-        kytdb::SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> { return std::make_shared<LetGo>(other); });
+    kyttest::BusyFolderOnce other(folder->path());
+    ASSERT_TRUE(other.Held());
     try {
         database.Pilots()->Delete(database.Pilots()->Item(kOld));
         ADD_FAILURE() << "the delete went through a busy folder";
@@ -403,7 +397,6 @@ TEST_F(CrewFilesChangeCrash, ADeleteStoppedByABusyFolderDeletesNothing) {
         EXPECT_TRUE(error.Description().startsWith(QStringLiteral("'Bob' was not deleted: ")))
             << error.Description().toStdString();
     }
-    kytdb::SharedFilesLock::SetWaitSign(previous);
     EXPECT_TRUE(database.Pilots()->Exists(kOld));
     database.CloseDatabase();
     ExpectWholeUnder(folder->path(), kOld, kNew);
