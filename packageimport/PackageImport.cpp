@@ -11,6 +11,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/ImportJournal.h"
@@ -78,7 +79,11 @@ bool PackageImport::CheckEntries() {
 
 bool PackageImport::LockCrewMember() {
     m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dataFolder, m_crewName);
-    if (m_lock->TryAcquire()) return true;
+    if (m_lock->TryAcquire()) {
+        // The files of a name that an unfinished change names are that change's to move.
+        const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crewName);
+        return kept.isEmpty() || Fail(kept);
+    }
     if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
     return Fail(m_lock->HeldByText() + QStringLiteral("; please close Kyt first"));
 }

@@ -1,6 +1,7 @@
 #include "kytdb/data/Data.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -92,6 +93,8 @@ void RefuseLinkedPilotFiles(const QString& name) {
 // an earlier crew member left under the name are never taken over.
 void HoldNewName(CrewMemberLock& lock, const QString& name) {
     const bool held = lock.TryAcquire();
+    // A rename or a delete this program may finish is finished first: its files may take the name.
+    RefuseNameKeptForChange(name);
     // Made by another program since this one read the folder.
     if (QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) {
         ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
@@ -110,6 +113,25 @@ void HoldNewName(CrewMemberLock& lock, const QString& name) {
     }
     if (const QStringList left = FilesUnderName(name); !left.isEmpty()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, FilesLeftUnderRefusal(left.first()));
+    }
+}
+
+// The files of a new crew member whose name is held: the settings with the password first, the day file, which
+// lists the crew member, last, so that a creation cut short at any point never lists one without their settings.
+// What a creation that failed made goes again, as the name was free of files before it.
+void MakePilotFiles(const QString& storedName, const std::optional<QString>& password) {
+    try {
+        const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
+        if (password) settings->SetPassword(*password);
+        settings->WriteOptions();
+        DayStore scratch;
+        Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
+        Database::CloseDayFiles(scratch);
+    } catch (...) {
+        if (!QFileInfo(InDataFolder(storedName + QStringLiteral(".60D"))).isFile()) {
+            for (const QString& path : FilesUnderName(storedName)) QFile::remove(path);
+        }
+        throw;
     }
 }
 
@@ -422,7 +444,10 @@ void LoadPilot(const QString& name, PilotTableEntry& entry) {
 void RefreshPilot(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    PilotTableEntry& entry = GetPilotEntry(index);
+    const QString storedName = GetPilotEntry(index).Name;
+    RefuseNameKeptForChange(storedName);
+    RefuseGonePilot(storedName);
+    PilotTableEntry& entry = GetPilotEntry(FindPilotIndex(storedName));
     RefreshPilotEntry(entry);
     CompleteInterruptedLogbookChange(entry);
 }
@@ -479,6 +504,8 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
     std::optional<CrewMemberLock> newName;
     if (const int16_t index = FindPilotIndex(name); index != 0) {
         storedName = GetPilotEntry(index).Name;
+        RefuseNameKeptForChange(storedName);
+        RefuseGonePilot(storedName);
     } else {
         if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
         if (const QString problem = ValidateNewPilotName(name); !problem.isEmpty()) {
@@ -490,10 +517,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         HoldNewName(*newName, storedName);
         // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
         RemovePilotFromCrewRecords(CrewNotificationsPath(), storedName);
-        SetupOptionsCache::GetSetupOptions(storedName);
-        DayStore scratch;
-        Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
-        Database::CloseDayFiles(scratch);
+        MakePilotFiles(storedName, password);
         pilots.push_back(PilotTableEntry{});
         try {
             LoadPilot(storedName, pilots.back());
@@ -503,7 +527,8 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         }
     }
     const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
-    if (password) settings->SetPassword(*password);
+    // A new crew member's password is in their settings from before their day file was made.
+    if (password && !newName) settings->SetPassword(*password);
     settings->WriteOptions();
     if (newName) SetupNewPilotRegulation(storedName);
 }
@@ -529,6 +554,22 @@ QString FilesLeftUnderRefusal(const QString& path) {
         .arg(path);
 }
 
+void RefuseNameKeptForChange(const QString& name) {
+    const QString kept = ChangeJournal::KeptForChange(GetDataDirectory(), name);
+    if (!kept.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::General, kept);
+}
+
+void RefuseGonePilot(const QString& storedName) {
+    if (PilotFilesPresent(storedName)) return;
+    const QString gone = PilotGoneText(storedName);
+    try {
+        RefreshDatabase();
+    } catch (const KytError& error) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, gone + u' ' + error.Description());
+    }
+    ErrorDescriptions::RaiseError(KytErrorCode::General, gone);
+}
+
 void DeletePilot(const QString& name) {
     const QString storedName = StoredPilotName(name);
     CloseDatabase();
@@ -536,8 +577,20 @@ void DeletePilot(const QString& name) {
     if (!QFileInfo::exists(dayFile))
         ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + dayFile);
     const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
-    // What a delete that failed part-way has left, the next load finishes.
-    LoadDatabase();
+    // What a delete that failed part-way has left, the next load finishes. The user hears first whether the crew
+    // member went: a folder busy in another program may stop the load that follows too.
+    try {
+        LoadDatabase();
+    } catch (const KytError& error) {
+        if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
+        // The crew member is gone whatever the folder's other files hold: the table no longer lists them.
+        if (const int16_t index = FindPilotIndex(storedName); index != 0)
+            PilotTable().erase(PilotTable().begin() + (index - 1));
+        ErrorDescriptions::RaiseError(KytErrorCode::General, u'\'' + storedName +
+                                                                 QStringLiteral("' was deleted, but the data folder "
+                                                                                "could not be read again: ") +
+                                                                 error.Description());
+    }
     if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
 }
 

@@ -63,6 +63,14 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
 QStringList FilesUnderName(const QString& name);
 // Why a new crew member is refused while the file at that path is left under its name.
 QString FilesLeftUnderRefusal(const QString& path);
+// Refuses a crew name (error 1, naming the change) that a change of the data folder not finished yet names in any
+// letter case, after ending the changes this program may end (ChangeJournal::KeptForChange). Every road that
+// makes, brings in or writes a crew member's files passes here first.
+void RefuseNameKeptForChange(const QString& name);
+// Refuses a write to a crew member of the table whose files are gone, renamed or deleted by another program since
+// they were read (error 1, "'<name>' was renamed or deleted in another program."), after reading the crew table
+// again, so that nothing is made under the name they had. Only the making of a crew member makes their files.
+void RefuseGonePilot(const QString& storedName);
 // Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
 // reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
 // fails part-way is finished by the reload, or else by a later one, and its reason raised.

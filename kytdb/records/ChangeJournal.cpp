@@ -410,28 +410,79 @@ QString ChangeJournal::RemoveAddedAircraft() {
     return {};
 }
 
-QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
-    const QDir folder(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder);
-    // One listing of the folder: every load passes here.
+// One listing of the folder: every load passes here.
+QStringList ChangeJournal::WorkingFolders(const QString& dataFolder) {
     QStringList patterns;
     for (Kind kind : kKinds) patterns << NamePattern(kind);
+    return QDir(dataFolder).entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+}
+
+ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
+    return *std::find_if(std::begin(kKinds), std::end(kKinds),
+                         [&](Kind k) { return folderName.startsWith(PrefixOf(k)); });
+}
+
+QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
+    const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
-    for (const QString& name :
-         folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        const Kind kind =
-            *std::find_if(std::begin(kKinds), std::end(kKinds), [&](Kind k) { return name.startsWith(PrefixOf(k)); });
-        const QString finding = TakeBack(kind, folder.path(), name);
+    for (const QString& name : WorkingFolders(folder)) {
+        const QString finding = TakeBack(KindOf(name), folder, name);
         if (!finding.isEmpty()) findings << finding;
     }
     return findings;
 }
 
+QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name) {
+    const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
+    for (const QString& folderName : WorkingFolders(folder)) {
+        const Kind kind = KindOf(folderName);
+        const QString crewName = CrewOfWorkingFolder(kind, folderName);
+        if (crewName.isEmpty()) continue;
+        const FolderHandle working = FolderHandle(folder).Sub(folderName);
+        // A change that has written no journal has changed nothing yet, and holds its crew member's lock.
+        if (!working.IsOpen() || working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) continue;
+        ChangeJournal journal(kind, folder, crewName, QDir(folder).filePath(folderName));
+        journal.m_keepWorkingFolder = true;
+        // A journal that does not read names at least the crew member it is named after.
+        journal.Load(working);
+        if (!journal.m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
+        const QString reason = TakeBack(kind, folder, folderName, GoesForward(kind));
+        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) continue;
+        return KeptText(kind, folder, folderName, name, reason);
+    }
+    return {};
+}
+
+// What the user is told of a name that a change not finished yet keeps.
+QString ChangeJournal::KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
+                                const QString& reason) {
+    const char* change[] = {"an import", "a restore", "a rename", "a delete"};
+    const QString crewName = CrewOfWorkingFolder(kind, folderName);
+    QString text = QStringLiteral("The name '") + name + QStringLiteral("' is kept for ") +
+                   QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") +
+                   crewName + QStringLiteral("' that is not ") + EndingOf(kind) +
+                   QStringLiteral(" yet (its working folder '") + folderName + QStringLiteral("' in '") +
+                   QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) + QStringLiteral("'). ");
+    if (!reason.isEmpty()) return text + reason;
+    return text +
+           QStringLiteral(
+               "Another program is making that change, or has the crew member open: the name can "
+               "be used once the change is ") +
+           EndingOf(kind) + QStringLiteral(".");
+}
+
 // What the user must be told of the working folder, or the empty text.
-QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName) {
+// With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change: the program is not
+// in the middle of it, and may end it.
+QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
+                                bool thisProgramsLocks) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
+    const auto take = [&](CrewMemberLock& lock) {
+        return lock.TryAcquire() || (thisProgramsLocks && lock.HeldByThisProgram());
+    };
     CrewMemberLock lock(dataFolder, crewName);
-    if (!lock.TryAcquire()) return NotFinishedHere(kind, dataFolder, crewName, folderName, lock);
+    if (!take(lock)) return NotFinishedHere(kind, dataFolder, crewName, folderName, lock);
     // A link named like a working folder is none: neither it nor what it points at is touched.
     const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
     if (!working.IsOpen()) return {};
@@ -446,7 +497,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     std::vector<std::unique_ptr<CrewMemberLock>> others;
     for (const QString& other : journal.m_crewNames.mid(1)) {
         others.push_back(std::make_unique<CrewMemberLock>(dataFolder, other));
-        if (others.back()->TryAcquire()) continue;
+        if (take(*others.back())) continue;
         const QString reason = others.back()->Problem();
         if (!reason.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, reason);
         return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());

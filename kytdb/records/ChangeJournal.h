@@ -72,12 +72,22 @@ public:
     // that does not read, names another file, a crew member another program has open) is left as it is, and the
     // texts returned tell the user about each, naming the working folder and the crew member.
     static QStringList TakeBackInterrupted(const QString& dataFolder);
+    // Why a crew name may not be used now: a change of the data folder that is not finished (a rename, a delete, a
+    // restore or backup, an import) names it, in any letter case, and the files under the name are that change's
+    // to move. A change that this program may end is ended first: one whose locks are all free, or of a rename or a
+    // delete, which only go forward, held by this program. The empty text when no unfinished change names it.
+    static QString KeptForChange(const QString& dataFolder, const QString& name);
 
 private:
     friend class CrewFilesChange;
 
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
-    static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName);
+    static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
+                            bool thisProgramsLocks = false);
+    static QStringList WorkingFolders(const QString& dataFolder);
+    static Kind KindOf(const QString& folderName);
+    static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
+                            const QString& reason);
     static QString SetAsideFolderName();
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);

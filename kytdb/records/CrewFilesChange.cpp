@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <memory>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderHandle.h"
@@ -14,6 +15,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb {
 namespace {
@@ -72,10 +74,30 @@ QString MoveUnlessTaken(const FolderHandle& from, const QString& name, const Fol
     return {};
 }
 
+// The notices are the last step of a rename or a delete, and need the folder's lock: taken before the change
+// begins, so that a folder busy in another program stops the change before any file moves, and never half way.
+struct SharedFilesHeld {
+    std::unique_ptr<SharedFilesLock> lock;
+    QString problem;
+};
+
+SharedFilesHeld HoldSharedFiles(const QString& dataFolder) {
+    SharedFilesHeld held;
+    try {
+        held.lock = std::make_unique<SharedFilesLock>(dataFolder);
+    } catch (const KytError& error) {
+        held.problem = error.Description();
+    }
+    return held;
+}
+
 }  // namespace
 
 QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
                                 const StepObserver& observer) {
+    for (const QString& name : {oldName, newName}) {
+        if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
+    }
     const QStringList oldFiles = CrewFiles(dataFolder, oldName);
     QStringList newFiles;
     for (const QString& path : oldFiles) {
@@ -88,6 +110,8 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
             return QStringLiteral("the file '") + QFileInfo(stored).fileName() + QStringLiteral("' exists");
         newFiles << target;
     }
+    const auto shared = HoldSharedFiles(dataFolder);
+    if (!shared.problem.isEmpty()) return u'\'' + oldName + QStringLiteral("' was not renamed: ") + shared.problem;
     const bool caseOnly = oldName.compare(newName, Qt::CaseInsensitive) == 0;
     ChangeJournal journal(ChangeJournal::Kind::Rename, dataFolder,
                           caseOnly ? QStringList{oldName} : QStringList{oldName, newName});
@@ -103,6 +127,9 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
 }
 
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
+    if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
+    const auto shared = HoldSharedFiles(dataFolder);
+    if (!shared.problem.isEmpty()) return u'\'' + name + QStringLiteral("' was not deleted: ") + shared.problem;
     ChangeJournal journal(ChangeJournal::Kind::Delete, dataFolder, {name});
     if (!journal.IsValid()) return journal.Problem();
     QString error;
@@ -116,7 +143,8 @@ QString CrewFilesChange::Finish(ChangeJournal& journal, const StepObserver& obse
                                                          : FinishDelete(journal, observer);
 }
 
-// Each step can be repeated: a file already moved is no longer under the old name.
+// Each step can be repeated: a file already moved is no longer under the old name. Every target is looked at
+// before the first file moves, so that a file in the way stops the rename with the crew member still whole.
 QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver& observer) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
@@ -133,15 +161,23 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     }
     const QString pending = PendingFileName(journal.m_dataFolder, oldName);
     if (data.TypeOf(pending) == EntryType::File) others << pending;
-    QString problem;
-    if (!dayFile.isEmpty() && data.TypeOf(dayFile) == EntryType::File)
-        problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer);
+    // A change of letter case alone finds a file it moved already under its new name.
+    QStringList toMove;
     for (const QString& name : others) {
-        if (!problem.isEmpty()) break;
-        if (data.TypeOf(name) == EntryType::File)
-            problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer);
+        if (name != RenamedFile(name, journal.m_renameTo) && data.TypeOf(name) == EntryType::File) toMove << name;
     }
-    if (problem.isEmpty() && !dayFile.isEmpty() && aside.TypeOf(dayFile) == EntryType::File)
+    const bool dayInData = !dayFile.isEmpty() && data.TypeOf(dayFile) == EntryType::File;
+    const bool dayAside = !dayFile.isEmpty() && aside.TypeOf(dayFile) == EntryType::File;
+    if (const QString inTheWay = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
+        !inTheWay.isEmpty())
+        return inTheWay;
+    QString problem;
+    if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer);
+    for (const QString& name : toMove) {
+        if (!problem.isEmpty()) break;
+        problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer);
+    }
+    if (problem.isEmpty() && (dayInData || dayAside))
         problem = MoveUnlessTaken(aside, dayFile, data, RenamedFile(dayFile, journal.m_renameTo), observer);
     if (!problem.isEmpty()) return problem;
     Tell(observer, Step::NoticesChanging);
@@ -153,6 +189,19 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
         return error.Description();
     }
     return Done(journal, observer);
+}
+
+// The first file of the new name that some other change made where this rename is about to move one, or empty.
+QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile) {
+    const FolderHandle data(journal.m_dataFolder);
+    QStringList moving = toMove;
+    if (!dayFile.isEmpty()) moving << dayFile;
+    for (const QString& name : moving) {
+        const QString target = RenamedFile(name, journal.m_renameTo);
+        if (data.TypeOf(target) != EntryType::Missing)
+            return QStringLiteral("the file '") + target + QStringLiteral("' is in the way");
+    }
+    return {};
 }
 
 // A rename that failed before its notices were written goes back to the old name, file by file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kytdb {
@@ -39,6 +40,7 @@ public:
 private:
     static QString FinishRename(ChangeJournal& journal, const StepObserver& observer);
     static QString FinishDelete(ChangeJournal& journal, const StepObserver& observer);
+    static QString InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile);
     static QString MoveBack(ChangeJournal& journal);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
 };

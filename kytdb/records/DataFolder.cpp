@@ -255,6 +255,15 @@ QString PilotFilePath(const QString& storedName, const QString& extension) {
     return InDataFolder(storedName + extension);
 }
 
+bool PilotFilesPresent(const QString& storedName, bool settingsToo) {
+    if (!QFileInfo(PilotFilePath(storedName, QStringLiteral(".60D"))).isFile()) return false;
+    return !settingsToo || QFileInfo(PilotFilePath(storedName, QStringLiteral(".60C"))).isFile();
+}
+
+QString PilotGoneText(const QString& name) {
+    return u'\'' + name + QStringLiteral("' was renamed or deleted in another program.");
+}
+
 QString PilotNameFormProblem(const QString& name) {
     if (name.size() > kMaxPilotNameLength) return TooLongMessage();
     if (Misc::TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name cannot be blank.");

@@ -64,6 +64,11 @@ PilotTableEntry& GetPilotEntry(int16_t position);
 QString StoredPilotName(const QString& name);
 // The path of one of a crew member's files (name as stored plus extension), matching the stored letter case.
 QString PilotFilePath(const QString& storedName, const QString& extension);
+// Whether a crew member's day file, which lists them, is still there, and with `settingsToo` their settings file:
+// another program may have renamed or deleted them since the table was read.
+bool PilotFilesPresent(const QString& storedName, bool settingsToo = true);
+// What the user is told of a crew member whose files another program renamed or deleted.
+QString PilotGoneText(const QString& name);
 // The day store of a crew member of the table; "Pilot not found" for another name.
 DayStore& DayStoreOf(const QString& pilotName);
 // The date of the crew member's earliest day record, 0 when it has none.

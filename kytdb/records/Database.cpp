@@ -34,7 +34,8 @@ int64_t WholeDay(double date) {
 
 // Empty when both files exist or could be created, else the path of the first that could not.
 QString FileThatCannotBeOpened(const DayStore& store) {
-    for (const QString& path : {store.DayFilePath(), store.RemarksFilePath()}) {
+    // The day file, which lists a crew member, is made last.
+    for (const QString& path : {store.RemarksFilePath(), store.DayFilePath()}) {
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {

@@ -6,6 +6,7 @@
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -191,6 +192,14 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
         auto lock = std::make_unique<CrewMemberLock>(Data::GetDataDirectory(), name);
         if (lock->HeldElsewhere()) {
             skipped << lock->HeldByText() + QStringLiteral(": his settings were not copied");
+            continue;
+        }
+        // Settings are copied only onto a crew member whose day file is there (it leaves first in a rename or a
+        // delete: a settings file written before moves with the rest), and whom no unfinished change names.
+        QString refusal = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name);
+        if (refusal.isEmpty() && !Data::PilotFilesPresent(name, false)) refusal = Data::PilotGoneText(name);
+        if (!refusal.isEmpty()) {
+            skipped << refusal + QStringLiteral(" His settings were not copied.");
             continue;
         }
         Record file;

@@ -3,10 +3,12 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -31,6 +33,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/api/PilotsSummaryItems.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/PilotCurrencyChecks.h"
@@ -39,6 +42,7 @@
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -578,6 +582,41 @@ TEST_F(frmPilotSumTest, TheSummaryComesBackFromTheMainWindowRefilled) {
     summary.ShowPilotSummary();
     EXPECT_TRUE(shown.isVisible());
     EXPECT_EQ(shown.grdPilotSum->RowCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// File > Delete while another program holds the folder's lock past the wait deletes nothing and says so; File > New
+// of the same name then leaves no change behind that a later refresh would finish over the crew member.
+TEST_F(frmPilotSumTest, ADeleteThroughABusyFolderLeavesNothingThatALaterRefreshUndoes) {
+    MakeCrewMember("Ben Carter");
+    Open();
+    // The other program lets go as soon as this one has given up waiting once.
+    kyttest::BusyFolderOnce other(DataFolder());
+    ASSERT_TRUE(other.Held());
+    Select(1);
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    window->mnuDelete_Lst->trigger();
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& newPilot = dynamic_cast<frmNewPilot&>(dialog);
+        newPilot.txtName->setText("Ben Carter");
+        newPilot.cmdOK->click();
+        if (newPilot.isVisible()) newPilot.reject();
+    });
+    prompts->AnswerMessage(kytOK);
+    window->mnuNew_Lst->trigger();
+    window->mnuRefresh_Lst->trigger();
+
+    ASSERT_GE(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[1].contains(QStringLiteral("'Ben Carter' was not deleted: ")))
+        << Messages()[1].toStdString();
+    EXPECT_EQ(Names(), QStringList({"Ben Carter"}));
+    for (const char* extension : {".60D", ".60C", ".60R"})
+        EXPECT_TRUE(QFileInfo::exists(DataFolder() + "Ben Carter" + extension)) << extension;
+    EXPECT_EQ(QDir(DataFolder()).entryList({".kyt-*"}, QDir::Dirs | QDir::Hidden), QStringList());
 }
 
 }  // namespace

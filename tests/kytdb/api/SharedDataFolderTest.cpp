@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -303,6 +304,65 @@ TEST_F(SharedDataFolderTest, ARenameCarriesThisProgramsLockToTheNewName) {
     EXPECT_FALSE(forJones.Held());
     kyttest::CrewLockHolder forSmith(dir.path(), QStringLiteral("Smith"));
     EXPECT_TRUE(forSmith.Held());
+}
+
+}  // namespace
+
+namespace {
+
+// A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
+// road: it tells its user and reads the crew list again.
+TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
+    struct Road {
+        const char* what;
+        std::function<void(KytDatabase&)> run;
+    };
+    const std::vector<Road> roads{
+        {"opened", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Refresh(); }},
+        {"saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Save(); }},
+        {"settings saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Settings()->Save(); }},
+        {"settings copied to",
+         [](KytDatabase& db) {
+             auto options = std::make_shared<PilotSettingsCopyOptions>();
+             options->CopySectors = true;
+             auto crew = std::make_shared<Collection<Pilot>>();
+             crew->Add(db.Pilots()->Item(QStringLiteral("Bob")));
+             const QStringList skipped = db.Pilots()->Item(QStringLiteral("Ann"))->Settings()->CopyToAll(options, crew);
+             ASSERT_EQ(skipped.size(), 1);
+             throw KytError(1, skipped[0]);
+         }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(KytDatabase&)>>> changes{
+        {"renamed",
+         [](KytDatabase& other) { other.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Robert")); }},
+        {"deleted", [](KytDatabase& other) { other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Bob"))); }},
+    };
+    for (const auto& [changed, change] : changes) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string("Bob ") + changed + " elsewhere, then " + road.what);
+            QTemporaryDir folder;
+            KytDatabase program;
+            program.OpenDatabase(folder.path());
+            program.Pilots()->Add(QStringLiteral("Ann"))->Save();
+            program.Pilots()->Add(QStringLiteral("Bob"))->Save();
+            kyttest::OtherProgram(folder.path(), change);
+            try {
+                road.run(program);
+                ADD_FAILURE() << "nothing was said";
+            } catch (const KytError& error) {
+                EXPECT_TRUE(
+                    error.Description().contains(QStringLiteral("'Bob' was renamed or deleted in another program.")))
+                    << error.Description().toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60D"))));
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60C"))));
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60R"))));
+            // The settings roads are the library's settings layer, which leaves reading the list again to the window.
+            if (std::string(road.what).rfind("settings", 0) != 0)
+                EXPECT_FALSE(program.Pilots()->Exists(QStringLiteral("Bob")));
+            program.CloseDatabase();
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
@@ -20,10 +22,16 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsCopyOptions.h"
+#include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/LoggedAircraft.h"
@@ -129,6 +137,7 @@ protected:
         QStringList found;
         for (const QString& entry :
              QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry == kytdb::SharedFilesLock::FileName()) continue;
             if (entry.startsWith(name + u'.', Qt::CaseInsensitive) || entry.startsWith(QStringLiteral(".kyt")))
                 found << entry;
         }
@@ -333,6 +342,170 @@ TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnder
         database.CloseDatabase();
         ExpectWholeUnder(folder->path(), kOld, kNew);
     }
+}
+
+// A change of letter case alone with days a logbook save left pending: each file is already under the new name once
+// moved, and the reopen finishes the rename instead of finding the pending file in its own way.
+TEST_F(CrewFilesChangeCrash, ACaseOnlyRenameWithPendingDaysKilledAtAnyStepIsWhollyUnderTheNewSpelling) {
+    const QString upper = QStringLiteral("BOB");
+    // Five files and the pending days, the day file out and back in.
+    for (const KillPoint& point : KillPoints(7)) {
+        SCOPED_TRACE(Describe(point));
+        const auto folder = Folder();
+        ASSERT_TRUE(KillAt(folder->path(), point,
+                           [&](const CrewFilesChange::StepObserver& observer) {
+                               // Left by a logbook save killed after the program had opened the folder.
+                               kytdb::LogbookPendingDays(kytdb::Data::InDataFolder(QStringLiteral("Bob.60L")))
+                                   .Begin({kyttest::kLoggedFlightDay});
+                               return CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, upper, observer);
+                           },
+                           {kOld}))
+            << "the rename never got there";
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+        QStringList files;
+        for (const QString& extension : kExtensions) files << upper + extension;
+        files.sort();
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), files);
+        ASSERT_TRUE(database.Pilots()->Exists(upper));
+        EXPECT_EQ(database.Pilots()->Item(upper)->Name(), upper);
+        EXPECT_TRUE(database.Pilots()->Item(upper)->PasswordMatches(kPassword));
+        database.CloseDatabase();
+    }
+}
+
+// What a program open since before a rename was cut short may try on either name. Each road is refused (a copy of
+// settings skips the crew member), and the reopen finds the crew member whole under the new name.
+struct Road {
+    const char* what;
+    std::function<void(kytdb::KytDatabase&)> run;
+    // While the change cannot be finished, the refusal names it (the others say who holds the crew member).
+    bool namesTheChange = true;
+    // A settings save is refused once the day file has left, which it does first; before, the file written in
+    // place moves with the rest.
+    bool refusedBeforeAnyMove = true;
+};
+
+std::vector<Road> RoadsOnARenamedName() {
+    const auto copySettings = [](kytdb::KytDatabase& database) {
+        auto options = std::make_shared<kytdb::PilotSettingsCopyOptions>();
+        options->CopySectors = true;
+        auto crew = std::make_shared<kytdb::Collection<kytdb::Pilot>>();
+        crew->Add(database.Pilots()->Item(kOld));
+        const QStringList skipped =
+            database.Pilots()->Item(QStringLiteral("Ann"))->Settings()->CopyToAll(options, crew);
+        if (skipped.size() != 1) throw std::runtime_error("the copy did not skip the crew member");
+        throw kytdb::KytError(1, skipped[0]);
+    };
+    return {
+        {"a new crew member of the new name", [](kytdb::KytDatabase& db) { db.Pilots()->Add(kNew)->Save(); }},
+        {"a new crew member of the new name in other letter case",
+         [](kytdb::KytDatabase& db) { db.Pilots()->Add(QStringLiteral("rOBERT"))->Save(); }},
+        {"a save of the old name", [](kytdb::KytDatabase& db) { db.Pilots()->Item(kOld)->Save(); }},
+        {"the old name opened", [](kytdb::KytDatabase& db) { db.Pilots()->Item(kOld)->Refresh(); }},
+        {"the old name's settings saved", [](kytdb::KytDatabase& db) { db.Pilots()->Item(kOld)->Settings()->Save(); },
+         false, false},
+        {"settings copied to the old name", copySettings, false},
+        {"another crew member renamed to the new name",
+         [](kytdb::KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Ann"), kNew); }, false},
+    };
+}
+
+TEST_F(CrewFilesChangeCrash, ARoadOfAProgramOpenBeforeARenameWasCutShortNeverMakesFilesInItsWay) {
+    for (const KillPoint& point : {KillPoint{Step::Begun, 1}, KillPoint{Step::FileChanging, 3}}) {
+        for (const Road& road : RoadsOnARenamedName()) {
+            for (const bool oldNameHeld : {false, true}) {
+                SCOPED_TRACE(Describe(point) + ", " + road.what + (oldNameHeld ? ", Bob held elsewhere" : ""));
+                const auto folder = Folder();
+                kytdb::KytDatabase open;
+                open.OpenDatabase(folder->path());
+                ASSERT_TRUE(RenameKilledAt(folder->path(), point));
+                {
+                    std::unique_ptr<kyttest::CrewLockHolder> holder;
+                    if (oldNameHeld) holder = std::make_unique<kyttest::CrewLockHolder>(folder->path(), kOld);
+                    try {
+                        road.run(open);
+                        if (road.refusedBeforeAnyMove || point.step != Step::Begun)
+                            ADD_FAILURE() << "the road was not refused";
+                    } catch (const kytdb::KytError& error) {
+                        // Refused with the change named, or the change finished first and the name found taken.
+                        if (oldNameHeld && road.namesTheChange) {
+                            EXPECT_TRUE(error.Description().contains(
+                                QStringLiteral("is kept for a rename of the files of 'Bob' that is not finished")))
+                                << error.Description().toStdString();
+                        }
+                    }
+                    open.CloseDatabase();
+                }
+                ExpectWholeUnder(folder->path(), kNew, kOld);
+            }
+        }
+    }
+}
+
+// A delete that cannot write the notices because another program holds the folder's lock past the wait deletes
+// nothing, says so, and leaves no change behind for a later load to finish over a new crew member of the name.
+TEST_F(CrewFilesChangeCrash, ADeleteStoppedByABusyFolderDeletesNothing) {
+    const auto folder = Folder();
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder->path());
+    // The other program lets go as soon as this one has given up waiting once.
+    kyttest::BusyFolderOnce other(folder->path());
+    ASSERT_TRUE(other.Held());
+    try {
+        database.Pilots()->Delete(database.Pilots()->Item(kOld));
+        ADD_FAILURE() << "the delete went through a busy folder";
+    } catch (const kytdb::KytError& error) {
+        EXPECT_TRUE(error.Description().startsWith(QStringLiteral("'Bob' was not deleted: ")))
+            << error.Description().toStdString();
+    }
+    EXPECT_TRUE(database.Pilots()->Exists(kOld));
+    database.CloseDatabase();
+    ExpectWholeUnder(folder->path(), kOld, kNew);
+}
+
+// A new crew member is listed by their day file: a creation stopped the moment that file appears has written their
+// settings and password already, so a crew member listed after a kill at any point opens with their password.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberIsListedOnlyOnceTheirSettingsAndPasswordAreWritten) {
+    const auto folder = Folder();
+    const QString cid = QStringLiteral("Cid");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder->path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const auto pilot = database.Pilots()->Add(cid);
+        pilot->setPassword(kPassword);
+        pilot->Save();
+        _exit(0);
+    }
+    bool stopped = false;
+    alignas(inotify_event) char events[4096];
+    while (!stopped) {
+        const ssize_t length = read(watch, events, sizeof events);
+        ASSERT_GT(length, 0);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && QString::fromLocal8Bit(event->name) == cid + QStringLiteral(".60D")) {
+                kill(child, SIGSTOP);
+                stopped = true;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    const bool settingsWritten = QFileInfo::exists(QDir(folder->path()).filePath(cid + QStringLiteral(".60C")));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(watch);
+    EXPECT_TRUE(settingsWritten);
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder->path());
+    ASSERT_TRUE(database.Pilots()->Exists(cid));
+    EXPECT_TRUE(database.Pilots()->Item(cid)->PasswordMatches(kPassword));
+    database.CloseDatabase();
 }
 
 }  // namespace
