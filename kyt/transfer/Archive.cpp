@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "kyt/transfer/ArchiveObserver.h"
@@ -122,6 +123,8 @@ void Archive::ReportCompletion() {
 
 QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
     const QStringList entries = FilesOf(sourceFolder);
+    QSet<QString> listed;
+    for (const QString& name : colPilots) listed.insert(name.toCaseFolded());
     QStringList files;
     for (const QString& extension : KindsCopied()) {
         for (const QString& name : entries) {
@@ -129,7 +132,7 @@ QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringLis
             const QString stem = name.left(name.size() - extension.size());
             // A file name from another folder builds a path in the data folder only when a crew member could have
             // it; "Admin" would replace the installation's own settings, its administrator password among them.
-            if (colPilots.contains(stem, Qt::CaseInsensitive) && kytdb::Data::IsCrewMemberName(stem)) files << name;
+            if (listed.contains(stem.toCaseFolded()) && kytdb::Data::IsCrewMemberName(stem)) files << name;
         }
     }
     for (const QString& name : entries) {
@@ -233,9 +236,8 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files) {
 // One question for each crew member, whose answer covers every file of theirs on every disk: a crew member is
 // never left with one folder's days and another's logbook.
 Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
-    for (const auto& [asked, answer] : m_answers) {
-        if (asked.compare(crew, Qt::CaseInsensitive) == 0) return answer;
-    }
+    const QString key = crew.toCaseFolded();
+    if (const auto asked = m_answers.constFind(key); asked != m_answers.cend()) return *asked;
     Outcome outcome = Outcome::Completed;
     if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
@@ -243,14 +245,14 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
         if (answer == ArchiveObserver::kytSkip) outcome = Outcome::Skipped;
         m_overwriteAll = answer == ArchiveObserver::kytOverwriteAll;
     }
-    m_answers.emplace_back(crew, outcome);
+    m_answers.insert(key, outcome);
     return outcome;
 }
 
 bool Archive::HasFilesInDestination(const QString& crew) const {
+    if (!m_change) return false;
     for (const QString& extension : KindsCopied()) {
-        const QFileInfo file(kytdb::PathLookup::Resolve(m_destination, crew + extension));
-        if (file.exists() || file.isSymLink()) return true;
+        if (m_change->HeldAtBegin(crew + extension)) return true;
     }
     return false;
 }
@@ -287,25 +289,24 @@ bool Archive::KeepOneFile(const QString& crew, const QString& name) {
         m_observer.GeneralError(error);
         return false;
     }
-    const auto same = std::find_if(m_kept.begin(), m_kept.end(),
-                                   [&](const KeptFile& file) { return file.name.toCaseFolded() == key; });
-    if (same != m_kept.end()) m_kept.erase(same);
-    m_kept.push_back({crew, name, path});
+    if (const auto same = m_keptIndex.constFind(key); same != m_keptIndex.cend()) {
+        m_kept[*same] = {crew, name, path};
+    } else {
+        m_keptIndex.insert(key, m_kept.size());
+        m_kept.push_back({crew, name, path});
+    }
     return true;
 }
 
 void Archive::LeaveOutIncompleteCrew() {
     const QStringList kinds = KindsCopied();
-    QStringList leaving;
-    for (const LeftOutCrewMember& crewMember : m_leftOut) leaving << crewMember.pilot;
+    QSet<QString> leaving;
+    for (const LeftOutCrewMember& crewMember : m_leftOut) leaving.insert(crewMember.pilot.toCaseFolded());
     for (const KeptFile& file : m_kept) {
-        if (file.crew.isEmpty() || leaving.contains(file.crew, Qt::CaseInsensitive)) continue;
+        if (file.crew.isEmpty() || leaving.contains(file.crew.toCaseFolded())) continue;
         for (const QString& extension : kinds) {
-            const QString wanted = (file.crew + extension).toCaseFolded();
-            const bool came = std::any_of(m_kept.begin(), m_kept.end(),
-                                          [&](const KeptFile& other) { return other.name.toCaseFolded() == wanted; });
-            if (came) continue;
-            leaving << file.crew;
+            if (m_keptIndex.contains((file.crew + extension).toCaseFolded())) continue;
+            leaving.insert(file.crew.toCaseFolded());
             m_leftOut.push_back({file.crew, QStringLiteral("not all of its files are in the folder they come from ('") +
                                                 file.crew + extension + QStringLiteral("' is missing)")});
             break;
@@ -314,11 +315,15 @@ void Archive::LeaveOutIncompleteCrew() {
     LeaveOutKept(leaving);
 }
 
-void Archive::LeaveOutKept(const QStringList& crew) {
-    std::erase_if(m_kept, [&](const KeptFile& file) { return crew.contains(file.crew, Qt::CaseInsensitive); });
+// `crew` by their case-folded names.
+void Archive::LeaveOutKept(const QSet<QString>& crew) {
+    std::erase_if(m_kept, [&](const KeptFile& file) { return crew.contains(file.crew.toCaseFolded()); });
     const bool anyCrew =
         std::any_of(m_kept.begin(), m_kept.end(), [](const KeptFile& file) { return !file.crew.isEmpty(); });
     if (!anyCrew) m_kept.clear();
+    m_keptIndex.clear();
+    for (qsizetype i = 0; i < static_cast<qsizetype>(m_kept.size()); ++i)
+        m_keptIndex.insert(m_kept[i].name.toCaseFolded(), i);
 }
 
 // Of a backup into an archive folder whose register numbers every aircraft as the data folder's does, the owner is
@@ -416,7 +421,7 @@ bool Archive::LandCrewFiles(QString* error) {
     for (const KeptFile& file : m_kept) {
         if (file.crew.isEmpty()) continue;
         // An existing file of another letter case is the same file where the data came from: it is replaced.
-        if (!m_change->WriteKept(file.path, kytdb::PathLookup::Resolve(m_destination, file.name), error)) return false;
+        if (!m_change->WriteKept(file.path, m_change->PathOf(file.name), error)) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -80,7 +82,7 @@ private:
     // Leaves out whole each crew member of whom not every kind of file came, and the register when no crew
     // member's file remains.
     void LeaveOutIncompleteCrew();
-    void LeaveOutKept(const QStringList& crew);
+    void LeaveOutKept(const QSet<QString>& crew);
     bool AskAboutRegister();
     // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
     // false, with the holder told, when another program has one of them open.
@@ -106,8 +108,10 @@ private:
     // One file of each kind of each crew member, and the register, however often a disk set brought it: each
     // lands, and each logbook is renumbered, once.
     std::vector<KeptFile> m_kept;
+    // Where each kept file is in m_kept, by its case-folded name.
+    QHash<QString, qsizetype> m_keptIndex;
     // The owner's answer about each crew member, by the name in the source (letter case aside).
-    std::vector<std::pair<QString, Outcome>> m_answers;
+    QHash<QString, Outcome> m_answers;
     // Of a backup: the owner kept the archive's register, whose aircraft then stay as they are.
     bool m_keepRegister = false;
     // The owner answered one question for every later one.
