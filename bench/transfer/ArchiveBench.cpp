@@ -33,9 +33,6 @@ public:
     void FloppyDriveInaccessable() override { failure = QStringLiteral("folder inaccessible"); }
     void LocalDriveFull() override { failure = QStringLiteral("disk full"); }
     void CompletedSuccessfully() override { completed = true; }
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override {
-        failure = QStringLiteral("left out: ") + leftOut.front().pilot + u' ' + leftOut.front().reason;
-    }
 };
 
 QStringList CrewNames(int crew) {
