@@ -288,7 +288,8 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
         m_observer.LocalDriveFull();
         return false;
     }
-    if (reading.aircraft && (reading.aircraft != m_passRegister || !KeptRegister())) {
+    const bool newRegister = reading.aircraft && (reading.aircraft != m_passRegister || !KeptRegister());
+    if (newRegister) {
         if (!KeepOneFile(QString(), registerName, *reading.aircraft)) return false;
         m_passRegister = reading.aircraft;
     }
@@ -305,7 +306,7 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
         return true;
     }
     for (const auto& file : reading.files) ReportKept(file.first, files);
-    if (keptRegister) ReportKept(registerName, files);
+    if (newRegister) ReportKept(registerName, files);
     return true;
 }
 
