@@ -86,10 +86,11 @@ void RunBench(benchmark::State& state, Into into) {
         const bool done = into == Into::DataFolder
                               ? RunArchive(kyt::Archive::kytRestore, restored.path(), archive.path(), names, state)
                               : RunArchive(kyt::Archive::kytArchive, data, archive.path(), names, state);
+        // A run that failed has stopped the benchmark already: its timing may not be paused again.
+        if (!done) break;
         state.PauseTiming();
         user += UserSeconds() - userBefore;
         state.ResumeTiming();
-        if (!done) break;
     }
     state.counters["user_s"] = benchmark::Counter(user, benchmark::Counter::kAvgIterations);
 }
