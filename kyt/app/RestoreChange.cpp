@@ -1,10 +1,15 @@
 #include "kyt/app/RestoreChange.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
@@ -22,6 +27,24 @@ namespace {
 
 // Inside the working folder: what the change brings, until it lands.
 const QString kKept = QStringLiteral("incoming");
+
+bool OnOneDisk(const QString& first, const QString& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
+}
+
+// The working folder is the change's own: a kept file needs no temporary twin, only to be on the disk before it
+// lands.
+bool WriteSynced(const QString& path, const QByteArray& bytes, QString* error) {
+    const int fd = kytdb::SafeFile::OpenForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+    bool written = fd >= 0 && kytdb::SafeFile::WriteAllAt(fd, 0, bytes) && ::fdatasync(fd) == 0;
+    const int failure = errno;
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) *error = kytdb::SafeFile::FailureReason(path, failure);
+    return written;
+}
 
 }  // namespace
 
@@ -43,12 +66,16 @@ bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
         m_journal.reset();
         return false;
     }
+    m_names.clear();
+    const QDir folder(m_dataFolder);
+    for (const QString& entry :
+         folder.entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        m_names.insert(entry.toCaseFolded(), entry);
+    m_sameDisk = OnOneDisk(m_journal->WorkingFolder(), m_dataFolder);
     const auto fileTypes = kytdb::KytDatabase().FileTypes();
     QStringList files;
     for (const QString& name : m_crew) {
-        for (int16_t type = 1; type <= fileTypes->Count(); ++type) {
-            files << kytdb::PathLookup::Resolve(m_dataFolder, name + fileTypes->Item(type));
-        }
+        for (int16_t type = 1; type <= fileTypes->Count(); ++type) files << PathOf(name + fileTypes->Item(type));
     }
     files << otherFiles;
     if (!m_journal->Begin(files, error)) return false;
@@ -56,14 +83,24 @@ bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
     return true;
 }
 
+QString RestoreChange::PathOf(const QString& name) const {
+    return QDir(m_dataFolder).filePath(m_names.value(name.toCaseFolded(), name));
+}
+
+bool RestoreChange::HeldAtBegin(const QString& name) const {
+    return m_names.contains(name.toCaseFolded());
+}
+
+// A folder in a file's place would be set aside whole, and no take-back puts back anything but a file.
+bool RestoreChange::MayReplace(const QString& path, QString* error) const {
+    if (!QFileInfo::exists(path) || QFileInfo(path).isFile()) return true;
+    *error = QStringLiteral("The file '") + path + QStringLiteral("' cannot be replaced: it is not a file.");
+    return false;
+}
+
 bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
     const bool replacing = QFileInfo::exists(path);
-    // A folder in a file's place would be set aside whole, and no take-back puts back anything but a file.
-    if (replacing && !QFileInfo(path).isFile()) {
-        *error = QStringLiteral("The file '") + path + QStringLiteral("' cannot be replaced: it is not a file.");
-        return false;
-    }
-    if (!m_journal->SetAside(path, error)) return false;
+    if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
     if (replacing) Reached(Step::FileSetAside);
     if (!kytdb::SafeFile::Write(path, bytes, error)) return false;
     Reached(Step::FileWritten);
@@ -77,7 +114,7 @@ QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QStrin
         return {};
     }
     const QString path = working.filePath(kKept + u'/' + name);
-    return kytdb::SafeFile::Write(path, bytes, error) ? path : QString();
+    return WriteSynced(path, bytes, error) ? path : QString();
 }
 
 bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks,
@@ -97,6 +134,7 @@ bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStrin
 }
 
 bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QString* error) {
+    if (m_sameDisk) return MoveKept(keptPath, path, error);
     QFile kept(keptPath);
     QByteArray bytes;
     if (kept.open(QIODevice::ReadOnly)) bytes = kept.readAll();
@@ -105,7 +143,28 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
     return false;
 }
 
+// The kept file is on the disk already; the folder's entry for it is, with every other moved in, before the change
+// commits. A kill before that takes the change back from its journal.
+bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QString* error) {
+    if (kytdb::SafeFile::IsLink(path)) {
+        *error = kytdb::ErrorDescriptions::LinkRefusal(path);
+        return false;
+    }
+    const bool replacing = QFileInfo::exists(path);
+    if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
+    if (replacing) Reached(Step::FileSetAside);
+    if (std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = kytdb::ErrorDescriptions::SystemReason(errno);
+        return false;
+    }
+    m_moved = true;
+    Reached(Step::FileWritten);
+    return true;
+}
+
 bool RestoreChange::Commit(QString* error) {
+    if (m_moved) kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept));
+    m_moved = false;
     return m_journal->Commit(error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,8 +38,14 @@ public:
     // Writes a file of the data folder, setting aside the one it replaces first.
     bool Write(const QString& path, const QByteArray& bytes, QString* error);
     // Keeps a file the change brings in its working folder until it lands, under a name of the change's choosing
-    // (a later one of the same name replaces it); the path it is kept at, or empty with the reason.
+    // (a later one of the same name replaces it), put on the disk once; the path it is kept at, or empty with the
+    // reason.
     QString Keep(const QString& name, const QByteArray& bytes, QString* error);
+    // The path of a file of the data folder in the spelling the folder held when the change began (letter case
+    // aside), else the name as given; whether one was there. The folder is listed once: the crew members' files
+    // change only under their locks, which the caller holds.
+    QString PathOf(const QString& name) const;
+    bool HeldAtBegin(const QString& name) const;
     // Merges another folder's register into the data folder's register through the records alone (the library
     // reads it again at its next load), and renumbers to it the logbooks named, kept in the working folder, that
     // came from that other folder.
@@ -46,7 +53,8 @@ public:
     // Of a restore: merges into the data folder's register only the aircraft of the register kept with the files
     // that the kept logbooks name, and renumbers those logbooks to it, once.
     bool MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error);
-    // Writes a file kept in the working folder to its place in the data folder.
+    // Puts a file kept in the working folder in its place in the data folder: moved there where the working folder
+    // is on the data folder's disk (the folder is synced once, before the change commits), else written.
     bool WriteKept(const QString& keptPath, const QString& path, QString* error);
     // Lands what the change kept under the data folder's lock, held from the look at the registers to the last
     // file, so that another program's change of the folder lands wholly before or after this one and the registers
@@ -67,10 +75,18 @@ public:
     static QString LogbookProblem(const QString& logbookPath, const QString& registerPath);
 
 private:
+    bool MoveKept(const QString& keptPath, const QString& path, QString* error);
+    bool MayReplace(const QString& path, QString* error) const;
+
     QString m_dataFolder;
     QStringList m_crew;
     std::function<void(Step)> m_stepObserver;
     std::unique_ptr<kytdb::ChangeJournal> m_journal;
+    // The data folder's names as it began, by their case-folded spelling.
+    QHash<QString, QString> m_names;
+    bool m_sameDisk = false;
+    // A kept file was moved into the data folder, which is not synced yet.
+    bool m_moved = false;
 };
 
 }  // namespace kyt

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "kyt/transfer/ArchiveObserver.h"
+#include "kyt/transfer/ArchiveSourceReader.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -21,7 +23,6 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "platform/zip/WholeFileReader.h"
 
 namespace kyt {
 namespace {
@@ -113,15 +114,19 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
 }
 
 void Archive::ReportCompletion() {
-    if (m_leftOut.empty()) {
+    std::vector<LeftOutCrewMember> leftOut = m_leftOut;
+    leftOut.insert(leftOut.end(), m_otherSpellings.begin(), m_otherSpellings.end());
+    if (leftOut.empty()) {
         m_observer.CompletedSuccessfully();
     } else {
-        m_observer.CompletedWithCrewLeftOut(m_leftOut);
+        m_observer.CompletedWithCrewLeftOut(leftOut, CrewCopied());
     }
 }
 
 QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
     const QStringList entries = FilesOf(sourceFolder);
+    QSet<QString> listed;
+    for (const QString& name : colPilots) listed.insert(name.toCaseFolded());
     QStringList files;
     for (const QString& extension : KindsCopied()) {
         for (const QString& name : entries) {
@@ -129,13 +134,24 @@ QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringLis
             const QString stem = name.left(name.size() - extension.size());
             // A file name from another folder builds a path in the data folder only when a crew member could have
             // it; "Admin" would replace the installation's own settings, its administrator password among them.
-            if (colPilots.contains(stem, Qt::CaseInsensitive) && kytdb::Data::IsCrewMemberName(stem)) files << name;
+            if (listed.contains(stem.toCaseFolded()) && kytdb::Data::IsCrewMemberName(stem)) files << name;
         }
     }
     for (const QString& name : entries) {
         if (IsRegister(name)) files << name;
     }
     return files;
+}
+
+QStringList Archive::CrewCopied() const {
+    QStringList copied;
+    QSet<QString> named;
+    for (const KeptFile& file : m_kept) {
+        if (file.crew.isEmpty() || named.contains(file.crew.toCaseFolded())) continue;
+        named.insert(file.crew.toCaseFolded());
+        copied << file.crew;
+    }
+    return copied;
 }
 
 bool Archive::CheckPath(const QString& folder) {
@@ -158,84 +174,167 @@ bool Archive::Run(const QStringList& colPilots) {
 
 Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
     for (;;) {
-        QStringList files = BuildFileList(m_source, colPilots);
+        const QStringList files = BuildFileList(m_source, colPilots);
         if (!CheckPath(m_source) || !CheckPath(m_destination)) return Outcome::Stopped;
         if (!ListHasPilotFiles(files)) {
             m_observer.ErrorNoFiles();
             return Outcome::Stopped;
         }
-        files = WithoutCrewLeftOut(files);
         // Sets of disks are no longer written, but the mark of an old set on a volume's root is still honoured.
         const QString root = m_disks->RootOf(m_source);
         const bool moreDisks = QFileInfo(kytdb::PathLookup::Resolve(root, kMoreDisks)).isFile();
-        if (KeepListedFiles(files) == Outcome::Stopped) return Outcome::Stopped;
+        if (KeepListedFiles(files, colPilots) == Outcome::Stopped) return Outcome::Stopped;
         if (!moreDisks || m_observer.FloppyInsertNext()) break;
     }
     LeaveOutIncompleteCrew();
     return Outcome::Completed;
 }
 
-// A crew member's files travel together or not at all: their days never come from one folder and their logbook
-// from another. Only the register of the same folder can say which aircraft a logbook's numbers are: a logbook
-// copied without it would read, in the register it lands beside, as flights on other aircraft. Into the data
-// folder, a file the library cannot read would open as an empty crew member and break every later reading.
-QStringList Archive::WithoutCrewLeftOut(const QStringList& files) {
-    QString registerPath;
+// Each crew member of a pass's list with their files under one spelling of their name: the one the run was given
+// where the folder has it, else the first the folder lists. Files under another spelling are named and stay.
+std::vector<Archive::CrewFiles> Archive::CrewOf(const QStringList& files, const QStringList& colPilots) {
+    std::vector<CrewFiles> crew;
+    QHash<QString, qsizetype> byName;
     for (const QString& name : files) {
-        if (IsRegister(name)) registerPath = m_source + name;
-    }
-    QStringList leftOut;
-    for (const LeftOutCrewMember& crewMember : m_leftOut) leftOut << crewMember.pilot;
-    for (const QString& name : files) {
+        if (IsRegister(name)) continue;
         const QString stem = StemOf(name);
-        if (IsRegister(name) || leftOut.contains(stem, Qt::CaseInsensitive)) continue;
-        const QString problem = ProblemOf(m_restoring, m_source + name, registerPath);
-        if (problem.isEmpty()) continue;
-        leftOut << stem;
-        m_leftOut.push_back({stem, problem});
+        const QString key = stem.toCaseFolded();
+        if (!byName.contains(key)) {
+            byName.insert(key, static_cast<qsizetype>(crew.size()));
+            crew.push_back({stem, {}});
+        }
+        CrewFiles& member = crew[static_cast<size_t>(byName.value(key))];
+        if (member.crew != stem && colPilots.contains(stem) && !colPilots.contains(member.crew)) {
+            for (const QString& other : member.names) NoteOtherSpelling(other, stem);
+            member = {stem, {}};
+        }
+        if (member.crew == stem) {
+            member.names << name;
+        } else {
+            NoteOtherSpelling(name, member.crew);
+        }
     }
-    QStringList kept;
-    for (const QString& name : files) {
-        if (IsRegister(name) || !leftOut.contains(StemOf(name), Qt::CaseInsensitive)) kept << name;
-    }
-    // A register with no crew member's files is no part of the run.
-    return ListHasPilotFiles(kept) ? kept : QStringList();
+    return crew;
 }
 
-Archive::Outcome Archive::KeepListedFiles(const QStringList& files) {
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString& name = files[i];
-        const QFileInfo sourceFile(m_source + name);
-        const QString refused = kytdb::ForeignFile::Problem(sourceFile.filePath());
-        if (!refused.isEmpty()) {
-            m_observer.GeneralError(refused);
-            return Outcome::Stopped;
-        }
-        if (!sourceFile.isFile()) {
-            m_observer.GeneralError(QStringLiteral("The file %1 is no longer there.").arg(sourceFile.filePath()));
-            return Outcome::Stopped;
-        }
-        // What is kept waits in the destination folder's working folder, on the destination's disk.
-        if (static_cast<double>(sourceFile.size()) > m_disks->FreeBytes(m_destination)) {
-            m_observer.LocalDriveFull();
-            return Outcome::Stopped;
-        }
-        m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), Percentage(i + 1, files.size()));
-        const QString crew = IsRegister(name) ? QString() : StemOf(name);
-        const Outcome answer = crew.isEmpty() ? Outcome::Completed : AskAboutCrewMember(crew);
+void Archive::NoteOtherSpelling(const QString& file, const QString& crew) {
+    m_otherSpellings.push_back({StemOf(file), QStringLiteral("'") + file + QStringLiteral("' spells the name of '") +
+                                                  crew + QStringLiteral("' otherwise and was left where it is")});
+}
+
+// Each crew member is asked about before their files are read, and their files are read with the register as one
+// moment of the folder: no question falls between a logbook and the register its numbers name.
+Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStringList& colPilots) {
+    QString registerName;
+    for (const QString& name : files) {
+        if (IsRegister(name)) registerName = name;
+    }
+    const ArchiveSourceReader reader(m_source, m_readHook);
+    m_passRegister.reset();
+    m_readWith.clear();
+    m_reported.clear();
+    const std::vector<CrewFiles> crew = CrewOf(files, colPilots);
+    for (const CrewFiles& member : crew) {
+        if (IsLeftOut(member.crew)) continue;
+        const Outcome answer = AskAboutCrewMember(member.crew);
         if (answer == Outcome::Stopped) return answer;
         if (answer == Outcome::Skipped) continue;
-        if (!KeepOneFile(crew, name)) return Outcome::Stopped;
+        if (!KeepCrewMember(reader, member, registerName, files)) return Outcome::Stopped;
     }
+    // The register changed while the crew members were read: those read with an older one are read again with
+    // the one that lands, a few times at most.
+    for (int reading = 1; reading < ArchiveSourceReader::kReadings; ++reading) {
+        const std::vector<CrewFiles> stale = ReadWithOtherRegister(crew);
+        if (stale.empty()) break;
+        for (const CrewFiles& member : stale) {
+            if (!KeepCrewMember(reader, member, registerName, files)) return Outcome::Stopped;
+        }
+    }
+    for (const CrewFiles& member : ReadWithOtherRegister(crew))
+        LeaveOut(member.crew, reader.ChangingText(registerName));
     return Outcome::Completed;
+}
+
+std::vector<Archive::CrewFiles> Archive::ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const {
+    std::vector<CrewFiles> stale;
+    for (const CrewFiles& member : crew) {
+        const auto read = m_readWith.constFind(member.crew.toCaseFolded());
+        if (read != m_readWith.cend() && *read != m_passRegister) stale.push_back(member);
+    }
+    return stale;
+}
+
+// False stops the run; a crew member whose files may not travel is left out, and the run goes on.
+bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
+                             const QStringList& files) {
+    QStringList names = member.names;
+    if (!registerName.isEmpty()) names << registerName;
+    for (const QString& name : names) {
+        // Never read into memory: a file of a size no data file has, or anything but a file.
+        const QString refused = kytdb::ForeignFile::Problem(m_source + name);
+        if (refused.isEmpty()) continue;
+        LeaveOut(member.crew, refused);
+        return true;
+    }
+    const ArchiveSourceReader::Reading reading = reader.Read(member.crew, member.names, registerName);
+    if (!reading.problem.isEmpty()) {
+        LeaveOut(member.crew, reading.problem);
+        return true;
+    }
+    qint64 size = reading.aircraft ? reading.aircraft->size() : 0;
+    for (const auto& file : reading.files) size += file.second.size();
+    // What is kept waits in the destination folder's working folder, on the destination's disk.
+    if (static_cast<double>(size) > m_disks->FreeBytes(m_destination)) {
+        m_observer.LocalDriveFull();
+        return false;
+    }
+    const bool newRegister = reading.aircraft && (reading.aircraft != m_passRegister || !KeptRegister());
+    if (newRegister) {
+        if (!KeepOneFile(QString(), registerName, *reading.aircraft)) return false;
+        m_passRegister = reading.aircraft;
+    }
+    for (const auto& [name, bytes] : reading.files) {
+        if (!KeepOneFile(member.crew, name, bytes)) return false;
+    }
+    m_readWith.insert(member.crew.toCaseFolded(), reading.aircraft);
+    const KeptFile* keptRegister = reading.aircraft ? KeptRegister() : nullptr;
+    for (const auto& file : reading.files) {
+        const KeptFile& kept = m_kept[static_cast<size_t>(m_keptIndex.value(file.first.toCaseFolded()))];
+        const QString problem = ProblemOf(m_restoring, kept.path, keptRegister ? keptRegister->path : QString());
+        if (problem.isEmpty()) continue;
+        LeaveOut(member.crew, problem);
+        return true;
+    }
+    for (const auto& file : reading.files) ReportKept(file.first, files);
+    if (newRegister) ReportKept(registerName, files);
+    return true;
+}
+
+// Told as each file is kept, after the question about its crew member, with the share of the pass's files kept so
+// far (a file read again counts once).
+void Archive::ReportKept(const QString& name, const QStringList& files) {
+    if (!m_reported.contains(name.toCaseFolded())) m_reported.insert(name.toCaseFolded());
+    m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(),
+                        Percentage(std::min(m_reported.size(), files.size()), files.size()));
+}
+
+bool Archive::IsLeftOut(const QString& crew) const {
+    return std::any_of(m_leftOut.begin(), m_leftOut.end(), [&](const LeftOutCrewMember& left) {
+        return left.pilot.compare(crew, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void Archive::LeaveOut(const QString& crew, const QString& reason) {
+    m_leftOut.push_back({crew, reason});
+    m_readWith.remove(crew.toCaseFolded());
+    LeaveOutKept({crew.toCaseFolded()});
 }
 
 // One question for each crew member, whose answer covers every file of theirs on every disk: a crew member is
 // never left with one folder's days and another's logbook.
 Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
-    for (const auto& [asked, answer] : m_answers) {
-        if (asked.compare(crew, Qt::CaseInsensitive) == 0) return answer;
-    }
+    const QString key = crew.toCaseFolded();
+    if (const auto asked = m_answers.constFind(key); asked != m_answers.cend()) return *asked;
     Outcome outcome = Outcome::Completed;
     if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
@@ -243,14 +342,14 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
         if (answer == ArchiveObserver::kytSkip) outcome = Outcome::Skipped;
         m_overwriteAll = answer == ArchiveObserver::kytOverwriteAll;
     }
-    m_answers.emplace_back(crew, outcome);
+    m_answers.insert(key, outcome);
     return outcome;
 }
 
 bool Archive::HasFilesInDestination(const QString& crew) const {
+    if (!m_change) return false;
     for (const QString& extension : KindsCopied()) {
-        const QFileInfo file(kytdb::PathLookup::Resolve(m_destination, crew + extension));
-        if (file.exists() || file.isSymLink()) return true;
+        if (m_change->HeldAtBegin(crew + extension)) return true;
     }
     return false;
 }
@@ -270,42 +369,32 @@ QStringList Archive::KindsCopied() const {
 
 // Two names of one file (letter case aside), or the same file on a later disk, are one file that lands once: the
 // later takes the earlier's place.
-bool Archive::KeepOneFile(const QString& crew, const QString& name) {
-    // Read as the zip backups read: one whole version, never through a link, which could carry a file from outside
-    // the folder (another user's) into the copy, and never waiting on a pipe.
-    QString reason;
-    const auto read = platform::WholeFileReader(m_source).Read(name, &reason);
-    if (!read) {
-        m_observer.GeneralError(reason);
-        return false;
-    }
-    const QByteArray& bytes = *read;
+bool Archive::KeepOneFile(const QString& crew, const QString& name, const QByteArray& bytes) {
     const QString key = name.toCaseFolded();
     QString error;
-    const QString path = m_change ? m_change->Keep(key, bytes, &error) : QString();
+    const QString path = m_change ? m_change->Keep(name, bytes, &error) : QString();
     if (path.isEmpty()) {
         m_observer.GeneralError(error);
         return false;
     }
-    const auto same = std::find_if(m_kept.begin(), m_kept.end(),
-                                   [&](const KeptFile& file) { return file.name.toCaseFolded() == key; });
-    if (same != m_kept.end()) m_kept.erase(same);
-    m_kept.push_back({crew, name, path});
+    if (const auto same = m_keptIndex.constFind(key); same != m_keptIndex.cend()) {
+        m_kept[static_cast<size_t>(*same)] = {crew, name, path};
+    } else {
+        m_keptIndex.insert(key, static_cast<qsizetype>(m_kept.size()));
+        m_kept.push_back({crew, name, path});
+    }
     return true;
 }
 
 void Archive::LeaveOutIncompleteCrew() {
     const QStringList kinds = KindsCopied();
-    QStringList leaving;
-    for (const LeftOutCrewMember& crewMember : m_leftOut) leaving << crewMember.pilot;
+    QSet<QString> leaving;
+    for (const LeftOutCrewMember& crewMember : m_leftOut) leaving.insert(crewMember.pilot.toCaseFolded());
     for (const KeptFile& file : m_kept) {
-        if (file.crew.isEmpty() || leaving.contains(file.crew, Qt::CaseInsensitive)) continue;
+        if (file.crew.isEmpty() || leaving.contains(file.crew.toCaseFolded())) continue;
         for (const QString& extension : kinds) {
-            const QString wanted = (file.crew + extension).toCaseFolded();
-            const bool came = std::any_of(m_kept.begin(), m_kept.end(),
-                                          [&](const KeptFile& other) { return other.name.toCaseFolded() == wanted; });
-            if (came) continue;
-            leaving << file.crew;
+            if (m_keptIndex.contains((file.crew + extension).toCaseFolded())) continue;
+            leaving.insert(file.crew.toCaseFolded());
             m_leftOut.push_back({file.crew, QStringLiteral("not all of its files are in the folder they come from ('") +
                                                 file.crew + extension + QStringLiteral("' is missing)")});
             break;
@@ -314,11 +403,15 @@ void Archive::LeaveOutIncompleteCrew() {
     LeaveOutKept(leaving);
 }
 
-void Archive::LeaveOutKept(const QStringList& crew) {
-    std::erase_if(m_kept, [&](const KeptFile& file) { return crew.contains(file.crew, Qt::CaseInsensitive); });
+// `crew` by their case-folded names.
+void Archive::LeaveOutKept(const QSet<QString>& crew) {
+    std::erase_if(m_kept, [&](const KeptFile& file) { return crew.contains(file.crew.toCaseFolded()); });
     const bool anyCrew =
         std::any_of(m_kept.begin(), m_kept.end(), [](const KeptFile& file) { return !file.crew.isEmpty(); });
     if (!anyCrew) m_kept.clear();
+    m_keptIndex.clear();
+    for (qsizetype i = 0; i < static_cast<qsizetype>(m_kept.size()); ++i)
+        m_keptIndex.insert(m_kept[i].name.toCaseFolded(), i);
 }
 
 // Of a backup into an archive folder whose register numbers every aircraft as the data folder's does, the owner is
@@ -416,7 +509,7 @@ bool Archive::LandCrewFiles(QString* error) {
     for (const KeptFile& file : m_kept) {
         if (file.crew.isEmpty()) continue;
         // An existing file of another letter case is the same file where the data came from: it is replaced.
-        if (!m_change->WriteKept(file.path, kytdb::PathLookup::Resolve(m_destination, file.name), error)) return false;
+        if (!m_change->WriteKept(file.path, m_change->PathOf(file.name), error)) return false;
     }
     return true;
 }

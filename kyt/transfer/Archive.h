@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kyt/app/RestoreChange.h"
@@ -16,6 +19,8 @@ class CrewMemberLock;
 }  // namespace kytdb
 
 namespace kyt {
+
+class ArchiveSourceReader;
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
 // (restore) with the restored aircraft register and logbooks merged into the open data folder. Every run is one
@@ -50,6 +55,8 @@ public:
 
     // Told of each step a run passes: the tests stop a run there (a kill), or hold it.
     void SetStepObserver(std::function<void(Step)> observer) { m_stepObserver = std::move(observer); }
+    // Told just before each file of the source is read, by its name: the tests change the source there.
+    void SetReadHook(std::function<void(const QString&)> hook) { m_readHook = std::move(hook); }
 
 private:
     // Skipped: of a crew member, the owner chose to keep the destination's files.
@@ -62,25 +69,37 @@ private:
         QString name;
         QString path;
     };
+    // A crew member of one pass, by the spelling their files are taken under, and those files' names.
+    struct CrewFiles {
+        QString crew;
+        QStringList names;
+    };
 
     bool CheckPath(const QString& folder);
     // One run: from the source into the run's working folder, with every question asked, then all at once into
     // the destination.
     bool Run(const QStringList& colPilots);
     Outcome TransferFiles(const QStringList& colPilots);
-    // Takes out of a pass's list every file of the crew members whose files may not travel, and notes them.
-    QStringList WithoutCrewLeftOut(const QStringList& files);
     void ReportCompletion();
-    Outcome KeepListedFiles(const QStringList& files);
+    QStringList CrewCopied() const;
+    std::vector<CrewFiles> CrewOf(const QStringList& files, const QStringList& colPilots);
+    void NoteOtherSpelling(const QString& file, const QString& crew);
+    Outcome KeepListedFiles(const QStringList& files, const QStringList& colPilots);
+    std::vector<CrewFiles> ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const;
+    bool KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
+                        const QStringList& files);
+    void ReportKept(const QString& name, const QStringList& files);
+    bool IsLeftOut(const QString& crew) const;
+    void LeaveOut(const QString& crew, const QString& reason);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;
     bool Asks() const { return !OverwriteFiles && !m_overwriteAll; }
     QStringList KindsCopied() const;
-    bool KeepOneFile(const QString& crew, const QString& name);
+    bool KeepOneFile(const QString& crew, const QString& name, const QByteArray& bytes);
     // Leaves out whole each crew member of whom not every kind of file came, and the register when no crew
     // member's file remains.
     void LeaveOutIncompleteCrew();
-    void LeaveOutKept(const QStringList& crew);
+    void LeaveOutKept(const QSet<QString>& crew);
     bool AskAboutRegister();
     // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
     // false, with the holder told, when another program has one of them open.
@@ -99,6 +118,7 @@ private:
     std::shared_ptr<const ArchiveDisks> m_disks;
     std::unique_ptr<RestoreChange> m_change;
     std::function<void(Step)> m_stepObserver;
+    std::function<void(const QString&)> m_readHook;
     std::vector<std::unique_ptr<kytdb::CrewMemberLock>> m_crewLocks;
     bool m_restoring = false;
     QString m_source;
@@ -106,14 +126,23 @@ private:
     // One file of each kind of each crew member, and the register, however often a disk set brought it: each
     // lands, and each logbook is renumbered, once.
     std::vector<KeptFile> m_kept;
+    // Where each kept file is in m_kept, by its case-folded name.
+    QHash<QString, qsizetype> m_keptIndex;
     // The owner's answer about each crew member, by the name in the source (letter case aside).
-    std::vector<std::pair<QString, Outcome>> m_answers;
+    QHash<QString, Outcome> m_answers;
     // Of a backup: the owner kept the archive's register, whose aircraft then stay as they are.
     bool m_keepRegister = false;
     // The owner answered one question for every later one.
     bool m_overwriteAll = false;
     // The crew members whose files this run left where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
+    // Files of the source under another spelling of a crew member's name, which stayed where they were.
+    std::vector<ArchiveObserver::LeftOutCrewMember> m_otherSpellings;
+    // Of the pass under way: the register kept last, and the one each crew member kept was read with.
+    std::optional<QByteArray> m_passRegister;
+    QHash<QString, std::optional<QByteArray>> m_readWith;
+    // The files of the pass told as kept, by their case-folded names.
+    QSet<QString> m_reported;
 };
 
 }  // namespace kyt

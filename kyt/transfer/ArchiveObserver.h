@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kyt {
@@ -54,10 +55,15 @@ public:
     // The next file does not fit on the destination; the run stops.
     virtual void LocalDriveFull() {}
     virtual void CompletedSuccessfully() {}
-    // The run ended without being stopped, but no file of the crew members named was copied: a logbook of theirs
-    // would have come without the aircraft register its entries are numbered in, not all of their files are in the
-    // source, or (into the data folder) a file of theirs is damaged. Raised in place of CompletedSuccessfully.
-    virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) { (void)leftOut; }
+    // The run ended without being stopped, but no file of the crew members named in `leftOut` was copied: a logbook
+    // of theirs would have come without the aircraft register its entries are numbered in, not all of their files
+    // are in the source, one is a link or no plain file, another program was changing them, or (into the data
+    // folder) a file of theirs is damaged; or files under another spelling of a name copied stayed. `copied` names
+    // the crew members whose files were copied. Raised in place of CompletedSuccessfully.
+    virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) {
+        (void)leftOut;
+        (void)copied;
+    }
 };
 
 }  // namespace kyt

@@ -433,7 +433,7 @@ void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
 }
 
-void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) {
+void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = m_restoring
                        ? QStringLiteral("The restore has been completed, but these crew members were not restored:")
@@ -441,6 +441,14 @@ void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& 
     text += crlf;
     for (const LeftOutCrewMember& crewMember : leftOut)
         text += crlf + crewMember.pilot + QStringLiteral(": ") + crewMember.reason + u'.';
+    text += crlf + crlf;
+    if (copied.isEmpty()) {
+        text +=
+            m_restoring ? QStringLiteral("No crew member was restored.") : QStringLiteral("No crew member was copied.");
+    } else {
+        text += (m_restoring ? QStringLiteral("These were restored: ") : QStringLiteral("These were copied: ")) +
+                copied.join(QStringLiteral(", ")) + u'.';
+    }
     text += crlf + crlf +
             QStringLiteral(
                 "A crew member's files are copied all together or not at all, and a logbook only together with the "

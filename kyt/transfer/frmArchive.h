@@ -114,7 +114,7 @@ private:
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override;
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) override;
 
     QString m_pilotToArchive;
     bool m_busy = false;

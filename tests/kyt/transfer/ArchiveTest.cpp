@@ -20,6 +20,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/data/Aircraft.h"
@@ -73,12 +74,15 @@ public:
     }
     void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
     void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut) override {
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) override {
         QStringList lines;
         for (const LeftOutCrewMember& crewMember : leftOut)
             lines << crewMember.pilot + QStringLiteral(": ") + crewMember.reason;
+        lastCopied = copied;
         Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
     }
+    // The crew members the last run that left some out copied.
+    QStringList lastCopied;
 
     QStringList Starting(const QString& prefix) const {
         QStringList found;
@@ -215,9 +219,9 @@ TEST_F(ArchiveTest, EightFilesReportTheirProgressRoundedHalfToEvenAndComplete) {
     archive.CopyConfigFile = false;
     archive.ArchivePilots(Archive::kytArchive, {"Ann", "Bob"});
     EXPECT_EQ(observer.events,
-              (QStringList{"Copying file: ANN.60D 12", "Copying file: BOB.60D 25", "Copying file: ANN.60R 38",
-                           "Copying file: BOB.60R 50", "Copying file: ANN.60L 62", "Copying file: BOB.60L 75",
-                           "Copying file: ANN.60A 88", "Copying file: BOB.60A 100", "CompletedSuccessfully"}));
+              (QStringList{"Copying file: ANN.60D 12", "Copying file: ANN.60R 25", "Copying file: ANN.60L 38",
+                           "Copying file: ANN.60A 50", "Copying file: BOB.60D 62", "Copying file: BOB.60R 75",
+                           "Copying file: BOB.60L 88", "Copying file: BOB.60A 100", "CompletedSuccessfully"}));
     auto copied = kyttest::FolderBytes(Source());
     copied.erase(QStringLiteral("Ann.60C"));
     copied.erase(QStringLiteral("Bob.60C"));
@@ -317,16 +321,6 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
          "ErrorNoFiles"},
         {"a full disk", [&] { disks->free = 3; }, "LocalDriveFull"},
         {"a folder where the file goes", [&] { QDir(Destination()).mkdir(QStringLiteral("Ann.60D")); }, "GeneralError"},
-        // A link could carry a file from outside the folder, another user's, into the archive.
-        {"a crew file that is a link",
-         [&] {
-             QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
-             QDir(Source()).mkdir(QStringLiteral("elsewhere"));
-             kyttest::WriteAll(Source() + QStringLiteral("elsewhere/private"), "private");
-             QFile::remove(Source() + QStringLiteral("Ann.60R"));
-             QFile::link(Source() + QStringLiteral("elsewhere/private"), Source() + QStringLiteral("Ann.60R"));
-         },
-         "GeneralError the file 'Ann.60R' is a link"},
         {"a change cut short in the archive folder that cannot be taken back",
          [&] {
              QDir(Destination()).rmdir(QStringLiteral("Ann.60D"));
@@ -348,6 +342,36 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
         EXPECT_TRUE(observer.events.last().startsWith(c.stop)) << observer.events.join(u'|').toStdString();
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
     }
+}
+
+// A link could carry a file from outside the folder, another user's, into the archive: the crew member whose file
+// it is stays out, named, and the others come, named too.
+TEST_F(ArchiveTest, ACrewFileThatIsALinkLeavesOutOnlyItsCrewMemberAndTheEndSaysWhoCame) {
+    PutWhole(Source(), {"Ann", "Bob"});
+    QDir(Source()).mkdir(QStringLiteral("elsewhere"));
+    kyttest::WriteAll(Source() + QStringLiteral("elsewhere/private"), "private");
+    QFile::remove(Source() + QStringLiteral("Ann.60R"));
+    QFile::link(Source() + QStringLiteral("elsewhere/private"), Source() + QStringLiteral("Ann.60R"));
+    RunArchive({"Ann", "Bob"}, true);
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("LeftOut Ann: the file 'Ann.60R' is a link")))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(observer.lastCopied, QStringList{QStringLiteral("Bob")});
+    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: ANN")).isEmpty());
+    const auto copied = kyttest::FolderBytes(Destination());
+    EXPECT_EQ(copied.size(), 5u);
+    EXPECT_TRUE(std::all_of(copied.begin(), copied.end(),
+                            [](const auto& file) { return file.first.startsWith(QStringLiteral("Bob.")); }));
+}
+
+// After No at the question about a crew member, none of their files is reported as copied.
+TEST_F(ArchiveTest, AFileIsReportedAsCopiedOnlyOnceItIsKept) {
+    PutWhole(Source(), {"Ann", "Bob"});
+    PutWhole(Destination(), {"Ann"});
+    observer.overwriteAnswers = {ArchiveObserver::kytSkip};
+    RunArchive({"Ann", "Bob"});
+    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: ANN")).isEmpty())
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(observer.Starting(QStringLiteral("Copying file: BOB")).size(), 5);
 }
 
 TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
@@ -1261,8 +1285,11 @@ TEST_F(SharedArchiveTest, ALogbookReadTwiceIsRenumberedOnce) {
     Database().OpenDatabase(DataFolder());
     Backup(FolderA(), {"Alex", "Amy"}, Destination());
     QTemporaryDir root;
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"two names", [&] { QFile::copy(c + QStringLiteral("Bea.60L"), c + QStringLiteral("bea.60L")); }},
+    // Of two names, the logbook comes under the one the run was given; the other is named and stays.
+    const QString otherName = QStringLiteral("LeftOut bea: 'bea.60L' spells the name of 'Bea' otherwise and was left "
+                                             "where it is");
+    const std::vector<std::tuple<const char*, std::function<void()>, QString>> cases = {
+        {"two names", [&] { QFile::copy(c + QStringLiteral("Bea.60L"), c + QStringLiteral("bea.60L")); }, otherName},
         {"a second pass",
          [&] {
              QFile::remove(c + QStringLiteral("bea.60L"));
@@ -1272,17 +1299,17 @@ TEST_F(SharedArchiveTest, ALogbookReadTwiceIsRenumberedOnce) {
                  QFile::remove(disks->root + QStringLiteral("MoreDsks"));
                  return false;
              };
-         }},
+         },
+         QStringLiteral("CompletedSuccessfully")},
     };
-    for (const auto& [name, arrange] : cases) {
+    for (const auto& [name, arrange, end] : cases) {
         SCOPED_TRACE(name);
         const auto archiveFolder = CopyOf(Destination());
         const QString folder = archiveFolder->path() + u'/';
         arrange();
         observer.events.clear();
         Backup(c, {"Bea"}, folder);
-        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
-            << observer.events.join(u'|').toStdString();
+        EXPECT_EQ(observer.events.last(), end) << observer.events.join(u'|').toStdString();
         EXPECT_EQ(Flown(folder, QStringLiteral("Bea")), flown);
         ExpectEveryFlightOnItsAircraft(folder, {kFlightsOfA[0], kFlightsOfA[1]});
     }
@@ -1391,3 +1418,144 @@ TEST_F(TwoProgramsTest, TwoRunsOnOneFolderEachLandWhole) {
 }
 
 }  // namespace
+
+// Versions of Ann and the register of one source folder: each version's logbook numbers its aircraft in that
+// version's register, whose aircraft of the same numbers are others.
+class SourceMomentTest : public ArchiveTest {
+protected:
+    static constexpr const char* kReadPoints[] = {"Ann.60D", "Ann.60R", "Ann.60C",
+                                                  "Ann.60L", "Ann.60A", "Aircraft.dat"};
+
+    static std::map<QString, QByteArray> Version(int crewVersion, int registerVersion) {
+        std::map<QString, QByteArray> files;
+        for (const char* kind : {".60D", ".60R", ".60C", ".60A"})
+            files[QStringLiteral("Ann") + QLatin1String(kind)] =
+                QByteArray("Ann") + kind + " v" + QByteArray::number(crewVersion);
+        files[QStringLiteral("Ann.60L")] = crewVersion % 2 ? LogbookOf({1, 2}) : LogbookOf({2, 1, 1});
+        QByteArray aircraft;
+        for (int16_t id : {1, 2}) {
+            kytdb::AircraftRecord record;
+            record.ID = id;
+            record.Registration.SetText(QStringLiteral("VH-%1V%2").arg(id).arg(registerVersion));
+            record.TheType.SetText(QStringLiteral("C172"));
+            aircraft += record.ToBytes();
+        }
+        files[QStringLiteral("Aircraft.dat")] = aircraft;
+        return files;
+    }
+
+    void PutVersion(int crewVersion, int registerVersion) {
+        for (const auto& [name, bytes] : Version(crewVersion, registerVersion)) {
+            if (name != QStringLiteral("Aircraft.dat") || registerVersion > 0)
+                kyttest::WriteAll(Source() + name, bytes);
+        }
+    }
+
+    // Ann's five files and the register of the destination after a run.
+    std::map<QString, QByteArray> Landed() const {
+        auto landed = kyttest::FolderBytes(Destination());
+        std::erase_if(landed, [](const auto& file) { return file.first.startsWith(QStringLiteral("Cat")); });
+        return landed;
+    }
+
+    // A backup of Ann whose source another program changes, through `change`, when the run is about to read the
+    // read point's file (each time, or only the first).
+    void BackUpChangedAt(const QString& point, const std::function<void(int)>& change, bool everyTime) {
+        Archive archive(observer, disks);
+        archive.DataPath = source.path();
+        archive.ArchivePath = destination.path();
+        archive.OverwriteFiles = true;
+        int changes = 0;
+        archive.SetReadHook([&](const QString& name) {
+            if (name == point && (everyTime || changes == 0)) change(++changes + 1);
+        });
+        archive.ArchivePilots(Archive::kytArchive, {"Ann"});
+    }
+};
+
+// Where the crew member's lock and the folder's can be had, another program's change waits for the run: what lands
+// is Ann and the register as they were when the run read them, whichever file it was about to read.
+TEST_F(SourceMomentTest, AChangeOfALockableSourceAtAnyReadPointWaitsAndTheRunTakesOneMoment) {
+    for (const char* point : kReadPoints) {
+        SCOPED_TRACE(point);
+        QTemporaryDir target;
+        destination.swap(target);
+        PutVersion(1, 1);
+        observer.events.clear();
+        std::vector<std::thread> writers;
+        // The other program changes Ann and the register as one change, under Ann's lock and the folder's.
+        BackUpChangedAt(
+            QLatin1String(point),
+            [&](int version) {
+                writers.emplace_back([this, version] {
+                    kytdb::CrewMemberLock lock(Source(), QStringLiteral("Ann"));
+                    if (!lock.TryAcquire()) return;
+                    try {
+                        const kytdb::SharedFilesLock shared(Source());
+                        PutVersion(version, version);
+                    } catch (const kytdb::KytError&) {
+                    }
+                });
+                // Long enough for an unhindered change to land before the run reads on.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            },
+            false);
+        for (std::thread& writer : writers) writer.join();
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        EXPECT_EQ(Landed(), Version(1, 1));
+    }
+}
+
+// Where another program holds Ann, she is read again until two readings agree: a change at any read point lands
+// whole, and one that never rests leaves her out, saying so.
+TEST_F(SourceMomentTest, ASourceWhoseCrewMemberAnotherProgramHoldsIsReadUntilTwoReadingsAgree) {
+    kyttest::CrewLockHolder holder(Source(), QStringLiteral("Ann"));
+    ASSERT_TRUE(holder.Held());
+    for (const bool everyTime : {false, true}) {
+        for (const char* point : kReadPoints) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(point)).arg(everyTime).toStdString());
+            QTemporaryDir target;
+            destination.swap(target);
+            PutVersion(1, 1);
+            observer.events.clear();
+            // It saves Ann's files; the register, which it changes only under the folder's lock, stays.
+            BackUpChangedAt(
+                QLatin1String(point), [&](int version) { PutVersion(version, 0); }, everyTime);
+            if (everyTime) {
+                EXPECT_EQ(observer.events.last(),
+                          QStringLiteral("LeftOut Ann: another program was changing 'Ann' in '") +
+                              QDir::toNativeSeparators(source.path()) + u'\'');
+                EXPECT_TRUE(Landed().empty());
+            } else {
+                EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+                EXPECT_EQ(Landed(), Version(2, 1));
+            }
+        }
+    }
+}
+
+// A question between Ann's reading and the last crew member's: a change of Ann and the register meanwhile makes
+// Ann read again with the register that lands.
+TEST_F(SourceMomentTest, AChangeWhileAQuestionIsOpenLandsAnnWithTheRegisterSheWasReadWith) {
+    PutVersion(1, 1);
+    PutWhole(Source(), {"Cat"});
+    PutWhole(Destination(), {"Cat"});
+    observer.overwriteAnswers = {ArchiveObserver::kytOverwrite};
+    observer.heard = [&](const QString& event) {
+        if (event.startsWith(QStringLiteral("OverwriteCrewMember Cat"))) PutVersion(2, 2);
+    };
+    RunArchive({"Ann", "Cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(Landed(), Version(2, 2));
+}
+
+// A crew member's files come under one spelling of the name: the one the run was given; the other's are named.
+TEST_F(SourceMomentTest, FilesUnderASecondSpellingOfTheNameStayAndAreNamed) {
+    PutVersion(1, 1);
+    Put(Source(), {"ann.60D", "ann.60L"});
+    RunArchive({"Ann"}, true);
+    EXPECT_EQ(Landed(), Version(1, 1));
+    EXPECT_EQ(observer.events.last(),
+              QStringLiteral("LeftOut ann: 'ann.60D' spells the name of 'Ann' otherwise and was left where it is|"
+                             "ann: 'ann.60L' spells the name of 'Ann' otherwise and was left where it is"));
+}

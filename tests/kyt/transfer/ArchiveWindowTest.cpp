@@ -120,7 +120,8 @@ TEST_F(ArchiveWindowTest, ARestoreThatLeavesACrewMemberOutSaysWhomAndWhy) {
     EXPECT_EQ(end.text,
               QStringLiteral("The restore has been completed, but these crew members were not restored:\r\n\r\n"
                              "Cat: the logbook has entries, but its folder holds no aircraft register "
-                             "(Aircraft.dat).\r\n\r\nA crew member's files are copied all together or not at all, "
+                             "(Aircraft.dat).\r\n\r\nNo crew member was restored.\r\n\r\n"
+                             "A crew member's files are copied all together or not at all, "
                              "and a logbook only together with the aircraft register that its entries are numbered "
                              "in. The files of the crew members left out stay as they were."));
     EXPECT_EQ(end.icon, kytExclamation);

@@ -1,0 +1,67 @@
+#include "kyt/transfer/ArchiveSourceReader.h"
+
+#include <QDir>
+
+#include "kytdb/core/KytError.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/SharedFilesLock.h"
+
+namespace kyt {
+
+ArchiveSourceReader::ArchiveSourceReader(const QString& folder, ReadHook hook)
+    : m_folder(folder), m_reader(folder), m_hook(std::move(hook)) {}
+
+ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, const QStringList& names,
+                                                       const QString& registerName) const {
+    kytdb::CrewMemberLock lock(m_folder, crew);
+    const bool elsewhere = lock.HeldElsewhere();
+    // This program changes nothing of the folder while its own run reads it.
+    if (lock.IsHeld() || lock.HeldByThisProgram()) return ReadOnce(names, registerName);
+    std::optional<Reading> last;
+    for (int reading = 0; reading < kReadings; ++reading) {
+        Reading next = ReadOnce(names, registerName);
+        // A file that goes missing while another program holds the crew member is that program's change under way,
+        // not a file the folder lacks.
+        const bool settled = !elsewhere || (next.problem.isEmpty() && next.missing.isEmpty());
+        if (settled && last && *last == next) return next;
+        last = std::move(next);
+    }
+    return {.files = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+}
+
+QString ArchiveSourceReader::ChangingText(const QString& what) const {
+    return QStringLiteral("another program was changing '") + what + QStringLiteral("' in '") +
+           QDir::toNativeSeparators(QDir::cleanPath(m_folder)) + u'\'';
+}
+
+ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& names,
+                                                           const QString& registerName) const {
+    Reading reading;
+    for (const QString& name : names) {
+        if (m_hook) m_hook(name);
+        if (m_reader.KindOf(name) == platform::WholeFileReader::Kind::Missing) {
+            reading.missing << name;
+            continue;
+        }
+        auto bytes = ReadFile(name, &reading.problem);
+        if (!bytes) return reading;
+        reading.files.emplace_back(name, std::move(*bytes));
+    }
+    if (registerName.isEmpty()) return reading;
+    try {
+        // A register merge of another program writes under this lock, and its logbooks' numbers with it.
+        const kytdb::SharedFilesLock shared(m_folder);
+        if (m_hook) m_hook(registerName);
+        if (m_reader.KindOf(registerName) != platform::WholeFileReader::Kind::Missing)
+            reading.aircraft = ReadFile(registerName, &reading.problem);
+    } catch (const kytdb::KytError& error) {
+        reading.problem = error.Description();
+    }
+    return reading;
+}
+
+std::optional<QByteArray> ArchiveSourceReader::ReadFile(const QString& name, QString* problem) const {
+    return m_reader.Read(name, problem);
+}
+
+}  // namespace kyt

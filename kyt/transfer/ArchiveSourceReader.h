@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/zip/WholeFileReader.h"
+
+namespace kyt {
+
+// Reads one crew member's files and the aircraft register of the folder a backup or restore comes from as one moment
+// of that folder, while other programs may be changing it. Where the crew member's lock can be had there, the files
+// are read under it and the register under the folder's lock: every change of them waits. Where it cannot (the
+// folder is read-only, or another program holds the crew member), everything is read again until two readings
+// agree, a few times at most: a logbook never comes with another moment's days or register.
+class ArchiveSourceReader {
+public:
+    // What one reading brought: each file present by its name in the folder, the kinds that were missing, the
+    // register when the folder has one, or why the crew member cannot come (the end of a sentence).
+    struct Reading {
+        std::vector<std::pair<QString, QByteArray>> files;
+        QStringList missing;
+        std::optional<QByteArray> aircraft;
+        QString problem;
+        bool operator==(const Reading&) const = default;
+    };
+    // Told just before each file of the folder is read, by its name: the tests change the folder there.
+    using ReadHook = std::function<void(const QString& name)>;
+
+    // How often a folder that no lock keeps still is read before the crew member is left out.
+    static constexpr int kReadings = 5;
+
+    explicit ArchiveSourceReader(const QString& folder, ReadHook hook = {});
+
+    // The crew member's files named (as the folder spells them), and the register when its name is not empty.
+    Reading Read(const QString& crew, const QStringList& names, const QString& registerName) const;
+
+    // "another program was changing 'Ann' in '<folder>'".
+    QString ChangingText(const QString& what) const;
+
+private:
+    Reading ReadOnce(const QStringList& names, const QString& registerName) const;
+    std::optional<QByteArray> ReadFile(const QString& name, QString* problem) const;
+
+    QString m_folder;
+    platform::WholeFileReader m_reader;
+    ReadHook m_hook;
+};
+
+}  // namespace kyt
