@@ -10,6 +10,7 @@
 #include "bench/FirstUse.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDayWarnings.h"
 #include "kytdb/api/PilotDays.h"
@@ -44,6 +45,9 @@ public:
         }
         m_database.OpenDatabase(m_dir.path());
         m_pilot = m_database.Pilots()->Item(CrewFolderGenerator::CrewName(0));
+        // Held as the main window holds the crew member it shows, which is what every save of the program meets.
+        m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dir.path(), CrewFolderGenerator::CrewName(0));
+        m_lock->TryAcquire();
     }
     ~OneCrewMember() { m_database.CloseDatabase(); }
 
@@ -61,6 +65,7 @@ private:
     QTemporaryDir m_dir;
     KytDatabase m_database;
     std::shared_ptr<Pilot> m_pilot;
+    std::unique_ptr<kytdb::CrewMemberLock> m_lock;
 };
 
 void BM_PerDay_FindDay(benchmark::State& state) {
