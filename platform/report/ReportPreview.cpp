@@ -125,6 +125,9 @@ void ReportPreview::LayOutSlice() {
     }
     ApplyZoom();
     ShowPage(1);
+    // While the pages were laid out the print and export buttons were off, so the window gave its focus to the next
+    // control it could (the zoom or Close), where Tab and Space would close it: the first button takes it back.
+    if (focusWidget() == nullptr || focusWidget() == cmbZoom || focusWidget() == cmdClose) cmdPrint->setFocus();
 }
 
 void ReportPreview::ShowPage(int number) {

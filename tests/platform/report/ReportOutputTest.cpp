@@ -203,6 +203,9 @@ TEST_F(ReportOutputTest, ThePreviewCountsPagesWhileItLaysOut) {
             QCoreApplication::processEvents();
         }
         seen.append(preview.lblPage->text());
+        // The keyboard meets the first button once the pages are there, not the control that had the focus while
+        // the buttons were off.
+        EXPECT_EQ(preview.focusWidget(), preview.cmdPrint);
     };
     report->Show(nullptr);
     ASSERT_GE(seen.size(), 3) << seen.join(" | ").toStdString();
