@@ -10,12 +10,12 @@
 #include "bench/FirstUse.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
-#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDayWarnings.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/Collection.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotTotals.h"
 
