@@ -44,4 +44,9 @@ bool FileStamp::Settled() const {
     return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs - kSettleNs;
 }
 
+QString FileStamp::Identity() const {
+    if (!m_present) return {};
+    return QStringLiteral("%1:%2:%3:%4").arg(m_device).arg(m_inode).arg(m_size).arg(m_modifiedNs);
+}
+
 }  // namespace kytdb

@@ -21,6 +21,10 @@ public:
     // a change made just after the stamp, within the tick of the change before it, could leave every part of
     // the stamp as it was: only a settled stamp that still matches proves the file unchanged.
     bool Settled() const;
+    // Which file this is and what it holds, as a text a journal can keep: its device and number, its length and the
+    // time its contents last changed. A move inside the file system keeps every part; a write, or another file put
+    // under the name, changes one. Empty for an empty stamp.
+    QString Identity() const;
 
 private:
     bool m_present = false;

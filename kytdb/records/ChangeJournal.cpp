@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
@@ -260,6 +261,12 @@ bool ChangeJournal::Save(QString* error) {
     journal.insert(QStringLiteral("existed"), QJsonArray::fromStringList(m_existed));
     journal.insert(QStringLiteral("addedAircraft"), QJsonArray::fromStringList(m_addedAircraft));
     if (m_kind == Kind::Rename) journal.insert(QStringLiteral("renameTo"), m_renameTo);
+    // A key of its own, which earlier versions do not read: they finish the change as they always did.
+    if (m_identitiesNoted) {
+        QJsonObject identities;
+        for (auto it = m_identities.cbegin(); it != m_identities.cend(); ++it) identities.insert(it.key(), it.value());
+        journal.insert(QStringLiteral("identities"), identities);
+    }
     return SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
 }
 
@@ -289,6 +296,7 @@ QString ChangeJournal::Load(const FolderHandle& working) {
     if (m_kind == Kind::Rename) {
         if (const QString problem = LoadRenameTarget(journal); !problem.isEmpty()) return problem;
     }
+    if (const QString problem = LoadIdentities(journal); !problem.isEmpty()) return problem;
     for (const QString& name : m_files) {
         if (!IsOwnFile(name)) {
             return QStringLiteral("its journal names '") + name +
@@ -304,6 +312,37 @@ QString ChangeJournal::LoadRenameTarget(const QJsonObject& journal) {
     if (!Data::IsCrewMemberName(m_renameTo) || !m_crewNames.contains(m_renameTo, Qt::CaseInsensitive))
         return QStringLiteral("its journal names no new name that a crew member could have");
     return {};
+}
+
+// The identities of the noted files, where the journal has them: texts by file name, and nothing else.
+QString ChangeJournal::LoadIdentities(const QJsonObject& journal) {
+    if (!journal.contains(QStringLiteral("identities"))) return {};
+    const QJsonValue value = journal.value(QStringLiteral("identities"));
+    if (!value.isObject()) return kUnreadable;
+    const QJsonObject identities = value.toObject();
+    for (auto it = identities.constBegin(); it != identities.constEnd(); ++it) {
+        if (!it.value().isString()) return kUnreadable;
+        m_identities.insert(it.key(), it.value().toString());
+    }
+    m_identitiesNoted = true;
+    return {};
+}
+
+void ChangeJournal::NoteIdentities(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QString identity = FileStamp::Of(path).Identity();
+        if (!identity.isEmpty()) m_identities.insert(QFileInfo(path).fileName(), identity);
+    }
+    m_identitiesNoted = true;
+}
+
+// Whether the file `name` of the data folder is the file noted as `notedName` (its old name, where a rename moved
+// it): the same file, unchanged since. Without identities (an earlier version's journal) every file under a noted
+// name is taken as noted, as that version did.
+bool ChangeJournal::StillNoted(const QString& name, const QString& notedName) const {
+    if (!m_identitiesNoted) return true;
+    const QString noted = m_identities.value(notedName);
+    return !noted.isEmpty() && FileStamp::Of(QDir(m_dataFolder).filePath(name)).Identity() == noted;
 }
 
 QString ChangeJournal::SetAsideFolderName() {
@@ -503,7 +542,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());
     }
     const QString left = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
-    if (left.isEmpty()) return {};
+    if (left.isEmpty())
+        return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(kind, crewName) + journal.m_finishNote;
     return NotTakenBack(kind, dataFolder, crewName, folderName,
                         (GoesForward(kind) ? QStringLiteral("not all of it could be done (")
                                            : QStringLiteral("not all of it could be put back (")) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ public:
     // Of a rename: the crew member's new name (the second name, or the first in other letter case), noted by the
     // next Begin.
     void SetRenameTarget(const QString& newName) { m_renameTo = newName; }
+    // Of a rename or a delete: notes which file each of these paths is now (FileStamp::Identity), so that its
+    // finish moves or removes only these files, and no other file that comes to bear one of their names; noted by
+    // the next Begin.
+    void NoteIdentities(const QStringList& paths);
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
     // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
@@ -93,6 +98,8 @@ private:
     bool Save(QString* error);
     QString Load(const FolderHandle& working);
     bool IsOwnFile(const QString& name) const;
+    bool StillNoted(const QString& name, const QString& notedName) const;
+    QString LoadIdentities(const QJsonObject& journal);
     QString SetAsideProblem(const FolderHandle& working) const;
     QString JournalPath() const;
     QString WorkingFolderName() const;
@@ -112,6 +119,14 @@ private:
     QStringList m_addedAircraft;
     bool m_keepWorkingFolder = false;
     QString m_renameTo;
+    // The identities of the files noted by name. A journal of an earlier version notes none, and its finish takes
+    // every file under a noted name as the noted file.
+    QMap<QString, QString> m_identities;
+    bool m_identitiesNoted = false;
+    // What the user is told of a finish that left files alone or took the rename back, following "… was cut short".
+    QString m_finishNote;
+    // A rename that could not be finished and was taken back to the old name, and why.
+    QString m_takenBackReason;
 };
 
 }  // namespace kytdb

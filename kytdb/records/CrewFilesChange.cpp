@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderHandle.h"
@@ -118,12 +119,14 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
     if (!journal.IsValid()) return journal.Problem();
     journal.SetRenameTarget(newName);
     QString error;
+    journal.NoteIdentities(oldFiles + QStringList{QDir(dataFolder).filePath(PendingFileName(dataFolder, oldName))});
     if (!journal.Begin(oldFiles + newFiles, &error)) return error;
     Tell(observer, Step::Begun);
     const QString problem = FinishRename(journal, observer);
-    if (problem.isEmpty()) return {};
-    const QString left = MoveBack(journal);
-    return left.isEmpty() ? problem : problem + QStringLiteral("; ") + left;
+    if (problem.isEmpty()) return journal.m_takenBackReason;
+    // A rename that failed before its notices were written goes back to the old name.
+    const QString left = TakeBackRename(journal, problem);
+    return left.isEmpty() ? problem : left;
 }
 
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
@@ -133,7 +136,9 @@ QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, 
     ChangeJournal journal(ChangeJournal::Kind::Delete, dataFolder, {name});
     if (!journal.IsValid()) return journal.Problem();
     QString error;
-    if (!journal.Begin(CrewFiles(dataFolder, name), &error)) return error;
+    const QStringList files = CrewFiles(dataFolder, name);
+    journal.NoteIdentities(files + QStringList{QDir(dataFolder).filePath(PendingFileName(dataFolder, name))});
+    if (!journal.Begin(files, &error)) return error;
     Tell(observer, Step::Begun);
     return FinishDelete(journal, observer);
 }
@@ -143,34 +148,25 @@ QString CrewFilesChange::Finish(ChangeJournal& journal, const StepObserver& obse
                                                          : FinishDelete(journal, observer);
 }
 
-// Each step can be repeated: a file already moved is no longer under the old name. Every target is looked at
-// before the first file moves, so that a file in the way stops the rename with the crew member still whole.
+// Each step can be repeated: a file already moved is no longer under the old name. Only the files the rename
+// noted move (ChangeJournal::StillNoted), and the day file it set aside: a file another program put under the old
+// name after the rename moved the one noted there stays where it is, and the user is told. Every target is looked
+// at before the first file moves: a file in the way, or a noted file changed before it moved, takes the rename back
+// to the old name, so that the crew member is whole under one name.
 QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver& observer) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
     if (!data.IsOpen() || !aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
     const QString oldName = journal.m_crewNames.value(0);
-    QString dayFile;
-    QStringList others;
-    for (const QString& name : journal.m_existed) {
-        if (IsDayFile(name)) {
-            dayFile = name;
-        } else {
-            others << name;
-        }
-    }
-    const QString pending = PendingFileName(journal.m_dataFolder, oldName);
-    if (data.TypeOf(pending) == EntryType::File) others << pending;
-    // A change of letter case alone finds a file it moved already under its new name.
-    QStringList toMove;
-    for (const QString& name : others) {
-        if (name != RenamedFile(name, journal.m_renameTo) && data.TypeOf(name) == EntryType::File) toMove << name;
-    }
-    const bool dayInData = !dayFile.isEmpty() && data.TypeOf(dayFile) == EntryType::File;
-    const bool dayAside = !dayFile.isEmpty() && aside.TypeOf(dayFile) == EntryType::File;
-    if (const QString inTheWay = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
-        !inTheWay.isEmpty())
-        return inTheWay;
+    const RenamePlan plan = PlanRename(journal, data, aside);
+    const QString& dayFile = plan.dayFile;
+    const bool dayInData = plan.dayInData;
+    const bool dayAside = plan.dayAside;
+    const QStringList& toMove = plan.toMove;
+    const QStringList& leftAlone = plan.leftAlone;
+    QString stop = plan.changed;
+    if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
+    if (!stop.isEmpty()) return TakeBackRename(journal, stop);
     QString problem;
     if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer);
     for (const QString& name : toMove) {
@@ -188,7 +184,48 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     } catch (const KytError& error) {
         return error.Description();
     }
+    if (!leftAlone.isEmpty())
+        journal.m_finishNote = QStringLiteral(" and was finished: '") + journal.m_renameTo +
+                               QStringLiteral("' has every file of theirs. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
+}
+
+// Sorts the files under the old name: the noted ones to move, the others to leave alone. A noted file that changed
+// before it moved (no file under the new name is the noted one) keeps the rename from finishing whole.
+CrewFilesChange::RenamePlan CrewFilesChange::PlanRename(const ChangeJournal& journal, const FolderHandle& data,
+                                                        const FolderHandle& aside) {
+    RenamePlan plan;
+    QStringList others;
+    for (const QString& name : journal.m_existed) {
+        if (IsDayFile(name)) {
+            plan.dayFile = name;
+        } else {
+            others << name;
+        }
+    }
+    // A change of letter case alone finds a file it moved already under its new name.
+    const auto sort = [&](const QString& name, bool mustMove) {
+        if (name == RenamedFile(name, journal.m_renameTo) || data.TypeOf(name) != EntryType::File) return;
+        if (journal.StillNoted(name, name)) {
+            plan.toMove << name;
+        } else if (!mustMove || IsOwnMoved(journal, name)) {
+            plan.leftAlone << name;
+        } else if (plan.changed.isEmpty()) {
+            plan.changed = QStringLiteral("the file '") + name + QStringLiteral("' is not the file the rename noted");
+        }
+    };
+    for (const QString& name : others) sort(name, true);
+    const QString pending = PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0));
+    if (data.TypeOf(pending) == EntryType::File && !others.contains(pending)) sort(pending, false);
+    plan.dayAside = !plan.dayFile.isEmpty() && aside.TypeOf(plan.dayFile) == EntryType::File;
+    if (!plan.dayFile.isEmpty() && data.TypeOf(plan.dayFile) == EntryType::File) {
+        if (!plan.dayAside && journal.StillNoted(plan.dayFile, plan.dayFile)) {
+            plan.dayInData = true;
+        } else {
+            sort(plan.dayFile, !plan.dayAside);
+        }
+    }
+    return plan;
 }
 
 // The first file of the new name that some other change made where this rename is about to move one, or empty.
@@ -204,26 +241,56 @@ QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringLis
     return {};
 }
 
-// A rename that failed before its notices were written goes back to the old name, file by file.
-QString CrewFilesChange::MoveBack(ChangeJournal& journal) {
+// Whether the noted file `name` has reached its new name: the file under the old name is then another one.
+bool CrewFilesChange::IsOwnMoved(const ChangeJournal& journal, const QString& name) {
+    const QString target = RenamedFile(name, journal.m_renameTo);
+    return FolderHandle(journal.m_dataFolder).TypeOf(target) == EntryType::File && journal.StillNoted(target, name);
+}
+
+// What the user is told of files under a name of the change that are not the files it noted.
+QString CrewFilesChange::LeftAloneText(const QStringList& names) {
+    return QStringLiteral("The file(s) '") + names.join(QStringLiteral("', '")) +
+           QStringLiteral(
+               "' are not the files the change noted (another program made or changed them after it was "
+               "cut short), and were left where they are.");
+}
+
+// A rename that cannot be finished whole goes back to the old name, when every file it moved can go back: each
+// back-move is looked at before the first one is made, and a file in the way of one leaves every file where it is.
+QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& reason) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
-    QStringList files = journal.m_existed;
-    files << PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0));
-    QString problem;
-    for (const QString& name : files) {
-        if (!problem.isEmpty() || data.TypeOf(name) != EntryType::Missing) continue;
-        // A day file still aside never reached the new name: a file there is not this change's.
+    struct Move {
+        const FolderHandle* from;
+        QString name;
+        QString back;
+    };
+    std::vector<Move> moves;
+    for (const QString& name :
+         journal.m_existed + QStringList{PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0))}) {
         const QString renamed = RenamedFile(name, journal.m_renameTo);
         if (aside.TypeOf(name) == EntryType::File) {
-            problem = MoveUnlessTaken(aside, name, data, name, {});
-        } else if (data.TypeOf(renamed) == EntryType::File) {
-            problem = MoveUnlessTaken(data, renamed, data, name, {});
+            moves.push_back({&aside, name, name});
+        } else if (renamed != name && IsOwnMoved(journal, name)) {
+            moves.push_back({&data, renamed, name});
         }
     }
+    for (const Move& move : moves) {
+        if (data.TypeOf(move.back) != EntryType::Missing)
+            return reason + QStringLiteral(", and it cannot be taken back: the file '") + move.back +
+                   QStringLiteral("' is in the way");
+    }
+    for (const Move& move : moves) {
+        if (const QString problem = MoveUnlessTaken(*move.from, move.name, data, move.back, {}); !problem.isEmpty())
+            return reason + QStringLiteral("; ") + problem;
+    }
     QString error;
-    if (problem.isEmpty() && !journal.Commit(&error)) problem = error;
-    return problem;
+    if (!journal.Commit(&error)) return error;
+    journal.m_keepWorkingFolder = false;
+    journal.m_takenBackReason = reason;
+    journal.m_finishNote = QStringLiteral(" and was taken back: ") + reason + QStringLiteral(". Every file of '") +
+                           journal.m_crewNames.value(0) + QStringLiteral("' is under that name again.");
+    return {};
 }
 
 QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver& observer) {
@@ -233,8 +300,14 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     // The day file goes first: the crew member leaves the list before any other file of theirs goes.
     QStringList files = journal.m_existed;
     files << PendingFileName(journal.m_dataFolder, name);
+    QStringList leftAlone;
     for (const QString& file : files) {
         if (data.TypeOf(file) == EntryType::Missing) continue;
+        // A file another program put under the name after the delete began is not the delete's to remove.
+        if (!journal.StillNoted(file, file)) {
+            leftAlone << file;
+            continue;
+        }
         Tell(observer, Step::FileChanging);
         QString error;
         if (!data.Remove(file, &error))
@@ -248,6 +321,7 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     } catch (const KytError& error) {
         return error.Description();
     }
+    if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
 }
 

@@ -7,6 +7,7 @@
 namespace kytdb {
 
 class ChangeJournal;
+class FolderHandle;
 
 // A rename or a delete of one crew member as one change of a ChangeJournal: their crew files, the logbook change a
 // killed save left for its days ("<crew>.60L.pending"), and the addressee records of their notices. The change is
@@ -34,14 +35,30 @@ public:
     // the empty text once done.
     static QString Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
     // Finishes a rename or a delete whose journal a load read back, under its locks: the reasons of what could not
-    // be done, or the empty text once the change is done and its journal gone.
+    // be done, or the empty text once the change is done and its journal gone. Only the files the change noted
+    // (their identities in the journal) or set aside are moved or removed; a rename that cannot be finished whole
+    // is taken back to the old name where every file can go back, and else left before any file moves. What the
+    // user is told of files left alone or of a rename taken back waits in the journal (ChangeJournal::TakeBack).
     static QString Finish(ChangeJournal& journal, const StepObserver& observer = {});
 
 private:
+    // What a finish of a rename does with the files it finds.
+    struct RenamePlan {
+        QString dayFile;
+        bool dayInData = false;  // the noted day file, still under the old name
+        bool dayAside = false;   // set aside in the working folder
+        QStringList toMove;      // noted files under the old name
+        QStringList leftAlone;   // other files under the old name, the noted ones having moved
+        QString changed;         // why the rename cannot finish whole, or empty
+    };
+
     static QString FinishRename(ChangeJournal& journal, const StepObserver& observer);
     static QString FinishDelete(ChangeJournal& journal, const StepObserver& observer);
     static QString InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile);
-    static QString MoveBack(ChangeJournal& journal);
+    static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
+    static QString TakeBackRename(ChangeJournal& journal, const QString& reason);
+    static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
+    static QString LeftAloneText(const QStringList& names);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
 };
 

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -106,6 +108,15 @@ protected:
                       {kOld, kNew});
     }
 
+    // The delete of the old name, killed at the point.
+    static bool DeleteKilledAt(const QString& folder, const KillPoint& point) {
+        return KillAt(folder, point,
+                      [](const CrewFilesChange::StepObserver& observer) {
+                          return CrewFilesChange::Delete(kytdb::Data::GetDataDirectory(), kOld, observer);
+                      },
+                      {kOld});
+    }
+
     // Runs the change in a child process, as the library does it (the locks of every name it touches held), and
     // kills it when it reaches the step for the occurrence-th time; false when the change ended before that.
     static bool KillAt(const QString& folder, const KillPoint& point,
@@ -178,17 +189,36 @@ protected:
     QTemporaryDir seed;
 };
 
+// The journal as an earlier version wrote it, which noted no identities of the files: what was killed finishes the
+// same way.
+void WriteJournalOfEarlierVersion(const QString& folder) {
+    for (const QString& working :
+         QDir(folder).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(working + QStringLiteral("/journal")));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        EXPECT_TRUE(journal.contains(QStringLiteral("identities")));
+        journal.remove(QStringLiteral("identities"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(journal).toJson(QJsonDocument::Compact));
+    }
+}
+
 TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterTheReopen) {
     // Five files, the day file out to the working folder and back in under the new name.
-    for (const KillPoint& point : KillPoints(6)) {
-        SCOPED_TRACE(Describe(point));
-        const auto folder = Folder();
-        ASSERT_TRUE(RenameKilledAt(folder->path(), point)) << "the rename never got there";
-        // Until the next load, no listing shows the crew member under both names.
-        const QStringList listed = kytdb::Data::GetPilotNamesInFolder(folder->path(), 100);
-        EXPECT_FALSE(listed.contains(kOld) && listed.contains(kNew)) << listed.join(u' ').toStdString();
-        ExpectWholeUnder(folder->path(), kNew, kOld);
-        EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), kNew).TryAcquire());
+    for (const bool earlierJournal : {false, true}) {
+        for (const KillPoint& point : KillPoints(6)) {
+            SCOPED_TRACE(Describe(point) + (earlierJournal ? ", journal of an earlier version" : ""));
+            const auto folder = Folder();
+            ASSERT_TRUE(RenameKilledAt(folder->path(), point)) << "the rename never got there";
+            if (earlierJournal) WriteJournalOfEarlierVersion(folder->path());
+            // Until the next load, no listing shows the crew member under both names.
+            const QStringList listed = kytdb::Data::GetPilotNamesInFolder(folder->path(), 100);
+            EXPECT_FALSE(listed.contains(kOld) && listed.contains(kNew)) << listed.join(u' ').toStdString();
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+            EXPECT_TRUE(kytdb::CrewMemberLock(folder->path(), kNew).TryAcquire());
+        }
     }
 }
 
@@ -277,12 +307,7 @@ TEST_F(CrewFilesChangeCrash, ADeleteKilledAtAnyStepIsWhollyGoneAfterTheReopen) {
     for (const KillPoint& point : KillPoints(5)) {
         SCOPED_TRACE(Describe(point));
         const auto folder = Folder();
-        ASSERT_TRUE(KillAt(folder->path(), point,
-                           [&](const CrewFilesChange::StepObserver& observer) {
-                               return CrewFilesChange::Delete(kytdb::Data::GetDataDirectory(), kOld, observer);
-                           },
-                           {kOld}))
-            << "the delete never got there";
+        ASSERT_TRUE(DeleteKilledAt(folder->path(), point)) << "the delete never got there";
         kytdb::KytDatabase database;
         database.OpenDatabase(folder->path());
         EXPECT_FALSE(database.Pilots()->Exists(kOld));
@@ -383,7 +408,7 @@ struct Road {
     // While the change cannot be finished, the refusal names it (the others say who holds the crew member).
     bool namesTheChange = true;
     // A settings save is refused once the day file has left, which it does first; before, the file written in
-    // place moves with the rest.
+    // place is no longer the one the rename noted, and the next load takes the rename back.
     bool refusedBeforeAnyMove = true;
 };
 
@@ -438,7 +463,10 @@ TEST_F(CrewFilesChangeCrash, ARoadOfAProgramOpenBeforeARenameWasCutShortNeverMak
                     }
                     open.CloseDatabase();
                 }
-                ExpectWholeUnder(folder->path(), kNew, kOld);
+                // A file written in place before any moved is no longer the file the rename noted: the rename is
+                // taken back, and the crew member stays whole under the old name.
+                const bool takenBack = !road.refusedBeforeAnyMove && point.step == Step::Begun && !oldNameHeld;
+                ExpectWholeUnder(folder->path(), takenBack ? kOld : kNew, takenBack ? kNew : kOld);
             }
         }
     }
@@ -509,3 +537,137 @@ TEST_F(CrewFilesChangeCrash, ANewCrewMemberIsListedOnlyOnceTheirSettingsAndPassw
 }
 
 }  // namespace
+
+// A file another program made under a name of a change cut short, after the kill and before the next load.
+struct Intruder {
+    QString path;
+    ino_t inode = 0;
+    QByteArray bytes;
+};
+
+// Makes `name` anew in the folder (a file there is removed first, so the new one is another file with the same
+// bytes); bytes of its own where nothing was there.
+Intruder MakeIntruder(const QString& folder, const QString& name) {
+    Intruder intruder{QDir(folder).filePath(name), 0, {}};
+    QFile file(intruder.path);
+    if (file.open(QIODevice::ReadOnly)) intruder.bytes = file.readAll();
+    file.close();
+    if (intruder.bytes.isEmpty()) intruder.bytes = "made by another program";
+    QFile::remove(intruder.path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(intruder.bytes);
+    file.close();
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(intruder.path).constData(), &info), 0);
+    intruder.inode = info.st_ino;
+    return intruder;
+}
+
+// The intruder is where it was made, the same file with the same bytes.
+void ExpectUntouched(const Intruder& intruder) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(intruder.path).constData(), &info), 0) << intruder.path.toStdString();
+    EXPECT_EQ(info.st_ino, intruder.inode);
+    QFile file(intruder.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), intruder.bytes);
+}
+
+// A load finishing a rename or a delete cut short moves or removes only the files the change noted or set aside:
+// a file another program made under either name after the kill stays as it is and is named to the user, and the
+// crew member is whole under one name, with no working folder left.
+TEST_F(CrewFilesChangeCrash, AFinishCutShortLeavesAFileMadeAfterTheKillAndTheCrewMemberWholeUnderOneName) {
+    enum class Under { OldName, NewName };
+    for (const Under under : {Under::OldName, Under::NewName}) {
+        for (const KillPoint& point : KillPoints(6)) {
+            SCOPED_TRACE(Describe(point) + (under == Under::OldName ? " (old name)" : " (new name)"));
+            const auto folder = Folder();
+            ASSERT_TRUE(RenameKilledAt(folder->path(), point)) << "the rename never got there";
+            // A file of the old name is made anew; of the new name, one the rename has not made yet.
+            QString name = kOld + QStringLiteral(".60A");
+            if (under == Under::NewName) {
+                name.clear();
+                for (const QString& extension : {".60R", ".60C", ".60L", ".60A"}) {
+                    if (name.isEmpty() && !QFile::exists(folder->filePath(kNew + extension))) name = kNew + extension;
+                }
+                if (name.isEmpty()) continue;
+            }
+            const Intruder intruder = MakeIntruder(folder->path(), name);
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder->path());
+            EXPECT_TRUE(database.InterruptedChangesLeft().join(u' ').contains(name))
+                << database.InterruptedChangesLeft().join(u' ').toStdString();
+            const bool renamed = database.Pilots()->Exists(kNew);
+            database.CloseDatabase();
+            ExpectUntouched(intruder);
+            const QString whole = renamed ? kNew : kOld;
+            const QString other = renamed ? kOld : kNew;
+            QStringList files;
+            for (const QString& extension : kExtensions) files << whole + extension;
+            files.sort();
+            const QStringList strays = NamedAfter(folder->path(), other);
+            EXPECT_TRUE(strays.isEmpty() || strays == QStringList{name}) << strays.join(u' ').toStdString();
+            if (strays.isEmpty()) {
+                ExpectWholeUnder(folder->path(), whole, other);
+                continue;
+            }
+            EXPECT_EQ(NamedAfter(folder->path(), whole), files);
+            kytdb::KytDatabase reopened;
+            reopened.OpenDatabase(folder->path());
+            EXPECT_FALSE(reopened.Pilots()->Exists(other));
+            ASSERT_TRUE(reopened.Pilots()->Exists(whole));
+            EXPECT_TRUE(reopened.Pilots()->Item(whole)->PasswordMatches(kPassword));
+            EXPECT_EQ(reopened.Pilots()->Item(whole)->Days()->Item(kyttest::kLoggedFlightDay)->Remarks(), kRemark);
+            EXPECT_EQ(kyttest::LoggedRegistration(whole), "VH-AAA");
+            reopened.CloseDatabase();
+        }
+    }
+    for (const KillPoint& point : KillPoints(5)) {
+        SCOPED_TRACE(Describe(point) + " (delete)");
+        const auto folder = Folder();
+        ASSERT_TRUE(DeleteKilledAt(folder->path(), point)) << "the delete never got there";
+        const QString name = kOld + QStringLiteral(".60A");
+        const Intruder intruder = MakeIntruder(folder->path(), name);
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_TRUE(database.InterruptedChangesLeft().join(u' ').contains(name))
+            << database.InterruptedChangesLeft().join(u' ').toStdString();
+        EXPECT_FALSE(database.Pilots()->Exists(kOld));
+        database.CloseDatabase();
+        ExpectUntouched(intruder);
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList{name});
+        EXPECT_EQ(Addressees(folder->path()), QStringList{QStringLiteral("Ann")});
+    }
+}
+
+// Where a file is in the way of the rename and another in the way of its taking back, the load moves nothing: the
+// files stay as the kill left them, for the user to mend, and the load says why.
+TEST_F(CrewFilesChangeCrash, AFinishThatCanNeitherGoOnNorGoBackMovesNothing) {
+    const auto folder = Folder();
+    ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 4})) << "the rename never got there";
+    QString moved;
+    QString notMoved;
+    for (const QString& extension : {".60R", ".60C", ".60L", ".60A"}) {
+        const bool there = QFile::exists(folder->filePath(kNew + extension));
+        if (there && moved.isEmpty()) moved = kOld + extension;
+        if (!there && notMoved.isEmpty()) notMoved = kNew + extension;
+    }
+    ASSERT_FALSE(moved.isEmpty() || notMoved.isEmpty());
+    const Intruder back = MakeIntruder(folder->path(), moved);
+    const Intruder forward = MakeIntruder(folder->path(), notMoved);
+    const auto entries = [&] {
+        QStringList found = NamedAfter(folder->path(), kOld) + NamedAfter(folder->path(), kNew);
+        for (const QString& working : QDir(folder->path()).entryList({".kyt-rename-*"}, QDir::Dirs | QDir::Hidden))
+            found += QDir(folder->filePath(working + QStringLiteral("/set-aside"))).entryList(QDir::Files);
+        return found;
+    };
+    const QStringList before = entries();
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder->path());
+    const QString told = database.InterruptedChangesLeft().join(u' ');
+    EXPECT_TRUE(told.contains(notMoved) && told.contains(moved)) << told.toStdString();
+    database.CloseDatabase();
+    EXPECT_EQ(entries(), before);
+    ExpectUntouched(back);
+    ExpectUntouched(forward);
+}
