@@ -5,8 +5,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 
@@ -54,6 +56,32 @@ private:
     int m_previous = -1;
     bool m_inOwnNamespace = false;
     bool m_mounted = false;
+};
+
+// Two other paths to one folder, in a temporary folder of their own: "linked", a symbolic link to it, and
+// "mounted", a second mount of it where the test may mount (Mount().Why() says why not otherwise).
+class OtherPathsTo {
+public:
+    explicit OtherPathsTo(const QString& folder)
+        : m_linked(m_other.filePath(QStringLiteral("linked"))),
+          m_mounted(m_other.filePath(QStringLiteral("mounted"))),
+          m_madeLink(QFile::link(folder, m_linked) && QDir().mkpath(m_mounted)),
+          m_mount(folder, m_mounted) {}
+
+    // False when the link or the mount point could not be made.
+    bool Made() const { return m_madeLink; }
+    const QString& Linked() const { return m_linked; }
+    const QString& Mounted() const { return m_mounted; }
+    const SecondMount& Mount() const { return m_mount; }
+    // A file beside the two paths, in no way the folder.
+    QString FilePath(const QString& name) const { return m_other.filePath(name); }
+
+private:
+    QTemporaryDir m_other;
+    QString m_linked;
+    QString m_mounted;
+    bool m_madeLink;
+    SecondMount m_mount;
 };
 
 }  // namespace kyttest

@@ -213,12 +213,11 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready
 // copied over its own files and nothing is asked.
 TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember) {
     MakeCrewMember(QStringLiteral("Bob"));
-    QTemporaryDir other;
-    const QString linked = other.filePath(QStringLiteral("linked"));
-    ASSERT_TRUE(QFile::link(DataFolder(), linked));
-    const QString mounted = other.filePath(QStringLiteral("mounted"));
-    ASSERT_TRUE(QDir().mkpath(mounted));
-    const kyttest::SecondMount mount(DataFolder(), mounted);
+    const kyttest::OtherPathsTo other(DataFolder());
+    ASSERT_TRUE(other.Made());
+    const QString& linked = other.Linked();
+    const QString& mounted = other.Mounted();
+    const kyttest::SecondMount& mount = other.Mount();
     QStringList paths = {linked + "/Bob.60D", linked + "/bob.60d"};
     if (mount.Why().isEmpty()) paths << mounted + "/Bob.60D";
     const auto before = kyttest::FolderBytes(DataFolder());

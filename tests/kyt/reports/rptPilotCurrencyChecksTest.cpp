@@ -155,12 +155,11 @@ QByteArray BytesIfAny(const QString& path) {
 
 TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweverItIsReached) {
     StoreChecks({{"Medical", "2024-03-13"}});
-    QTemporaryDir other;
-    const QString linked = other.filePath(QStringLiteral("linked"));
-    ASSERT_TRUE(QFile::link(DataFolder(), linked));
-    const QString mounted = other.filePath(QStringLiteral("mounted"));
-    ASSERT_TRUE(QDir().mkpath(mounted));
-    const kyttest::SecondMount mount(DataFolder(), mounted);
+    const kyttest::OtherPathsTo other(DataFolder());
+    ASSERT_TRUE(other.Made());
+    const QString& linked = other.Linked();
+    const QString& mounted = other.Mounted();
+    const kyttest::SecondMount& mount = other.Mount();
     struct Case {
         QString path;
         bool refused;
@@ -168,7 +167,7 @@ TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweve
     std::vector<Case> cases = {
         {DataFolder() + "Aircraft.dat", true},   {DataFolder() + "ann.60d", true},
         {linked + "/GlobalOptions.dat", true},   {linked + "/Ann.60C", true},
-        {other.filePath("Aircraft.dat"), false}, {DataFolder() + "Ann checks.pdf", false},
+        {other.FilePath("Aircraft.dat"), false}, {DataFolder() + "Ann checks.pdf", false},
     };
     if (mount.Why().isEmpty()) {
         cases.push_back({mounted + "/Aircraft.dat", true});
