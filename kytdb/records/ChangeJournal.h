@@ -48,6 +48,8 @@ public:
     // noted first, and one that did not exist before the change, or whose older self waits aside already, is the
     // change's own and stays for its replacement to write over.
     bool SetAside(const QString& path, QString* error);
+    // Where SetAside keeps the file at `path` as it was before the change; no file is there when it did not exist.
+    QString SetAsideCopyOf(const QString& path) const { return AsidePath(path); }
     // Notes the registrations of the incoming register that the folder's register does not hold: the aircraft the
     // register merge is about to add. The caller holds the folder's lock (SharedFilesLock) from before this until
     // the merge has written the register, so that no other program adds one of them in between. A register that
