@@ -56,10 +56,8 @@ RestoreChange::~RestoreChange() = default;
 // Every file the change may write is noted with whether it exists, also those a load makes for a crew member.
 bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
     // The files of a name that an unfinished change names are that change's to move.
-    for (const QString& name : m_crew) {
-        *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name);
-        if (!error->isEmpty()) return false;
-    }
+    *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
+    if (!error->isEmpty()) return false;
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {
         *error = m_journal->Problem();

@@ -433,8 +433,22 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
 }
 
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name) {
+    return KeptForChange(dataFolder, QStringList{name});
+}
+
+// One listing serves every name: a change of a crew member that begins meanwhile needs that crew member's lock, which
+// a caller asking about the crew members it is about to change holds.
+QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
-    for (const QString& folderName : WorkingFolders(folder)) {
+    const QStringList workingFolders = WorkingFolders(folder);
+    for (const QString& name : names) {
+        if (QString kept = KeptAmong(folder, workingFolders, name); !kept.isEmpty()) return kept;
+    }
+    return {};
+}
+
+QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name) {
+    for (const QString& folderName : workingFolders) {
         const Kind kind = KindOf(folderName);
         const QString crewName = CrewOfWorkingFolder(kind, folderName);
         if (crewName.isEmpty()) continue;

@@ -79,6 +79,8 @@ public:
     // to move. A change that this program may end is ended first: one whose locks are all free, or of a rename or a
     // delete, which only go forward, held by this program. The empty text when no unfinished change names it.
     static QString KeptForChange(const QString& dataFolder, const QString& name);
+    // The same for the first of these names that is kept, the folder listed once for them all.
+    static QString KeptForChange(const QString& dataFolder, const QStringList& names);
 
 private:
     friend class CrewFilesChange;
@@ -87,6 +89,7 @@ private:
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
                             bool thisProgramsLocks = false);
     static QStringList WorkingFolders(const QString& dataFolder);
+    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason);
