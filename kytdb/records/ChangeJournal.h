@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +115,9 @@ private:
     QString m_problem;
     QStringList m_files;
     QStringList m_existed;
+    // The same names, to look up: a restore notes and sets aside every file of its crew members one by one.
+    QSet<QString> m_noted;
+    QSet<QString> m_existedNames;
     QStringList m_addedAircraft;
     bool m_keepWorkingFolder = false;
     QString m_renameTo;
