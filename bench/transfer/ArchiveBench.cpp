@@ -8,6 +8,7 @@
 #include "bench/CrewFolderGenerator.h"
 #include "kyt/transfer/Archive.h"
 #include "kyt/transfer/ArchiveObserver.h"
+#include "kytdb/api/KytDatabase.h"
 
 using kytbench::CrewFolderGenerator;
 
@@ -81,15 +82,22 @@ void RunBench(benchmark::State& state, Into into) {
             ready = RunArchive(kyt::Archive::kytArchive, data, archive.path(), names, state);
         if (ready && into == Into::DataFolder) ready = CopyFolder(data, restored.path());
         if (!ready) break;
+        // A restore lands in the folder the program has open, as it does from the archive window.
+        kytdb::KytDatabase database;
+        if (into == Into::DataFolder) database.OpenDatabase(restored.path());
         const double userBefore = UserSeconds();
         state.ResumeTiming();
         const bool done = into == Into::DataFolder
                               ? RunArchive(kyt::Archive::kytRestore, restored.path(), archive.path(), names, state)
                               : RunArchive(kyt::Archive::kytArchive, data, archive.path(), names, state);
         // A run that failed has stopped the benchmark already: its timing may not be paused again.
-        if (!done) break;
+        if (!done) {
+            database.CloseDatabase();
+            break;
+        }
         state.PauseTiming();
         user += UserSeconds() - userBefore;
+        database.CloseDatabase();
         state.ResumeTiming();
     }
     state.counters["user_s"] = benchmark::Counter(user, benchmark::Counter::kAvgIterations);

@@ -56,10 +56,8 @@ RestoreChange::~RestoreChange() = default;
 // Every file the change may write is noted with whether it exists, also those a load makes for a crew member.
 bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
     // The files of a name that an unfinished change names are that change's to move.
-    for (const QString& name : m_crew) {
-        *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name);
-        if (!error->isEmpty()) return false;
-    }
+    *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
+    if (!error->isEmpty()) return false;
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {
         *error = m_journal->Problem();
@@ -102,7 +100,7 @@ bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString*
     const bool replacing = QFileInfo::exists(path);
     if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
     if (replacing) Reached(Step::FileSetAside);
-    if (!kytdb::SafeFile::Write(path, bytes, error)) return false;
+    if (!kytdb::SafeFile::Write(path, bytes, error) || !TakeOwnersOfReplaced(path, path, error)) return false;
     Reached(Step::FileWritten);
     return true;
 }
@@ -153,6 +151,7 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
     const bool replacing = QFileInfo::exists(path);
     if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
     if (replacing) Reached(Step::FileSetAside);
+    if (!TakeOwnersOfReplaced(keptPath, path, error)) return false;
     if (std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(path).constData()) != 0) {
         *error = kytdb::ErrorDescriptions::SystemReason(errno);
         return false;
@@ -160,6 +159,14 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
     m_moved = true;
     Reached(Step::FileWritten);
     return true;
+}
+
+// The replacement of a crew file keeps the owners, group and permissions of the file it replaces (which waits aside
+// by now), as a save does, where this user may give them.
+bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& path, QString* error) const {
+    if (kytdb::SafeFile::TakeOwners(file, m_journal->SetAsideCopyOf(path))) return true;
+    *error = kytdb::SafeFile::FailureReason(file, errno);
+    return false;
 }
 
 bool RestoreChange::Commit(QString* error) {

@@ -77,6 +77,7 @@ public:
 private:
     bool MoveKept(const QString& keptPath, const QString& path, QString* error);
     bool MayReplace(const QString& path, QString* error) const;
+    bool TakeOwnersOfReplaced(const QString& file, const QString& path, QString* error) const;
 
     QString m_dataFolder;
     QStringList m_crew;

@@ -215,18 +215,21 @@ bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
     }
     for (const QString& path : crewFiles) {
         const QString name = QFileInfo(path).fileName();
-        if (m_files.contains(name)) continue;
+        if (m_noted.contains(name)) continue;
         m_files << name;
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) m_existed << name;
+        m_noted.insert(name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) continue;
+        m_existed << name;
+        m_existedNames.insert(name);
     }
     return Save(error);
 }
 
 bool ChangeJournal::SetAside(const QString& path, QString* error) {
     const QString name = QFileInfo(path).fileName();
-    if (!m_files.contains(name) && !Begin({path}, error)) return false;
+    if (!m_noted.contains(name) && !Begin({path}, error)) return false;
     // A later copy of the same file (a restore from a set of disks) must not take the older one's place aside.
-    if (!m_existed.contains(name) || QFileInfo::exists(AsidePath(path))) return true;
+    if (!m_existedNames.contains(name) || QFileInfo::exists(AsidePath(path))) return true;
     return SafeFile::Rename(path, AsidePath(path), error);
 }
 
@@ -287,6 +290,8 @@ QString ChangeJournal::Load(const FolderHandle& working) {
         !ReadStrings(journal, QStringLiteral("existed"), &m_existed) ||
         !ReadStrings(journal, QStringLiteral("addedAircraft"), &m_addedAircraft))
         return kUnreadable;
+    m_noted = QSet<QString>(m_files.begin(), m_files.end());
+    m_existedNames = QSet<QString>(m_existed.begin(), m_existed.end());
     for (const QString& name : m_crewNames.mid(0, 1) + others) {
         // A journal naming any other name can only be hand-made.
         if (!Data::IsCrewMemberName(name))
@@ -472,8 +477,22 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
 }
 
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name) {
+    return KeptForChange(dataFolder, QStringList{name});
+}
+
+// One listing serves every name: a change of a crew member that begins meanwhile needs that crew member's lock, which
+// a caller asking about the crew members it is about to change holds.
+QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
-    for (const QString& folderName : WorkingFolders(folder)) {
+    const QStringList workingFolders = WorkingFolders(folder);
+    for (const QString& name : names) {
+        if (QString kept = KeptAmong(folder, workingFolders, name); !kept.isEmpty()) return kept;
+    }
+    return {};
+}
+
+QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name) {
+    for (const QString& folderName : workingFolders) {
         const Kind kind = KindOf(folderName);
         const QString crewName = CrewOfWorkingFolder(kind, folderName);
         if (crewName.isEmpty()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,8 @@ public:
     // noted first, and one that did not exist before the change, or whose older self waits aside already, is the
     // change's own and stays for its replacement to write over.
     bool SetAside(const QString& path, QString* error);
+    // Where SetAside keeps the file at `path` as it was before the change; no file is there when it did not exist.
+    QString SetAsideCopyOf(const QString& path) const { return AsidePath(path); }
     // Notes the registrations of the incoming register that the folder's register does not hold: the aircraft the
     // register merge is about to add. The caller holds the folder's lock (SharedFilesLock) from before this until
     // the merge has written the register, so that no other program adds one of them in between. A register that
@@ -82,6 +85,8 @@ public:
     // to move. A change that this program may end is ended first: one whose locks are all free, or of a rename or a
     // delete, which only go forward, held by this program. The empty text when no unfinished change names it.
     static QString KeptForChange(const QString& dataFolder, const QString& name);
+    // The same for the first of these names that is kept, the folder listed once for them all.
+    static QString KeptForChange(const QString& dataFolder, const QStringList& names);
 
 private:
     friend class CrewFilesChange;
@@ -90,6 +95,7 @@ private:
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
                             bool thisProgramsLocks = false);
     static QStringList WorkingFolders(const QString& dataFolder);
+    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason);
@@ -116,6 +122,9 @@ private:
     QString m_problem;
     QStringList m_files;
     QStringList m_existed;
+    // The same names, to look up: a restore notes and sets aside every file of its crew members one by one.
+    QSet<QString> m_noted;
+    QSet<QString> m_existedNames;
     QStringList m_addedAircraft;
     bool m_keepWorkingFolder = false;
     QString m_renameTo;

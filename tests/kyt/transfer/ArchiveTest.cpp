@@ -1,5 +1,6 @@
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -933,6 +934,32 @@ TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("admin.60D")));
 }
 
+// A crew office's folder is shared through a group: a restore gives each file it replaces the owner, group and
+// permissions of the file it replaces, as a save does (where the user may: here root), never the restorer's own.
+TEST_F(RestoreTest, ARestoredFileKeepsTheOwnersAndPermissionsOfTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file another user's owner and group needs root";
+    constexpr uid_t kOwner = 47101;
+    constexpr gid_t kShared = 47201;
+    PutWholeAnnInSource();
+    const std::map<QString, mode_t> modes = {{"Ann.60D", 0640}, {"Ann.60L", 0660}, {"Ann.60A", 02664}};
+    for (const auto& [name, mode] : modes) {
+        const QByteArray path = QFile::encodeName(DataFolder() + name);
+        ASSERT_EQ(::chown(path.constData(), kOwner, kShared), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    }
+    RunRestore(source.path(), {"Ann"});
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60L")), QByteArray());
+    for (const auto& [name, mode] : modes) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(DataFolder() + name).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOwner) << name.toStdString();
+        EXPECT_EQ(info.st_gid, kShared) << name.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, mode) << name.toStdString();
+    }
+}
+
 // ---- a backup into an archive folder of other data folders ----
 
 // Two data folders, each numbering its aircraft after the placeholder's 1: A holds VH-ABC (a B350), on which Alex
@@ -1286,8 +1313,9 @@ TEST_F(SharedArchiveTest, ALogbookReadTwiceIsRenumberedOnce) {
     Backup(FolderA(), {"Alex", "Amy"}, Destination());
     QTemporaryDir root;
     // Of two names, the logbook comes under the one the run was given; the other is named and stays.
-    const QString otherName = QStringLiteral("LeftOut bea: 'bea.60L' spells the name of 'Bea' otherwise and was left "
-                                             "where it is");
+    const QString otherName = QStringLiteral(
+        "LeftOut bea: 'bea.60L' spells the name of 'Bea' otherwise and was left "
+        "where it is");
     const std::vector<std::tuple<const char*, std::function<void()>, QString>> cases = {
         {"two names", [&] { QFile::copy(c + QStringLiteral("Bea.60L"), c + QStringLiteral("bea.60L")); }, otherName},
         {"a second pass",
