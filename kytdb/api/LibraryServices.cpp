@@ -1,5 +1,7 @@
 #include "kytdb/api/LibraryServices.h"
 
+#include <mutex>
+
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotViews.h"
 #include "kytdb/data/DayHoursStore.h"
@@ -11,10 +13,16 @@
 namespace kytdb::LibraryServices {
 
 void Install() {
+    // Every database object installs them, and two programs in one process (threads with a database each) may
+    // start at once: a service is installed once, never swapped under a thread that uses it.
+    static std::mutex installing;
+    const std::lock_guard lock(installing);
     if (!RegulationFactoryInstalled()) SetRegulationFactory(BuiltInRegulationFactory());
-    SetPilotHoursStore(Data::NewPilotHoursStore());
-    CrewViews::Install(&PilotViews::GetPilot);
-    CrewViews::InstallNamer([](const Pilot& pilot) { return pilot.Name(); });
+    if (!PilotHoursStoreInstalled()) SetPilotHoursStore(Data::NewPilotHoursStore());
+    if (!CrewViews::Installed()) {
+        CrewViews::Install(&PilotViews::GetPilot);
+        CrewViews::InstallNamer([](const Pilot& pilot) { return pilot.Name(); });
+    }
 }
 
 }  // namespace kytdb::LibraryServices

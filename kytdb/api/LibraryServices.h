@@ -4,7 +4,7 @@
 // the day store behind PilotHours.Save, and the maker of crew views and the reader of their names.
 namespace kytdb::LibraryServices {
 
-// Installs the built-in services. A rule-set factory already installed (a test's stand-in) is kept.
+// Installs the built-in services where none is installed: one already installed (a test's stand-in) is kept.
 void Install();
 
 }  // namespace kytdb::LibraryServices

@@ -5,7 +5,7 @@
 namespace kytdb::CrewViews {
 namespace {
 
-Maker& Installed() {
+Maker& InstalledMaker() {
     static Maker maker;
     return maker;
 }
@@ -18,14 +18,18 @@ Namer& InstalledNamer() {
 }  // namespace
 
 Maker Install(Maker maker) {
-    Maker previous = std::move(Installed());
-    Installed() = std::move(maker);
+    Maker previous = std::move(InstalledMaker());
+    InstalledMaker() = std::move(maker);
     return previous;
 }
 
+bool Installed() {
+    return InstalledMaker() && InstalledNamer();
+}
+
 std::shared_ptr<Pilot> Make(const QString& name) {
-    if (!Installed()) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing, QStringLiteral("crew views"));
-    return Installed()(name);
+    if (!InstalledMaker()) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing, QStringLiteral("crew views"));
+    return InstalledMaker()(name);
 }
 
 Namer InstallNamer(Namer namer) {

@@ -18,6 +18,7 @@ using Namer = std::function<QString(const Pilot& pilot)>;
 
 // Installs the maker and returns the one it replaces.
 Maker Install(Maker maker);
+bool Installed();
 // A new view of a crew member of the table; "Object is Nothing" when no maker is installed.
 std::shared_ptr<Pilot> Make(const QString& name);
 

@@ -18,6 +18,10 @@ std::shared_ptr<IPilotHoursStore> SetPilotHoursStore(std::shared_ptr<IPilotHours
     return previous;
 }
 
+bool PilotHoursStoreInstalled() {
+    return Installed() != nullptr;
+}
+
 IPilotHoursStore& GetPilotHoursStore() {
     if (!Installed()) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing, QStringLiteral("day store"));
     return *Installed();

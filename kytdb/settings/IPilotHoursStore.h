@@ -33,6 +33,7 @@ public:
 
 // Installs the store and returns the one it replaces.
 std::shared_ptr<IPilotHoursStore> SetPilotHoursStore(std::shared_ptr<IPilotHoursStore> store);
+bool PilotHoursStoreInstalled();
 // The installed store; "Object is Nothing" when the library's services were not installed.
 IPilotHoursStore& GetPilotHoursStore();
 

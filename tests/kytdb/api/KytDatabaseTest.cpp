@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "kytdb/api/CreateObject.h"
 #include "kytdb/api/Pilot.h"
@@ -14,6 +17,7 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/IPilotHoursStore.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,6 +65,25 @@ TEST_F(KytDatabaseTest, RootsShareOneOpenDatabase) {
     EXPECT_EQ(b->Pilots()->Count(), 0);
     a->CloseDatabase();
     EXPECT_EQ(Data::GetDataDirectory(), second.path() + "/");
+}
+
+// Two programs in one process (a thread with a database object each, as the tests' other programs are) may start at
+// once: making a database object never swaps a service another thread is using.
+TEST_F(KytDatabaseTest, DatabaseObjectsMadeAtOnceOnManyThreadsShareTheServicesTheyFound) {
+    IPilotHoursStore* const store = &GetPilotHoursStore();
+    std::atomic<int> swapped = 0;
+    std::vector<std::thread> programs;
+    for (int program = 0; program < 4; ++program) {
+        programs.emplace_back([&] {
+            for (int round = 0; round < 2000; ++round) {
+                const KytDatabase database;
+                if (&GetPilotHoursStore() != store) ++swapped;
+            }
+        });
+    }
+    for (auto& program : programs) program.join();
+    EXPECT_EQ(swapped, 0);
+    EXPECT_EQ(&GetPilotHoursStore(), store);
 }
 
 TEST_F(KytDatabaseTest, NamesInAnyFolderComeWithoutTheirExtension) {
