@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/toolkit/PromptService.h"
@@ -29,7 +30,8 @@ void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock) {
 }
 
 bool NoFilesLeftUnder(const QString& name) {
-    const QStringList files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name);
+    QStringList files;
+    if (!LibraryErrors::Run([&] { files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name); })) return false;
     if (files.isEmpty()) return true;
     Prompts().MsgBox(kytdb::Data::FilesLeftUnderRefusal(files.first()), kytExclamation, QStringLiteral("Error"));
     return false;

@@ -21,7 +21,8 @@ bool AdministratorHasPassword();
 void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock);
 
 // True when the data folder holds no file under the name; otherwise tells the user of the first such file, left
-// from an earlier crew member, which a new crew member of the name must never take over.
+// from an earlier crew member, which a new crew member of the name must never take over; or shows why the name is
+// not free (a change not finished yet keeps it, or another program has made that crew member since).
 bool NoFilesLeftUnder(const QString& name);
 
 }  // namespace kyt::Main_Interact

@@ -45,7 +45,7 @@ QString Pilots::InUseElsewhere(const QString& strName) const {
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {
     // Only a name that could be a crew member's becomes a path.
     if (!Data::ValidateNewPilotName(strName).isEmpty()) return {};
-    return Data::FilesUnderName(strName);
+    return Data::FilesLeftUnderNewName(strName);
 }
 
 std::shared_ptr<Collection<Pilot>> Pilots::All() const {

@@ -23,7 +23,9 @@ public:
     QString NewNameIsValid(const QString& strNewName) const;
     // The files of the data folder that bear the name as a crew member's files do (any letter case), for a name
     // that passes the name checks and is no crew member's: left by a delete that stopped part-way or by a hand,
-    // and never to be taken over by a new crew member of that name. Empty for any other name.
+    // and never to be taken over by a new crew member of that name. Empty for any other name. A change not finished
+    // yet that this program may end is ended first; a name such a change keeps (error 1) or that another program
+    // made a crew member of since the folder was read (error 11, the crew list read again) is refused.
     QStringList FilesLeftUnder(const QString& strName) const;
     // Who has the crew member open in another program ("'<name>' is in use on the computer ... by the user ..."),
     // so that a rename or delete can say so before it is refused; empty when no other program holds them.

@@ -95,10 +95,7 @@ void HoldNewName(CrewMemberLock& lock, const QString& name) {
     const bool held = lock.TryAcquire();
     // A rename or a delete this program may finish is finished first: its files may take the name.
     RefuseNameKeptForChange(name);
-    // Made by another program since this one read the folder.
-    if (QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
-    }
+    RefuseNameMadeElsewhere(name);
     // Without the lock another program could make the same name at once: a folder where no lock file can be made
     // is only viewed. Elsewhere (a full disk) the first file's write tells why.
     if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(GetDataDirectory())) {
@@ -557,6 +554,22 @@ QString FilesLeftUnderRefusal(const QString& path) {
 void RefuseNameKeptForChange(const QString& name) {
     const QString kept = ChangeJournal::KeptForChange(GetDataDirectory(), name);
     if (!kept.isEmpty()) ErrorDescriptions::RaiseError(KytErrorCode::General, kept);
+}
+
+QStringList FilesLeftUnderNewName(const QString& name) {
+    RefuseNameKeptForChange(name);
+    RefuseNameMadeElsewhere(name);
+    return FilesUnderName(name);
+}
+
+void RefuseNameMadeElsewhere(const QString& name) {
+    if (!QFileInfo(InDataFolder(name + QStringLiteral(".60D"))).isFile()) return;
+    // The table shows the crew member from here on; a table that cannot be read tells why at the next road.
+    try {
+        RefreshDatabase();
+    } catch (const KytError&) {
+    }
+    ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
 }
 
 void RefuseGonePilot(const QString& storedName) {

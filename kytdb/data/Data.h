@@ -63,6 +63,11 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
 QStringList FilesUnderName(const QString& name);
 // Why a new crew member is refused while the file at that path is left under its name.
 QString FilesLeftUnderRefusal(const QString& path);
+// The files left under a name asked about for a new crew member, as FilesUnderName, once a change this program may
+// end is ended; a name a change not finished yet keeps (error 1) or that another program has made a crew member of
+// since this one read the folder (error 11, after reading the crew table again) is refused instead, so that a crew
+// member's own files are never taken for files left by an earlier one.
+QStringList FilesLeftUnderNewName(const QString& name);
 // Refuses a crew name (error 1, naming the change) that a change of the data folder not finished yet names in any
 // letter case, after ending the changes this program may end (ChangeJournal::KeptForChange). Every road that
 // makes, brings in or writes a crew member's files passes here first.
@@ -71,6 +76,9 @@ void RefuseNameKeptForChange(const QString& name);
 // they were read (error 1, "'<name>' was renamed or deleted in another program."), after reading the crew table
 // again, so that nothing is made under the name they had. Only the making of a crew member makes their files.
 void RefuseGonePilot(const QString& storedName);
+// Refuses a new name (error 11) whose day file another program made since this one read the folder, after reading
+// the crew table again.
+void RefuseNameMadeElsewhere(const QString& name);
 // Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
 // reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
 // fails part-way is finished by the reload, or else by a later one, and its reason raised.

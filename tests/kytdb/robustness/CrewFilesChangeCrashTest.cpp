@@ -472,6 +472,39 @@ TEST_F(CrewFilesChangeCrash, ARoadOfAProgramOpenBeforeARenameWasCutShortNeverMak
     }
 }
 
+// A program open since before a rename was cut short makes a crew member of the new name, or first asks (as its
+// windows do) which files are left under it: once the change is finished (by itself or by the killed program's last
+// step) it is told the crew member exists and reads the crew list again, never told to move their files out of the
+// folder as if an earlier crew member had left them.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberOfANameARenameCutShortTookIsToldItExists) {
+    const std::vector<std::pair<const char*, std::function<void(kytdb::KytDatabase&, const QString&)>>> roads{
+        {"files left under the name",
+         [](kytdb::KytDatabase& db, const QString& name) { db.Pilots()->FilesLeftUnder(name); }},
+        {"creation", [](kytdb::KytDatabase& db, const QString& name) { db.Pilots()->Add(name)->Save(); }},
+    };
+    for (const KillPoint& point : KillPoints(6)) {
+        for (const auto& [what, road] : roads) {
+            for (const QString& newName : {kNew, kNew.toUpper()}) {
+                SCOPED_TRACE(Describe(point) + ", " + what + ", " + newName.toStdString());
+                const auto folder = Folder();
+                kytdb::KytDatabase open;
+                open.OpenDatabase(folder->path());
+                ASSERT_TRUE(RenameKilledAt(folder->path(), point));
+                try {
+                    road(open, newName);
+                    ADD_FAILURE() << "the name was taken as free";
+                } catch (const kytdb::KytError& error) {
+                    EXPECT_EQ(error.Description(), QStringLiteral("Pilot already exists: ") + newName);
+                }
+                EXPECT_TRUE(open.Pilots()->Exists(kNew));
+                EXPECT_FALSE(open.Pilots()->Exists(kOld));
+                open.CloseDatabase();
+                ExpectWholeUnder(folder->path(), kNew, kOld);
+            }
+        }
+    }
+}
+
 // A delete that cannot write the notices because another program holds the folder's lock past the wait deletes
 // nothing, says so, and leaves no change behind for a later load to finish over a new crew member of the name.
 TEST_F(CrewFilesChangeCrash, ADeleteStoppedByABusyFolderDeletesNothing) {
