@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -401,6 +402,98 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeShowsTheCrewMemberAsBef
                 }
             }
         }
+    }
+}
+
+// What the change's files and journal hold is not trusted: a link among them, or a journal naming a file outside the
+// folder, shows nobody (nothing is read through the link or from outside), and the folder stays as it was. Shown as
+// before, a crew member stays so through a refresh, their own and a second load's.
+TEST_F(CrewFilesChangeCrash, ACrewMemberIsShownAsBeforeAChangeOnlyFromTheChangesOwnFiles) {
+    const auto working = [](const QString& folder) {
+        return QDir(folder).filePath(
+            QDir(folder).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden).value(0));
+    };
+    // A copy outside the folder of a file of Bob, for a link or the journal to name.
+    const auto outsideCopy = [](const QString& path, const QTemporaryDir& outside) {
+        const QString copy = outside.filePath(QFileInfo(path).fileName());
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return copy;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& folder, const QString& working, const QTemporaryDir& outside)> tamper;
+    } cases[] = {
+        {"nothing", {}},
+        {"the day file set aside is a link",
+         [&](const QString&, const QString& workingFolder, const QTemporaryDir& outside) {
+             const QString aside = workingFolder + QStringLiteral("/set-aside/Bob.60D");
+             const QString copy = outsideCopy(aside, outside);
+             QFile::remove(aside);
+             ASSERT_TRUE(QFile::link(copy, aside));
+         }},
+        {"the folder of set-aside files is a link",
+         [&](const QString&, const QString& workingFolder, const QTemporaryDir& outside) {
+             const QString aside = workingFolder + QStringLiteral("/set-aside");
+             outsideCopy(aside + QStringLiteral("/Bob.60D"), outside);
+             ASSERT_TRUE(QDir(aside).removeRecursively());
+             ASSERT_TRUE(QFile::link(outside.path(), aside));
+         }},
+        {"a file under the new name is a link",
+         [&](const QString& folder, const QString&, const QTemporaryDir& outside) {
+             const QString renamed = QDir(folder).filePath(kNew + QStringLiteral(".60R"));
+             const QString copy = outsideCopy(renamed, outside);
+             QFile::remove(renamed);
+             ASSERT_TRUE(QFile::link(copy, renamed));
+         }},
+        {"the journal of an earlier version names a file outside",
+         [&](const QString& folder, const QString& workingFolder, const QTemporaryDir& outside) {
+             ASSERT_TRUE(QFile::copy(QDir(folder).filePath(kNew + QStringLiteral(".60R")),
+                                     outside.filePath(kOld + QStringLiteral(".60R"))));
+             WriteJournalOfEarlierVersion(folder);
+             QFile file(workingFolder + QStringLiteral("/journal"));
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
+             file.close();
+             const QString escape = QDir(folder).relativeFilePath(outside.filePath(kOld + QStringLiteral(".60R")));
+             QJsonArray existed;
+             for (const auto& name : journal.value(QStringLiteral("existed")).toArray())
+                 existed.append(name.toString() == QStringLiteral("Bob.60R") ? escape : name.toString());
+             journal.insert(QStringLiteral("existed"), existed);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QJsonDocument(journal).toJson(QJsonDocument::Compact));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        QTemporaryDir outside;
+        // The day file set aside, the remarks under the new name, the rest under the old one.
+        ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
+        if (c.tamper) c.tamper(folder->path(), working(folder->path()), outside);
+        kyttest::WriteAll(QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld)),
+                          "4242\nkyt\nanother-computer\n");
+        const bool shown = !c.tamper;
+        const auto before = Listing(folder->path());
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE("load " + std::to_string(load));
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder->path());
+            EXPECT_FALSE(database.Pilots()->Exists(kNew));
+            ASSERT_EQ(database.Pilots()->Exists(kOld), shown);
+            EXPECT_EQ(database.InterruptedChangesLeft().join(u'\n').contains(
+                          QStringLiteral("'Bob' is shown as before the change")),
+                      shown);
+            if (shown) {
+                EXPECT_NO_THROW(database.Pilots()->Item(kOld)->Refresh());
+                EXPECT_NO_THROW(database.Refresh());
+                ASSERT_TRUE(database.Pilots()->Exists(kOld));
+                EXPECT_TRUE(database.Pilots()->Item(kOld)->PasswordMatches(kPassword));
+                EXPECT_EQ(database.Pilots()->Item(kOld)->Days()->Item(kyttest::kLoggedFlightDay)->Remarks(), kRemark);
+                EXPECT_THROW(database.Pilots()->Item(kOld)->Save(), kytdb::KytError);
+            }
+            database.CloseDatabase();
+        }
+        EXPECT_EQ(Listing(folder->path()), before);
     }
 }
 
