@@ -504,8 +504,10 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_folder = workingDirectory;
     m_name = pilotName;
     m_hasRead = true;
-    const QString elsewhere = shown ? shown->Elsewhere(FilePath()) : QString();
-    const QString path = elsewhere.isEmpty() ? FilePath() : elsewhere;
+    QString path = FilePath();
+    if (shown && !shown->IsEmpty()) {
+        if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
+    }
     if (QFileInfo(path).isFile()) {
         QByteArray bytes = ReadFileBytes(path);
         // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
