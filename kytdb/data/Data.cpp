@@ -46,6 +46,7 @@ constexpr int16_t kTrue = -1;
 struct LoadedShared {
     QStringList pilotFilesLeftOut;
     QStringList interruptedChangesLeft;
+    ShownBeforeChange shownBeforeChange;
     GlobalOptionsRecord options;
     AircraftRegister aircraft;
     std::vector<AircraftTypeListEntry> aircraftTypes;
@@ -265,8 +266,11 @@ void CompleteInterruptedLogbookChanges() {
 }
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
-    // Before anything is read: crew members an import or a restore left half replaced are put back as they were.
-    InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory());
+    // Before anything is read: crew members an import or a restore left half replaced are put back as they were. A
+    // crew member whose rename or delete only another program may finish is read as they were before it.
+    ShownBeforeChange shown;
+    InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory(), &shown);
+    CrewShownBeforeChange() = std::move(shown);
     RemoveLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
@@ -284,8 +288,8 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
 // error go on.
 void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedShared previous{PilotFilesLeftOut(), InterruptedChangesLeft(), options, GetAircraftRegister(),
-                          GetAircraftTypeList()};
+    LoadedShared previous{PilotFilesLeftOut(),   InterruptedChangesLeft(), CrewShownBeforeChange(), options,
+                          GetAircraftRegister(), GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
@@ -294,6 +298,7 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
         restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
         InterruptedChangesLeft() = previous.interruptedChangesLeft;
+        CrewShownBeforeChange() = std::move(previous.shownBeforeChange);
         options = previous.options;
         GetAircraftRegister() = std::move(previous.aircraft);
         GetAircraftTypeList() = std::move(previous.aircraftTypes);
@@ -305,7 +310,8 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
 // The names of the folder's crew members, with the files left out noted for the program.
 QStringList ListPilots() {
     QStringList leftOut;
-    const QStringList names = GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut);
+    const QStringList names =
+        CrewShownBeforeChange().Listed(GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut));
     PilotFilesLeftOut() = leftOut;
     // Settings of the older format are converted as they are read, which takes a costly password hash each.
     SetupOptionsCache::Preload(names);
@@ -442,7 +448,11 @@ void RefreshPilot(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
     const QString storedName = GetPilotEntry(index).Name;
-    RefuseNameKeptForChange(storedName);
+    // A crew member shown as before a change that another program finishes is viewed as the load read them: every
+    // write of theirs is refused all the same (LockedWrites).
+    if (const QString kept = ChangeJournal::KeptForChange(GetDataDirectory(), storedName);
+        !kept.isEmpty() && !CrewShownBeforeChange().Shows(storedName))
+        ErrorDescriptions::RaiseError(KytErrorCode::General, kept);
     RefuseGonePilot(storedName);
     PilotTableEntry& entry = GetPilotEntry(FindPilotIndex(storedName));
     RefreshPilotEntry(entry);

@@ -26,6 +26,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/records/ShownBeforeChange.h"
 
 namespace kytdb {
 namespace {
@@ -135,7 +136,7 @@ QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& dataFolder, con
 // another program can finish or take back the change (CrewMemberLock::OtherFinisher). Until then the crew member's
 // files stay as the cut-short change left them, and the user is told which.
 QString NotFinishedHere(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
-                        const QString& folderName, const CrewMemberLock& lock) {
+                        const QString& folderName, const CrewMemberLock& lock, bool shownAsBefore) {
     const QString who = lock.OtherFinisher();
     if (who.isEmpty()) return {};
     // A working folder without a journal holds a change that was done, or never begun; one this user may not look
@@ -144,8 +145,11 @@ QString NotFinishedHere(ChangeJournal::Kind kind, const QString& dataFolder, con
     if (working.IsOpen() && working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return {};
     return ChangeOf(kind, crewName) + QStringLiteral(" and is not ") + EndingOf(kind) + QStringLiteral(" yet: ") + who +
            (GoesForward(kind) ? QStringLiteral(" finishes") : QStringLiteral(" takes back")) +
-           QStringLiteral(" it when it next opens the folder. Until then the files of '") + crewName +
-           QStringLiteral("' stay as the change left them") + WorkingFolderText(dataFolder, folderName) + u'.';
+           QStringLiteral(" it when it next opens the folder. Until then ") +
+           (shownAsBefore ? u'\'' + crewName + QStringLiteral("' is shown as before the change, for viewing only, and ")
+                          : QString()) +
+           QStringLiteral("the files of '") + crewName + QStringLiteral("' stay as the change left them") +
+           WorkingFolderText(dataFolder, folderName) + u'.';
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
@@ -345,9 +349,14 @@ void ChangeJournal::NoteIdentities(const QStringList& paths) {
 // it): the same file, unchanged since. Without identities (an earlier version's journal) every file under a noted
 // name is taken as noted, as that version did.
 bool ChangeJournal::StillNoted(const QString& name, const QString& notedName) const {
+    return IsNotedFile(QDir(m_dataFolder).filePath(name), notedName);
+}
+
+// The same for the file at `path`, wherever it is.
+bool ChangeJournal::IsNotedFile(const QString& path, const QString& notedName) const {
     if (!m_identitiesNoted) return true;
     const QString noted = m_identities.value(notedName);
-    return !noted.isEmpty() && FileStamp::Of(QDir(m_dataFolder).filePath(name)).Identity() == noted;
+    return !noted.isEmpty() && FileStamp::Of(path).Identity() == noted;
 }
 
 QString ChangeJournal::SetAsideFolderName() {
@@ -466,11 +475,11 @@ ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
                          [&](Kind k) { return folderName.startsWith(PrefixOf(k)); });
 }
 
-QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder) {
+QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
     for (const QString& name : WorkingFolders(folder)) {
-        const QString finding = TakeBack(KindOf(name), folder, name);
+        const QString finding = TakeBack(KindOf(name), folder, name, false, shown);
         if (!finding.isEmpty()) findings << finding;
     }
     return findings;
@@ -529,18 +538,40 @@ QString ChangeJournal::KeptText(Kind kind, const QString& dataFolder, const QStr
            EndingOf(kind) + QStringLiteral(".");
 }
 
+// A rename or a delete that only another program may finish: its crew member is shown as before it, read from where
+// the journal has each of their files, when it has them all. The journal and the working folder are only read.
+bool ChangeJournal::ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName,
+                                 const QString& folderName, ShownBeforeChange* shown) {
+    if (!shown || !GoesForward(kind)) return false;
+    const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
+    if (!working.IsOpen() || working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return false;
+    ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(folderName));
+    journal.m_keepWorkingFolder = true;
+    if (!journal.Load(working).isEmpty() || !journal.SetAsideProblem(working).isEmpty()) return false;
+    QString name;
+    const QMap<QString, QString> readFrom = CrewFilesChange::FilesBeforeChange(journal, &name);
+    if (readFrom.isEmpty()) return false;
+    shown->Add(dataFolder, name, kind == Kind::Rename ? journal.m_renameTo : QString(), readFrom);
+    return true;
+}
+
 // What the user must be told of the working folder, or the empty text.
 // With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change: the program is not
 // in the middle of it, and may end it.
-QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
-                                bool thisProgramsLocks) {
+QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName, bool thisProgramsLocks,
+                                ShownBeforeChange* shown) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
     const auto take = [&](CrewMemberLock& lock) {
         return lock.TryAcquire() || (thisProgramsLocks && lock.HeldByThisProgram());
     };
     CrewMemberLock lock(dataFolder, crewName);
-    if (!take(lock)) return NotFinishedHere(kind, dataFolder, crewName, folderName, lock);
+    if (!take(lock)) {
+        // Writes to the crew member are refused meanwhile: the folder takes no locks, or another program holds theirs.
+        const bool shownAsBefore =
+            !lock.OtherFinisher().isEmpty() && ShowAsBefore(kind, dataFolder, crewName, folderName, shown);
+        return NotFinishedHere(kind, dataFolder, crewName, folderName, lock, shownAsBefore);
+    }
     // A link named like a working folder is none: neither it nor what it points at is touched.
     const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
     if (!working.IsOpen()) return {};

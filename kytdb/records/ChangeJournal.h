@@ -10,6 +10,7 @@ class QJsonObject;
 namespace kytdb {
 
 class FolderHandle;
+class ShownBeforeChange;
 
 // What a change of several files of a data folder (a package import, a restore from an archive or of one crew
 // member's files from another folder) does, written down before each step, so that a change that stops part-way (an
@@ -78,8 +79,10 @@ public:
     // a link is never a working folder, a journal or a set-aside file, and a journal may take back only files of
     // its own crew members, whose locks the take-back holds. A working folder that cannot be taken back (a journal
     // that does not read, names another file, a crew member another program has open) is left as it is, and the
-    // texts returned tell the user about each, naming the working folder and the crew member.
-    static QStringList TakeBackInterrupted(const QString& dataFolder);
+    // texts returned tell the user about each, naming the working folder and the crew member. A rename or a delete
+    // that only another program may finish (CrewMemberLock::OtherFinisher) leaves its crew member, with `shown`, to
+    // be shown as before the change where the journal has every file of theirs (CrewFilesChange::FilesBeforeChange).
+    static QStringList TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown = nullptr);
     // Why a crew name may not be used now: a change of the data folder that is not finished (a rename, a delete, a
     // restore or backup, an import) names it, in any letter case, and the files under the name are that change's
     // to move. A change that this program may end is ended first: one whose locks are all free, or of a rename or a
@@ -93,7 +96,9 @@ private:
 
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
-                            bool thisProgramsLocks = false);
+                            bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr);
+    static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
+                             ShownBeforeChange* shown);
     static QStringList WorkingFolders(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
     static Kind KindOf(const QString& folderName);
@@ -105,6 +110,7 @@ private:
     QString Load(const FolderHandle& working);
     bool IsOwnFile(const QString& name) const;
     bool StillNoted(const QString& name, const QString& notedName) const;
+    bool IsNotedFile(const QString& path, const QString& notedName) const;
     QString LoadIdentities(const QJsonObject& journal);
     QString SetAsideProblem(const FolderHandle& working) const;
     QString JournalPath() const;

@@ -9,7 +9,7 @@ CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     CrewFileStamps stamps;
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        stamps.m_stamps.push_back(FileStamp::Of(Data::PilotFilePath(storedName, fileTypes->Item(i))));
+        stamps.m_stamps.push_back(FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, fileTypes->Item(i)))));
     }
     return stamps;
 }
@@ -22,7 +22,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
         if (!stamp.Settled()) return false;
     }
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const FileStamp now = FileStamp::Of(Data::PilotFilePath(storedName, fileTypes->Item(i)));
+        const FileStamp now = FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, fileTypes->Item(i))));
         if (!m_stamps[static_cast<size_t>(i - 1)].Matches(now)) return false;
     }
     return true;

@@ -325,6 +325,40 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     return Done(journal, observer);
 }
 
+QMap<QString, QString> CrewFilesChange::FilesBeforeChange(const ChangeJournal& journal, QString* name) {
+    const FolderHandle data(journal.m_dataFolder);
+    const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
+    const QString crew = journal.m_crewNames.value(0);
+    QMap<QString, QString> found;
+    for (const QString& file : journal.m_existed) {
+        // Only a file of the crew member, by its bare name, ever becomes a path.
+        if (Data::CrewMemberOfFile(file).compare(crew, Qt::CaseInsensitive) != 0) return {};
+        const QString at = WhereNow(journal, data, aside, file);
+        if (at.isEmpty()) return {};
+        found.insert(file, at);
+        if (IsDayFile(file)) *name = Data::CrewMemberOfFile(file);
+    }
+    if (name->isEmpty()) return {};
+    // The days a killed logbook save left go with the logbook, where they are still the noted ones.
+    const QString pending = PendingFileName(journal.m_dataFolder, crew);
+    if (const QString at = WhereNow(journal, data, aside, pending); !at.isEmpty()) found.insert(pending, at);
+    return found;
+}
+
+// The path of the noted file `name` (of the old name) where the change has it now, or empty.
+QString CrewFilesChange::WhereNow(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,
+                                  const QString& name) {
+    const QDir folder(journal.m_dataFolder);
+    const QString asidePath = QDir(journal.m_workingFolder).filePath(ChangeJournal::SetAsideFolderName() + u'/' + name);
+    if (aside.TypeOf(name) == EntryType::File && journal.IsNotedFile(asidePath, name)) return asidePath;
+    if (data.TypeOf(name) == EntryType::File && journal.StillNoted(name, name)) return folder.filePath(name);
+    if (journal.m_kind != ChangeJournal::Kind::Rename) return {};
+    const QString renamed = RenamedFile(name, journal.m_renameTo);
+    if (renamed != name && data.TypeOf(renamed) == EntryType::File && journal.StillNoted(renamed, name))
+        return folder.filePath(renamed);
+    return {};
+}
+
 QString CrewFilesChange::Done(ChangeJournal& journal, const StepObserver& observer) {
     Tell(observer, Step::Finished);
     QString error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +41,11 @@ public:
     // is taken back to the old name where every file can go back, and else left before any file moves. What the
     // user is told of files left alone or of a rename taken back waits in the journal (ChangeJournal::TakeBack).
     static QString Finish(ChangeJournal& journal, const StepObserver& observer = {});
+    // Where each file of the crew member is now of a rename or a delete that a load may not finish, by the name it
+    // had before the change: under it still, under the new name, or set aside in the working folder; only the file
+    // the change noted (its identity in the journal) and never a link counts. Empty unless every file the change
+    // noted under the old name is found, their day file among them; `name` is then the crew member's name as stored.
+    static QMap<QString, QString> FilesBeforeChange(const ChangeJournal& journal, QString* name);
 
 private:
     // What a finish of a rename does with the files it finds.
@@ -60,6 +66,8 @@ private:
     static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
+    static QString WhereNow(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,
+                            const QString& name);
 };
 
 }  // namespace kytdb

@@ -29,6 +29,7 @@ struct State {
     QString dataFolder;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
+    ShownBeforeChange shownBeforeChange;
     QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
 };
@@ -186,6 +187,15 @@ QStringList& InterruptedChangesLeft() {
     return TheState().interruptedChangesLeft;
 }
 
+ShownBeforeChange& CrewShownBeforeChange() {
+    return TheState().shownBeforeChange;
+}
+
+QString ReadPathOf(const QString& path) {
+    const QString elsewhere = TheState().shownBeforeChange.Elsewhere(path);
+    return elsewhere.isEmpty() ? path : elsewhere;
+}
+
 DayStore& DayStoreOf(const QString& pilotName) {
     const int16_t index = FindPilotIndex(pilotName);
     if (index == 0) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, pilotName);
@@ -256,8 +266,8 @@ QString PilotFilePath(const QString& storedName, const QString& extension) {
 }
 
 bool PilotFilesPresent(const QString& storedName, bool settingsToo) {
-    if (!QFileInfo(PilotFilePath(storedName, QStringLiteral(".60D"))).isFile()) return false;
-    return !settingsToo || QFileInfo(PilotFilePath(storedName, QStringLiteral(".60C"))).isFile();
+    if (!QFileInfo(ReadPathOf(PilotFilePath(storedName, QStringLiteral(".60D")))).isFile()) return false;
+    return !settingsToo || QFileInfo(ReadPathOf(PilotFilePath(storedName, QStringLiteral(".60C")))).isFile();
 }
 
 QString PilotGoneText(const QString& name) {

@@ -9,6 +9,7 @@
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/PilotTableEntry.h"
+#include "kytdb/records/ShownBeforeChange.h"
 
 namespace kytdb {
 class FileTypes;
@@ -53,6 +54,12 @@ QStringList& PilotFilesLeftOut();
 // What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
 // so that the program can tell the user; filled by the load.
 QStringList& InterruptedChangesLeft();
+// The crew members the last load lists as they were before a change it may not finish, and where their files are
+// read from; filled by the load.
+ShownBeforeChange& CrewShownBeforeChange();
+// Where a reader of a load reads the file at `path` from: `path` itself, or for a crew member shown as before a
+// change cut short, where the change has the file now. Never a path to write.
+QString ReadPathOf(const QString& path);
 int16_t FindPilotIndex(const QString& name);  // 0 when absent
 bool PilotExists(const QString& name);
 int16_t GetPilotCount();

@@ -12,6 +12,7 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/records/DataFolder.h"
 
 namespace kytdb::Database {
 namespace {
@@ -35,7 +36,13 @@ int64_t WholeDay(double date) {
 // Empty when both files exist or could be created, else the path of the first that could not.
 QString FileThatCannotBeOpened(const DayStore& store) {
     // The day file, which lists a crew member, is made last.
-    for (const QString& path : {store.RemarksFilePath(), store.DayFilePath()}) {
+    for (const QString& own : {store.RemarksFilePath(), store.DayFilePath()}) {
+        // A file read from elsewhere (a crew member shown as before a change cut short) is only read, never made.
+        const QString path = Data::ReadPathOf(own);
+        if (path != own) {
+            if (!QFileInfo(path).isFile()) return path;
+            continue;
+        }
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {
@@ -84,7 +91,7 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
     CloseDayFiles(store);
     const QString unopened = FileThatCannotBeOpened(store);
     if (!unopened.isEmpty()) {
-        if (QFileInfo::exists(store.DayFilePath())) RaiseReadError(unopened);
+        if (QFileInfo::exists(Data::ReadPathOf(store.DayFilePath()))) RaiseReadError(unopened);
         return false;
     }
     store.setFilesOpen(true);
@@ -114,7 +121,7 @@ bool CloseDayFiles(DayStore& store) {
 }
 
 bool ReadAllDays(DayStore& store) {
-    const RecordFile file = DayFile(store);
+    const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
         if (file.Exists()) {

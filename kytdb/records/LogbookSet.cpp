@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "kytdb/core/Checked.h"
+#include "kytdb/records/DataFolder.h"
 
 namespace kytdb {
 
 LogbookSet LogbookSet::ReadFile(const QString& path) {
     LogbookSet set;
-    set.m_records = RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), true);
+    set.m_records =
+        RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), true, Data::ReadPathOf(path));
     return set;
 }
 

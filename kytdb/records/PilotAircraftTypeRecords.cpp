@@ -2,12 +2,14 @@
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/records/DataFolder.h"
 
 namespace kytdb {
 
 PilotAircraftTypeRecords PilotAircraftTypeRecords::ReadFile(const QString& path) {
     PilotAircraftTypeRecords records;
-    records.m_records = RecordList<PilotAircraftTypeRecord>::ReadFile(path, QStringLiteral("aircraft type"), true);
+    records.m_records = RecordList<PilotAircraftTypeRecord>::ReadFile(path, QStringLiteral("aircraft type"), true,
+                                                                      Data::ReadPathOf(path));
     return records;
 }
 

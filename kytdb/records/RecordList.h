@@ -23,11 +23,13 @@ public:
     // `what` names the file's kind in the write-failure text.
     RecordList(QString path, QString what) : m_path(std::move(path)), m_what(std::move(what)) {}
 
-    // The whole records of the file (none when it is missing); with `create` a missing file is created empty.
-    static RecordList ReadFile(const QString& path, const QString& what, bool create) {
+    // The whole records of the file (none when it is missing); with `create` a missing file is created empty. With
+    // `readFrom`, they are read from that file, and the list still stands for (and writes) the one at `path`.
+    static RecordList ReadFile(const QString& path, const QString& what, bool create, const QString& readFrom = {}) {
         RecordList list(path, what);
-        const RecordFile file = list.File();
-        if (create) file.EnsureExists();
+        const RecordFile file = readFrom.isEmpty() ? list.File() : RecordFile(readFrom, Record::kLength, what);
+        // A file read from elsewhere is only read.
+        if (create && (readFrom.isEmpty() || readFrom == path)) file.EnsureExists();
         if (file.Exists()) list.m_records.AssignBytes(file.ReadBytes());
         return list;
     }

@@ -27,10 +27,12 @@ RecordFile RemarksFile(const QString& path) {
 }
 
 void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
-    const RecordFile file = RemarksFile(path);
-    file.EnsureExists();
+    const QString readFrom = Data::ReadPathOf(path);
+    const RecordFile file = RemarksFile(readFrom);
+    // A file read from elsewhere (a crew member shown as before a change cut short) is only read.
+    if (readFrom == path) file.EnsureExists();
     // Taken before the read: a change made while reading then shows as a change at the next save.
-    const FileStamp stamp = FileStamp::Of(path);
+    const FileStamp stamp = FileStamp::Of(readFrom);
     remarks.AssignBytes(file.ReadBytes());
     remarks.setPath(path);
     remarks.setStamp(stamp);

@@ -11,12 +11,13 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/core/OneBased.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/DefaultTotals.h"
-#include "kytdb/core/OneBased.h"
+#include "kytdb/records/ShownBeforeChange.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {
@@ -497,12 +498,16 @@ QString SetupOptionsAll::FilePath() const {
     return PathLookup::Resolve(m_folder, m_name + ConfigExtension());
 }
 
-void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName) {
+void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName,
+                                  const ShownBeforeChange* shown) {
     CheckName(pilotName);
     m_folder = workingDirectory;
     m_name = pilotName;
     m_hasRead = true;
-    const QString path = FilePath();
+    QString path = FilePath();
+    if (shown && !shown->IsEmpty()) {
+        if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
+    }
     if (QFileInfo(path).isFile()) {
         QByteArray bytes = ReadFileBytes(path);
         // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.

@@ -11,6 +11,8 @@
 
 namespace kytdb {
 
+class ShownBeforeChange;
+
 // One settings file (".60C") of a crew member, or of "Admin" for the installation, held in memory. Library code
 // reaches the stored fields only through these members and then calls WriteOptions. Indexed members raise
 // "Subscript out of range" for an index outside their range; texts are cut to their field's width or padded
@@ -201,8 +203,10 @@ public:
 
     // Reads the file of the name in the folder (the defaults when there is none), repairs and converts older
     // layouts, and writes the file back when a conversion asks for it. A name in another letter case finds the
-    // stored file.
-    void ReadOptions(const QString& workingDirectory, const QString& pilotName);
+    // stored file. With `shown`, the file of a crew member shown as before a change cut short is read from where
+    // the change has it; the object still stands for (and writes) the file of the name.
+    void ReadOptions(const QString& workingDirectory, const QString& pilotName,
+                     const ShownBeforeChange* shown = nullptr);
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written.
     void WriteOptions();

@@ -6,6 +6,7 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Parallel.h"
+#include "kytdb/records/DataFolder.h"
 
 namespace kytdb::SetupOptionsCache {
 namespace {
@@ -45,7 +46,7 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
     // Without a folder the name would be looked up relative to the file system's root.
     if (state.dataFolder.isEmpty()) ErrorDescriptions::RaiseInvalidCall(QStringLiteral("No data folder is open"));
     auto options = std::make_shared<SetupOptionsAll>();
-    options->ReadOptions(state.dataFolder, name);
+    options->ReadOptions(state.dataFolder, name, &Data::CrewShownBeforeChange());
     state.byName.insert(Key(name), options);
     return options;
 }
@@ -63,10 +64,12 @@ void Preload(const QStringList& names) {
     // Each thread reads its own files into its own object; the cache itself is touched only on this thread.
     std::vector<std::shared_ptr<SetupOptionsAll>> read(toRead.size());
     const QString folder = state.dataFolder;
+    // This thread's: the threads below only read it, while this one waits.
+    const ShownBeforeChange* shown = &Data::CrewShownBeforeChange();
     Parallel::ForEachIndex(toRead.size(), [&](size_t i) {
         try {
             auto options = std::make_shared<SetupOptionsAll>();
-            options->ReadOptions(folder, toRead[i]);
+            options->ReadOptions(folder, toRead[i], shown);
             read[i] = std::move(options);
         } catch (...) {
             // Left for GetSetupOptions to raise.

@@ -8,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -25,6 +29,8 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/PilotAircraftType.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
@@ -278,6 +284,216 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeSaysSoAndStillOpens) {
             EXPECT_TRUE(all.contains(QStringLiteral("A logbook change of 'Ann' was cut short"))) << all.toStdString();
         }
         EXPECT_EQ(kyttest::TreeBytes(folder->path(), false), before);
+    }
+}
+
+// Every entry of the folder and its working folders with its size and modification time, lock files left out: a
+// load that only views changes none of them.
+std::map<QString, QString> Listing(const QString& folder) {
+    std::map<QString, QString> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (info.fileName().endsWith(QStringLiteral("lock"))) continue;
+        entries[QDir(folder).relativeFilePath(info.filePath())] =
+            QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    return entries;
+}
+
+// The working folders of the changes as the same user finds them on a read-only mount: readable, not writable.
+void MakeWorkingFoldersReadOnly(const QString& folder, bool readOnly) {
+    for (const QString& working : QDir(folder).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden)) {
+        QDirIterator it(QDir(folder).filePath(working), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QStringList inside;
+        while (it.hasNext()) inside << it.next();
+        inside << QDir(folder).filePath(working);
+        for (const QString& path : inside) {
+            const bool dir = QFileInfo(path).isDir();
+            chmod(QFile::encodeName(path).constData(), readOnly ? (dir ? 0555 : 0444) : (dir ? 0700 : 0600));
+        }
+    }
+}
+
+// A rename or a delete cut short that this program may not finish (a read-only mount, a lock naming another computer)
+// leaves the crew member listed as before the change, read from where the change has their files, for viewing
+// only: nothing in the folder changes, and a program that may finish the change later finishes it as ever.
+TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeShowsTheCrewMemberAsBeforeIt) {
+    const struct {
+        const char* what;
+        bool rename;
+        int fileSteps;
+    } changes[] = {{"rename", true, 6}, {"delete", false, 5}};
+    for (const auto& change : changes) {
+        for (const KillPoint& point : KillPoints(change.fileSteps)) {
+            for (const bool otherComputer : {false, true}) {
+                SCOPED_TRACE(std::string(change.what) + ", " + Describe(point) +
+                             (otherComputer ? ", lock of another computer" : ", read-only mount"));
+                const auto folder = Folder();
+                {
+                    kytdb::KytDatabase database;
+                    database.OpenDatabase(folder->path());
+                    const auto type = database.Pilots()->Item(kOld)->AircraftTypes()->Add();
+                    type->setTheType(QStringLiteral("A320"));
+                    type->Save();
+                    database.CloseDatabase();
+                }
+                ASSERT_TRUE(change.rename ? RenameKilledAt(folder->path(), point)
+                                          : DeleteKilledAt(folder->path(), point));
+                const QString lockPath = QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld));
+                if (otherComputer) kyttest::WriteAll(lockPath, "4242\nkyt\nanother-computer\n");
+                // A delete has removed the day file, which lists the crew member, at its first removal.
+                const bool shown = change.rename || point.step == Step::Begun ||
+                                   (point.step == Step::FileChanging && point.occurrence == 1);
+                if (!otherComputer) MakeWorkingFoldersReadOnly(folder->path(), true);
+                const auto before = Listing(folder->path());
+                QStringList told;
+                {
+                    std::optional<kyttest::FolderTakingNoLocks> viewer;
+                    if (!otherComputer) viewer.emplace(folder->path(), false);
+                    kytdb::KytDatabase database;
+                    ASSERT_NO_THROW(database.OpenDatabase(folder->path()));
+                    told = database.InterruptedChangesLeft();
+                    EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
+                    EXPECT_FALSE(database.Pilots()->Exists(kNew));
+                    ASSERT_EQ(database.Pilots()->Exists(kOld), shown);
+                    if (shown) {
+                        const auto bob = database.Pilots()->Item(kOld);
+                        EXPECT_TRUE(bob->PasswordMatches(kPassword));
+                        const auto day = bob->Days()->Item(kyttest::kLoggedFlightDay);
+                        EXPECT_EQ(day->Remarks(), kRemark);
+                        EXPECT_EQ(kyttest::LoggedRegistration(kOld), "VH-AAA");
+                        ASSERT_EQ(bob->AircraftTypes()->Count(), 1);
+                        EXPECT_EQ(bob->AircraftTypes()->Item(int16_t{1})->TheType(), "A320");
+                        EXPECT_THROW(day->setRemarks(QStringLiteral("Changed")), kytdb::KytError);
+                        const auto type = bob->AircraftTypes()->Add();
+                        type->setTheType(QStringLiteral("B737"));
+                        EXPECT_THROW(type->Save(), kytdb::KytError);
+                    }
+                    database.CloseDatabase();
+                }
+                EXPECT_EQ(Listing(folder->path()), before);
+                const QString all = told.join(u'\n');
+                {
+                    EXPECT_TRUE(
+                        all.contains(QStringLiteral(" of the files of 'Bob' was cut short and is not "
+                                                    "finished yet")))
+                        << all.toStdString();
+                    EXPECT_TRUE(all.contains(otherComputer
+                                                 ? "the program on the computer 'another-computer' finishes it"
+                                                 : "a program that may write it finishes it"))
+                        << all.toStdString();
+                    EXPECT_EQ(all.contains(QStringLiteral("'Bob' is shown as before the change")), shown)
+                        << all.toStdString();
+                }
+                // A program that may finish the change comes later, and finishes it.
+                MakeWorkingFoldersReadOnly(folder->path(), false);
+                if (otherComputer) QFile::remove(lockPath);
+                if (change.rename) {
+                    ExpectWholeUnder(folder->path(), kNew, kOld);
+                } else {
+                    kytdb::KytDatabase database;
+                    database.OpenDatabase(folder->path());
+                    EXPECT_FALSE(database.Pilots()->Exists(kOld));
+                    EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+                    database.CloseDatabase();
+                }
+            }
+        }
+    }
+}
+
+// What the change's files and journal hold is not trusted: a link among them, or a journal naming a file outside the
+// folder, shows nobody (nothing is read through the link or from outside), and the folder stays as it was. Shown as
+// before, a crew member stays so through a refresh, their own and a second load's.
+TEST_F(CrewFilesChangeCrash, ACrewMemberIsShownAsBeforeAChangeOnlyFromTheChangesOwnFiles) {
+    const auto working = [](const QString& folder) {
+        return QDir(folder).filePath(
+            QDir(folder).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden).value(0));
+    };
+    // A copy outside the folder of a file of Bob, for a link or the journal to name.
+    const auto outsideCopy = [](const QString& path, const QTemporaryDir& outside) {
+        const QString copy = outside.filePath(QFileInfo(path).fileName());
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return copy;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& folder, const QString& working, const QTemporaryDir& outside)> tamper;
+    } cases[] = {
+        {"nothing", {}},
+        {"the day file set aside is a link",
+         [&](const QString&, const QString& workingFolder, const QTemporaryDir& outside) {
+             const QString aside = workingFolder + QStringLiteral("/set-aside/Bob.60D");
+             const QString copy = outsideCopy(aside, outside);
+             QFile::remove(aside);
+             ASSERT_TRUE(QFile::link(copy, aside));
+         }},
+        {"the folder of set-aside files is a link",
+         [&](const QString&, const QString& workingFolder, const QTemporaryDir& outside) {
+             const QString aside = workingFolder + QStringLiteral("/set-aside");
+             outsideCopy(aside + QStringLiteral("/Bob.60D"), outside);
+             ASSERT_TRUE(QDir(aside).removeRecursively());
+             ASSERT_TRUE(QFile::link(outside.path(), aside));
+         }},
+        {"a file under the new name is a link",
+         [&](const QString& folder, const QString&, const QTemporaryDir& outside) {
+             const QString renamed = QDir(folder).filePath(kNew + QStringLiteral(".60R"));
+             const QString copy = outsideCopy(renamed, outside);
+             QFile::remove(renamed);
+             ASSERT_TRUE(QFile::link(copy, renamed));
+         }},
+        {"the journal of an earlier version names a file outside",
+         [&](const QString& folder, const QString& workingFolder, const QTemporaryDir& outside) {
+             ASSERT_TRUE(QFile::copy(QDir(folder).filePath(kNew + QStringLiteral(".60R")),
+                                     outside.filePath(kOld + QStringLiteral(".60R"))));
+             WriteJournalOfEarlierVersion(folder);
+             QFile file(workingFolder + QStringLiteral("/journal"));
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
+             file.close();
+             const QString escape = QDir(folder).relativeFilePath(outside.filePath(kOld + QStringLiteral(".60R")));
+             QJsonArray existed;
+             for (const auto& name : journal.value(QStringLiteral("existed")).toArray())
+                 existed.append(name.toString() == QStringLiteral("Bob.60R") ? escape : name.toString());
+             journal.insert(QStringLiteral("existed"), existed);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QJsonDocument(journal).toJson(QJsonDocument::Compact));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        QTemporaryDir outside;
+        // The day file set aside, the remarks under the new name, the rest under the old one.
+        ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
+        if (c.tamper) c.tamper(folder->path(), working(folder->path()), outside);
+        kyttest::WriteAll(QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld)),
+                          "4242\nkyt\nanother-computer\n");
+        const bool shown = !c.tamper;
+        const auto before = Listing(folder->path());
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE("load " + std::to_string(load));
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder->path());
+            EXPECT_FALSE(database.Pilots()->Exists(kNew));
+            ASSERT_EQ(database.Pilots()->Exists(kOld), shown);
+            EXPECT_EQ(database.InterruptedChangesLeft().join(u'\n').contains(
+                          QStringLiteral("'Bob' is shown as before the change")),
+                      shown);
+            if (shown) {
+                EXPECT_NO_THROW(database.Pilots()->Item(kOld)->Refresh());
+                EXPECT_NO_THROW(database.Refresh());
+                ASSERT_TRUE(database.Pilots()->Exists(kOld));
+                EXPECT_TRUE(database.Pilots()->Item(kOld)->PasswordMatches(kPassword));
+                EXPECT_EQ(database.Pilots()->Item(kOld)->Days()->Item(kyttest::kLoggedFlightDay)->Remarks(), kRemark);
+                EXPECT_THROW(database.Pilots()->Item(kOld)->Save(), kytdb::KytError);
+            }
+            database.CloseDatabase();
+        }
+        EXPECT_EQ(Listing(folder->path()), before);
     }
 }
 
