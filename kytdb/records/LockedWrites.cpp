@@ -40,12 +40,14 @@ QString CrewLockRefusal(const QString& folder, const QString& crew) {
 // A crew member of the open folder's table whose day file is gone: another program renamed or deleted them after
 // their entry was read, and a write now would make a file under the name they had. A crew member being made is not
 // in the table yet, and a folder other than the open one (an archive, a working folder) has no table here.
+// One look at the disk: the day file under the spelling the load found it by.
 QString GoneCrewMemberRefusal(const QString& folder, const QString& crew) {
     const int16_t index = Data::FindPilotIndex(crew);
     if (index == 0) return {};
-    const QString storedName = Data::GetPilotEntry(index).Name;
-    if (QDir::cleanPath(QFileInfo(Data::PilotFileStem(storedName)).absolutePath()) != folder) return {};
-    return Data::PilotFilesPresent(storedName, false) ? QString() : Data::PilotGoneText(storedName);
+    const PilotTableEntry& entry = Data::GetPilotEntry(index);
+    const QFileInfo dayFile(entry.DayStore.DayFilePath());
+    if (dayFile.filePath().isEmpty() || QDir::cleanPath(dayFile.absolutePath()) != folder) return {};
+    return dayFile.isFile() ? QString() : Data::PilotGoneText(entry.Name);
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
