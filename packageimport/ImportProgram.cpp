@@ -34,12 +34,16 @@ int ImportProgram::Run(const QStringList& arguments) {
         return 1;
     }
     const QString dataFolder = arguments.size() == 2 ? arguments[1] : DefaultDataFolder(m_programFolder);
-    // A file whose group a save could not keep is told once the import has ended, never while it holds the folder.
-    QStringList groupChanges;
-    kytdb::SafeFile::SetGroupChangeNotice([&groupChanges](const QString& text) { groupChanges << text; });
+    // A file whose group a save could not keep, and a change cut short that the import ended on its way, are told
+    // once the import has ended, never while it holds the folder.
+    QStringList notices;
+    const auto keep = [&notices](const QString& text) { notices << text; };
+    kytdb::SafeFile::SetGroupChangeNotice(keep);
+    kytdb::ChangeJournal::SetFinishNotice(keep);
     const int result = Import(packagePath, dataFolder);
     kytdb::SafeFile::SetGroupChangeNotice(nullptr);
-    for (const QString& text : groupChanges) m_prompts.Tell(text, Icon::Exclamation);
+    kytdb::ChangeJournal::SetFinishNotice(nullptr);
+    for (const QString& text : notices) m_prompts.Tell(text, Icon::Exclamation);
     return result;
 }
 

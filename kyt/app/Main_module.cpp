@@ -26,6 +26,7 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -163,13 +164,18 @@ void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
     if (!left.isEmpty()) Prompts().MsgBox(left.join(QStringLiteral("\n\n")), kytExclamation);
 }
 
+void TellWhenIdle(const QString& text) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
+}
+
 // A save that could not keep a shared file's group is told when the program next turns its event loop: the save may
-// have been made anywhere, and the message must not break into it.
-void TellGroupChanges() {
-    kytdb::SafeFile::SetGroupChangeNotice([](const QString& text) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
-    });
+// have been made anywhere, and the message must not break into it. So is what the end of a change cut short says
+// (files left alone, a rename taken back) when a road after the start ended it on its way: a creation, a save, an
+// opening, a rename, a restore, a copy of settings.
+void TellNoticesWhenIdle() {
+    kytdb::SafeFile::SetGroupChangeNotice(&TellWhenIdle);
+    kytdb::ChangeJournal::SetFinishNotice(&TellWhenIdle);
 }
 
 // The end-user agreement, asked until it is given; false when the user declined.
@@ -354,7 +360,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     kytdb::KytDatabase& database = MKyt::GetDatabase();
-    TellGroupChanges();
+    TellNoticesWhenIdle();
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
     TellInterruptedChangesLeft(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).

@@ -1,19 +1,20 @@
 #include "kytdb/api/PilotDay.h"
 
 #include "kytdb/api/PilotDayWarnings.h"
-#include "kytdb/settings/PilotHours.h"
-#include "kytdb/rulesets/EarliestSignOnCalculator.h"
-#include "kytdb/regulation/EarliestSignOnInput.h"
-#include "kytdb/regulation/EarliestSignOnResult.h"
-#include "kytdb/rulesets/LatestSignOffCalculator.h"
-#include "kytdb/regulation/LatestSignOffInput.h"
-#include "kytdb/regulation/LatestSignOffResult.h"
-#include "kytdb/settings/PilotTotals.h"
-#include "kytdb/settings/SummaryItemSetup.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/SummaryItemValues.h"
 #include "kytdb/data/TotalsBuilder.h"
-#include "kytdb/data/DayHoursStore.h"
 #include "kytdb/records/RemarksFile.h"
+#include "kytdb/regulation/EarliestSignOnInput.h"
+#include "kytdb/regulation/EarliestSignOnResult.h"
+#include "kytdb/regulation/LatestSignOffInput.h"
+#include "kytdb/regulation/LatestSignOffResult.h"
+#include "kytdb/rulesets/EarliestSignOnCalculator.h"
+#include "kytdb/rulesets/LatestSignOffCalculator.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotTotals.h"
+#include "kytdb/settings/SummaryItemSetup.h"
 
 namespace kytdb {
 
@@ -21,11 +22,17 @@ std::shared_ptr<PilotHours> PilotDay::Hours() const {
     return Data::GetPilotHours(m_pilotName, m_theDate);
 }
 
-float PilotDay::TotalFlightHours() const { return Data::GetTotalFlightHours(m_pilotName, m_theDate); }
+float PilotDay::TotalFlightHours() const {
+    return Data::GetTotalFlightHours(m_pilotName, m_theDate);
+}
 
-float PilotDay::TotalInstrumentTime() const { return Data::GetTotalInstrumentTime(m_pilotName, m_theDate); }
+float PilotDay::TotalInstrumentTime() const {
+    return Data::GetTotalInstrumentTime(m_pilotName, m_theDate);
+}
 
-std::shared_ptr<PilotDayWarnings> PilotDay::Warnings() const { return NewPilotDayWarnings(m_pilotName, m_theDate); }
+std::shared_ptr<PilotDayWarnings> PilotDay::Warnings() const {
+    return NewPilotDayWarnings(m_pilotName, m_theDate);
+}
 
 std::shared_ptr<PilotTotals> PilotDay::Totals() {
     if (!m_totals) m_totals = Data::GetPilotTotals(m_pilotName, m_theDate);
@@ -57,6 +64,7 @@ QString PilotDay::Remarks() const {
 }
 
 void PilotDay::setRemarks(const QString& text) {
+    Data::RefuseSaveOfGonePilot(m_pilotName);
     Data::SaveDayRemarks(m_pilotName, m_theDate, text);
 }
 

@@ -7,6 +7,7 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/AircraftStore.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/data/FlightHoursSums.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/PilotAircraftType.h"
@@ -89,6 +90,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
+    RefuseSaveOfGonePilot(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
@@ -105,6 +107,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
+    RefuseSaveOfGonePilot(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
@@ -197,6 +200,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 }
 
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours) {
+    RefuseSaveOfGonePilot(pilotName);
     const auto settings = GetSetupOptions(pilotName);
     settings->setAircraftTypesBroughtForwardHours(BroughtForwardFromFlightHours(hours));
     settings->WriteOptions();

@@ -593,6 +593,18 @@ void RefuseGonePilot(const QString& storedName) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, gone);
 }
 
+void RefuseSaveOfGonePilot(const QString& name) {
+    const int16_t index = FindPilotIndex(name);
+    if (index == 0) return;
+    // A copy: a refusal reads the crew table again.
+    const QString storedName = GetPilotEntry(index).Name;
+    // Another program renames or deletes a crew member only under their lock, and this program looked for their
+    // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
+    // at the disk.
+    if (CrewMemberLock::HeldHere(GetDataDirectory(), storedName)) return;
+    RefuseGonePilot(storedName);
+}
+
 void DeletePilot(const QString& name) {
     const QString storedName = StoredPilotName(name);
     CloseDatabase();

@@ -7,24 +7,24 @@
 #include "kytdb/core/DutyTimes.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytTime.h"
-#include "kytdb/settings/PilotHours.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/TimeDisplacement.h"
 #include "kytdb/core/TimeOnOff.h"
-#include "kytdb/regulation/ICAORegulation.h"
-#include "kytdb/settings/IPilotHoursStore.h"
-#include "kytdb/regulation/KYTDBDatabase.h"
-#include "kytdb/regulation/IRegulationFactory.h"
-#include "kytdb/settings/PilotSettings.h"
-#include "kytdb/settings/PilotSettingsMapping.h"
-#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayFields.h"
 #include "kytdb/records/ExtensionFields.h"
 #include "kytdb/records/FlightTakeoffsLandingsMiscBits.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/regulation/ICAORegulation.h"
+#include "kytdb/regulation/IRegulationFactory.h"
+#include "kytdb/regulation/KYTDBDatabase.h"
+#include "kytdb/settings/IPilotHoursStore.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
 
 namespace kytdb::Data {
 namespace {
@@ -213,6 +213,7 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 
 void SavePilotHours(PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
+    RefuseSaveOfGonePilot(pilotName);
     DayStore& store = DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
@@ -344,6 +345,7 @@ float GetTotalInstrumentTime(const QString& pilotName, double date) {
 // ---- upgrades ----
 
 void UpgradePart61Data(const QString& pilotName) {
+    RefuseSaveOfGonePilot(pilotName);
     DayStore& store = DayStoreOf(pilotName);
     bool rewritten = false;
     for (int16_t position = 1; position <= store.Count(); ++position) {
@@ -394,8 +396,7 @@ public:
     std::shared_ptr<PilotHours> BlankDay(const QString& pilotName, double date) override {
         return GetPilotHoursValue(pilotName, date);
     }
-    std::vector<std::shared_ptr<PilotHours>> Range(const QString& pilotName, double lastDate,
-                                                   int32_t count) override {
+    std::vector<std::shared_ptr<PilotHours>> Range(const QString& pilotName, double lastDate, int32_t count) override {
         if (count <= 0) return {};
         return GetPilotHoursRange(pilotName, lastDate, count, true);
     }

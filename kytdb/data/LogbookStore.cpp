@@ -156,6 +156,8 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
         ErrorDescriptions::RaiseError(KytErrorCode::General,
                                       lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
     }
+    // Under the lock, which a rename or a delete in another program takes too.
+    RefuseGonePilot(pilot.Name);
     CompleteHeldLogbookChange(pilot);
     return pilot.Logbook;
 }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -485,6 +487,34 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
     return findings;
 }
 
+namespace {
+
+struct FinishNotice {
+    std::mutex mutex;
+    std::function<void(const QString&)> tell;
+};
+
+FinishNotice& TheFinishNotice() {
+    static FinishNotice notice;
+    return notice;
+}
+
+void TellFinish(const QString& text) {
+    std::function<void(const QString&)> tell;
+    {
+        std::lock_guard lock(TheFinishNotice().mutex);
+        tell = TheFinishNotice().tell;
+    }
+    if (tell) tell(text);
+}
+
+}  // namespace
+
+void ChangeJournal::SetFinishNotice(std::function<void(const QString& text)> notice) {
+    std::lock_guard lock(TheFinishNotice().mutex);
+    TheFinishNotice().tell = std::move(notice);
+}
+
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name) {
     return KeptForChange(dataFolder, QStringList{name});
 }
@@ -514,7 +544,10 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
         journal.Load(working);
         if (!journal.m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
         const QString reason = TakeBack(kind, folder, folderName, GoesForward(kind));
-        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) continue;
+        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) {
+            if (!reason.isEmpty()) TellFinish(reason);
+            continue;
+        }
         return KeptText(kind, folder, folderName, name, reason);
     }
     return {};

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QJsonObject;
 
@@ -90,6 +91,12 @@ public:
     static QString KeptForChange(const QString& dataFolder, const QString& name);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names);
+    // What the end of a change that KeptForChange ended on a road other than a load (a creation, a save, a refresh,
+    // a rename, a restore, an import, a copy of settings) says, that it left files alone or took a rename back, is
+    // told to the notice the program installs, once the change has ended: the road may go on to read the folder
+    // again, and the user must hear it all the same. A load returns the same texts (TakeBackInterrupted) instead.
+    // Nothing is told while no notice is installed.
+    static void SetFinishNotice(std::function<void(const QString& text)> notice);
 
 private:
     friend class CrewFilesChange;

@@ -265,9 +265,20 @@ QString PilotFilePath(const QString& storedName, const QString& extension) {
     return InDataFolder(storedName + extension);
 }
 
+namespace {
+
+// One look at the disk for a file under its stored spelling, as it is after every load; the folder is listed only
+// for a file that is not there so, which may be spelt in other letter case.
+bool PilotFilePresent(const QString& storedName, const QString& extension) {
+    return QFileInfo(ReadPathOf(PilotFileStem(storedName) + extension)).isFile() ||
+           QFileInfo(ReadPathOf(PilotFilePath(storedName, extension))).isFile();
+}
+
+}  // namespace
+
 bool PilotFilesPresent(const QString& storedName, bool settingsToo) {
-    if (!QFileInfo(ReadPathOf(PilotFilePath(storedName, QStringLiteral(".60D")))).isFile()) return false;
-    return !settingsToo || QFileInfo(ReadPathOf(PilotFilePath(storedName, QStringLiteral(".60C")))).isFile();
+    if (!PilotFilePresent(storedName, QStringLiteral(".60D"))) return false;
+    return !settingsToo || PilotFilePresent(storedName, QStringLiteral(".60C"));
 }
 
 QString PilotGoneText(const QString& name) {

@@ -37,6 +37,19 @@ QString CrewLockRefusal(const QString& folder, const QString& crew) {
     return lock.HeldByText() + QStringLiteral(": this program only views their files");
 }
 
+// A crew member of the open folder's table whose day file is gone: another program renamed or deleted them after
+// their entry was read, and a write now would make a file under the name they had. A crew member being made is not
+// in the table yet, and a folder other than the open one (an archive, a working folder) has no table here.
+// One look at the disk: the day file under the spelling the load found it by.
+QString GoneCrewMemberRefusal(const QString& folder, const QString& crew) {
+    const int16_t index = Data::FindPilotIndex(crew);
+    if (index == 0) return {};
+    const PilotTableEntry& entry = Data::GetPilotEntry(index);
+    const QFileInfo dayFile(entry.DayStore.DayFilePath());
+    if (dayFile.filePath().isEmpty() || QDir::cleanPath(dayFile.absolutePath()) != folder) return {};
+    return dayFile.isFile() ? QString() : Data::PilotGoneText(entry.Name);
+}
+
 [[maybe_unused]] const bool kInstalled = [] {
     WriteGate::Install(&Refusal);
     return true;
@@ -64,7 +77,9 @@ QString Refusal(const QString& path) {
     const QString crew = CrewOfFile(info.fileName());
     if (!crew.isEmpty() && CrewMemberLock::HeldHere(folder, crew)) return {};
     if (!FolderTakesLocks(folder)) return ViewOnlyFolderText(folder);
-    return crew.isEmpty() ? QString() : CrewLockRefusal(folder, crew);
+    if (crew.isEmpty()) return {};
+    if (QString gone = GoneCrewMemberRefusal(folder, crew); !gone.isEmpty()) return gone;
+    return CrewLockRefusal(folder, crew);
 }
 
 }  // namespace kytdb::LockedWrites

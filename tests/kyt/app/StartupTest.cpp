@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +22,10 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/regulation/ITotalItemLimit.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -244,6 +252,43 @@ TEST_F(StartupTest, AChangeThatCannotBeTakenBackIsToldOnceAtTheStartAndLeftAsItI
     Database().Refresh();
     EXPECT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(changeable(), before);
+}
+
+// A rename cut short by a kill, and a file made anew under the old name after it: a creation of the new name in the
+// program open since before ends the rename on its way, and the window tells what the end left alone once the road
+// is over.
+TEST_F(StartupTest, AChangeCutShortThatARoadEndsOnItsWayIsToldOnceTheRoadIsOver) {
+    Agree();
+    MakeCrewMember("Ann");
+    MakeCrewMember("Bob");
+    ASSERT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    const pid_t child = fork();
+    if (child == 0) {
+        kytdb::CrewMemberLock bob(DataFolder(), "Bob");
+        kytdb::CrewMemberLock robert(DataFolder(), "Robert");
+        if (!bob.TryAcquire() || !robert.TryAcquire()) _exit(4);
+        // Killed once every file is under the new name, before the notices are.
+        kytdb::CrewFilesChange::Rename(DataFolder(), "Bob", "Robert", [](kytdb::CrewFilesChange::Step step) {
+            if (step == kytdb::CrewFilesChange::Step::NoticesChanging) raise(SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString madeAnew = DataFolder() + "Bob.60A";
+    QFile::remove(madeAnew);
+    kyttest::WriteAll(madeAnew, "made by another program");
+
+    EXPECT_THROW(Database().Pilots()->Add("Robert")->Save(), kytdb::KytError);
+    EXPECT_TRUE(prompts->Records().empty());
+    prompts->AnswerMessage(kytOK);
+    QCoreApplication::processEvents();
+    kytdb::ChangeJournal::SetFinishNotice(nullptr);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Records()[0].icon, kytExclamation);
+    EXPECT_TRUE(prompts->Records()[0].text.contains("'Bob.60A'")) << prompts->Records()[0].text.toStdString();
+    EXPECT_EQ(kyttest::ReadAll(madeAnew), "made by another program");
 }
 
 TEST_F(StartupTest, APerUserFolderThatCannotBeMadeIsToldAndTheProgramEnds) {

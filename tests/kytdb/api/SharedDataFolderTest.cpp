@@ -19,9 +19,15 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/PilotAircraftType.h"
+#include "kytdb/data/PilotAircraftTypeSet.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotDetails.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -313,6 +319,7 @@ namespace {
 // A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
 // road: it tells its user and reads the crew list again.
 TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
+    constexpr double kDay = 45000.0;
     struct Road {
         const char* what;
         std::function<void(KytDatabase&)> run;
@@ -331,6 +338,48 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
              ASSERT_EQ(skipped.size(), 1);
              throw KytError(1, skipped[0]);
          }},
+        // The library's own saves, as a program of its own makes them without the window's refresh first.
+        {"day saved",
+         [](KytDatabase& db) {
+             const auto hours = db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kDay + 1)->Hours();
+             hours->DutyInfo = QStringLiteral("written");
+             hours->Save(0);
+         }},
+        {"remark saved",
+         [](KytDatabase& db) {
+             db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kDay + 1)->setRemarks(QStringLiteral("written"));
+         }},
+        {"logbook entry saved",
+         [](KytDatabase& db) {
+             const auto entry = db.Pilots()->Item(QStringLiteral("Bob"))->Logbook()->Item(kDay + 1)->Add();
+             entry->setDetails(QStringLiteral("written"));
+             entry->Save();
+         }},
+        {"logbook entry deleted",
+         [](KytDatabase& db) {
+             const auto logbook = db.Pilots()->Item(QStringLiteral("Bob"))->Logbook();
+             logbook->Delete(logbook->Item(kDay)->Item(1));
+         }},
+        {"aircraft type saved",
+         [](KytDatabase& db) {
+             const auto type = db.Pilots()->Item(QStringLiteral("Bob"))->AircraftTypes()->Add();
+             type->setTheType(QStringLiteral("PA28"));
+             type->Save();
+         }},
+        {"aircraft type deleted",
+         [](KytDatabase& db) {
+             const auto types = db.Pilots()->Item(QStringLiteral("Bob"))->AircraftTypes();
+             types->Delete(types->Item(QStringLiteral("C172")));
+         }},
+        {"hours brought forward saved",
+         [](KytDatabase& db) {
+             const auto types = db.Pilots()->Item(QStringLiteral("Bob"))->AircraftTypes();
+             types->BroughtForward();
+             types->Save();
+         }},
+        {"part 61 upgrade", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->UpgradePart61Data(); }},
+        {"settings' default aircraft type set",
+         [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->AircraftTypesKYT()->setDefaultIndex(2); }},
     };
     const std::vector<std::pair<const char*, std::function<void(KytDatabase&)>>> changes{
         {"renamed",
@@ -344,7 +393,15 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
             KytDatabase program;
             program.OpenDatabase(folder.path());
             program.Pilots()->Add(QStringLiteral("Ann"))->Save();
-            program.Pilots()->Add(QStringLiteral("Bob"))->Save();
+            const auto bob = program.Pilots()->Add(QStringLiteral("Bob"));
+            bob->Save();
+            bob->Days()->Item(kDay)->setRemarks(QStringLiteral("before"));
+            const auto entry = bob->Logbook()->Item(kDay)->Add();
+            entry->setDetails(QStringLiteral("before"));
+            entry->Save();
+            const auto type = bob->AircraftTypes()->Add();
+            type->setTheType(QStringLiteral("C172"));
+            type->Save();
             kyttest::OtherProgram(folder.path(), change);
             try {
                 road.run(program);
@@ -354,9 +411,8 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
                     error.Description().contains(QStringLiteral("'Bob' was renamed or deleted in another program.")))
                     << error.Description().toStdString();
             }
-            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60D"))));
-            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60C"))));
-            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Bob.60R"))));
+            EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("Bob*")}, QDir::Files | QDir::System),
+                      QStringList());
             // The settings roads are the library's settings layer, which leaves reading the list again to the window.
             if (std::string(road.what).rfind("settings", 0) != 0)
                 EXPECT_FALSE(program.Pilots()->Exists(QStringLiteral("Bob")));

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -31,6 +32,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/PilotAircraftType.h"
 #include "kytdb/data/PilotAircraftTypeSet.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
@@ -919,4 +921,42 @@ TEST_F(CrewFilesChangeCrash, AFinishThatCanNeitherGoOnNorGoBackMovesNothing) {
     EXPECT_EQ(entries(), before);
     ExpectUntouched(back);
     ExpectUntouched(forward);
+}
+
+// A road of a program open since before a rename was cut short ends the rename on its way. A file made anew under the
+// old name after the kill is left alone, and the program is told so as a load would tell it, though the road then
+// refuses or reads the folder again.
+TEST_F(CrewFilesChangeCrash, ARoadThatEndsAChangeOnItsWayTellsWhatTheEndLeftAlone) {
+    const std::vector<std::pair<const char*, std::function<void(kytdb::KytDatabase&)>>> roads{
+        {"a new crew member of the new name", [](kytdb::KytDatabase& db) { db.Pilots()->Add(kNew)->Save(); }},
+        {"a save of the old name", [](kytdb::KytDatabase& db) { db.Pilots()->Item(kOld)->Save(); }},
+        {"the old name opened", [](kytdb::KytDatabase& db) { db.Pilots()->Item(kOld)->Refresh(); }},
+    };
+    for (const KillPoint& point : {KillPoint{Step::FileChanging, 2}, KillPoint{Step::NoticesChanging, 1}}) {
+        for (const auto& [what, road] : roads) {
+            SCOPED_TRACE(Describe(point) + ", " + what);
+            const auto folder = Folder();
+            kytdb::KytDatabase open;
+            open.OpenDatabase(folder->path());
+            ASSERT_TRUE(RenameKilledAt(folder->path(), point));
+            const QString name = kOld + QStringLiteral(".60A");
+            const Intruder intruder = MakeIntruder(folder->path(), name);
+            QStringList told;
+            kytdb::ChangeJournal::SetFinishNotice([&told](const QString& text) { told << text; });
+            try {
+                road(open);
+            } catch (const kytdb::KytError&) {
+                // Refused once the rename has ended: the name is taken, or the crew member gone.
+            }
+            kytdb::ChangeJournal::SetFinishNotice(nullptr);
+            open.CloseDatabase();
+            ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("A rename of the files of 'Bob' was cut short and was ")))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(name)) << told[0].toStdString();
+            ExpectUntouched(intruder);
+            EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden),
+                      QStringList());
+        }
+    }
 }
