@@ -95,6 +95,7 @@ private:
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
                             bool thisProgramsLocks = false);
     static QStringList WorkingFolders(const QString& dataFolder);
+    static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
