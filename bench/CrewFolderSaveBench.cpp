@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,8 @@ QString FolderCopy(const QString& benchmark, int crew) {
         std::unique_ptr<CrewMemberLock> lock;
     };
     static std::map<QString, std::unique_ptr<Copy>> copies;
+    // Gone with the application, before the library's own statics that the locks' release needs.
+    if (copies.empty()) qAddPostRoutine([] { copies.clear(); });
     const QString key = benchmark + QLatin1Char('/') + QString::number(crew);
     if (const auto found = copies.find(key); found != copies.end()) return found->second->dir.path();
     auto copy = std::make_unique<Copy>();
