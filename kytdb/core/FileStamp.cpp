@@ -1,5 +1,6 @@
 #include "kytdb/core/FileStamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -13,17 +14,26 @@ int64_t Nanoseconds(const struct timespec& time) {
     return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+int64_t Nanoseconds(const struct statx_timestamp& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 // Longer than the coarsest ticks that file times are kept in (two seconds on FAT) and the lag of the clock that
 // stamps them behind the one read here.
 constexpr int64_t kSettleNs = int64_t{3} * 1000000000;
+
+// The system's clock, read before a file is looked at.
+int64_t NowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
 
 }  // namespace
 
 FileStamp FileStamp::Of(const QString& path) {
     FileStamp stamp;
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    stamp.m_takenNs = Nanoseconds(now);
+    stamp.m_takenNs = NowNs();
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
     stamp.m_present = true;
@@ -32,6 +42,23 @@ FileStamp FileStamp::Of(const QString& path) {
     stamp.m_size = static_cast<int64_t>(info.st_size);
     stamp.m_modifiedNs = Nanoseconds(info.st_mtim);
     stamp.m_changedNs = Nanoseconds(info.st_ctim);
+    return stamp;
+}
+
+FileStamp FileStamp::OfFresh(const QString& path) {
+    FileStamp stamp;
+    stamp.m_takenNs = NowNs();
+    struct statx info {};
+    constexpr unsigned kNeeded = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_FORCE_SYNC, kNeeded, &info) != 0 ||
+        (info.stx_mask & kNeeded) != kNeeded)
+        return stamp;
+    stamp.m_present = true;
+    stamp.m_device = (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
+    stamp.m_inode = info.stx_ino;
+    stamp.m_size = static_cast<int64_t>(info.stx_size);
+    stamp.m_modifiedNs = Nanoseconds(info.stx_mtime);
+    stamp.m_changedNs = Nanoseconds(info.stx_ctime);
     return stamp;
 }
 

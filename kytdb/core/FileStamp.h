@@ -12,6 +12,9 @@ class FileStamp {
 public:
     // The stamp of the file now; an empty stamp when it cannot be read.
     static FileStamp Of(const QString& path);
+    // The same, where a network share is asked afresh: a look by path (Of) may be answered from what this computer
+    // remembers of a shared folder for half a minute, which a listing never is. Its stamps match only each other's.
+    static FileStamp OfFresh(const QString& path);
 
     bool IsEmpty() const { return !m_present; }
     // Empty stamps are never equal, so a copy whose stamp was lost is read again.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -29,21 +31,27 @@ void SetReason(QString* error, int errorNumber) {
     if (error) *error = ErrorDescriptions::SystemReason(errorNumber);
 }
 
-std::vector<QByteArray> EntryNames(int folder) {
-    std::vector<QByteArray> names;
+// Calls `visit` with each entry of the folder but "." and "..", as the system lists them.
+template <typename Visit>
+void ForEachEntry(int folder, Visit&& visit) {
     // The listing takes a descriptor of its own, so that closing it leaves `folder` open.
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return names;
+    if (listed < 0) return;
     DIR* dir = ::fdopendir(listed);
     if (!dir) {
         ::close(listed);
-        return names;
+        return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") names.push_back(name);
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") visit(*entry);
     }
     ::closedir(dir);
+}
+
+std::vector<QByteArray> EntryNames(int folder) {
+    std::vector<QByteArray> names;
+    ForEachEntry(folder, [&](const dirent& entry) { names.emplace_back(entry.d_name); });
     return names;
 }
 
@@ -99,6 +107,29 @@ FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
     if (S_ISLNK(info.st_mode)) return EntryType::Link;
     if (S_ISDIR(info.st_mode)) return EntryType::Folder;
     return S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
+}
+
+QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes) const {
+    QStringList found;
+    if (!IsOpen()) return found;
+    std::vector<QByteArray> nativePrefixes;
+    for (const QString& prefix : prefixes) nativePrefixes.push_back(Native(prefix));
+    ForEachEntry(m_fd, [&](const dirent& entry) {
+        const std::string_view name(entry.d_name);
+        if (std::none_of(nativePrefixes.begin(), nativePrefixes.end(),
+                         [&](const QByteArray& prefix) { return name.starts_with(prefix.constData()); }))
+            return;
+        // Where the system does not tell the kind of entry, it is looked at: a link is never taken for its folder.
+        struct stat info = {};
+        const bool isFolder = entry.d_type == DT_DIR ||
+                              (entry.d_type == DT_UNKNOWN &&
+                               ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
+        if (isFolder) found << QFile::decodeName(entry.d_name);
+    });
+    std::stable_sort(found.begin(), found.end(), [](const QString& one, const QString& other) {
+        return one.compare(other, Qt::CaseInsensitive) < 0;
+    });
+    return found;
 }
 
 std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes) const {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kytdb {
@@ -26,6 +27,10 @@ public:
     // A folder of this one by its bare name; not open when that entry is a link or no folder.
     FolderHandle Sub(const QString& name) const;
     EntryType TypeOf(const QString& name) const;
+    // The names of this folder's folders (links are none) that begin with one of these prefixes, letter case
+    // counting, sorted as QDir sorts names. One pass over the raw entries, which only a name that begins so costs
+    // more than a comparison: a data folder holds thousands of files, and none of them is looked at.
+    QStringList FoldersStartingWith(const QStringList& prefixes) const;
     // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
     // that cannot be read.
     std::optional<QByteArray> Read(const QString& name, qint64 maxBytes) const;

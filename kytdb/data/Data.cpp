@@ -453,17 +453,19 @@ void RefreshPilot(const QString& name) {
     if (const QString kept = ChangeJournal::KeptForChange(GetDataDirectory(), storedName);
         !kept.isEmpty() && !CrewShownBeforeChange().Shows(storedName))
         ErrorDescriptions::RaiseError(KytErrorCode::General, kept);
-    RefuseGonePilot(storedName);
     PilotTableEntry& entry = GetPilotEntry(FindPilotIndex(storedName));
-    RefreshPilotEntry(entry);
+    // Files that provably did not change since they were read are all there still: only a crew member whose files
+    // changed may have been renamed or deleted in another program.
+    RefreshPilotEntry(entry, [&] { RefuseGonePilot(storedName); });
     CompleteInterruptedLogbookChange(entry);
 }
 
-void RefreshPilotEntry(PilotTableEntry& entry) {
+void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading) {
     if (entry.Stamps.StillMatch(entry.Name)) {
         UpgradePilotData(entry);
         return;
     }
+    if (beforeReading) beforeReading();
     // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
     PilotTableEntry fresh;
     LoadPilot(entry.Name, fresh);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,9 +39,10 @@ void LoadPilot(const QString& name, PilotTableEntry& entry);
 // Reloads the entry of a crew member of the table, keeping it when its files provably did not change;
 // "Subscript out of range" for another name.
 void RefreshPilot(const QString& name);
-// Reads the entry again when its files may have changed since it was read, else keeps it and runs the upgrades a
-// load would run on it (which find nothing left to do unless a rule set was missing).
-void RefreshPilotEntry(PilotTableEntry& entry);
+// Reads the entry again when its files may have changed since it was read (calling `beforeReading` first, which may
+// raise), else keeps it and runs the upgrades a load would run on it (which find nothing left to do unless a rule
+// set was missing).
+void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading = {});
 void UpgradePilotData(PilotTableEntry& entry);
 
 // ---- crew members ----

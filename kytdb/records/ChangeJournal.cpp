@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,10 +57,6 @@ bool GoesForward(Kind kind) {
     return kind == Kind::Rename || kind == Kind::Delete;
 }
 
-QString NamePattern(ChangeJournal::Kind kind) {
-    return PrefixOf(kind) + u'*';
-}
-
 // The dash and the six characters that make each working folder's name its own.
 constexpr qsizetype kUniqueSuffixLength = 7;
 const QString kJournal = QStringLiteral("journal");
@@ -100,6 +98,45 @@ QSet<int16_t> AircraftLogged(const QString& dataFolder) {
     }
     return ids;
 }
+
+// Data folders in which a listing found no working folder, each with the folder's stamp from just before it. A
+// working folder that any program makes in the folder afterwards changes the folder's modification and change
+// times. Where the stamp was settled (FileStamp::Settled: the folder's last change lay seconds before the stamp, more
+// than the coarsest tick of a file system's times), any later change shows in the times even on a file system that
+// keeps them in whole seconds, so a stamp that still matches proves the folder holds no working folder still. An
+// unsettled stamp proves nothing and is not kept: the folder is listed at every look until it settles. Every save
+// by rename, and every lock taken or let go, changes the stamp, and the next look lists again.
+namespace QuietFolders {
+
+struct Kept {
+    QMutex mutex;
+    QHash<QString, FileStamp> stamps;
+};
+
+Kept& TheKept() {
+    static Kept kept;
+    return kept;
+}
+
+bool StillQuiet(const QString& folder, const FileStamp& now) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    const auto found = kept.stamps.constFind(folder);
+    return found != kept.stamps.constEnd() && found->Matches(now);
+}
+
+// After a listing: `stamp` is the folder's from just before it, or the empty stamp where it found a working folder.
+void Note(const QString& folder, const FileStamp& stamp) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    if (stamp.Settled()) {
+        kept.stamps.insert(folder, stamp);
+    } else {
+        kept.stamps.remove(folder);
+    }
+}
+
+}  // namespace QuietFolders
 
 QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
     const char* change[] = {"An import", "A restore", "A rename", "A delete"};
@@ -465,11 +502,24 @@ QString ChangeJournal::RemoveAddedAircraft() {
     return {};
 }
 
-// One listing of the folder: every load passes here.
+// One listing of the folder: every load passes here. The entries are read raw and only names that begin as a
+// working folder's are looked at further: a data folder holds thousands of files.
 QStringList ChangeJournal::WorkingFolders(const QString& dataFolder) {
-    QStringList patterns;
-    for (Kind kind : kKinds) patterns << NamePattern(kind);
-    return QDir(dataFolder).entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    QStringList prefixes;
+    for (Kind kind : kKinds) prefixes << PrefixOf(kind);
+    return FolderHandle(dataFolder).FoldersStartingWith(prefixes);
+}
+
+// Every save and refresh of a crew member asks, and a folder of hundreds of crew members costs more to list than
+// the save itself: a folder whose stamp proves it unchanged since a listing found no working folder is not listed
+// again (QuietFolders).
+QStringList ChangeJournal::WorkingFoldersUnlessQuiet(const QString& dataFolder) {
+    // Taken before the listing, so that anything made while it runs changes the folder after its stamp.
+    const FileStamp stamp = FileStamp::OfFresh(dataFolder);
+    if (QuietFolders::StillQuiet(dataFolder, stamp)) return {};
+    QStringList found = WorkingFolders(dataFolder);
+    QuietFolders::Note(dataFolder, found.isEmpty() ? stamp : FileStamp());
+    return found;
 }
 
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
@@ -523,7 +573,7 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& n
 // a caller asking about the crew members it is about to change holds.
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
-    const QStringList workingFolders = WorkingFolders(folder);
+    const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
     for (const QString& name : names) {
         if (QString kept = KeptAmong(folder, workingFolders, name); !kept.isEmpty()) return kept;
     }

@@ -107,6 +107,7 @@ private:
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     static QStringList WorkingFolders(const QString& dataFolder);
+    static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "kytdb/records/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
@@ -177,6 +181,50 @@ TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
                                               "once they are right."));
         ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
     }
+}
+
+// A folder named like a working folder in other letter case was made by no change of this library: it is neither
+// taken back nor keeps a name, and stays as it is.
+TEST_F(FoundWorkingFolderTest, AFolderNamedLikeAWorkingFolderInOtherLetterCaseIsNone) {
+    for (const QString& name : {QStringLiteral(".KYTP-IMPORT-Ann-AbCdEf"), QStringLiteral(".Kyt-Rename-Ann-AbCdEf")}) {
+        SCOPED_TRACE(name.toStdString());
+        Plant(name, R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})");
+        const auto before = kyttest::TreeBytes(dir.path(), false);
+        EXPECT_TRUE(ChangeJournal::TakeBackInterrupted(dir.path()).isEmpty());
+        EXPECT_TRUE(ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Ann")).isEmpty());
+        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+        ASSERT_TRUE(QDir(Path(name)).removeRecursively());
+    }
+}
+
+// A change that another program begins keeps its name from the moment its working folder is there, however long
+// the folder was quiet before, and however soon after another change of the folder (a save by rename, within the
+// same tick of the file system's clock) it comes.
+TEST_F(FoundWorkingFolderTest, AWorkingFolderMadeAtAnyMomentKeepsItsNameAtTheNextAsk) {
+    // The program making the change holds Ann, so that no ask can end it.
+    kyttest::CrewLockHolder changer(dir.path(), QStringLiteral("Ann"));
+    ASSERT_TRUE(changer.Held());
+    const QByteArray journal = R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})";
+    const auto kept = [&] { return ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Ann")); };
+    const QString keptText = QStringLiteral("The name 'Ann' is kept for an import of the files of 'Ann'");
+    const auto saveByRename = [&] {
+        kyttest::WriteAll(Path(QStringLiteral("Bob.60D.new")), "saved");
+        ASSERT_EQ(std::rename(QFile::encodeName(Path(QStringLiteral("Bob.60D.new"))).constData(),
+                              QFile::encodeName(Path(QStringLiteral("Bob.60D"))).constData()),
+                  0);
+    };
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    ASSERT_TRUE(kept().isEmpty());
+    ASSERT_TRUE(kept().isEmpty());
+    Plant(kAnnsFolder, journal);
+    EXPECT_TRUE(kept().startsWith(keptText)) << kept().toStdString();
+
+    ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+    saveByRename();
+    ASSERT_TRUE(kept().isEmpty());
+    Plant(kAnnsFolder, journal);
+    EXPECT_TRUE(kept().startsWith(keptText)) << kept().toStdString();
 }
 
 // An aircraft the journal notes as added stays while any logbook of the folder names it, the one put back too.
