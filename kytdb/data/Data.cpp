@@ -604,6 +604,15 @@ void RefuseSaveOfGonePilot(const QString& name) {
     // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
     // at the disk.
     if (CrewMemberLock::HeldHere(GetDataDirectory(), storedName)) return;
+    // Their files are read from where a change cut short left them: whatever file a save would write first, the
+    // user learns why none is written.
+    if (CrewShownBeforeChange().Shows(storedName)) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      u'\'' + storedName +
+                                          QStringLiteral("' is shown as before a change of their files that is not "
+                                                         "finished yet: this program only views their files until "
+                                                         "another program finishes it."));
+    }
     RefuseGonePilot(storedName);
 }
 

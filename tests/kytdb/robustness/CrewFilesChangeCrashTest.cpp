@@ -39,6 +39,7 @@
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "tests/support/BusyFolderOnce.h"
@@ -369,10 +370,23 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeShowsTheCrewMemberAsBef
                         EXPECT_EQ(kyttest::LoggedRegistration(kOld), "VH-AAA");
                         ASSERT_EQ(bob->AircraftTypes()->Count(), 1);
                         EXPECT_EQ(bob->AircraftTypes()->Item(int16_t{1})->TheType(), "A320");
-                        EXPECT_THROW(day->setRemarks(QStringLiteral("Changed")), kytdb::KytError);
+                        // Every save says why, whatever file it would write first.
+                        const QString viewOnly = QStringLiteral(
+                            "'Bob' is shown as before a change of their files that is not finished yet: this "
+                            "program only views their files until another program finishes it.");
+                        const auto refused = [&](const std::function<void()>& save) {
+                            try {
+                                save();
+                                ADD_FAILURE() << "the save went through";
+                            } catch (const kytdb::KytError& error) {
+                                EXPECT_EQ(error.Description(), viewOnly);
+                            }
+                        };
+                        refused([&] { day->setRemarks(QStringLiteral("Changed")); });
+                        refused([&] { day->Hours()->Save(kyttest::kLoggedFlightDay + 1.5); });
                         const auto type = bob->AircraftTypes()->Add();
                         type->setTheType(QStringLiteral("B737"));
-                        EXPECT_THROW(type->Save(), kytdb::KytError);
+                        refused([&] { type->Save(); });
                     }
                     database.CloseDatabase();
                 }
