@@ -64,7 +64,7 @@ QString PilotDay::Remarks() const {
 }
 
 void PilotDay::setRemarks(const QString& text) {
-    Data::RefuseSaveOfGonePilot(m_pilotName);
+    const CrewWriteHold hold = Data::HoldPilotForSave(m_pilotName);
     Data::SaveDayRemarks(m_pilotName, m_theDate, text);
 }
 

@@ -90,7 +90,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    RefuseSaveOfGonePilot(type.PilotName());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
@@ -107,7 +107,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    RefuseSaveOfGonePilot(type.PilotName());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
@@ -200,7 +200,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 }
 
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours) {
-    RefuseSaveOfGonePilot(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName);
     const auto settings = GetSetupOptions(pilotName);
     settings->setAircraftTypesBroughtForwardHours(BroughtForwardFromFlightHours(hours));
     settings->WriteOptions();

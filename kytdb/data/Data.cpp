@@ -22,6 +22,7 @@
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/CrewWriteHold.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
 #include "kytdb/records/FileTypes.h"
@@ -595,15 +596,11 @@ void RefuseGonePilot(const QString& storedName) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, gone);
 }
 
-void RefuseSaveOfGonePilot(const QString& name) {
+CrewWriteHold HoldPilotForSave(const QString& name) {
     const int16_t index = FindPilotIndex(name);
-    if (index == 0) return;
+    if (index == 0) return {};
     // A copy: a refusal reads the crew table again.
     const QString storedName = GetPilotEntry(index).Name;
-    // Another program renames or deletes a crew member only under their lock, and this program looked for their
-    // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
-    // at the disk.
-    if (CrewMemberLock::HeldHere(GetDataDirectory(), storedName)) return;
     // Their files are read from where a change cut short left them: whatever file a save would write first, the
     // user learns why none is written.
     if (CrewShownBeforeChange().Shows(storedName)) {
@@ -613,7 +610,12 @@ void RefuseSaveOfGonePilot(const QString& name) {
                                                          "finished yet: this program only views their files until "
                                                          "another program finishes it."));
     }
-    RefuseGonePilot(storedName);
+    CrewWriteHold hold(GetDataDirectory(), storedName);
+    // Another program renames or deletes a crew member only under their lock, and this program looked for their
+    // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
+    // at the disk. Otherwise the look is made under the lock just taken.
+    if (!hold.HeldBefore()) RefuseGonePilot(storedName);
+    return hold;
 }
 
 void DeletePilot(const QString& name) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "kytdb/records/CrewWriteHold.h"
 #include "kytdb/records/DataFolder.h"
 
 // Opening, loading and upgrading the data folder whose state DataFolder.h keeps, and adding, renaming and deleting
@@ -81,12 +82,13 @@ void RefuseGonePilot(const QString& storedName);
 // Refuses a new name (error 11) whose day file another program made since this one read the folder, after reading
 // the crew table again.
 void RefuseNameMadeElsewhere(const QString& name);
-// RefuseGonePilot for a save made through the library's objects (a day, a remark, a logbook entry, an aircraft type,
-// the hours brought forward) of the crew member of the table by that name, in any letter case: a program that read
-// the table before another program renamed or deleted them learns it there. A crew member shown as before a change
-// another program finishes (ShownBeforeChange) is refused too (error 1), as their files are only viewed. A name the
-// table does not hold is left to the save, which refuses it as before.
-void RefuseSaveOfGonePilot(const QString& name);
+// Holds the crew member of the table by that name (in any letter case) for a save made through the library's objects
+// (a day, a remark, an aircraft type, the hours brought forward, an upgrade): the program's own lock where it shows
+// them, else one taken until the hold ends (CrewWriteHold; refused while another program holds them). Under it,
+// RefuseGonePilot: a program that read the table before another program renamed or deleted them learns it there. A
+// crew member shown as before a change another program finishes (ShownBeforeChange) is refused (error 1), as their
+// files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before.
+[[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name);
 // Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
 // reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
 // fails part-way is finished by the reload, or else by a later one, and its reason raised.

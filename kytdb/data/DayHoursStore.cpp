@@ -213,7 +213,7 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 
 void SavePilotHours(PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
-    RefuseSaveOfGonePilot(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName);
     DayStore& store = DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
@@ -345,7 +345,7 @@ float GetTotalInstrumentTime(const QString& pilotName, double date) {
 // ---- upgrades ----
 
 void UpgradePart61Data(const QString& pilotName) {
-    RefuseSaveOfGonePilot(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName);
     DayStore& store = DayStoreOf(pilotName);
     bool rewritten = false;
     for (int16_t position = 1; position <= store.Count(); ++position) {

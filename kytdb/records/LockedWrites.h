@@ -7,7 +7,8 @@
 // mount) is only viewed, whatever its files allow: a lock that cannot be made guards nothing, and the rule that
 // takes a dead holder's lock there as free lets this program read, never write. A crew member's files are written
 // by the program that holds their lock; without it, only while no other program holds it either (a program of
-// this library that shows the crew member always holds it). A crew member of the open folder's table whose day file
+// this library that shows the crew member always holds it, and a save through the library's objects takes it for
+// the save: CrewWriteHold). A crew member of the open folder's table whose day file
 // another program has renamed or deleted since gets no file of their name from a program that does not hold them.
 namespace kytdb::LockedWrites {
 

@@ -1,5 +1,7 @@
 #include "kytdb/settings/DutyTimeAircraftTypes.h"
 
+#include "kytdb/records/CrewWriteHold.h"
+
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/records/DataFolder.h"
@@ -40,6 +42,7 @@ void SavePilotAircraftTypeKYT(const QString& pilotName, int16_t slot, PilotAircr
     stored.Turbine = type.EngineType() == kytTurbineEngine;
     stored.HoursReferenceDate = type.StartingHoursReferenceDate();
     stored.StartHours = type.StartingHours();
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName);
     const auto settings = GetSetupOptions(pilotName);
     settings->setAircraftType(slot, stored);
     settings->WriteOptions();

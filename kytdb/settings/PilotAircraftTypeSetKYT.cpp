@@ -1,5 +1,7 @@
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 
+#include "kytdb/records/CrewWriteHold.h"
+
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -35,6 +37,7 @@ int16_t PilotAircraftTypeSetKYT::DefaultIndex() const {
 
 void PilotAircraftTypeSetKYT::setDefaultIndex(int16_t value) {
     Settings();
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName);
     m_settings->setAircraftTypeDefaultIndex(value);
     m_settings->WriteOptions();
 }

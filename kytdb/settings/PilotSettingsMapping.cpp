@@ -1,5 +1,7 @@
 #include "kytdb/settings/PilotSettingsMapping.h"
 
+#include "kytdb/records/CrewWriteHold.h"
+
 #include <cmath>
 
 #include "kytdb/core/Checked.h"
@@ -202,9 +204,7 @@ void LoadPilotSettingsTotals(const SetupOptionsAll& record, PilotSettings& setti
 
 void SavePilotSettings(const PilotSettings& settings) {
     // A crew member another program renamed or deleted gets no settings file of their own name again.
-    if (!IsReservedPilotName(settings.PilotName()) && PilotExists(settings.PilotName()) &&
-        !PilotFilesPresent(StoredPilotName(settings.PilotName()), false))
-        ErrorDescriptions::RaiseError(KytErrorCode::General, PilotGoneText(StoredPilotName(settings.PilotName())));
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName());
     const auto cached = GetSetupOptions(settings.PilotName());
     SetupOptionsAll working = *cached;
     PutPilotSettings(settings, working);

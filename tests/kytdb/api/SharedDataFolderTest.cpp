@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
@@ -17,6 +18,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/WriteGate.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/PilotAircraftType.h"
@@ -25,6 +27,7 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
@@ -316,49 +319,54 @@ TEST_F(SharedDataFolderTest, ARenameCarriesThisProgramsLockToTheNewName) {
 
 namespace {
 
-// A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
-// road: it tells its user and reads the crew list again.
-TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
-    constexpr double kDay = 45000.0;
-    struct Road {
-        const char* what;
-        std::function<void(KytDatabase&)> run;
-    };
-    const std::vector<Road> roads{
-        {"opened", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Refresh(); }},
-        {"saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Save(); }},
-        {"settings saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Settings()->Save(); }},
-        {"settings copied to",
-         [](KytDatabase& db) {
-             auto options = std::make_shared<PilotSettingsCopyOptions>();
-             options->CopySectors = true;
-             auto crew = std::make_shared<Collection<Pilot>>();
-             crew->Add(db.Pilots()->Item(QStringLiteral("Bob")));
-             const QStringList skipped = db.Pilots()->Item(QStringLiteral("Ann"))->Settings()->CopyToAll(options, crew);
-             ASSERT_EQ(skipped.size(), 1);
-             throw KytError(1, skipped[0]);
-         }},
-        // The library's own saves, as a program of its own makes them without the window's refresh first.
+// Bob with a remark, a logbook entry and an aircraft type on the day, beside Ann, made by the program.
+constexpr double kBobsDay = 45000.0;
+
+void MakeAnnAndBob(KytDatabase& program) {
+    program.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    const auto bob = program.Pilots()->Add(QStringLiteral("Bob"));
+    bob->Save();
+    bob->Days()->Item(kBobsDay)->setRemarks(QStringLiteral("before"));
+    const auto entry = bob->Logbook()->Item(kBobsDay)->Add();
+    entry->setDetails(QStringLiteral("before"));
+    entry->Save();
+    const auto type = bob->AircraftTypes()->Add();
+    type->setTheType(QStringLiteral("C172"));
+    type->Save();
+}
+
+struct Road {
+    const char* what;
+    std::function<void(KytDatabase&)> run;
+};
+
+// The library's own saves of Bob, as a program of its own makes them without the window's refresh first.
+std::vector<Road> LibrarySavesOfBob() {
+    return {
         {"day saved",
          [](KytDatabase& db) {
-             const auto hours = db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kDay + 1)->Hours();
+             const auto hours = db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kBobsDay + 1)->Hours();
              hours->DutyInfo = QStringLiteral("written");
              hours->Save(0);
          }},
         {"remark saved",
          [](KytDatabase& db) {
-             db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kDay + 1)->setRemarks(QStringLiteral("written"));
+             db.Pilots()
+                 ->Item(QStringLiteral("Bob"))
+                 ->Days()
+                 ->Item(kBobsDay + 1)
+                 ->setRemarks(QStringLiteral("written"));
          }},
         {"logbook entry saved",
          [](KytDatabase& db) {
-             const auto entry = db.Pilots()->Item(QStringLiteral("Bob"))->Logbook()->Item(kDay + 1)->Add();
+             const auto entry = db.Pilots()->Item(QStringLiteral("Bob"))->Logbook()->Item(kBobsDay + 1)->Add();
              entry->setDetails(QStringLiteral("written"));
              entry->Save();
          }},
         {"logbook entry deleted",
          [](KytDatabase& db) {
              const auto logbook = db.Pilots()->Item(QStringLiteral("Bob"))->Logbook();
-             logbook->Delete(logbook->Item(kDay)->Item(1));
+             logbook->Delete(logbook->Item(kBobsDay)->Item(1));
          }},
         {"aircraft type saved",
          [](KytDatabase& db) {
@@ -381,6 +389,28 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
         {"settings' default aircraft type set",
          [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->AircraftTypesKYT()->setDefaultIndex(2); }},
     };
+}
+
+// A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
+// road: it tells its user and reads the crew list again.
+TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
+    constexpr double kDay = kBobsDay;
+    std::vector<Road> roads{
+        {"opened", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Refresh(); }},
+        {"saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Save(); }},
+        {"settings saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Settings()->Save(); }},
+        {"settings copied to",
+         [](KytDatabase& db) {
+             auto options = std::make_shared<PilotSettingsCopyOptions>();
+             options->CopySectors = true;
+             auto crew = std::make_shared<Collection<Pilot>>();
+             crew->Add(db.Pilots()->Item(QStringLiteral("Bob")));
+             const QStringList skipped = db.Pilots()->Item(QStringLiteral("Ann"))->Settings()->CopyToAll(options, crew);
+             ASSERT_EQ(skipped.size(), 1);
+             throw KytError(1, skipped[0]);
+         }},
+    };
+    for (const Road& road : LibrarySavesOfBob()) roads.push_back(road);
     const std::vector<std::pair<const char*, std::function<void(KytDatabase&)>>> changes{
         {"renamed",
          [](KytDatabase& other) { other.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Robert")); }},
@@ -392,16 +422,7 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
             QTemporaryDir folder;
             KytDatabase program;
             program.OpenDatabase(folder.path());
-            program.Pilots()->Add(QStringLiteral("Ann"))->Save();
-            const auto bob = program.Pilots()->Add(QStringLiteral("Bob"));
-            bob->Save();
-            bob->Days()->Item(kDay)->setRemarks(QStringLiteral("before"));
-            const auto entry = bob->Logbook()->Item(kDay)->Add();
-            entry->setDetails(QStringLiteral("before"));
-            entry->Save();
-            const auto type = bob->AircraftTypes()->Add();
-            type->setTheType(QStringLiteral("C172"));
-            type->Save();
+            MakeAnnAndBob(program);
             kyttest::OtherProgram(folder.path(), change);
             try {
                 road.run(program);
@@ -416,6 +437,57 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
             // The settings roads are the library's settings layer, which leaves reading the list again to the window.
             if (std::string(road.what).rfind("settings", 0) != 0)
                 EXPECT_FALSE(program.Pilots()->Exists(QStringLiteral("Bob")));
+            program.CloseDatabase();
+        }
+    }
+}
+
+// A program that does not show Bob (no window holds his lock) saves him through the library's objects: every file of
+// his is written under his lock, taken for the save and let go after it, so that no other program renames, deletes or
+// writes him between the save's checks and its writes. While another program holds him, the save is refused before
+// any file of his is touched.
+TEST_F(SharedDataFolderTest, ASaveThroughTheLibrarysObjectsWritesUnderTheCrewMembersLock) {
+    std::vector<Road> roads = LibrarySavesOfBob();
+    roads.push_back(
+        {"settings saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Settings()->Save(); }});
+    for (const Road& road : roads) {
+        for (const bool heldElsewhere : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (heldElsewhere ? ", Bob held by another program" : ""));
+            QTemporaryDir folder;
+            KytDatabase program;
+            program.OpenDatabase(folder.path());
+            MakeAnnAndBob(program);
+            int written = 0;
+            int writtenWithoutLock = 0;
+            WriteGate::Install([&](const QString& path) {
+                if (QFileInfo(path).fileName().startsWith(QStringLiteral("Bob."))) {
+                    ++written;
+                    if (!CrewMemberLock::HeldHere(folder.path(), QStringLiteral("Bob"))) ++writtenWithoutLock;
+                }
+                return LockedWrites::Refusal(path);
+            });
+            std::optional<kyttest::CrewLockHolder> other;
+            if (heldElsewhere) {
+                other.emplace(folder.path(), QStringLiteral("Bob"));
+                ASSERT_TRUE(other->Held());
+            }
+            try {
+                road.run(program);
+                EXPECT_FALSE(heldElsewhere) << "the save went through another program's lock";
+            } catch (const KytError& error) {
+                EXPECT_TRUE(heldElsewhere) << error.Description().toStdString();
+                EXPECT_TRUE(error.Description().contains(QStringLiteral("'Bob' is in use on the computer")))
+                    << error.Description().toStdString();
+            }
+            WriteGate::Install(&LockedWrites::Refusal);
+            EXPECT_EQ(writtenWithoutLock, 0);
+            if (heldElsewhere) {
+                EXPECT_EQ(written, 0);
+                other->Release();
+            } else {
+                EXPECT_GT(written, 0);
+            }
+            EXPECT_TRUE(CrewMemberLock(folder.path(), QStringLiteral("Bob")).TryAcquire()) << "the save kept the lock";
             program.CloseDatabase();
         }
     }

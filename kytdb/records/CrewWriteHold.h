@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace kytdb {
+
+class CrewMemberLock;
+
+// A save made through the library's objects writes a crew member's files only while their lock is held: the
+// program's own where it shows the crew member, else one taken for the save and let go when the hold ends. So no
+// other program renames, deletes or writes them between the save's checks and its writes. A crew member another
+// program holds is refused before any file is touched. Where no lock file can be made the save goes on without one,
+// and every write is refused all the same (LockedWrites).
+class CrewWriteHold {
+public:
+    // No crew member: holds nothing.
+    CrewWriteHold();
+    // Error 1, "'<name>' is in use on the computer … Please close it there and try again.", when another program
+    // holds the crew member.
+    CrewWriteHold(const QString& folder, const QString& storedName);
+    // The hold for a save of the crew member of the open folder's table by that name (any letter case); an empty one
+    // for a name the table does not hold (a crew member being made holds their new name already) or a reserved one.
+    // Error 1, "'<name>' was renamed or deleted in another program.", when their day file is gone.
+    static CrewWriteHold ForSaveOf(const QString& name);
+    ~CrewWriteHold();
+    CrewWriteHold(CrewWriteHold&&) noexcept;
+    CrewWriteHold& operator=(CrewWriteHold&&) noexcept;
+
+    // This program held the crew member before the save: it looked for their files when it took them.
+    bool HeldBefore() const { return !m_lock; }
+
+private:
+    std::unique_ptr<CrewMemberLock> m_lock;
+};
+
+}  // namespace kytdb
