@@ -209,8 +209,8 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
 }
 
-// The data folder reached through a link or a second mount is the data folder: its crew member opens, nothing is
-// copied over its own files and nothing is asked.
+// The data folder reached through a link, a second mount or a mirror is the data folder: its crew member opens, nothing
+// is copied over its own files and nothing is asked.
 TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember) {
     MakeCrewMember(QStringLiteral("Bob"));
     const kyttest::OtherPathsTo other(DataFolder());
@@ -220,6 +220,7 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember)
     const kyttest::SecondMount& mount = other.Mount();
     QStringList paths = {linked + "/Bob.60D", linked + "/bob.60d"};
     if (mount.Why().isEmpty()) paths << mounted + "/Bob.60D";
+    if (other.MirrorsMissing().isEmpty()) paths << other.Mirrored() + "/Bob.60D" << other.ParentMirrored() + "/BOB.60D";
     const auto before = kyttest::FolderBytes(DataFolder());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -232,6 +233,8 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember)
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     }
     if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's case: " << mount.Why().toStdString();
+    if (!other.MirrorsMissing().isEmpty())
+        GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpened) {
