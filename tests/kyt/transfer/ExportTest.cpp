@@ -338,16 +338,16 @@ TEST_F(ExportTargetTest, AnExportThroughAMirrorOfTheDataFolderIsRefusedAsTheFold
     ExportToEach(cases, {other.Mirrored() + u'/', other.ParentMirrored() + u'/', copy}, {copy});
 }
 
-// A program that only views its data folder, reaching it through a mirror that only views: no file can be made in
-// either to tell that they are one, and a data file's name is refused by the files the folder holds, before any
-// question.
+// A program that only views its data folder (it may write the files, not the folder), reaching it through a mirror:
+// no file can be made in either to tell that they are one, and a data file's name is refused by the files the folder
+// holds, before any question.
 TEST_F(ExportTargetTest, AViewerThroughAMirrorIsRefusedByTheNamesTheFolderHolds) {
     QDir().mkpath(output.filePath(QStringLiteral("mirror")));
     // The viewer may read the folder, through the mirror too, as the user of a shared folder may.
     for (const QString& folder : {output.path(), DataFolder()})
         QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
-    const kyttest::FuseMirror mirror(DataFolder(), output.filePath(QStringLiteral("mirror")), true);
+    const kyttest::FuseMirror mirror(DataFolder(), output.filePath(QStringLiteral("mirror")));
     if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
     const kyttest::FolderTakingNoLocks viewer(DataFolder());
     const std::vector<Case> cases = {
