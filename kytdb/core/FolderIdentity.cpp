@@ -32,6 +32,10 @@ QString ProbeName() {
 
 enum class Seen { Yes, No, NotMade };
 
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // Never over a file of the folder's (made only where nothing is) and gone again before the answer is given.
 Seen SeenThrough(const QString& madeIn, const QString& lookedIn) {
     const QString name = ProbeName();
@@ -55,7 +59,11 @@ bool Same(const QString& one, const QString& other) {
     // A folder that only views takes no file: the other path may, where a mirror lets this user write.
     Seen seen = SeenThrough(one, other);
     if (seen == Seen::NotMade) seen = SeenThrough(other, one);
-    return seen == Seen::Yes;
+    if (seen != Seen::NotMade) return seen == Seen::Yes;
+    // Then nothing can be written through either path, and what the folder shows of itself through both decides:
+    // a mirror passes its inode and times on, which another folder does not share to the nanosecond.
+    return first.st_ino == second.st_ino && SameTime(first.st_ctim, second.st_ctim) &&
+           SameTime(first.st_mtim, second.st_mtim);
 }
 
 }  // namespace kytdb::FolderIdentity

@@ -7,12 +7,12 @@
 // resolved, tells nothing; the system's identity of the folder (device and inode) tells "the same" where both agree,
 // and "another" where both paths are on one device. Across devices, where a mirror or a second mount of a share shows
 // the folder under a device (and maybe inodes) of its own, a file made for the question with a name no file ever had
-// is made in one folder and looked for through the other.
+// is made in one folder and looked for through the other. Where neither folder takes a new file (a viewer through a
+// read-only mirror), nothing can be written through either, and the folder's inode and change and modification
+// times, which a mirror passes on, decide.
 namespace kytdb::FolderIdentity {
 
-// True when both paths are folders and are the same one; false when either cannot be looked at, or when they are on
-// two devices and neither folder takes a new file (then nothing can be written through either, and callers that keep
-// names from being written rely on the names alone).
+// True when both paths are folders and are the same one; false when either cannot be looked at.
 bool Same(const QString& one, const QString& other);
 
 }  // namespace kytdb::FolderIdentity

@@ -60,6 +60,22 @@ public:
     // Empty when the folder is mirrored there.
     const QString& Why() const { return m_why; }
 
+    // Waits until the mirror shows the folder's last change, which the kernel may keep from it for a second; false
+    // when it still does not after three.
+    bool ShowsLastChange(const QString& folder) const {
+        for (int tries = 0; tries < 300; ++tries) {
+            struct stat original {};
+            struct stat mirrored {};
+            if (::stat(QFile::encodeName(folder).constData(), &original) == 0 &&
+                ::stat(QFile::encodeName(m_mountPoint).constData(), &mirrored) == 0 &&
+                original.st_ctim.tv_sec == mirrored.st_ctim.tv_sec &&
+                original.st_ctim.tv_nsec == mirrored.st_ctim.tv_nsec)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
 private:
     void Mount(const QString& bindfs, const QString& folder, bool readOnly) {
         const QByteArray program = QFile::encodeName(bindfs);

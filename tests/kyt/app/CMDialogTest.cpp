@@ -28,6 +28,7 @@
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/SecondMount.h"
@@ -235,6 +236,26 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember)
     if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's case: " << mount.Why().toStdString();
     if (!other.MirrorsMissing().isEmpty())
         GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
+}
+
+// A program that only views its data folder, through a mirror that only views: nothing can be made in either folder
+// to tell, and the crew member still opens with nothing asked.
+TEST_F(CMDialogTest, AViewerOpensItsCrewMemberThroughAMirrorWithNothingAsked) {
+    MakeCrewMember(QStringLiteral("Bob"));
+    QTemporaryDir other;
+    for (const QString& folder : {other.path(), DataFolder()})
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString mirrored = other.filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(DataFolder(), mirrored, true);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    const kyttest::FolderTakingNoLocks viewer(DataFolder());
+    ASSERT_TRUE(mirror.ShowsLastChange(DataFolder()));
+    prompts->AnswerOpenFile(mirrored + "/Bob.60D");
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Bob");
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpened) {

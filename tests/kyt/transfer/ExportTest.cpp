@@ -339,9 +339,8 @@ TEST_F(ExportTargetTest, AnExportThroughAMirrorOfTheDataFolderIsRefusedAsTheFold
 }
 
 // A program that only views its data folder (it may write the files, not the folder), reaching it through a mirror:
-// no file can be made in either to tell that they are one, and a data file's name is refused by the files the folder
-// holds, before any question.
-TEST_F(ExportTargetTest, AViewerThroughAMirrorIsRefusedByTheNamesTheFolderHolds) {
+// no file can be made in either to tell that they are one, yet a data file's name is refused before any question.
+TEST_F(ExportTargetTest, AViewerThroughAMirrorIsRefusedBeforeAnyQuestion) {
     QDir().mkpath(output.filePath(QStringLiteral("mirror")));
     // The viewer may read the folder, through the mirror too, as the user of a shared folder may.
     for (const QString& folder : {output.path(), DataFolder()})

@@ -61,25 +61,37 @@ TEST(FolderIdentityTest, AFolderIsKnownThroughEveryPathAndNoOtherFolderIsTakenFo
     if (!skipped.isEmpty()) GTEST_SKIP() << "cases left out: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
-// Where neither path takes a new file (a read-only mirror of a folder this process may not write), nothing tells that
-// they are one: the answer is "not the same", and no file is left.
-TEST(FolderIdentityTest, ReadOnlyOnBothPathsIsNotTakenForTheSameFolder) {
+// Where neither path takes a new file (read-only mirrors of folders this process may not write), the folder is known
+// by the inode and times its mirror passes on, another folder with the same files is not, and no file is left.
+TEST(FolderIdentityTest, WhereNeitherPathTakesAFileTheFolderIsKnownByWhatItsMirrorPassesOn) {
     QTemporaryDir parent;
+    // Another user may pass through, whichever group it is in.
+    QFile::setPermissions(parent.path(),
+                          QFile::permissions(parent.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     const QString folder = parent.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile::setPermissions(parent.path(), QFile::permissions(parent.path()) | QFileDevice::ExeOther);
-    const kyttest::FuseMirror mirror(folder, parent.filePath(QStringLiteral("mirror")), true);
+    const QString copy = parent.filePath(QStringLiteral("copy"));
+    for (const QString& made : {folder, copy}) {
+        ASSERT_TRUE(QDir().mkpath(made));
+        kyttest::WriteAll(made + "/Ann.60D", "days");
+        QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    const QString mirrored = parent.filePath(QStringLiteral("mirror"));
+    const QString copyMirrored = parent.filePath(QStringLiteral("copy-mirror"));
+    const kyttest::FuseMirror mirror(folder, mirrored, true);
+    const kyttest::FuseMirror copyMirror(copy, copyMirrored, true);
     if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
-    ASSERT_TRUE(Same(folder, parent.filePath(QStringLiteral("mirror"))));
-    QFile::setPermissions(
-        folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
     ASSERT_EQ(::seteuid(65534), 0);
-    const bool same = Same(folder, parent.filePath(QStringLiteral("mirror")));
+    const bool same = Same(folder, mirrored) && Same(mirrored, folder);
+    const bool copySame = Same(folder, copyMirrored) || Same(copyMirrored, folder);
     ASSERT_EQ(::seteuid(0), 0);
-    EXPECT_FALSE(same);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(copySame);
+    for (const QString& made : {folder, copy}) {
+        EXPECT_EQ(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Ann.60D"});
+        QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }
 
 }  // namespace
