@@ -52,15 +52,16 @@ private:
     QStringList m_endings;
 };
 
-// The folder as the system knows it, so that another spelling of its path, a link to it or a second mount of it is no
-// way in.
+// The folder as the system knows it, so that another spelling of its path, a link to it, a second mount or a mirror of
+// it is no way in.
 bool InDataFolder(const QString& path) {
     return kytdb::Data::IsDataFolder(QFileInfo(path).absolutePath());
 }
 
 // Whether the folder holds a file with a data file's name besides the target: the data folder however it is reached
-// (also where nothing tells that it is, as through a mirror that only views), a copy of it or a backup, whose next
-// reader would take what the export wrote for records. The target alone is the user's file of that name.
+// (also where nothing else tells that it is, as through a mirror that only views and has not yet shown the folder's
+// last change), a copy of it or a backup, whose next reader would take what the export wrote for records. The target
+// alone is the user's file of that name.
 bool HoldsDataFiles(const QFileInfo& target, const DataFileNames& names) {
     const QDir folder = target.absoluteDir();
     for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

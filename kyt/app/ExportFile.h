@@ -6,9 +6,10 @@
 class QPrinter;
 class QWidget;
 
-// Where an export writes a file (the exports, and the PDF and HTML that a report's preview exports). It never writes
-// over a file of the data folder (a crew member's file, a shared one, the library's own, or a file that has one of
-// their names), never through a link and never over a read-only file; it replaces another existing file only when the
+// Where an export writes a file (the exports, the PDF and HTML that a report's preview exports, and a print to a
+// file). It never writes over a file of the data folder (a crew member's file, a shared one, the library's own, or a
+// file that has one of their names), however the folder is reached, nor a file of such a name into a folder that holds
+// such files; never through a link and never over a read-only file; it replaces another existing file only when the
 // user says so; and it writes through a temporary file and a rename, so that a failed export leaves the old file whole.
 namespace kyt::ExportFile {
 
