@@ -8,15 +8,36 @@
 
 #include <sys/stat.h>
 
+#include "kytdb/core/FolderIdentity.h"
+
 namespace kyt::AutomaticBackupFolder {
+
+namespace {
+
+// The path below the data folder, "." for the folder itself; empty when the folder is not inside it. Each folder above
+// the one chosen is asked whether it is the data folder, by what it is: through a link, another spelling, a second
+// mount or a mirror, the data folder's own backup folder stays its own, and a copy of the data folder backs up into
+// its own one.
+QString BelowDataFolder(const QString& dataFolder, const QString& folder) {
+    const QString relative = QDir(dataFolder).relativeFilePath(folder);
+    if (relative != QStringLiteral("..") && !relative.startsWith(QStringLiteral("../")) &&
+        !QDir::isAbsolutePath(relative))
+        return relative.isEmpty() ? QStringLiteral(".") : relative;
+    for (QString above = folder;; above = QFileInfo(above).path()) {
+        if (kytdb::FolderIdentity::Same(above, dataFolder)) {
+            const QString below = QDir(above).relativeFilePath(folder);
+            return below.isEmpty() ? QStringLiteral(".") : below;
+        }
+        if (QFileInfo(above).path() == above) return {};
+    }
+}
+
+}  // namespace
 
 QString ToStored(const QString& dataFolder, const QString& folder) {
     if (folder.isEmpty() || QDir::isRelativePath(folder)) return folder;
-    const QString relative = QDir(dataFolder).relativeFilePath(QDir::cleanPath(folder));
-    if (relative == QStringLiteral("..") || relative.startsWith(QStringLiteral("../")) ||
-        QDir::isAbsolutePath(relative))
-        return folder;
-    return relative.isEmpty() ? QStringLiteral(".") : relative;
+    const QString below = BelowDataFolder(dataFolder, QDir::cleanPath(folder));
+    return below.isEmpty() ? folder : below;
 }
 
 QString Resolve(const QString& dataFolder, const QString& stored) {

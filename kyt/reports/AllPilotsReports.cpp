@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPrinter>
 
+#include "kyt/app/ExportFile.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Misc.h"
@@ -94,7 +95,7 @@ void AllPilotsReports::PrintAllCrewOnDate(double date, QWidget* owner) {
 void AllPilotsReports::PrintBatchOverRange(double startDate, double endDate, QWidget* owner) {
     const bool remarks = MPrint::AskIncludeRemarks();
     QPrinter printer(QPrinter::HighResolution);
-    if (!Prompts().PrintDialog(printer, owner, Title(kytReportKytBatch))) return;
+    if (!ExportFile::AskPrint(printer, owner, Title(kytReportKytBatch))) return;
     LibraryErrors::Run([&] { PrintBatch(printer, startDate, endDate, remarks, {}, owner); });
 }
 
@@ -150,7 +151,7 @@ QString AllPilotsReports::StoppedBatchText(const std::vector<std::pair<QString, 
 
 void AllPilotsReports::PrintChecksDue(double workDate, QWidget* owner) {
     QPrinter printer;
-    if (!Prompts().PrintDialog(printer, owner, Title(kytReportCurrencyChecksDue))) return;
+    if (!ExportFile::AskPrint(printer, owner, Title(kytReportCurrencyChecksDue))) return;
     printer.setPageOrientation(QPageLayout::Portrait);
     platform::PainterTextPrinter output(printer);
     PrintCurrencyChecksDue(output, workDate, Prompts().Now().date());

@@ -14,7 +14,7 @@ std::shared_ptr<platform::ReportServices> PromptReportServices::Shared() {
 }
 
 bool PromptReportServices::AskPrint(QPrinter& printer, QWidget* owner) {
-    return Prompts().PrintDialog(printer, owner, QStringLiteral("Print"));
+    return ExportFile::AskPrint(printer, owner, QStringLiteral("Print"));
 }
 
 QString PromptReportServices::AskExportPath(QWidget* owner, const QString& title, const QString& suggestedPath,

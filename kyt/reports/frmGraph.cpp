@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "kyt/app/ExportFile.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Misc.h"
@@ -192,7 +193,7 @@ void frmGraph::cmdPrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    if (!Prompts().PrintDialog(printer, this, windowTitle())) return;
+    if (!ExportFile::AskPrint(printer, this, windowTitle())) return;
     // The copies are pages of the one job, so that copies sent to a PDF file all land in it.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);

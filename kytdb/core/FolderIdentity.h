@@ -3,8 +3,13 @@
 #include <QString>
 
 // Whether two paths reach one folder. The same folder may be reached through a link, another spelling of its path or
-// a second mount of it (a share mounted under two paths, a bind mount): only the system's identity of the folder,
-// its device and inode, tells them apart, never the text of a path, however resolved.
+// a second mount of it (a bind mount, a share mounted under two paths, a FUSE mirror). The text of a path, however
+// resolved, tells nothing; the system's identity of the folder (device and inode) tells "the same" where both agree,
+// and "another" where both paths are on one device. Across devices, where a mirror or a second mount of a share shows
+// the folder under a device (and maybe inodes) of its own, a file made for the question with a name no file ever had
+// is made in one folder and looked for through the other. Where neither folder takes a new file (a viewer through a
+// read-only mirror), nothing can be written through either, and the folder's inode and change and modification
+// times, which a mirror passes on, decide.
 namespace kytdb::FolderIdentity {
 
 // True when both paths are folders and are the same one; false when either cannot be looked at.

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+
+#include "tests/support/FuseMirror.h"
+#include "tests/support/OwnMountNamespace.h"
 
 namespace kyttest {
 
@@ -21,18 +22,11 @@ namespace kyttest {
 class SecondMount {
 public:
     SecondMount(const QString& folder, const QString& mountPoint) : m_mountPoint(mountPoint) {
-        if (::geteuid() != 0) {
-            m_why = QStringLiteral("a second mount needs root");
+        if (!m_namespace.Why().isEmpty()) {
+            m_why = m_namespace.Why();
             return;
         }
-        m_previous = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
-        if (m_previous < 0 || ::unshare(CLONE_NEWNS) != 0) {
-            m_why = QStringLiteral("no mount namespace of the test's own: ") + QString::fromLocal8Bit(strerror(errno));
-            return;
-        }
-        m_inOwnNamespace = true;
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND,
+        if (::mount(QFile::encodeName(folder).constData(), QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND,
                     nullptr) != 0) {
             m_why = QStringLiteral("the folder could not be mounted again: ") + QString::fromLocal8Bit(strerror(errno));
             return;
@@ -41,8 +35,6 @@ public:
     }
     ~SecondMount() {
         if (m_mounted) ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
-        if (m_inOwnNamespace) (void)::setns(m_previous, CLONE_NEWNS);
-        if (m_previous >= 0) ::close(m_previous);
     }
     SecondMount(const SecondMount&) = delete;
     SecondMount& operator=(const SecondMount&) = delete;
@@ -51,37 +43,51 @@ public:
     const QString& Why() const { return m_why; }
 
 private:
+    OwnMountNamespace m_namespace;
     QString m_mountPoint;
     QString m_why;
-    int m_previous = -1;
-    bool m_inOwnNamespace = false;
     bool m_mounted = false;
 };
 
-// Two other paths to one folder, in a temporary folder of their own: "linked", a symbolic link to it, and
-// "mounted", a second mount of it where the test may mount (Mount().Why() says why not otherwise).
+// Other paths to one folder, in a temporary folder of their own: "linked", a symbolic link to it; "mounted", a second
+// mount of it where the test may mount (Mount().Why() says why not otherwise); "mirrored", a FUSE mirror of it, and
+// the folder in "parent-mirrored", a FUSE mirror of the folder above it, where the test may make one (Mirror().Why()).
 class OtherPathsTo {
 public:
     explicit OtherPathsTo(const QString& folder)
         : m_linked(m_other.filePath(QStringLiteral("linked"))),
           m_mounted(m_other.filePath(QStringLiteral("mounted"))),
+          m_mirrored(m_other.filePath(QStringLiteral("mirrored"))),
+          m_parentMirrored(m_other.filePath(QStringLiteral("parent-mirrored"))),
           m_madeLink(QFile::link(folder, m_linked) && QDir().mkpath(m_mounted)),
-          m_mount(folder, m_mounted) {}
+          m_mount(folder, m_mounted),
+          m_mirror(folder, m_mirrored),
+          m_parentMirror(QFileInfo(QDir(folder).absolutePath()).path(), m_parentMirrored) {
+        m_parentMirrored += u'/' + QDir(folder).dirName();
+    }
 
     // False when the link or the mount point could not be made.
     bool Made() const { return m_madeLink; }
     const QString& Linked() const { return m_linked; }
     const QString& Mounted() const { return m_mounted; }
     const SecondMount& Mount() const { return m_mount; }
-    // A file beside the two paths, in no way the folder.
+    const QString& Mirrored() const { return m_mirrored; }
+    const QString& ParentMirrored() const { return m_parentMirrored; }
+    // Why there are no mirrors; empty when both are there.
+    QString MirrorsMissing() const { return m_mirror.Why().isEmpty() ? m_parentMirror.Why() : m_mirror.Why(); }
+    // A file beside the other paths, in no way the folder.
     QString FilePath(const QString& name) const { return m_other.filePath(name); }
 
 private:
     QTemporaryDir m_other;
     QString m_linked;
     QString m_mounted;
+    QString m_mirrored;
+    QString m_parentMirrored;
     bool m_madeLink;
     SecondMount m_mount;
+    FuseMirror m_mirror;
+    FuseMirror m_parentMirror;
 };
 
 }  // namespace kyttest

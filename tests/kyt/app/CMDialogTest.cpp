@@ -28,6 +28,7 @@
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/SecondMount.h"
@@ -209,8 +210,8 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
 }
 
-// The data folder reached through a link or a second mount is the data folder: its crew member opens, nothing is
-// copied over its own files and nothing is asked.
+// The data folder reached through a link, a second mount or a mirror is the data folder: its crew member opens, nothing
+// is copied over its own files and nothing is asked.
 TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember) {
     MakeCrewMember(QStringLiteral("Bob"));
     const kyttest::OtherPathsTo other(DataFolder());
@@ -220,6 +221,7 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember)
     const kyttest::SecondMount& mount = other.Mount();
     QStringList paths = {linked + "/Bob.60D", linked + "/bob.60d"};
     if (mount.Why().isEmpty()) paths << mounted + "/Bob.60D";
+    if (other.MirrorsMissing().isEmpty()) paths << other.Mirrored() + "/Bob.60D" << other.ParentMirrored() + "/BOB.60D";
     const auto before = kyttest::FolderBytes(DataFolder());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -232,6 +234,28 @@ TEST_F(CMDialogTest, AFileOfTheDataFolderReachedByAnotherPathOpensItsCrewMember)
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     }
     if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's case: " << mount.Why().toStdString();
+    if (!other.MirrorsMissing().isEmpty())
+        GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
+}
+
+// A program that only views its data folder, through a mirror that only views: nothing can be made in either folder
+// to tell, and the crew member still opens with nothing asked.
+TEST_F(CMDialogTest, AViewerOpensItsCrewMemberThroughAMirrorWithNothingAsked) {
+    MakeCrewMember(QStringLiteral("Bob"));
+    QTemporaryDir other;
+    for (const QString& folder : {other.path(), DataFolder()})
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString mirrored = other.filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(DataFolder(), mirrored, true);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    const kyttest::FolderTakingNoLocks viewer(DataFolder());
+    ASSERT_TRUE(mirror.ShowsLastChange(DataFolder()));
+    prompts->AnswerOpenFile(mirrored + "/Bob.60D");
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Bob");
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 0u);
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpened) {

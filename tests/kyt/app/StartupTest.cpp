@@ -35,6 +35,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
 #include "tests/support/ScriptedRegulation.h"
+#include "tests/support/SecondMount.h"
 #include "tests/support/SilentCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,6 +131,32 @@ TEST_F(StartupTest, ABackupFolderAlreadySetIsLeftAloneAndOneInTheDataFolderKeptR
         EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.kept) << c.stored.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
+}
+
+// The data folder reached by another path (a link, a second mount, a FUSE mirror of it or of the folder above) is
+// the data folder: a backup folder inside it is kept relative to it all the same.
+TEST_F(StartupTest, ABackupFolderInTheDataFolderReachedByAnotherPathIsKeptRelative) {
+    Agree();
+    const kyttest::OtherPathsTo other(DataFolder());
+    ASSERT_TRUE(other.Made());
+    std::vector<std::pair<QString, QString>> cases = {{other.Linked() + "/PilotBackups", "PilotBackups"}};
+    if (other.Mount().Why().isEmpty()) cases.emplace_back(other.Mounted() + "/Backups/Daily", "Backups/Daily");
+    if (other.MirrorsMissing().isEmpty()) {
+        cases.emplace_back(other.Mirrored() + "/PilotBackups", "PilotBackups");
+        cases.emplace_back(other.ParentMirrored(), ".");
+        cases.emplace_back(other.ParentMirrored() + "/Backups/Daily/", "Backups/Daily");
+    }
+    for (const auto& [stored, kept] : cases) {
+        auto options = Database().Options();
+        options->setAutomaticBackupFolder(stored);
+        options->Save();
+        Main_module::Startup(DataFolder());
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), kept) << stored.toStdString();
+    }
+    if (!other.Mount().Why().isEmpty())
+        GTEST_SKIP() << "the second mount's case: " << other.Mount().Why().toStdString();
+    if (!other.MirrorsMissing().isEmpty())
+        GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
 }
 
 TEST_F(StartupTest, SwitchesAreTakenOutBeforeTheFolder) {

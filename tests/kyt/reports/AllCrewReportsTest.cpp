@@ -20,6 +20,8 @@
 #include "platform/report/ReportLayout.h"
 #include "tests/kyt/reports/ReportPages.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/SecondMount.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 using kytdb::OleDate::FromDate;
@@ -214,6 +216,34 @@ TEST_F(AllCrewReportsTest, CancellingTheDatesOrThePrinterPrintsNothing) {
     });
     AllPilotsReports().DoPrint(AllPilotsReports::kytReportKyt, FromDate({2024, 3, 1}), nullptr);
     EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+}
+
+// The batch and the checks due, printed to a file, never write over the data folder, however it is reached: the
+// printer is given nothing and the reason is told.
+TEST_F(AllCrewReportsTest, NeitherPrintsToAFileOverTheDataFolderHoweverItIsReached) {
+    const kyttest::OtherPathsTo other(DataFolder());
+    ASSERT_TRUE(other.Made());
+    QStringList paths = {DataFolder() + "Aircraft.dat", other.Linked() + "/Ann.60D"};
+    if (other.MirrorsMissing().isEmpty()) paths << other.Mirrored() + "/GlobalOptions.dat";
+    for (const auto report : {AllPilotsReports::kytReportKytBatch, AllPilotsReports::kytReportCurrencyChecksDue}) {
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString() + " report " + std::to_string(report));
+            const auto before = kyttest::FolderBytes(DataFolder());
+            if (report == AllPilotsReports::kytReportKytBatch) {
+                prompts->AnswerModal([](QDialog& window) { static_cast<frmPrint&>(window).cmdOK->click(); });
+                prompts->AnswerMessage(kytNo);
+            }
+            prompts->AnswerPrintToFile(path);
+            prompts->AnswerMessage(kytOK);
+            AllPilotsReports().DoPrint(report, FromDate({2024, 3, 1}), nullptr);
+            EXPECT_TRUE(prompts->PendingAnswers().isEmpty());
+            EXPECT_TRUE(prompts->Records().back().text.contains("a file of the data folder"))
+                << prompts->Records().back().text.toStdString();
+            EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        }
+    }
+    if (!other.MirrorsMissing().isEmpty())
+        GTEST_SKIP() << "the mirror's case: " << other.MirrorsMissing().toStdString();
 }
 
 TEST_F(AllCrewReportsTest, TheOneDateReportAndTheSummaryArePreviewed) {

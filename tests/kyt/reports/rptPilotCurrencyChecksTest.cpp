@@ -145,20 +145,20 @@ TEST_F(rptPilotCurrencyChecksTest, APrintingErrorShowsThePrinterWarningAndCloses
 
 namespace {
 
-// The preview's PDF and HTML exports refuse what every export refuses: a file of the data folder or one of its names,
-// reached directly, through a link to the folder or through a second mount of it. The preview stays open, the file
-// stays as it was, and another folder is written.
 QByteArray BytesIfAny(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweverItIsReached) {
+// The preview's PDF and HTML exports and its print to a file refuse what every export refuses: a file of the data
+// folder or one of its names, reached directly, through a link to the folder, a second mount of it or a mirror of it
+// or of the folder above. The preview stays open, the file stays as it was, and another folder is written.
+
+TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOrPrintsToAFileOverTheDataFolderHoweverItIsReached) {
     StoreChecks({{"Medical", "2024-03-13"}});
     const kyttest::OtherPathsTo other(DataFolder());
     ASSERT_TRUE(other.Made());
     const QString& linked = other.Linked();
-    const QString& mounted = other.Mounted();
     const kyttest::SecondMount& mount = other.Mount();
     struct Case {
         QString path;
@@ -170,23 +170,34 @@ TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweve
         {other.FilePath("Aircraft.dat"), false}, {DataFolder() + "Ann checks.pdf", false},
     };
     if (mount.Why().isEmpty()) {
-        cases.push_back({mounted + "/Aircraft.dat", true});
-        cases.push_back({mounted + "/ANN.60D", true});
+        cases.push_back({other.Mounted() + "/Aircraft.dat", true});
+        cases.push_back({other.Mounted() + "/ANN.60D", true});
     }
-    for (const bool pdf : {true, false}) {
+    if (other.MirrorsMissing().isEmpty()) {
+        cases.push_back({other.Mirrored() + "/Aircraft.dat", true});
+        cases.push_back({other.Mirrored() + "/Ann.60L", true});
+        cases.push_back({other.ParentMirrored() + "/ann.60r", true});
+        cases.push_back({other.Mirrored() + "/Ann checks.pdf", false});
+    }
+    enum Job { Pdf, Html, PrintToFile };
+    for (const Job job : {Pdf, Html, PrintToFile}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.path.toStdString() + (pdf ? " pdf" : " html"));
+            SCOPED_TRACE(c.path.toStdString() + " job " + std::to_string(job));
             const auto before = kyttest::FolderBytes(DataFolder());
             const QByteArray file = BytesIfAny(c.path);
             bool open = false;
             prompts->AnswerModal([&](QDialog& dialog) {
                 auto& preview = static_cast<platform::ReportPreview&>(dialog);
                 while (!preview.LayoutDone()) QCoreApplication::processEvents();
-                (pdf ? preview.cmdExportPdf : preview.cmdExportHtml)->click();
+                (job == Pdf ? preview.cmdExportPdf : job == Html ? preview.cmdExportHtml : preview.cmdPrint)->click();
                 open = preview.isVisible();
                 preview.reject();
             });
-            prompts->AnswerSaveFile(c.path);
+            if (job == PrintToFile) {
+                prompts->AnswerPrintToFile(c.path);
+            } else {
+                prompts->AnswerSaveFile(c.path);
+            }
             if (c.refused) prompts->AnswerMessage(kytOK);
             const size_t told = prompts->RecordsOf(PromptKind::Message).size();
             MPrint::PrintCurrencyChecksReport(Ann(), WorkDate(), nullptr);
@@ -199,12 +210,14 @@ TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOverTheDataFolderHoweve
                 EXPECT_EQ(BytesIfAny(c.path), file);
                 EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
             } else {
-                EXPECT_TRUE(BytesIfAny(c.path).startsWith(pdf ? "%PDF" : "<")) << c.path.toStdString();
+                EXPECT_TRUE(BytesIfAny(c.path).startsWith(job == Html ? "<" : "%PDF")) << c.path.toStdString();
                 QFile::remove(c.path);
             }
         }
     }
     if (!mount.Why().isEmpty()) GTEST_SKIP() << "the second mount's cases: " << mount.Why().toStdString();
+    if (!other.MirrorsMissing().isEmpty())
+        GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsApproachTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/SecondMount.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,6 +317,44 @@ TEST_F(ExportTargetTest, AnExportThroughASecondMountOfTheDataFolderIsRefusedAsTh
         {0, "export.csv", Missing, {}, Replaced},
     };
     ExportToEach(cases, {mountPoint + u'/'}, {});
+}
+
+// The data folder through a FUSE mirror of it or of the folder above it, where it shows under a device of its own: the
+// same folder, refused as it is; and a folder that holds the data folder's files (as a copy or a backup does) takes no
+// file of their names either.
+TEST_F(ExportTargetTest, AnExportThroughAMirrorOfTheDataFolderIsRefusedAsTheFolderItselfIs) {
+    const kyttest::OtherPathsTo other(DataFolder());
+    if (!other.MirrorsMissing().isEmpty()) GTEST_SKIP() << other.MirrorsMissing().toStdString();
+    const QString copy = output.filePath(QStringLiteral("copy")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(QFile::copy(DataFolder() + "Ann.60D", copy + "Ann.60D"));
+    const std::vector<Case> cases = {
+        {0, "Aircraft.dat", Existing, {}, Refused}, {0, "Ann.60D", Existing, {}, Refused},
+        {0, "ann.60d", Missing, {}, Refused},       {0, "Zoe.60L", Missing, {}, Refused},
+        {0, "export.csv", Missing, {}, Replaced},   {1, "GlobalOptions.dat", Existing, {}, Refused},
+        {1, "ANN.60C", Existing, {}, Refused},      {1, "export.csv", Missing, {}, Replaced},
+        {2, "Aircraft.dat", Missing, {}, Refused},  {2, "export.csv", Missing, {}, Replaced},
+    };
+    ExportToEach(cases, {other.Mirrored() + u'/', other.ParentMirrored() + u'/', copy}, {copy});
+}
+
+// A program that only views its data folder (it may write the files, not the folder), reaching it through a mirror:
+// no file can be made in either to tell that they are one, yet a data file's name is refused before any question.
+TEST_F(ExportTargetTest, AViewerThroughAMirrorIsRefusedBeforeAnyQuestion) {
+    QDir().mkpath(output.filePath(QStringLiteral("mirror")));
+    // The viewer may read the folder, through the mirror too, as the user of a shared folder may.
+    for (const QString& folder : {output.path(), DataFolder()})
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const kyttest::FuseMirror mirror(DataFolder(), output.filePath(QStringLiteral("mirror")));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    const kyttest::FolderTakingNoLocks viewer(DataFolder());
+    const std::vector<Case> cases = {
+        {0, "Ann.60D", Existing, {}, Refused},
+        {0, "Aircraft.dat", Existing, {}, Refused},
+        {0, "Zoe.60D", Missing, {}, Refused},
+    };
+    ExportToEach(cases, {output.filePath(QStringLiteral("mirror")) + u'/'}, {});
 }
 
 // ---- roster export ----

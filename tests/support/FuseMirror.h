@@ -1,0 +1,130 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "tests/support/OwnMountNamespace.h"
+
+namespace kyttest {
+
+// A FUSE mirror of a folder (bindfs), mounted under another path and seen by the calling thread only: as a mirror or
+// a share mounted twice is, the folder shows there under a device of its own. The thread moves into a mount namespace
+// of its own, whose mounts reach no other program; bindfs runs there in the foreground and ends with the test's
+// process even when the test dies. The mirror is taken down and the thread goes back to the namespace it came from
+// when the object ends, whatever the test's outcome. Why() says why there is no mirror (not root, no /dev/fuse, no
+// bindfs), for the test to skip with.
+class FuseMirror {
+public:
+    // `readOnly`: the mirror lets no one write, as a viewer's mount.
+    FuseMirror(const QString& folder, const QString& mountPoint, bool readOnly = false) : m_mountPoint(mountPoint) {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (::geteuid() != 0) {
+            m_why = QStringLiteral("a FUSE mirror needs root");
+        } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            m_why = QStringLiteral("no /dev/fuse");
+        } else if (bindfs.isEmpty()) {
+            m_why = QStringLiteral("bindfs is not installed (scripts/install-deps)");
+        } else if (!QDir().mkpath(mountPoint)) {
+            m_why = QStringLiteral("no mount point");
+        } else if (!m_namespace.emplace().Why().isEmpty()) {
+            m_why = m_namespace->Why();
+        } else {
+            Mount(bindfs, folder, readOnly);
+        }
+    }
+    ~FuseMirror() {
+        if (m_child <= 0) return;
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+        ::kill(m_child, SIGTERM);
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+    }
+    FuseMirror(const FuseMirror&) = delete;
+    FuseMirror& operator=(const FuseMirror&) = delete;
+
+    // Empty when the folder is mirrored there.
+    const QString& Why() const { return m_why; }
+
+    // Waits until the mirror shows the folder's last change, which the kernel may keep from it for a second; false
+    // when it still does not after three.
+    bool ShowsLastChange(const QString& folder) const {
+        for (int tries = 0; tries < 300; ++tries) {
+            struct stat original {};
+            struct stat mirrored {};
+            if (::stat(QFile::encodeName(folder).constData(), &original) == 0 &&
+                ::stat(QFile::encodeName(m_mountPoint).constData(), &mirrored) == 0 &&
+                original.st_ctim.tv_sec == mirrored.st_ctim.tv_sec &&
+                original.st_ctim.tv_nsec == mirrored.st_ctim.tv_nsec)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+private:
+    void Mount(const QString& bindfs, const QString& folder, bool readOnly) {
+        const QByteArray program = QFile::encodeName(bindfs);
+        const QByteArray source = QFile::encodeName(folder);
+        const QByteArray target = QFile::encodeName(m_mountPoint);
+        std::vector<const char*> arguments = {program.constData(), "-f"};
+        if (readOnly) arguments.insert(arguments.end(), {"-o", "ro"});
+        arguments.insert(arguments.end(), {source.constData(), target.constData(), nullptr});
+        const pid_t parent = ::getpid();
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) ::dup2(null, STDOUT_FILENO);
+            ::execv(program.constData(), const_cast<char* const*>(arguments.data()));
+            ::_exit(127);
+        }
+        if (m_child < 0) {
+            m_why = QStringLiteral("bindfs could not be started: ") + QString::fromLocal8Bit(strerror(errno));
+            return;
+        }
+        WaitForMount(source, target);
+    }
+
+    // Mounted once the mount point shows another device than the folder's.
+    void WaitForMount(const QByteArray& source, const QByteArray& target) {
+        for (int tries = 0; tries < 500; ++tries) {
+            struct stat folder {};
+            struct stat mirror {};
+            if (::stat(source.constData(), &folder) == 0 && ::stat(target.constData(), &mirror) == 0 &&
+                folder.st_dev != mirror.st_dev)
+                return;
+            int status = 0;
+            if (::waitpid(m_child, &status, WNOHANG) == m_child) {
+                m_child = -1;
+                m_why = QStringLiteral("bindfs did not mount the folder");
+                return;
+            }
+            QThread::msleep(10);
+        }
+        m_why = QStringLiteral("bindfs did not mount the folder within 5 s");
+    }
+
+    // Made only once the mirror can be: the namespace ends after the mirror is taken down.
+    std::optional<OwnMountNamespace> m_namespace;
+    QString m_mountPoint;
+    QString m_why;
+    pid_t m_child = -1;
+};
+
+}  // namespace kyttest
