@@ -30,8 +30,9 @@ void SetOpenStepObserver(std::function<void(RestoreChange::Step)> observer);
 // Asks for a new name (at most 20 characters) and copies the open crew member to it, then opens the copy.
 void SavePilotAs(QWidget* owner, const QString& openName, const PilotOpener& open);
 
-// Copies every file of the crew member to the new name, all or nothing, then opens the copy (or, when the copy
-// failed, the crew member again). True when the copy was made.
+// Copies every file of the crew member to the new name through the library (Data::CopyPilot: held and landed as a
+// new crew member is made, whole or not at all), then opens the copy (or, when the copy failed, the crew member
+// again, the reason told). True when the copy was made.
 bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open);
 
 // The program's help pages; search opens them too, at their start.
