@@ -147,7 +147,8 @@ bool KeepBrought(RestoreChange& change, const QString& folder, const QString& na
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString file = name + types->Item(type);
         if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) continue;
-        const QString destination = InDataFolder(target + types->Item(type));
+        // A file of the crew member's spelt in other letter case is replaced, never joined by a second.
+        const QString destination = change.PathOf(target + types->Item(type));
         const QString kept = KeepOne(change, source, {QDir(folder).filePath(file), destination});
         if (kept.isEmpty()) return false;
         brought.files.append({kept, destination});

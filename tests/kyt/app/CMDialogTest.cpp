@@ -231,48 +231,67 @@ QStringList AnotherProgramMaking(const QString& folder, const QString& name) {
     return told;
 }
 
-// Save As killed at each entry it makes, moves or removes in the data folder: the next load finds the whole copy
-// of Ann (every file as Ann's, her password among them), or nothing of Dan's and no change left behind; either
-// way a new Dan can then be made.
-TEST_F(CMDialogTest, SaveAsKilledAtAnyPointLeavesTheWholeCopyOrNothing) {
+// Save As of Ann, and File > Open of another folder's copy of her files as Dan, killed at each entry they make, move
+// or remove in the data folder: the next load finds the whole of Dan (every file as Ann's, her password among them),
+// or nothing of Dan's and no change left behind; either way a new Dan can then be made.
+TEST_F(CMDialogTest, SaveAsAndFileOpenKilledAtAnyPointLeaveTheWholeCrewMemberOrNothing) {
     MakeCrewMember(QStringLiteral("Ann"));
     Database().Pilots()->Item(QStringLiteral("Ann"))->SetPassword(QStringLiteral("secret"));
     Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks("checked");
     std::map<QString, QByteArray> annFiles;
-    for (const QString& file : FilesOf(QStringLiteral("Ann")))
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Ann"))) {
         annFiles[file.mid(3)] = kyttest::ReadAll(DataFolder() + file);
+        kyttest::WriteAll(other.filePath(QStringLiteral("Dan") + file.mid(3)), annFiles[file.mid(3)]);
+    }
     ASSERT_EQ(annFiles.size(), 5u);
-    std::unique_ptr<QTemporaryDir> copy;
-    int whole = 0;
-    const int kills = kyttest::KillAtEachEntry(
-        [&] {
-            copy = std::make_unique<QTemporaryDir>();
-            CopyFolder(DataFolder(), copy->path());
-            return copy->path() + u'/';
-        },
-        [&](const QString& folder) {
-            Main_module::setDataFolder(folder);
-            Database().OpenDatabase(folder);
-            CMDialog::CopyPilotFiles(QStringLiteral("Ann"), QStringLiteral("Dan"), Opener());
-        },
-        [&](const QString& folder, int entries) {
-            SCOPED_TRACE("killed at entry " + std::to_string(entries));
-            Database().OpenDatabase(folder);
-            const QStringList left = LeftOf(folder, QStringLiteral("Dan"));
-            if (Database().Pilots()->Exists(QStringLiteral("Dan"))) {
-                ++whole;
-                EXPECT_EQ(left.size(), 5) << left.join(u' ').toStdString();
-                for (const auto& [extension, bytes] : annFiles)
-                    EXPECT_EQ(kyttest::ReadAll(folder + "Dan" + extension), bytes) << extension.toStdString();
-                EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches("secret"));
-            } else {
-                EXPECT_EQ(left, QStringList());
-                EXPECT_NO_THROW(Database().Pilots()->Add(QStringLiteral("DAN"))->Save());
-            }
-        });
-    Database().OpenDatabase(DataFolder());
-    EXPECT_GE(kills, 5);
-    EXPECT_GE(whole, 1) << "the copy that ran whole";
+    QFile::copy(DataFolder() + "Aircraft.dat", other.filePath("Aircraft.dat"));
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"Save As", [&] { CMDialog::CopyPilotFiles(QStringLiteral("Ann"), QStringLiteral("Dan"), Opener()); }},
+        {"File > Open",
+         [&] {
+             prompts->AnswerOpenFile(other.filePath("Dan.60D"));
+             prompts->AnswerMessage(kytOK);
+             CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        std::unique_ptr<QTemporaryDir> copy;
+        int whole = 0;
+        const int kills = kyttest::KillAtEachEntry(
+            [&] {
+                copy = std::make_unique<QTemporaryDir>();
+                CopyFolder(DataFolder(), copy->path());
+                return copy->path() + u'/';
+            },
+            [&](const QString& folder) {
+                Main_module::setDataFolder(folder);
+                Database().OpenDatabase(folder);
+                road.run();
+            },
+            [&](const QString& folder, int entries) {
+                SCOPED_TRACE("killed at entry " + std::to_string(entries));
+                Database().OpenDatabase(folder);
+                const QStringList left = LeftOf(folder, QStringLiteral("Dan"));
+                if (Database().Pilots()->Exists(QStringLiteral("Dan"))) {
+                    ++whole;
+                    EXPECT_EQ(left.size(), 5) << left.join(u' ').toStdString();
+                    for (const auto& [extension, bytes] : annFiles)
+                        EXPECT_EQ(kyttest::ReadAll(folder + "Dan" + extension), bytes) << extension.toStdString();
+                    EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches("secret"));
+                } else {
+                    EXPECT_EQ(left, QStringList());
+                    EXPECT_NO_THROW(Database().Pilots()->Add(QStringLiteral("DAN"))->Save());
+                }
+            });
+        Database().OpenDatabase(DataFolder());
+        EXPECT_GE(kills, 5);
+        EXPECT_GE(whole, 1) << "the road that ran whole";
+    }
 }
 
 // Two programs making one name at once: the one that holds it first makes it; the other, whether it makes a new
@@ -489,15 +508,17 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderInOtherLetterCaseReplacesTheCrewMemberU
         QFile::copy(DataFolder() + file, other.filePath(QStringLiteral("BOB") + file.mid(3)));
     kyttest::WriteAll(other.filePath("BOB.60R"), OtherRemarks());
     Database().Pilots()->Item(QStringLiteral("Bob"))->SetPassword(QStringLiteral("secret"));
+    // One file of Bob's is spelt in other letter case still, as an earlier version may have left it.
+    ASSERT_TRUE(QFile::rename(DataFolder() + "Bob.60R", DataFolder() + "bob.60R"));
     prompts->AnswerOpenFile(other.filePath("BOB.60D"));
     AnswerReplaceWithPassword(QStringLiteral("secret"));
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     ASSERT_TRUE(LastText().startsWith("The file: BOB.60D has been copied to: ")) << LastText().toStdString();
-    const QStringList files = FilesOf(QStringLiteral("Bob"));
-    EXPECT_EQ(files.size(), 5) << files.join(u' ').toStdString();
-    for (const QString& file : files) EXPECT_TRUE(file.startsWith(QStringLiteral("Bob."))) << file.toStdString();
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Bob.60R"), OtherRemarks());
+    QStringList files = FilesOf(QStringLiteral("Bob"));
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Bob.60A", "Bob.60C", "Bob.60D", "Bob.60L", "bob.60R"}));
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "bob.60R"), OtherRemarks());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Bob");
 }
