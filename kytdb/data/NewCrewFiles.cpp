@@ -22,10 +22,15 @@ std::function<void(NewCrewFiles::Step)>& StepObserver() {
     return observer;
 }
 
-QStringList CrewFilePaths(const QString& name) {
+// The paths of the name's files in the spelling they have, where any is there (a lookup that lists the folder for
+// each name not there), else as the name is spelt: once the name is held no file is under it in any spelling.
+QStringList CrewFilePaths(const QString& name, bool held = false) {
     QStringList paths;
     const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) paths << Data::InDataFolder(name + fileTypes->Item(i));
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        paths << (held ? Data::PilotFileStem(name) + fileTypes->Item(i)
+                       : Data::InDataFolder(name + fileTypes->Item(i)));
+    }
     return paths;
 }
 
@@ -88,14 +93,14 @@ void NewCrewFiles::Begin() {
         Raise(u'\'' + m_name + QStringLiteral("' cannot be made: ") + problem);
     }
     QString error;
-    if (!m_journal->Begin(CrewFilePaths(m_name), &error))
+    if (!m_journal->Begin(CrewFilePaths(m_name, true), &error))
         ErrorDescriptions::RaiseWriteError(kWhat, m_journal->WorkingFolder(), error);
     Reached(Step::Begun);
 }
 
 void NewCrewFiles::Write(const QString& extension, const QByteArray& bytes) {
     QString error;
-    const QString path = Data::InDataFolder(m_name + extension);
+    const QString path = Data::PilotFileStem(m_name) + extension;
     if (!SafeFile::Write(path, bytes, &error)) ErrorDescriptions::RaiseWriteError(kWhat, path, error);
     Reached(Step::FileMade);
 }
