@@ -20,7 +20,8 @@ bool ShowPrinterDialog(QWidget* owner);
 
 // Asks for a crew member's ".60D" file and opens that crew member. A file of another folder is first brought into
 // the data folder with its crew member's other files, its aircraft register merged and its logbook remapped; that
-// creates a crew member, so the administrator is asked, and replacing one that exists needs a confirmation and that
+// creates a crew member, so the administrator is asked (a new name is held and checked under its lock as a new crew
+// member's), and replacing one that exists, under that crew member's own spelling, needs a confirmation and that
 // crew member's (or the administrator's) password. openName: the crew member open in the window, or empty.
 void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPassword, const PilotOpener& open);
 
