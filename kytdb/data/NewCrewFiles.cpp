@@ -80,8 +80,13 @@ NewCrewFiles::NewCrewFiles(const QString& name) : m_name(name), m_lock(Data::Get
 }
 
 NewCrewFiles::~NewCrewFiles() {
-    // A take-back that fails leaves the journal, and the next load takes the rest back.
-    if (m_journal && !m_committed) m_journal->RollBack();
+    if (!m_journal || m_committed) return;
+    // A take-back that fails leaves the journal, and the next load takes the rest back; the error that stopped the
+    // making is the one the caller hears.
+    try {
+        m_journal->RollBack();
+    } catch (...) {
+    }
 }
 
 void NewCrewFiles::Begin() {
