@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPrinter>
-#include <filesystem>
 #include <utility>
 
 #include "kyt/app/DocumentOpener.h"
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
@@ -22,10 +22,10 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
-#include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -53,33 +53,11 @@ void ShowError(const QString& text) {
     Prompts().MsgBox(text, kytExclamation, QStringLiteral("Error"));
 }
 
-bool CopyFailed(const Copies& copies, const std::pair<QString, QString>& copy) {
-    for (const auto& made : copies) QFile::remove(made.second + QStringLiteral(".copying"));
+bool CopyFailed(const std::pair<QString, QString>& copy) {
     Prompts().MsgBox(
         QStringLiteral("Error copying file: ") + copy.first + QStringLiteral(" to destination: ") + copy.second + u'.',
         kytExclamation, QStringLiteral("Copying Error"));
     return false;
-}
-
-// Every file under a temporary name first; only when all are there do they take their names, so a failure leaves
-// the data folder as it was.
-bool CopyAll(const Copies& copies) {
-    // Only the copies made here are removed on a failure: a file already under a temporary name is the user's, and
-    // the copy refuses to write over it.
-    Copies made;
-    for (const auto& copy : copies) {
-        if (!QFile::copy(copy.first, copy.second + QStringLiteral(".copying"))) return CopyFailed(made, copy);
-        made.append(copy);
-    }
-    for (const auto& copy : copies) {
-        // A file replaced keeps its owners and permissions, as a save keeps them.
-        kytdb::SafeFile::TakeOwners(copy.second + QStringLiteral(".copying"), copy.second);
-        std::error_code error;
-        std::filesystem::rename((copy.second + QStringLiteral(".copying")).toStdString(), copy.second.toStdString(),
-                                error);
-        if (error) return CopyFailed(made, copy);
-    }
-    return true;
 }
 
 // Replacing a crew member's records is for those who may open that crew member.
@@ -91,29 +69,34 @@ bool MayReplace(const std::shared_ptr<kytdb::Pilot>& pilot, const QString& folde
     return Security().Authorize(pilot, MKyt::GetDatabase().Administrator());
 }
 
+// A name that no crew member has is held as a new crew member's, and checked under its lock: of two programs
+// bringing or making one name at once, the second is refused.
+QString NewTargetName(const QString& name, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
+    const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(name);
+    if (!reason.isEmpty()) {
+        ShowError(reason);
+        return QString();
+    }
+    lock = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), name);
+    if (!LibraryErrors::Run([&] { kytdb::NewCrewFiles::Hold(*lock, name); })) return QString();
+    return Main_Interact::AuthorizeAdministrator() ? name : QString();
+}
+
 // The crew member's name for the files brought in, with its lock taken; empty when they may not come in. Files are
 // replaced only under the crew member's lock, which is taken before anything is asked: another program that has
 // the crew member open would write its own day over them next. A new name takes no files left by an earlier crew
 // member, as a new crew member does not.
 QString TargetName(const QString& name, const QString& folder, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
     const auto pilots = MKyt::GetDatabase().Pilots();
-    const bool exists = pilots->Exists(name);
-    if (!exists) {
-        const QString reason = pilots->NewNameIsValid(name);
-        if (!reason.isEmpty()) {
-            ShowError(reason);
-            return QString();
-        }
-        if (!Main_Interact::NoFilesLeftUnder(name)) return QString();
-    }
-    const QString target = exists ? pilots->Item(name)->Name() : name;
+    if (!pilots->Exists(name)) return NewTargetName(name, lock);
+    // The files land under the crew member's own spelling, never beside theirs under the one the other folder has.
+    const QString target = kytdb::Data::StoredPilotName(name);
     lock = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), target);
     if (lock->HeldElsewhere()) {
         Main_Interact::TellCrewMemberInUse(*lock);
         return QString();
     }
-    if (exists) return MayReplace(pilots->Item(name), folder) ? target : QString();
-    return Main_Interact::AuthorizeAdministrator() ? target : QString();
+    return MayReplace(pilots->Item(target), folder) ? target : QString();
 }
 
 // Only files the library reads whole come in, and a logbook only with the register of its aircraft: a damaged
@@ -151,7 +134,7 @@ QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source,
     QString error;
     const auto bytes = source.Read(name, &error);
     const QString kept = bytes ? change.Keep(name.toCaseFolded(), *bytes, &error) : QString();
-    if (kept.isEmpty()) CopyFailed({}, copy);
+    if (kept.isEmpty()) CopyFailed(copy);
     return kept;
 }
 
@@ -164,7 +147,8 @@ bool KeepBrought(RestoreChange& change, const QString& folder, const QString& na
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString file = name + types->Item(type);
         if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) continue;
-        const QString destination = InDataFolder(target + types->Item(type));
+        // A file of the crew member's spelt in other letter case is replaced, never joined by a second.
+        const QString destination = change.PathOf(target + types->Item(type));
         const QString kept = KeepOne(change, source, {QDir(folder).filePath(file), destination});
         if (kept.isEmpty()) return false;
         brought.files.append({kept, destination});
@@ -237,7 +221,7 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
     QString name = file.completeBaseName();
     if (!kytdb::Data::IsDataFolder(file.absolutePath())) {
         if (!BringIntoDataFolder(file, name)) return;
-        name = MKyt::GetDatabase().Pilots()->Item(name)->Name();
+        name = kytdb::Data::StoredPilotName(name);
     } else if (name.compare(openName, Qt::CaseInsensitive) == 0) {
         return;
     }
@@ -268,15 +252,12 @@ void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
 bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open) {
     auto& database = MKyt::GetDatabase();
     const auto types = database.FileTypes();
-    Copies copies;
     bool complete = true;
-    for (int16_t type = 1; complete && type <= types->Count(); ++type) {
-        const QString source = InDataFolder(openName + types->Item(type));
-        complete = QFileInfo(source).isFile();
-        if (complete) copies.append({source, InDataFolder(newName + types->Item(type))});
-    }
-    const bool copied = complete && CopyAll(copies);
-    database.Refresh();
+    for (int16_t type = 1; complete && type <= types->Count(); ++type)
+        complete = QFileInfo(InDataFolder(openName + types->Item(type))).isFile();
+    // The library makes the copy as it makes a new crew member: whole or not at all, under the new name's lock.
+    const bool copied = complete && LibraryErrors::Run([&] { kytdb::Data::CopyPilot(openName, newName); });
+    if (!copied) LibraryErrors::Run([&] { database.Refresh(); });
     open(copied ? newName : openName, false, false);
     return copied;
 }

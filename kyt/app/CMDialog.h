@@ -20,7 +20,8 @@ bool ShowPrinterDialog(QWidget* owner);
 
 // Asks for a crew member's ".60D" file and opens that crew member. A file of another folder is first brought into
 // the data folder with its crew member's other files, its aircraft register merged and its logbook remapped; that
-// creates a crew member, so the administrator is asked, and replacing one that exists needs a confirmation and that
+// creates a crew member, so the administrator is asked (a new name is held and checked under its lock as a new crew
+// member's), and replacing one that exists, under that crew member's own spelling, needs a confirmation and that
 // crew member's (or the administrator's) password. openName: the crew member open in the window, or empty.
 void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPassword, const PilotOpener& open);
 
@@ -30,8 +31,9 @@ void SetOpenStepObserver(std::function<void(RestoreChange::Step)> observer);
 // Asks for a new name (at most 20 characters) and copies the open crew member to it, then opens the copy.
 void SavePilotAs(QWidget* owner, const QString& openName, const PilotOpener& open);
 
-// Copies every file of the crew member to the new name, all or nothing, then opens the copy (or, when the copy
-// failed, the crew member again). True when the copy was made.
+// Copies every file of the crew member to the new name through the library (Data::CopyPilot: held and landed as a
+// new crew member is made, whole or not at all), then opens the copy (or, when the copy failed, the crew member
+// again, the reason told). True when the copy was made.
 bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open);
 
 // The program's help pages; search opens them too, at their start.

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/CredentialManager.h"
@@ -18,6 +20,7 @@
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -79,57 +82,55 @@ DayFileVersionAccess DayFileVersion(const QString& storedName) {
             }};
 }
 
-// A new crew member's files are all made new, never through a link that holds one of their names: such a link is
-// refused before any of them is made, so that a refused crew member leaves no file behind.
-void RefuseLinkedPilotFiles(const QString& name) {
+// Every file of a crew member of the table, by extension, the day file, which lists the crew member, last; error 1
+// naming the first that is missing or cannot be read.
+QList<std::pair<QString, QByteArray>> ReadPilotFiles(const QString& storedName) {
+    QList<std::pair<QString, QByteArray>> files;
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString path = InDataFolder(name + fileTypes->Item(i));
-        if (SafeFile::IsLink(path))
-            ErrorDescriptions::RaiseError(KytErrorCode::General, ErrorDescriptions::LinkRefusal(path));
-    }
-}
-
-// A new crew member's name is held from before its first file is made until its files and settings are written, so
-// that of two programs making one name at once the second finds it made, or held, and writes nothing; files that
-// an earlier crew member left under the name are never taken over.
-void HoldNewName(CrewMemberLock& lock, const QString& name) {
-    const bool held = lock.TryAcquire();
-    // A rename or a delete this program may finish is finished first: its files may take the name.
-    RefuseNameKeptForChange(name);
-    RefuseNameMadeElsewhere(name);
-    // Without the lock another program could make the same name at once: a folder where no lock file can be made
-    // is only viewed. Elsewhere (a full disk) the first file's write tells why.
-    if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(GetDataDirectory())) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
-                                          QStringLiteral(", and this program only views the folder without it."));
-    }
-    if (!held && lock.Problem().isEmpty()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      lock.HeldByText() + QStringLiteral(": a crew member of this name is being made "
-                                                                         "there."));
-    }
-    if (const QStringList left = FilesUnderName(name); !left.isEmpty()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General, FilesLeftUnderRefusal(left.first()));
-    }
-}
-
-// The files of a new crew member whose name is held: the settings with the password first, the day file, which
-// lists the crew member, last, so that a creation cut short at any point never lists one without their settings.
-// What a creation that failed made goes again, as the name was free of files before it.
-void MakePilotFiles(const QString& storedName, const std::optional<QString>& password) {
-    try {
-        const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
-        if (password) settings->SetPassword(*password);
-        settings->WriteOptions();
-        DayStore scratch;
-        Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
-        Database::CloseDayFiles(scratch);
-    } catch (...) {
-        if (!QFileInfo(InDataFolder(storedName + QStringLiteral(".60D"))).isFile()) {
-            for (const QString& path : FilesUnderName(storedName)) QFile::remove(path);
+        const QString path = ReadPathOf(PilotFilePath(storedName, fileTypes->Item(i)));
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                          QStringLiteral("The file '") + path +
+                                              QStringLiteral("' is missing or cannot be read: nothing was copied."));
         }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            ErrorDescriptions::RaiseError(KytErrorCode::General, file.errorString());
+        files.append({fileTypes->Item(i), bytes});
+    }
+    std::stable_partition(files.begin(), files.end(), [](const auto& file) {
+        return file.first.compare(QStringLiteral(".60D"), Qt::CaseInsensitive) != 0;
+    });
+    return files;
+}
+
+// The files of a new crew member whose name is held, as one making: the settings with the password first, the day
+// file, which lists the crew member, last. A making cut short at any point is taken back whole.
+void MakePilotFiles(NewCrewFiles& making, const QString& storedName, const std::optional<QString>& password) {
+    making.Begin();
+    const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
+    if (password) settings->SetPassword(*password);
+    settings->WriteOptions();
+    making.Reached(NewCrewFiles::Step::FileMade);
+    DayStore scratch;
+    Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
+    Database::CloseDayFiles(scratch);
+    making.Reached(NewCrewFiles::Step::FileMade);
+}
+
+// Reads the new crew member into the table and ends the making; what failed leaves the table as it was, and the
+// making takes its files back.
+void AddMadePilot(NewCrewFiles& making, const QString& storedName, const std::function<void()>& beforeCommit = {}) {
+    std::vector<PilotTableEntry>& pilots = PilotTable();
+    pilots.push_back(PilotTableEntry{});
+    try {
+        LoadPilot(storedName, pilots.back());
+        if (beforeCommit) beforeCommit();
+        making.Commit();
+    } catch (...) {
+        if (const int16_t index = FindPilotIndex(storedName); index != 0) pilots.erase(pilots.begin() + (index - 1));
         throw;
     }
 }
@@ -509,38 +510,41 @@ QString ValidatePilotRename(const QString& oldName, const QString& newName) {
 }
 
 void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QString>& password) {
-    std::vector<PilotTableEntry>& pilots = PilotTable();
-    QString storedName;
-    std::optional<CrewMemberLock> newName;
     if (const int16_t index = FindPilotIndex(name); index != 0) {
-        storedName = GetPilotEntry(index).Name;
+        const QString storedName = GetPilotEntry(index).Name;
         RefuseNameKeptForChange(storedName);
         RefuseGonePilot(storedName);
-    } else {
-        if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
-        if (const QString problem = ValidateNewPilotName(name); !problem.isEmpty()) {
-            ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
-        }
-        storedName = name;
-        RefuseLinkedPilotFiles(storedName);
-        newName.emplace(GetDataDirectory(), storedName);
-        HoldNewName(*newName, storedName);
-        // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
-        RemovePilotFromCrewRecords(CrewNotificationsPath(), storedName);
-        MakePilotFiles(storedName, password);
-        pilots.push_back(PilotTableEntry{});
-        try {
-            LoadPilot(storedName, pilots.back());
-        } catch (...) {
-            pilots.pop_back();
-            throw;
-        }
+        const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
+        if (password) settings->SetPassword(*password);
+        settings->WriteOptions();
+        return;
     }
-    const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
-    // A new crew member's password is in their settings from before their day file was made.
-    if (password && !newName) settings->SetPassword(*password);
-    settings->WriteOptions();
-    if (newName) SetupNewPilotRegulation(storedName);
+    if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (const QString problem = ValidateNewPilotName(name); !problem.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+    }
+    NewCrewFiles making(name);
+    // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
+    RemovePilotFromCrewRecords(CrewNotificationsPath(), name);
+    MakePilotFiles(making, name, password);
+    AddMadePilot(making, name, [&] { SetupNewPilotRegulation(name); });
+}
+
+void CopyPilot(const QString& name, const QString& newName) {
+    const QString source = StoredPilotName(name);
+    if (const QString problem = ValidateNewPilotName(newName); !problem.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+    }
+    // The crew member copied is held while their files are read, so that they are read as one moment.
+    const CrewWriteHold sourceHeld = HoldPilotForSave(source);
+    NewCrewFiles making(newName);
+    const QList<std::pair<QString, QByteArray>> files = ReadPilotFiles(source);
+    RemovePilotFromCrewRecords(CrewNotificationsPath(), newName);
+    making.Begin();
+    for (const auto& [extension, bytes] : files) making.Write(extension, bytes);
+    making.Commit();
+    // The settings are read from the copy's file, never from an object of the name that this program kept.
+    RefreshDatabase();
 }
 
 QStringList FilesUnderName(const QString& name) {

@@ -56,11 +56,17 @@ QString ValidatePilotRename(const QString& oldName, const QString& newName);
 
 // Adds a crew member that is not in the table (creating its files, under the generic rule set) and writes its
 // settings, with the password when one is given. A name outside the table is only taken when `mayCreateFiles` (a
-// crew member made by Pilots.Add). A new name is held by its crew lock while its files are made: it is refused
-// with nothing written while another program holds that lock (error 1) or once another program has made it (error
-// 11), and while any file is left under it (error 1, FilesLeftUnderRefusal of the first). Notices still addressed
-// to an earlier crew member of the name and not accepted are taken off them.
+// crew member made by Pilots.Add). A new name is held by its crew lock while its files are made, as one change that
+// a kill at any point leaves whole or takes back (NewCrewFiles): it is refused with nothing written while another
+// program holds that lock (error 1) or once another program has made it (error 11), and while any file is left
+// under it (error 1, FilesLeftUnderRefusal of the first). Notices still addressed to an earlier crew member of the
+// name and not accepted are taken off them.
 void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QString>& password);
+// Copies every file of the crew member of the table by that name to a new name (Save As), as a new crew member is
+// made (NewCrewFiles): refused as SavePilot refuses a new name, and while another program holds the crew member
+// copied (error 1); a file of theirs that is missing or cannot be read stops it with nothing written (error 1). The
+// table is read again once the copy is whole.
+void CopyPilot(const QString& name, const QString& newName);
 // The files of the data folder that bear the name as a crew member's files do, in any letter case (the crew files,
 // then the days a logbook change left noted), for a name that passed the name checks.
 QStringList FilesUnderName(const QString& name);

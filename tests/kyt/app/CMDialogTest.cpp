@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -20,7 +21,12 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DayRecord.h"
@@ -29,6 +35,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/SecondMount.h"
@@ -106,6 +113,15 @@ protected:
         return QDir(DataFolder()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     }
     QString LastText() const { return prompts->Records().back().text; }
+    // Yes to replacing the crew member's records, and their password.
+    void AnswerReplaceWithPassword(const QString& password) {
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerModal([password](QDialog& dialog) {
+            auto& prompt = static_cast<frmSecurity&>(dialog);
+            prompt.txt(1)->setText(password);
+            prompt.cmdOK->click();
+        });
+    }
     std::vector<Opened> opened;
 };
 
@@ -182,17 +198,166 @@ TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMembe
     EXPECT_EQ(opened[0].name, "Ann");
 }
 
-// A file of the user's under the name a copy takes on its way is the user's: the copy stops and leaves it as it was.
-TEST_F(CMDialogTest, ACopyNeverRemovesOrWritesOverAUsersFileOfItsTemporaryName) {
+// The entries of a folder that belong to the name (in any letter case) or to an unfinished change, with the
+// temporary files of a copy.
+QStringList LeftOf(const QString& folder, const QString& name) {
+    QStringList found;
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.startsWith(name + u'.', Qt::CaseInsensitive) || entry.startsWith(QStringLiteral(".kyt")) ||
+            entry.endsWith(QStringLiteral(".copying")))
+            found << entry;
+    }
+    return found;
+}
+
+// What another program is told when it makes the name as a new crew member and when it copies Ann to it, in other
+// letter case each: empty where it went through.
+QStringList AnotherProgramMaking(const QString& folder, const QString& name) {
+    QStringList told;
+    kyttest::OtherProgram(folder, [&](kytdb::KytDatabase& other) {
+        const std::function<void()> makes[] = {
+            [&] { other.Pilots()->Add(name.toUpper())->Save(); },
+            [&] { kytdb::Data::CopyPilot(QStringLiteral("Ann"), name.toLower()); },
+        };
+        for (const auto& make : makes) {
+            try {
+                make();
+                told << QString();
+            } catch (const kytdb::KytError& error) {
+                told << error.Description();
+            }
+        }
+    });
+    return told;
+}
+
+// Save As of Ann, and File > Open of another folder's copy of her files as Dan, killed at each entry they make, move
+// or remove in the data folder: the next load finds the whole of Dan (every file as Ann's, her password among them),
+// or nothing of Dan's and no change left behind; either way a new Dan can then be made.
+TEST_F(CMDialogTest, SaveAsAndFileOpenKilledAtAnyPointLeaveTheWholeCrewMemberOrNothing) {
     MakeCrewMember(QStringLiteral("Ann"));
-    kyttest::WriteAll(DataFolder() + "Cy.60R.copying", "mine");
-    prompts->AnswerInput(QStringLiteral("Cy"));
+    Database().Pilots()->Item(QStringLiteral("Ann"))->SetPassword(QStringLiteral("secret"));
+    Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks("checked");
+    std::map<QString, QByteArray> annFiles;
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Ann"))) {
+        annFiles[file.mid(3)] = kyttest::ReadAll(DataFolder() + file);
+        kyttest::WriteAll(other.filePath(QStringLiteral("Dan") + file.mid(3)), annFiles[file.mid(3)]);
+    }
+    ASSERT_EQ(annFiles.size(), 5u);
+    QFile::copy(DataFolder() + "Aircraft.dat", other.filePath("Aircraft.dat"));
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"Save As", [&] { CMDialog::CopyPilotFiles(QStringLiteral("Ann"), QStringLiteral("Dan"), Opener()); }},
+        {"File > Open",
+         [&] {
+             prompts->AnswerOpenFile(other.filePath("Dan.60D"));
+             prompts->AnswerMessage(kytOK);
+             CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        std::unique_ptr<QTemporaryDir> copy;
+        int whole = 0;
+        const int kills = kyttest::KillAtEachEntry(
+            [&] {
+                copy = std::make_unique<QTemporaryDir>();
+                CopyFolder(DataFolder(), copy->path());
+                return copy->path() + u'/';
+            },
+            [&](const QString& folder) {
+                Main_module::setDataFolder(folder);
+                Database().OpenDatabase(folder);
+                road.run();
+            },
+            [&](const QString& folder, int entries) {
+                SCOPED_TRACE("killed at entry " + std::to_string(entries));
+                Database().OpenDatabase(folder);
+                const QStringList left = LeftOf(folder, QStringLiteral("Dan"));
+                if (Database().Pilots()->Exists(QStringLiteral("Dan"))) {
+                    ++whole;
+                    EXPECT_EQ(left.size(), 5) << left.join(u' ').toStdString();
+                    for (const auto& [extension, bytes] : annFiles)
+                        EXPECT_EQ(kyttest::ReadAll(folder + "Dan" + extension), bytes) << extension.toStdString();
+                    EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches("secret"));
+                } else {
+                    EXPECT_EQ(left, QStringList());
+                    EXPECT_NO_THROW(Database().Pilots()->Add(QStringLiteral("DAN"))->Save());
+                }
+            });
+        Database().OpenDatabase(DataFolder());
+        EXPECT_GE(kills, 5);
+        EXPECT_GE(whole, 1) << "the road that ran whole";
+    }
+}
+
+// Two programs making one name at once: the one that holds it first makes it; the other, whether it makes a new
+// crew member, saves one as that name or brings one in, in any letter case, is refused and writes nothing, and the
+// first is never overwritten.
+TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    Database().Pilots()->Item(QStringLiteral("Ann"))->SetPassword(QStringLiteral("secret"));
+    QStringList refusals;
+    kytdb::NewCrewFiles::SetStepObserver([&](kytdb::NewCrewFiles::Step step) {
+        if (step != kytdb::NewCrewFiles::Step::Begun || !refusals.isEmpty()) return;
+        refusals = AnotherProgramMaking(DataFolder(), QStringLiteral("Dan"));
+    });
+    prompts->AnswerInput(QStringLiteral("Dan"));
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    kytdb::NewCrewFiles::SetStepObserver(nullptr);
+    ASSERT_EQ(refusals.size(), 2);
+    for (const QString& refusal : refusals)
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+            << refusal.toStdString();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Dan");
+    EXPECT_EQ(FilesOf(QStringLiteral("Dan")).size(), 5);
+    for (const QString& file : FilesOf(QStringLiteral("Dan")))
+        EXPECT_TRUE(file.startsWith(QStringLiteral("Dan."))) << file.toStdString();
+    EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches(QStringLiteral("secret")));
+
+    // Held by another program that makes it: Save As under it is refused, Ann opens again and nothing is written.
+    kyttest::CrewLockHolder maker(DataFolder(), QStringLiteral("eve"));
+    ASSERT_TRUE(maker.Held());
+    const auto before = DataFiles(DataFolder());
+    opened.clear();
+    prompts->AnswerInput(QStringLiteral("Eve"));
     prompts->AnswerMessage(kytOK);
     prompts->AnswerMessage(kytOK);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    const auto messages = prompts->RecordsOf(PromptKind::Message);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_TRUE(messages[messages.size() - 2].text.endsWith(": a crew member of this name is being made there."))
+        << messages[messages.size() - 2].text.toStdString();
     EXPECT_EQ(LastText(), "The copied pilot could not be opened");
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cy.60R.copying"), "mine");
-    EXPECT_EQ(FilesOf(QStringLiteral("Cy")), QStringList{"Cy.60R.copying"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Ann");
+    EXPECT_EQ(DataFiles(DataFolder()), before);
+}
+
+// A name another program made after this one read the folder is found under the new name's lock: the copy is
+// refused and the other program's crew member stays as it made them.
+TEST_F(CMDialogTest, ACopyNeverWritesOverACrewMemberAnotherProgramMadeMeanwhile) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase& other) {
+        const auto dan = other.Pilots()->Add(QStringLiteral("dan"));
+        dan->setPassword(QStringLiteral("dans own"));
+        dan->Save();
+    });
+    const auto before = DataFiles(DataFolder());
+    ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dan"))) << "read before the other program made it";
+    try {
+        kytdb::Data::CopyPilot(QStringLiteral("Ann"), QStringLiteral("Dan"));
+        ADD_FAILURE() << "copied over the other program's crew member";
+    } catch (const kytdb::KytError& error) {
+        EXPECT_EQ(error.Description(), "Pilot already exists: Dan");
+    }
+    EXPECT_EQ(DataFiles(DataFolder()), before);
+    EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches(QStringLiteral("dans own")));
 }
 
 TEST_F(CMDialogTest, AFileOfTheDataFolderOpensItsCrewMemberUnlessItIsOpenAlready) {
@@ -351,16 +516,76 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     EXPECT_TRUE(opened.empty());
 
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
-    prompts->AnswerMessage(kytYes);
-    prompts->AnswerModal([](QDialog& dialog) {
-        auto& prompt = static_cast<frmSecurity&>(dialog);
-        prompt.txt(1)->setText(QStringLiteral("secret"));
-        prompt.cmdOK->click();
-    });
+    AnswerReplaceWithPassword(QStringLiteral("secret"));
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), OtherRemarks());
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// Another folder's files of a crew member spelt in other letter case land under the crew member's own spelling:
+// the data folder never holds BOB's files beside Bob's, of which a load would list either.
+TEST_F(CMDialogTest, AFileOfAnotherFolderInOtherLetterCaseReplacesTheCrewMemberUnderTheirOwnSpelling) {
+    MakeCrewMember(QStringLiteral("Bob"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Bob")))
+        QFile::copy(DataFolder() + file, other.filePath(QStringLiteral("BOB") + file.mid(3)));
+    kyttest::WriteAll(other.filePath("BOB.60R"), OtherRemarks());
+    Database().Pilots()->Item(QStringLiteral("Bob"))->SetPassword(QStringLiteral("secret"));
+    // One file of Bob's is spelt in other letter case still, as an earlier version may have left it.
+    ASSERT_TRUE(QFile::rename(DataFolder() + "Bob.60R", DataFolder() + "bob.60R"));
+    prompts->AnswerOpenFile(other.filePath("BOB.60D"));
+    AnswerReplaceWithPassword(QStringLiteral("secret"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    ASSERT_TRUE(LastText().startsWith("The file: BOB.60D has been copied to: ")) << LastText().toStdString();
+    QStringList files = FilesOf(QStringLiteral("Bob"));
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Bob.60A", "Bob.60C", "Bob.60D", "Bob.60L", "bob.60R"}));
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "bob.60R"), OtherRemarks());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Bob");
+}
+
+// Two programs bringing in or making one new name at once: the other program, making it new or copying a crew
+// member to it in other letter case while this one brings it in, is refused and writes nothing.
+TEST_F(CMDialogTest, AFileOfAnotherFolderAndAnotherProgramMakingTheSameNewNameMakeOneCrewMember) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Eve"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Eve"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Eve.60R"), OtherRemarks());
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Eve"))));
+    QStringList refusals;
+    CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+        if (step != RestoreChange::Step::Begun) return;
+        refusals = AnotherProgramMaking(DataFolder(), QStringLiteral("Eve"));
+    });
+    prompts->AnswerOpenFile(other.filePath("Eve.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    CMDialog::SetOpenStepObserver(nullptr);
+    ASSERT_EQ(refusals.size(), 2);
+    for (const QString& refusal : refusals)
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+            << refusal.toStdString();
+    EXPECT_EQ(FilesOf(QStringLiteral("Eve")).size(), 5);
+    for (const QString& file : FilesOf(QStringLiteral("Eve")))
+        EXPECT_TRUE(file.startsWith(QStringLiteral("Eve."))) << file.toStdString();
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Eve.60R"), OtherRemarks());
+
+    // Held by another program that makes it: the files are not brought in, and nothing is written.
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Eve"))));
+    kyttest::CrewLockHolder maker(DataFolder(), QStringLiteral("EVE"));
+    ASSERT_TRUE(maker.Held());
+    const auto before = DataFiles(DataFolder());
+    opened.clear();
+    prompts->AnswerOpenFile(other.filePath("Eve.60D"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_TRUE(LastText().endsWith(": a crew member of this name is being made there.")) << LastText().toStdString();
+    EXPECT_EQ(DataFiles(DataFolder()), before);
+    EXPECT_TRUE(opened.empty());
 }
 
 // The merge adds the other folder's VH-AAA as the register's last number and fails on its VH-CCC, for which no

@@ -45,6 +45,7 @@
 #include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
@@ -758,47 +759,45 @@ TEST_F(CrewFilesChangeCrash, ADeleteStoppedByABusyFolderDeletesNothing) {
     ExpectWholeUnder(folder->path(), kOld, kNew);
 }
 
-// A new crew member is listed by their day file: a creation stopped the moment that file appears has written their
-// settings and password already, so a crew member listed after a kill at any point opens with their password.
-TEST_F(CrewFilesChangeCrash, ANewCrewMemberIsListedOnlyOnceTheirSettingsAndPasswordAreWritten) {
-    const auto folder = Folder();
-    const QString cid = QStringLiteral("Cid");
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder->path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        kytdb::KytDatabase database;
-        database.OpenDatabase(folder->path());
-        const auto pilot = database.Pilots()->Add(cid);
-        pilot->setPassword(kPassword);
-        pilot->Save();
-        _exit(0);
-    }
-    bool stopped = false;
-    alignas(inotify_event) char events[4096];
-    while (!stopped) {
-        const ssize_t length = read(watch, events, sizeof events);
-        ASSERT_GT(length, 0);
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && QString::fromLocal8Bit(event->name) == cid + QStringLiteral(".60D")) {
-                kill(child, SIGSTOP);
-                stopped = true;
+// A creation killed at each entry it makes, moves or removes in the data folder: the next load finds the crew
+// member whole, opening with their password, or nothing of theirs and no change left behind, and the name, in any
+// letter case, can be made again. A crew member is never listed without their settings and password.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberKilledAtAnyPointIsWholeOrLeavesNothingInTheNamesWay) {
+    const QString dan = QStringLiteral("Dan");
+    std::unique_ptr<QTemporaryDir> folder;
+    int whole = 0;
+    const int kills = kyttest::KillAtEachEntry(
+        [&] {
+            folder = Folder();
+            return folder->path();
+        },
+        [&](const QString& path) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(path);
+            const auto pilot = database.Pilots()->Add(dan);
+            pilot->setPassword(kPassword);
+            pilot->Save();
+        },
+        [&](const QString& path, int entries) {
+            SCOPED_TRACE("killed at entry " + std::to_string(entries));
+            kytdb::KytDatabase database;
+            database.OpenDatabase(path);
+            const QStringList left = NamedAfter(path, dan);
+            if (database.Pilots()->Exists(dan)) {
+                ++whole;
+                EXPECT_TRUE(database.Pilots()->Item(dan)->PasswordMatches(kPassword));
+                for (const QString& entry : left) EXPECT_TRUE(entry.startsWith(dan + u'.')) << entry.toStdString();
+            } else {
+                EXPECT_EQ(left, QStringList());
+                const auto again = database.Pilots()->Add(QStringLiteral("DAN"));
+                again->setPassword(kPassword);
+                EXPECT_NO_THROW(again->Save());
+                EXPECT_TRUE(database.Pilots()->Item(dan)->PasswordMatches(kPassword));
             }
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    const bool settingsWritten = QFileInfo::exists(QDir(folder->path()).filePath(cid + QStringLiteral(".60C")));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(watch);
-    EXPECT_TRUE(settingsWritten);
-    kytdb::KytDatabase database;
-    database.OpenDatabase(folder->path());
-    ASSERT_TRUE(database.Pilots()->Exists(cid));
-    EXPECT_TRUE(database.Pilots()->Item(cid)->PasswordMatches(kPassword));
-    database.CloseDatabase();
+            database.CloseDatabase();
+        });
+    EXPECT_GE(kills, 5);
+    EXPECT_GE(whole, 1) << "the creation that ran whole";
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "kytdb/data/NewCrewFiles.h"
+
+#include <QStringList>
+#include <utility>
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockedWrites.h"
+
+namespace kytdb {
+namespace {
+
+const QString kWhat = QStringLiteral("new crew member");
+
+std::function<void(NewCrewFiles::Step)>& StepObserver() {
+    static std::function<void(NewCrewFiles::Step)> observer;
+    return observer;
+}
+
+// The paths of the name's files in the spelling they have, where any is there (a lookup that lists the folder for
+// each name not there), else as the name is spelt: once the name is held no file is under it in any spelling.
+QStringList CrewFilePaths(const QString& name, bool held = false) {
+    QStringList paths;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        paths << (held ? Data::PilotFileStem(name) + fileTypes->Item(i)
+                       : Data::InDataFolder(name + fileTypes->Item(i)));
+    }
+    return paths;
+}
+
+// A new crew member's files are all made new, never through a link that holds one of their names: such a link is
+// refused before any of them is made, so that a refused crew member leaves no file behind.
+void RefuseLinkedFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (SafeFile::IsLink(path))
+            ErrorDescriptions::RaiseError(KytErrorCode::General, ErrorDescriptions::LinkRefusal(path));
+    }
+}
+
+void Raise(const QString& error) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General, error);
+}
+
+}  // namespace
+
+// Of two programs making one name at once the second finds it held, or made, and writes nothing; files that an
+// earlier crew member left under the name are never taken over. Every check is made under the lock, so that
+// nothing can come under the name between the checks and the files.
+void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
+    RefuseLinkedFiles(CrewFilePaths(name));
+    const bool held = lock.TryAcquire();
+    // A program that holds the name has made it, or makes it now (its journal is named as a restore's): no change of
+    // the name can be ended here meanwhile.
+    if (!held && lock.Problem().isEmpty()) {
+        Data::RefuseNameMadeElsewhere(name);
+        Raise(lock.HeldByText() + QStringLiteral(": a crew member of this name is being made there."));
+    }
+    // A change whose program ended is ended first: a rename's files may take the name, and a making cut short is
+    // taken back, leaving nothing under it.
+    Data::RefuseNameKeptForChange(name);
+    Data::RefuseNameMadeElsewhere(name);
+    // Without the lock another program could make the same name at once: a folder where no lock file can be made
+    // is only viewed. Elsewhere (a full disk) the first file's write tells why.
+    if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(Data::GetDataDirectory())) {
+        Raise(u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
+              QStringLiteral(", and this program only views the folder without it."));
+    }
+    if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty())
+        Raise(Data::FilesLeftUnderRefusal(left.first()));
+}
+
+NewCrewFiles::NewCrewFiles(const QString& name) : m_name(name), m_lock(Data::GetDataDirectory(), name) {
+    Hold(m_lock, name);
+}
+
+NewCrewFiles::~NewCrewFiles() {
+    if (!m_journal || m_committed) return;
+    // A take-back that fails leaves the journal, and the next load takes the rest back; the error that stopped the
+    // making is the one the caller hears.
+    try {
+        m_journal->RollBack();
+    } catch (...) {
+    }
+}
+
+void NewCrewFiles::Begin() {
+    m_journal =
+        std::make_unique<ChangeJournal>(ChangeJournal::Kind::Restore, Data::GetDataDirectory(), QStringList{m_name});
+    if (!m_journal->IsValid()) {
+        const QString problem = m_journal->Problem();
+        m_journal.reset();
+        Raise(u'\'' + m_name + QStringLiteral("' cannot be made: ") + problem);
+    }
+    QString error;
+    if (!m_journal->Begin(CrewFilePaths(m_name, true), &error))
+        ErrorDescriptions::RaiseWriteError(kWhat, m_journal->WorkingFolder(), error);
+    Reached(Step::Begun);
+}
+
+void NewCrewFiles::Write(const QString& extension, const QByteArray& bytes) {
+    QString error;
+    const QString path = Data::PilotFileStem(m_name) + extension;
+    if (!SafeFile::Write(path, bytes, &error)) ErrorDescriptions::RaiseWriteError(kWhat, path, error);
+    Reached(Step::FileMade);
+}
+
+void NewCrewFiles::Commit() {
+    Reached(Step::Made);
+    QString error;
+    if (!m_journal->Commit(&error)) Raise(error);
+    m_committed = true;
+}
+
+void NewCrewFiles::Reached(Step step) const {
+    if (StepObserver()) StepObserver()(step);
+}
+
+void NewCrewFiles::SetStepObserver(std::function<void(Step)> observer) {
+    StepObserver() = std::move(observer);
+}
+
+}  // namespace kytdb

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "kytdb/records/CrewMemberLock.h"
+
+namespace kytdb {
+
+class ChangeJournal;
+
+// The one road by which a crew member's files come under a name that holds none: a new crew member, and a copy of
+// one under a new name (Save As). The name is held by its crew lock from before anything is looked at until the
+// files are whole, and refused with nothing written where another program holds it or has made it, where a change
+// not finished names it, or where any file is left under it. The files are then one change of a journal (a
+// restore's, which a load takes back whole): noted as new before the first is made and the journal removed once
+// all are there, so that a kill at any point leaves the whole crew member or nothing of theirs, and never files
+// that would refuse the name later.
+class NewCrewFiles {
+public:
+    // The points the making passes, each once it is on the disk: the journal written, each file made, all of them.
+    enum class Step { Begun, FileMade, Made };
+
+    // Holds the name, which passed the name checks; raises the refusal (error 1, or 11 for a name another program
+    // has made since this one read the folder).
+    explicit NewCrewFiles(const QString& name);
+    // Takes back what was made, unless the making was committed.
+    ~NewCrewFiles();
+    NewCrewFiles(const NewCrewFiles&) = delete;
+    NewCrewFiles& operator=(const NewCrewFiles&) = delete;
+
+    // Notes every file of the name as new; raises why it could not.
+    void Begin();
+    // Writes one file of the name, by its extension; the caller writes the day file, which lists the crew member,
+    // last.
+    void Write(const QString& extension, const QByteArray& bytes);
+    // The crew member is whole: the journal goes.
+    void Commit();
+    void Reached(Step step) const;
+
+    // Holds a name for files to come: the lock taken, then under it the checks the constructor makes. Raises the
+    // refusal; for a road that lands the files through a change of its own (File > Open).
+    static void Hold(CrewMemberLock& lock, const QString& name);
+    // Told of each step every making passes: the tests stop it there (a kill).
+    static void SetStepObserver(std::function<void(Step)> observer);
+
+private:
+    QString m_name;
+    // Held until the working folder is gone: declared before the journal, which goes first.
+    CrewMemberLock m_lock;
+    std::unique_ptr<ChangeJournal> m_journal;
+    bool m_committed = false;
+};
+
+}  // namespace kytdb
