@@ -141,8 +141,8 @@ private:
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
     void grdPilotSum_EditEnding(platform::GridEditEnding* edit);
     bool RenamePilot(const QString& oldName, const QString& newName);
-    // False, after telling the user under the title who has them open, when another program holds the crew
-    // member's files.
+    // False, after telling the user under the title why and what to do, when the crew member's files cannot be
+    // changed now: another program holds them, or this program only views the folder.
     bool FreeForChange(const QString& name, const QString& title);
 
     LaterWindows m_later;
@@ -152,6 +152,7 @@ private:
     HeaderViewColumns* m_columns = nullptr;
     bool m_loaded = false;
     bool m_activated = false;
+    bool m_reopeningRename = false;
     int m_sortOrder = 0;
     int m_lastSortedColumn = 0;
     QString m_oldName;
