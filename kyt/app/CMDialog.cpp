@@ -13,6 +13,7 @@
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kyt/toolkit/PromptService.h"
@@ -191,6 +192,7 @@ bool LandBrought(RestoreChange& change, const Brought& brought, QString* error) 
 // failure or a kill takes back whole. The lock is let go on return, after the change's folder is gone and before
 // the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
+    if (!RefusedChange::MayGoOn({}, QStringLiteral("Open"))) return false;
     const QString folder = file.absolutePath();
     const QString aircraft = kytdb::PathLookup::Resolve(folder, kRegister);
     if (!FilesTravel(folder, name, aircraft)) return false;
@@ -246,6 +248,8 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
 
 void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
     if (!Main_Interact::AuthorizeAdministrator()) return;
+    // No name is asked for a copy that cannot be made.
+    if (!RefusedChange::MayGoOn({}, QStringLiteral("Save As"))) return;
     QString answer;
     for (;;) {
         answer = Prompts()

@@ -26,6 +26,7 @@
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -488,6 +489,50 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
                                              "it out of the data folder, or choose another name."));
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
+}
+
+// In a folder this program may only view, File > Open of another folder's crew member and Save As say so and what
+// to do before they ask or read anything, where they said only "Permission denied" or that a copy failed.
+TEST_F(CMDialogTest, BringingInOrCopyingInAFolderOnlyViewedSaysSoBeforeAnything) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    QTemporaryDir other;
+    kyttest::WriteAll(other.filePath("Dee.60D"), QByteArray());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    const struct {
+        const char* title;
+        std::function<void()> command;
+    } cases[] = {
+        {"Open",
+         [&] {
+             prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+             prompts->AnswerMessage(kytOK);
+             CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+         }},
+        {"Save As",
+         [&] {
+             prompts->AnswerMessage(kytOK);
+             CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const size_t told = prompts->RecordsOf(PromptKind::Message).size();
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            c.command();
+        }
+        ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), told + 1);
+        EXPECT_EQ(prompts->Records().back().title, c.title);
+        EXPECT_TRUE(LastText().startsWith(u'\'' + QDir::cleanPath(DataFolder()) +
+                                          QStringLiteral("' is open for viewing only: ")))
+            << LastText().toStdString();
+        EXPECT_TRUE(
+            LastText().endsWith(QStringLiteral("To change crew members, use the folder as a user who may "
+                                               "write it, on a disk or share that is not mounted read-only.")));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
+    EXPECT_TRUE(prompts->RecordsOf(PromptKind::Input).empty()) << "no name asked";
 }
 
 // A logbook names its aircraft by their number in its own folder's register: one with entries comes in only with a

@@ -1,4 +1,7 @@
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -54,7 +57,17 @@ TEST_F(WorkProgressTest, ALongerTextKeepsTheWindowWholeOnTheScreen) {
         ASSERT_NE(cancel, nullptr);
         EXPECT_TRUE(screen.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size())));
     }
-    Screenshot(*window, QStringLiteral("WorkProgress-widened"));
+    // The screen as the user sees it: the window it came from and the widened progress window in their places.
+    QPixmap picture(screen.size());
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(owner.frameGeometry().topLeft() - screen.topLeft(), owner.grab());
+    painter.drawPixmap(window->frameGeometry().topLeft() - screen.topLeft(), window->grab());
+    painter.end();
+    QLabel shown;
+    shown.setPixmap(picture);
+    shown.resize(picture.size());
+    Screenshot(shown, QStringLiteral("WorkProgress-widened-on-the-screen"));
 }
 
 TEST(WindowLookKeptOnScreen, AFrameOffTheScreenMovesTheLeastToLieWhole) {
