@@ -251,15 +251,23 @@ void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
     // No name is asked for a copy that cannot be made.
     if (!RefusedChange::MayGoOn({}, QStringLiteral("Save As"))) return;
     QString answer;
+    QString offered = openName;
     for (;;) {
         answer = Prompts()
-                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), openName)
-                     .value_or(QString())
-                     .left(kNameLength);
+                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), offered)
+                     .value_or(QString());
         if (answer.isEmpty()) return;
+        // A name too long is told and offered again as typed, for the user to shorten: cut without a word, it
+        // would make a crew member of a name the user never typed.
+        if (answer.size() > kNameLength) {
+            ShowError(MKyt::GetDatabase().Pilots()->NewNameIsValid(answer));
+            offered = answer;
+            continue;
+        }
         if (IsValidFileName(answer)) break;
         ShowError(QStringLiteral("Not a valid filename: ") + answer +
                   QStringLiteral("\nDo not include the path and/or extension."));
+        offered = openName;
     }
     if (MKyt::PilotAlreadyExists(answer)) return;
     const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer);

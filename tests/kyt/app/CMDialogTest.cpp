@@ -109,14 +109,22 @@ protected:
     std::vector<Opened> opened;
 };
 
-TEST_F(CMDialogTest, SaveAsCopiesTheCrewMemberToTheFirstTwentyCharactersAndOpensTheCopy) {
+// A name longer than the crew table holds is not cut: the limit is told and the name offered again as typed.
+TEST_F(CMDialogTest, SaveAsTellsANameTooLongOffersItAgainAsTypedAndOpensTheCopy) {
     MakeCrewMember(QStringLiteral("Ann"));
     const QString longName = QStringLiteral("Abcdefghijklmnopqrstuvwxy");
+    const QString copy = QStringLiteral("Abcdefghijklmnopqrst");
     prompts->AnswerInput(longName);
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerInput(copy);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-    const QString copy = longName.left(20);
-    EXPECT_EQ(prompts->Records().front().text, "Enter the New Pilot Name:");
-    EXPECT_EQ(prompts->Records().front().title, "Save As");
+    const auto asked = prompts->RecordsOf(PromptKind::Input);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Enter the New Pilot Name:");
+    EXPECT_EQ(asked[0].title, "Save As");
+    EXPECT_EQ(asked[1].detail, longName) << "offered again as typed";
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message)[0].text, Database().Pilots()->NewNameIsValid(longName));
     EXPECT_TRUE(Database().Pilots()->Exists(copy));
     EXPECT_EQ(FilesOf(copy).size(), FilesOf(QStringLiteral("Ann")).size());
     ASSERT_EQ(opened.size(), 1u);
