@@ -546,14 +546,21 @@ void frmPilotSum::grdPilotSum_EditEnding(platform::GridEditEnding* edit) {
     // A name too long for the crew table was told; it comes back as typed, for the user to shorten, once the grid
     // has closed the refused edit.
     if (edit->text.size() > MKyt::GetDatabase().Constants()->PilotNameLength()) {
-        QTimer::singleShot(0, this, [this, row = edit->row, column = edit->column, typed = edit->text] {
-            grdPilotSum->setCellLocked(row, column, false);
-            m_reopeningRename = true;
-            const bool reopened = grdPilotSum->StartEdit(row, column, typed);
-            m_reopeningRename = false;
-            if (!reopened) grdPilotSum->setCellLocked(row, column, true);
-        });
+        QTimer::singleShot(0, this,
+                           [this, row = edit->row, column = edit->column, oldName = m_oldName, typed = edit->text] {
+                               ReopenRename(row, column, oldName, typed);
+                           });
     }
+}
+
+void frmPilotSum::ReopenRename(int row, int column, const QString& oldName, const QString& typed) {
+    // The row may hold another crew member by now (a refresh): the name belongs to the one it was typed for.
+    if (row > grdPilotSum->RowCount() || grdPilotSum->CellText(row, column) != oldName) return;
+    grdPilotSum->setCellLocked(row, column, false);
+    m_reopeningRename = true;
+    const bool reopened = grdPilotSum->StartEdit(row, column, typed);
+    m_reopeningRename = false;
+    if (!reopened) grdPilotSum->setCellLocked(row, column, true);
 }
 
 bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {

@@ -141,6 +141,8 @@ private:
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
     void grdPilotSum_EditEnding(platform::GridEditEnding* edit);
     bool RenamePilot(const QString& oldName, const QString& newName);
+    // Opens the name's editor again with the name as the user typed it, while the row still holds the crew member.
+    void ReopenRename(int row, int column, const QString& oldName, const QString& typed);
     // False, after telling the user under the title why and what to do, when the crew member's files cannot be
     // changed now: another program holds them, or this program only views the folder.
     bool FreeForChange(const QString& name, const QString& title);
