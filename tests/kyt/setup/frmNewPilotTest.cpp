@@ -141,6 +141,7 @@ TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsIsToldAndKeptAsTyped) {
         EXPECT_EQ(dialog->txtName->selectedText(), c.past);
         EXPECT_EQ(QApplication::focusWidget(), dialog->txtName);
     }
+    Screenshot(*dialog, "frmNewPilot-name-too-long");
     EXPECT_EQ(Files(), before);
     EXPECT_TRUE(created.isEmpty());
     Enter(QStringLiteral("Abcdefghijklmnopqrst"));
