@@ -531,12 +531,7 @@ TEST_F(CMDialogTest, BringingInOrCopyingInAFolderOnlyViewedSaysSoBeforeAnything)
         }
         ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), told + 1);
         EXPECT_EQ(prompts->Records().back().title, c.title);
-        EXPECT_TRUE(LastText().startsWith(u'\'' + QDir::cleanPath(DataFolder()) +
-                                          QStringLiteral("' is open for viewing only: ")))
-            << LastText().toStdString();
-        EXPECT_TRUE(
-            LastText().endsWith(QStringLiteral("To change crew members, use the folder as a user who may "
-                                               "write it, on a disk or share that is not mounted read-only.")));
+        EXPECT_EQ(LastText(), kyttest::ViewOnlyChangeText(DataFolder()));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_TRUE(opened.empty());
     }

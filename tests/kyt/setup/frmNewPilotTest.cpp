@@ -158,11 +158,7 @@ TEST_F(frmNewPilotTest, AFolderOnlyViewedIsToldWithWhatToDo) {
     }
     ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
     const PromptRequest& told = prompts->Records().back();
-    EXPECT_TRUE(told.text.contains(QStringLiteral("is open for viewing only"))) << told.text.toStdString();
-    EXPECT_TRUE(
-        told.text.endsWith(QStringLiteral("To change crew members, use the folder as a user who may write "
-                                          "it, on a disk or share that is not mounted read-only.")))
-        << told.text.toStdString();
+    EXPECT_EQ(told.text, kyttest::ViewOnlyChangeText(DataFolder()));
     EXPECT_EQ(told.title, "New Crew Member");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->txtName->text(), "Bob");

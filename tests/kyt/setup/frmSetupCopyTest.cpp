@@ -259,10 +259,7 @@ TEST_F(frmSetupCopyTest, AFolderOnlyViewedIsToldBeforeTheQuestion) {
     }
     ASSERT_EQ(prompts->Records().size(), 1u) << "no question";
     const PromptRequest& told = prompts->Records().back();
-    EXPECT_TRUE(told.text.contains(QStringLiteral("' is open for viewing only: "))) << told.text.toStdString();
-    EXPECT_TRUE(
-        told.text.endsWith(QStringLiteral("To change crew members, use the folder as a user who may write "
-                                          "it, on a disk or share that is not mounted read-only.")));
+    EXPECT_EQ(told.text, kyttest::ViewOnlyChangeText(DataFolder()));
     EXPECT_EQ(told.title, "Copy Settings");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Bob.60C")), bobBefore);

@@ -331,13 +331,7 @@ TEST_F(frmPilotSumTest, ADeleteOrRenameInAFolderOnlyViewedSaysSoAndWhatToDo) {
         }
         ASSERT_EQ(Messages().size(), told + 1) << "nothing asked: " << Messages().join(u'|').toStdString();
         const auto message = prompts->RecordsOf(kyt::PromptKind::Message).back();
-        EXPECT_TRUE(message.text.startsWith(u'\'' + QDir::cleanPath(DataFolder()) +
-                                            QStringLiteral("' is open for viewing only: ")))
-            << message.text.toStdString();
-        EXPECT_TRUE(
-            message.text.endsWith(QStringLiteral("To change crew members, use the folder as a user who may "
-                                                 "write it, on a disk or share that is not mounted read-only.")))
-            << message.text.toStdString();
+        EXPECT_EQ(message.text, kyttest::ViewOnlyChangeText(DataFolder()));
         EXPECT_EQ(message.title, c.title);
         EXPECT_EQ(message.icon, kytExclamation);
         EXPECT_EQ(Names(), QStringList({"Ann"}));

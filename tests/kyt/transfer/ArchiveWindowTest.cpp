@@ -147,12 +147,7 @@ TEST_F(ArchiveWindowTest, ARestoreIntoAFolderOnlyViewedSaysSoAndWhatToDo) {
         window.cmdRestore->click();
     }
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith(u'\'' + QDir::cleanPath(DataFolder()) +
-                                         QStringLiteral("' is open for viewing only: ")))
-        << Messages()[0].toStdString();
-    EXPECT_TRUE(
-        Messages()[0].endsWith(QStringLiteral("To change crew members, use the folder as a user who may "
-                                              "write it, on a disk or share that is not mounted read-only.")));
+    EXPECT_EQ(Messages()[0], kyttest::ViewOnlyChangeText(DataFolder()));
     EXPECT_EQ(prompts->Records().back().title, QStringLiteral("Archive"));
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_FALSE(window.IsBusy());
