@@ -128,11 +128,13 @@ TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsIsToldAndKeptAsTyped) {
         QString typed;
         QString past;
     } cases[] = {{"Abcdefghijklmnopqrstuvwxyz", "uvwxyz"}, {"  Abcdefghij klmnopqrst ", "t"}};
-    const QStringList before = Files();
+    const QStringList files = Files();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         prompts->AnswerMessage(kytOK);
+        const size_t before = prompts->Records().size();
         Enter(c.typed);
+        ASSERT_EQ(prompts->Records().size(), before + 1) << "the limit was not told";
         const PromptRequest& told = prompts->Records().back();
         EXPECT_EQ(told.text, Database().Pilots()->NewNameIsValid(c.typed.trimmed()));
         EXPECT_TRUE(told.text.contains(QStringLiteral("20 characters"))) << told.text.toStdString();
@@ -142,7 +144,7 @@ TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsIsToldAndKeptAsTyped) {
         EXPECT_EQ(QApplication::focusWidget(), dialog->txtName);
     }
     Screenshot(*dialog, "frmNewPilot-name-too-long");
-    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Files(), files);
     EXPECT_TRUE(created.isEmpty());
     Enter(QStringLiteral("Abcdefghijklmnopqrst"));
     EXPECT_EQ(created, QStringList{"Abcdefghijklmnopqrst"});
