@@ -532,6 +532,8 @@ void frmPilotSum::grdPilotSum_EditStarting(platform::GridEditStarting* edit) {
         return;
     }
     m_oldName = grdPilotSum->CellText(edit->row, edit->column);
+    // A crew member who cannot be renamed now is told before the user types a name.
+    if (!FreeForChange(m_oldName, QStringLiteral("Rename"))) edit->cancel = true;
 }
 
 void frmPilotSum::grdPilotSum_EditEnding(platform::GridEditEnding* edit) {

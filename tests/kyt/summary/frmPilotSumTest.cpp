@@ -317,7 +317,8 @@ TEST_F(frmPilotSumTest, ADeleteOrRenameInAFolderOnlyViewedSaysSoAndWhatToDo) {
         {"Rename",
          [this] {
              window->StartRename();
-             TypeNewName("Anna");
+             EXPECT_FALSE(Grid().IsEditing()) << "told before a name is typed";
+             EXPECT_TRUE(Grid().CellLocked(1, 1));
          }},
     };
     for (const auto& c : cases) {
@@ -416,7 +417,9 @@ TEST_F(frmPilotSumTest, ARenameOfACrewMemberOpenInAnotherProgramNamesWhoHasThemO
         prompts->AnswerMessage(kytOK);
         Select(1);
         window->StartRename();
-        TypeNewName("Anna");
+        // Another program holding the crew member is told before a name is typed.
+        if (Grid().IsEditing()) TypeNewName("Anna");
+        EXPECT_EQ(Grid().IsEditing(), false);
         ASSERT_EQ(Messages().size(), told + 1);
         const QString text = Messages().back();
         EXPECT_TRUE(text.contains(QStringLiteral("'") + held + QStringLiteral("' is in use on the computer '")))
