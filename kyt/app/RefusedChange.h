@@ -7,10 +7,11 @@ namespace kytdb {
 class KytError;
 }
 
-// Why a change of crew members' files (a new crew member, a rename, a delete, a copy of settings) cannot be made, in
-// the words of a cause the user can act on: another program has one of them open, another program is changing the
-// folder's shared files, or this program may only view the folder. The windows tell such a cause with what to do,
-// and keep their general texts for the causes they cannot tell apart (the system's own error, a file in the way).
+// Why a change of crew members' files (a new crew member, a rename, a delete, a copy of settings, Save As, files
+// brought in from another folder, a restore) cannot be made, in the words of a cause the user can act on: another
+// program has one of them open, another program is changing the folder's shared files, or this program may only view
+// the folder. The windows tell such a cause with what to do, and keep their general texts for the causes they cannot
+// tell apart (the system's own error, a file in the way).
 namespace kyt::RefusedChange {
 
 // The cause with what to do ("… Please close it there and try again."), found in the data folder as it is now and

@@ -82,7 +82,8 @@ void frmNewPilot::cmdOK_Click() {
         }
         return;
     }
-    // A name another program holds is the library's to tell: that program is making a crew member of it.
+    // Only the folder is asked about here: a name another program holds is the library's to tell, since that
+    // program is making a crew member of it.
     if (!RefusedChange::MayGoOn({}, windowTitle())) return;
     // A failure to write is told, and the dialog stays open.
     try {
