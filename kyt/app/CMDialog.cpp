@@ -13,6 +13,7 @@
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kyt/toolkit/PromptService.h"
@@ -175,6 +176,7 @@ bool LandBrought(RestoreChange& change, const Brought& brought, QString* error) 
 // failure or a kill takes back whole. The lock is let go on return, after the change's folder is gone and before
 // the crew member opens.
 bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
+    if (!RefusedChange::MayGoOn({}, QStringLiteral("Open"))) return false;
     const QString folder = file.absolutePath();
     const QString aircraft = kytdb::PathLookup::Resolve(folder, kRegister);
     if (!FilesTravel(folder, name, aircraft)) return false;
@@ -230,16 +232,26 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
 
 void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
     if (!Main_Interact::AuthorizeAdministrator()) return;
+    // No name is asked for a copy that cannot be made.
+    if (!RefusedChange::MayGoOn({}, QStringLiteral("Save As"))) return;
     QString answer;
+    QString offered = openName;
     for (;;) {
         answer = Prompts()
-                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), openName)
-                     .value_or(QString())
-                     .left(kNameLength);
+                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), offered)
+                     .value_or(QString());
         if (answer.isEmpty()) return;
+        // A name too long is told and offered again as typed, for the user to shorten: cut without a word, it
+        // would make a crew member of a name the user never typed.
+        if (answer.size() > kNameLength) {
+            ShowError(MKyt::GetDatabase().Pilots()->NewNameIsValid(answer));
+            offered = answer;
+            continue;
+        }
         if (IsValidFileName(answer)) break;
         ShowError(QStringLiteral("Not a valid filename: ") + answer +
                   QStringLiteral("\nDo not include the path and/or extension."));
+        offered = openName;
     }
     if (MKyt::PilotAlreadyExists(answer)) return;
     const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer);

@@ -105,14 +105,21 @@ bool AllPilotsReports::PrintBatch(QPrinter& printer, double startDate, double en
     platform::ReportBatchPrinter batch(printer);
     const auto pilots = MKyt::GetDatabase().Pilots()->All();
     std::vector<std::pair<QString, int>> printed;
+    const QLocale locale;
+    const int count = pilots->Count();
+    int position = 0;
     for (const auto& pilot : *pilots) {
         const QString name = pilot->Name();
         if (progress) progress(name);
         rptPilotKYT report;
-        ReportWorkProgress reportProgress(window, name);
-        const platform::ReportOutput::Outcome outcome = report.Load(*pilot, startDate, endDate, includeRemarks, window)
-                                                            ? batch.Print(report.Report(), &reportProgress)
-                                                            : batch.Stop();
+        // Each crew member's pages count from one again: which of how many tells how far the whole batch has come.
+        const QString subject =
+            QStringLiteral("%1 (%2 of %3)").arg(name, locale.toString(++position), locale.toString(count));
+        ReportWorkProgress reportProgress(window, subject);
+        const platform::ReportOutput::Outcome outcome =
+            report.Load(*pilot, startDate, endDate, includeRemarks, window, subject)
+                ? batch.Print(report.Report(), &reportProgress)
+                : batch.Stop();
         if (!outcome.error.isEmpty()) {
             MPrint::ShowPrintJobError(outcome.error);
             return false;

@@ -452,7 +452,7 @@ bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDa
 }
 
 bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks,
-                       WorkProgress& progress) {
+                       WorkProgress& progress, const QString& subject) {
     SetCaption("txtName", pilot.Name());
     SetCaption("txtDatePrinted", LongDate(kytdb::OleDate::FromDate(Prompts().Now().date())));
     SetCaption("txtDateRange", LongDate(startDate) + QStringLiteral(" - ") + LongDate(endDate));
@@ -460,9 +460,9 @@ bool rptPilotKYT::Load(const kytdb::Pilot& pilot, double startDate, double endDa
         SetCaption("lblCertification", Certification(pilot.Name(), QStringLiteral("have")));
     SetHeadings(*pilot.SummaryItemTitles());
     auto records = NewRecordset();
-    const bool done =
-        WorkProgress::EachDay(progress, QStringLiteral("Reading the days of ") + pilot.Name(), startDate, endDate,
-                              [&](double date) { AddDayLines(*records, pilot, date, includeRemarks); });
+    const bool done = WorkProgress::EachDay(
+        progress, QStringLiteral("Reading the days of ") + (subject.isEmpty() ? pilot.Name() : subject), startDate,
+        endDate, [&](double date) { AddDayLines(*records, pilot, date, includeRemarks); });
     if (done) m_report.Layout().setDataSource(std::move(records));
     return done;
 }

@@ -31,8 +31,10 @@ public:
     // One crew member from the start to the end date, both included, with its progress shown; false when the user
     // cancelled, and the report then holds no days.
     bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks);
-    // The same under a progress window already shown.
-    bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks, WorkProgress& progress);
+    // The same under a progress window already shown, which names the crew member so, or by name when that is empty
+    // ("Reading the days of Ann (1 of 12)").
+    bool Load(const kytdb::Pilot& pilot, double startDate, double endDate, bool includeRemarks, WorkProgress& progress,
+              const QString& subject = QString());
     // Every crew member on the date.
     void LoadForAllPilots(double date);
     // The preview, modal over the owner; returns when it has closed.

@@ -8,6 +8,7 @@
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/toolkit/CodePageValidator.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -15,6 +16,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/settings/CrewGroups.h"
@@ -51,7 +53,8 @@ frmNewPilot::frmNewPilot(QWidget* parent)
 }
 
 bool frmNewPilot::Initialize() {
-    txtName->setMaxLength(MKyt::GetDatabase().Constants()->PilotNameLength());
+    // The box takes a longer name than the crew table holds: cut as it is typed, it would change without a word,
+    // so OK tells the limit instead and gives the name back as typed.
     return true;
 }
 
@@ -66,14 +69,29 @@ void frmNewPilot::Form_Load() {
 
 void frmNewPilot::cmdOK_Click() {
     const QString name = txtName->text().trimmed();
+    const int limit = MKyt::GetDatabase().Constants()->PilotNameLength();
     // A new person must never take over old settings, days or a password hash that were left under the name.
     if (!NameIsValid(name) || !Main_Interact::NoFilesLeftUnder(name)) {
-        txtName->clear();
         txtName->setFocus();
+        // A name too long stays to be shortened, what lies past the limit selected.
+        if (name.size() > limit) {
+            txtName->setSelection(static_cast<int>(txtName->text().indexOf(name)) + limit,
+                                  static_cast<int>(name.size()) - limit);
+        } else {
+            txtName->clear();
+        }
         return;
     }
+    // Only the folder is asked about here: a name another program holds is the library's to tell, since that
+    // program is making a crew member of it.
+    if (!RefusedChange::MayGoOn({}, windowTitle())) return;
     // A failure to write is told, and the dialog stays open.
-    LibraryErrors::Run([&] { CreatePilot(name); });
+    try {
+        CreatePilot(name);
+    } catch (const kytdb::KytError& error) {
+        if (!RefusedChange::ToldKnownCause(u'\'' + name + QStringLiteral("' was not made"), {}, error, windowTitle()))
+            LibraryErrors::Show(error);
+    }
 }
 
 bool frmNewPilot::NameIsValid(const QString& name) {

@@ -21,7 +21,7 @@ class frmNewPilot : public QDialog {
 public:
     explicit frmNewPilot(QWidget* parent = nullptr);
 
-    // Limits the name to what the crew table holds; true.
+    // Ready to show; true.
     bool Initialize();
 
     QLabel* lblName = nullptr;

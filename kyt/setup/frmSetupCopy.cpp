@@ -7,6 +7,7 @@
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -139,6 +140,8 @@ void frmSetupCopy::cmdOK_Click() {
         Prompts().MsgBox(tr("Please select one or more options to copy and then try again."), kytExclamation);
         return;
     }
+    // Nothing is asked where nothing can be copied: crew members another program holds are skipped, and told.
+    if (!RefusedChange::MayGoOn({}, windowTitle())) return;
     LibraryErrors::Run([this] {
         const auto group = MKyt::GetDatabase().CrewGroups()->Item(cmbCrewGroup->currentText());
         const QString whom =

@@ -20,6 +20,7 @@
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/dialogs/frmAbout.h"
 #include "kyt/reports/AllPilotsReports.h"
@@ -50,7 +51,7 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/Constants.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/SummaryItemSetup.h"
@@ -428,8 +429,8 @@ void frmPilotSum::AddCrewRow(kytdb::Pilot& pilot, kytdb::PilotsSummaryItems& ite
     static const QIcon icon = PersonIcon();
     grdPilotSum->setCellBold(row, kNameColumn, true);
     grdPilotSum->setCellText(row, kNameColumn, pilot.Name());
-    grdPilotSum->setCellEditor(row, kNameColumn, platform::GridEditorKind::Text,
-                               MKyt::GetDatabase().Constants()->PilotNameLength());
+    // No length limit in the editor, which would cut a longer name without a word: the rename tells it.
+    grdPilotSum->setCellEditor(row, kNameColumn, platform::GridEditorKind::Text, 0);
     grdPilotSum->setCellLocked(row, kNameColumn, true);
     grdPilotSum->setCellIcon(row, kNameColumn, icon);
     int column = kNameColumn;
@@ -495,10 +496,15 @@ void frmPilotSum::DeleteSelectedPilot() {
         const auto pilots = MKyt::GetDatabase().Pilots();
         pilots->Delete(pilots->Item(name));
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(QStringLiteral("There was a problem deleting the pilot. Please ensure that you have full "
-                                        "permissions to the '") +
-                             Main_module::DataFolder() + QStringLiteral("' directory. Error: ") + error.Description(),
-                         kytCritical, QStringLiteral("Error"));
+        // A cause the user can act on is told with what to do; only another one may be a matter of permissions.
+        if (!RefusedChange::ToldKnownCause(u'\'' + name + QStringLiteral("' was not deleted"), {name}, error,
+                                           QStringLiteral("Delete Pilot"))) {
+            Prompts().MsgBox(QStringLiteral("There was a problem deleting the pilot. Please ensure that you have full "
+                                            "permissions to the '") +
+                                 Main_module::DataFolder() + QStringLiteral("' directory. Error: ") +
+                                 error.Description(),
+                             kytCritical, QStringLiteral("Error"));
+        }
         return;
     }
     grdPilotSum->RemoveRow(row);
@@ -517,6 +523,8 @@ void frmPilotSum::StartRename() {
 }
 
 void frmPilotSum::grdPilotSum_EditStarting(platform::GridEditStarting* edit) {
+    // A refused name given back for editing belongs to a rename the administrator has already let start.
+    if (m_reopeningRename) return;
     bool granted = false;
     LibraryErrors::Run([&] { granted = Main_Interact::AuthorizeAdministrator(); });
     if (!granted) {
@@ -524,6 +532,8 @@ void frmPilotSum::grdPilotSum_EditStarting(platform::GridEditStarting* edit) {
         return;
     }
     m_oldName = grdPilotSum->CellText(edit->row, edit->column);
+    // A crew member who cannot be renamed now is told before the user types a name.
+    if (!FreeForChange(m_oldName, QStringLiteral("Rename"))) edit->cancel = true;
 }
 
 void frmPilotSum::grdPilotSum_EditEnding(platform::GridEditEnding* edit) {
@@ -533,7 +543,26 @@ void frmPilotSum::grdPilotSum_EditEnding(platform::GridEditEnding* edit) {
         edit->cancel = true;
         return;
     }
-    if (!RenamePilot(m_oldName, edit->text)) edit->cancel = true;
+    if (RenamePilot(m_oldName, edit->text)) return;
+    edit->cancel = true;
+    // A name too long for the crew table was told; it comes back as typed, for the user to shorten, once the grid
+    // has closed the refused edit.
+    if (edit->text.size() > MKyt::GetDatabase().Constants()->PilotNameLength()) {
+        QTimer::singleShot(0, this,
+                           [this, row = edit->row, column = edit->column, oldName = m_oldName, typed = edit->text] {
+                               ReopenRename(row, column, oldName, typed);
+                           });
+    }
+}
+
+void frmPilotSum::ReopenRename(int row, int column, const QString& oldName, const QString& typed) {
+    // The row may hold another crew member by now (a refresh): the name belongs to the one it was typed for.
+    if (row > grdPilotSum->RowCount() || grdPilotSum->CellText(row, column) != oldName) return;
+    grdPilotSum->setCellLocked(row, column, false);
+    m_reopeningRename = true;
+    const bool reopened = grdPilotSum->StartEdit(row, column, typed);
+    m_reopeningRename = false;
+    if (!reopened) grdPilotSum->setCellLocked(row, column, true);
 }
 
 bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
@@ -549,27 +578,22 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
         // The library renames every file of the crew member or, when one fails, puts back those already renamed.
         pilots->Rename(oldName, newName);
     } catch (const kytdb::KytError& error) {
-        // A rename refused because another program holds either name says who holds it; the general text is for
-        // files that could not be renamed, followed by the library's text, which says why (a file of the new name
-        // exists, a file is a link, the folder is busy or read-only).
-        const QString folder = kytdb::Data::GetDataDirectory();
-        const bool held = kytdb::CrewMemberLock(folder, oldName).HeldElsewhere() ||
-                          kytdb::CrewMemberLock(folder, newName).HeldElsewhere();
-        Prompts().MsgBox(
-            held ? error.Description()
-                 : QStringLiteral("An unexpected error occurred while copying the file.\r") + error.Description(),
-            kytCritical);
+        // A cause the user can act on (another program holds either name or is changing the folder) is told with
+        // what to do; the general text is for files that could not be renamed, followed by the library's text,
+        // which says why (a file of the new name exists, a file is a link).
+        if (!RefusedChange::ToldKnownCause(u'\'' + oldName + QStringLiteral("' was not renamed"), {oldName, newName},
+                                           error, QStringLiteral("Rename"))) {
+            Prompts().MsgBox(
+                QStringLiteral("An unexpected error occurred while copying the file.\r") + error.Description(),
+                kytCritical);
+        }
         return false;
     }
     return true;
 }
 
 bool frmPilotSum::FreeForChange(const QString& name, const QString& title) {
-    QString holder;
-    if (!LibraryErrors::Run([&] { holder = MKyt::GetDatabase().Pilots()->InUseElsewhere(name); })) return false;
-    if (holder.isEmpty()) return true;
-    Prompts().MsgBox(holder + QStringLiteral(". Please close it there and try again."), kytExclamation, title);
-    return false;
+    return RefusedChange::MayGoOn({kytdb::Data::StoredPilotName(name)}, title);
 }
 
 void frmPilotSum::SortByColumn(int column) {

@@ -141,8 +141,10 @@ private:
     void grdPilotSum_EditStarting(platform::GridEditStarting* edit);
     void grdPilotSum_EditEnding(platform::GridEditEnding* edit);
     bool RenamePilot(const QString& oldName, const QString& newName);
-    // False, after telling the user under the title who has them open, when another program holds the crew
-    // member's files.
+    // Opens the name's editor again with the name as the user typed it, while the row still holds the crew member.
+    void ReopenRename(int row, int column, const QString& oldName, const QString& typed);
+    // False, after telling the user under the title why and what to do, when the crew member's files cannot be
+    // changed now: another program holds them, or this program only views the folder.
     bool FreeForChange(const QString& name, const QString& title);
 
     LaterWindows m_later;
@@ -152,6 +154,7 @@ private:
     HeaderViewColumns* m_columns = nullptr;
     bool m_loaded = false;
     bool m_activated = false;
+    bool m_reopeningRename = false;
     int m_sortOrder = 0;
     int m_lastSortedColumn = 0;
     QString m_oldName;

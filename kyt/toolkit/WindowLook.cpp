@@ -37,9 +37,7 @@ QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen) {
     qint64 leastCovered = -1;
     for (const QPoint& place : places) {
         // Kept on the screen, where it may come to cover part of the owner.
-        const QPoint kept(
-            std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())),
-            std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+        const QPoint kept = KeptOnScreen(QRect(place, size), screen);
         const QRect covered = QRect(kept, size).intersected(owner);
         const qint64 area = covered.isEmpty() ? 0 : qint64{covered.width()} * covered.height();
         if (leastCovered < 0 || area < leastCovered) {
@@ -49,6 +47,20 @@ QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen) {
         if (area == 0) break;
     }
     return best;
+}
+
+QPoint KeptOnScreen(const QRect& frame, const QRect& screen) {
+    return {std::clamp(frame.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())),
+            std::clamp(frame.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height()))};
+}
+
+void KeepOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect frame = window.frameGeometry();
+    const QPoint kept = KeptOnScreen(frame, screen->availableGeometry());
+    // The frame moves, and the window with it: move() places the frame's top left corner.
+    if (kept != frame.topLeft()) window.move(kept);
 }
 
 void PlaceClearOf(QWidget& window, const QWidget& owner) {

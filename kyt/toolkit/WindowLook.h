@@ -18,6 +18,11 @@ void CentreOnScreen(QWidget& window);
 // Where a window of that size stands on the screen's free area clear of the owner's frame: below it, else above,
 // else right of it, else left of it; where none is clear, the place that covers least of the owner.
 QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen);
+// Where a window's frame stands moved the least to lie whole on the screen's free area; its top left corner on a
+// screen too small for it.
+QPoint KeptOnScreen(const QRect& frame, const QRect& screen);
+// Moves the window so on its own screen.
+void KeepOnScreen(QWidget& window);
 // Moves the window so, clear of its owner's window on the owner's screen.
 void PlaceClearOf(QWidget& window, const QWidget& owner);
 // Tahoma at that size where the system has it, else the desktop's own face at that size.

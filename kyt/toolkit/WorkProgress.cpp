@@ -13,7 +13,7 @@ constexpr int kShowAfterMs = 500;
 constexpr int kLookEveryMs = 50;
 
 // The progress window, placed clear of the window it came from so that the user still sees what is being worked
-// on.
+// on. A longer text widens it after it was placed: it is kept whole on the screen, Cancel with it.
 class ProgressWindow : public QProgressDialog {
 public:
     ProgressWindow(const QString& title, int steps, QWidget* owner)
@@ -22,6 +22,13 @@ public:
     void setVisible(bool visible) override {
         if (visible && !isVisible() && parentWidget() != nullptr) WindowLook::PlaceClearOf(*this, *parentWidget());
         QProgressDialog::setVisible(visible);
+        if (visible) WindowLook::KeepOnScreen(*this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QProgressDialog::resizeEvent(event);
+        if (isVisible()) WindowLook::KeepOnScreen(*this);
     }
 };
 

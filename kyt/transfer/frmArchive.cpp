@@ -18,6 +18,7 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
@@ -269,6 +270,8 @@ void frmArchive::RunProcedure(int eProcedure) {
     if (m_busy) return;
     QComboBox& combo = eProcedure == Archive::kytArchive ? *cmbBackupTo : *cmbRestoreFrom;
     if (!ValidatePath(combo)) return;
+    // A restore writes the data folder, which this program may only view: said before anything is read.
+    if (eProcedure == Archive::kytRestore && !RefusedChange::MayGoOn({}, kTitle)) return;
     const QString chosen = combo.currentText();
     m_pathList.RankItem(chosen);
     const QString dataFolder = Main_module::DataFolder();

@@ -44,13 +44,13 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
         // Where no lock file can be made (a full disk, a folder this user may not write), the change goes on to its
         // write, which the library refuses in a folder that takes no locks (LockedWrites) and which fails, if it
         // must, with the file's own error elsewhere: a load that writes nothing passes.
-        if (busy) {
-            ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                          QStringLiteral("The data folder is busy: another program is changing its "
-                                                         "shared files. Please try again."));
-        }
+        if (busy) ErrorDescriptions::RaiseError(KytErrorCode::General, BusyText());
     }
     Depths()[m_path] = 1;
+}
+
+QString SharedFilesLock::BusyText() {
+    return QStringLiteral("The data folder is busy: another program is changing its shared files. Please try again.");
 }
 
 // QLockFile takes over the lock of a holder on this computer that has ended, and one of another computer by its age;

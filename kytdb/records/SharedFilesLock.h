@@ -28,6 +28,8 @@ public:
     // Puts the program's sign in force for every lock of the process; returns the one it replaces. None at first.
     static WaitSign SetWaitSign(WaitSign sign);
 
+    // What a change that gave up waiting raises, so that a caller may tell that cause from the others.
+    static QString BusyText();
     // The lock file's name: hidden, and matching no pattern of the crew files or of the shared files.
     static QString FileName();
     // True when no program changes the folder's shared files now (this thread may hold the lock). A lock file

@@ -1,7 +1,9 @@
 #include "platform/grid/KytGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -363,6 +365,17 @@ bool KytGrid::StartEdit(int row, int column) {
     m_view->setFocus();
     m_view->OpenEditor(m_view->currentIndex());
     return m_view->IsEditing();
+}
+
+bool KytGrid::StartEdit(int row, int column, const QString& text) {
+    if (!StartEdit(row, column)) return false;
+    QWidget* editor = m_view->Delegate()->OpenEditor();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && combo->isEditable()) {
+        combo->setEditText(text);
+    }
+    return true;
 }
 
 bool KytGrid::IsEditing() const {

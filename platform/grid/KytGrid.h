@@ -120,6 +120,9 @@ public:
     // In-place editing. StartEdit makes the cell current and opens its editor as the user would (editStarting
     // is raised); false when the cell cannot be edited or a handler refused.
     bool StartEdit(int row, int column);
+    // The same with the editor holding the text in place of the cell's, which keeps its own until the edit commits:
+    // an edit that was refused, given back to the user as they typed it.
+    bool StartEdit(int row, int column, const QString& text);
     bool IsEditing() const;
     // Takes the open editor's text into its cell through editEnding; false when nothing was open or the edit
     // was cancelled.

@@ -32,6 +32,7 @@
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
@@ -125,14 +126,22 @@ protected:
     std::vector<Opened> opened;
 };
 
-TEST_F(CMDialogTest, SaveAsCopiesTheCrewMemberToTheFirstTwentyCharactersAndOpensTheCopy) {
+// A name longer than the crew table holds is not cut: the limit is told and the name offered again as typed.
+TEST_F(CMDialogTest, SaveAsTellsANameTooLongOffersItAgainAsTypedAndOpensTheCopy) {
     MakeCrewMember(QStringLiteral("Ann"));
     const QString longName = QStringLiteral("Abcdefghijklmnopqrstuvwxy");
+    const QString copy = QStringLiteral("Abcdefghijklmnopqrst");
     prompts->AnswerInput(longName);
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerInput(copy);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-    const QString copy = longName.left(20);
-    EXPECT_EQ(prompts->Records().front().text, "Enter the New Pilot Name:");
-    EXPECT_EQ(prompts->Records().front().title, "Save As");
+    const auto asked = prompts->RecordsOf(PromptKind::Input);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Enter the New Pilot Name:");
+    EXPECT_EQ(asked[0].title, "Save As");
+    EXPECT_EQ(asked[1].detail, longName) << "offered again as typed";
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    EXPECT_EQ(prompts->RecordsOf(PromptKind::Message)[0].text, Database().Pilots()->NewNameIsValid(longName));
     EXPECT_TRUE(Database().Pilots()->Exists(copy));
     EXPECT_EQ(FilesOf(copy).size(), FilesOf(QStringLiteral("Ann")).size());
     ASSERT_EQ(opened.size(), 1u);
@@ -737,6 +746,45 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
                                              "it out of the data folder, or choose another name."));
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
+}
+
+// In a folder this program may only view, File > Open of another folder's crew member and Save As say so and what
+// to do before they ask or read anything, where they said only "Permission denied" or that a copy failed.
+TEST_F(CMDialogTest, BringingInOrCopyingInAFolderOnlyViewedSaysSoBeforeAnything) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    QTemporaryDir other;
+    kyttest::WriteAll(other.filePath("Dee.60D"), QByteArray());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    const struct {
+        const char* title;
+        std::function<void()> command;
+    } cases[] = {
+        {"Open",
+         [&] {
+             prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+             prompts->AnswerMessage(kytOK);
+             CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+         }},
+        {"Save As",
+         [&] {
+             prompts->AnswerMessage(kytOK);
+             CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const size_t told = prompts->RecordsOf(PromptKind::Message).size();
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            c.command();
+        }
+        ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), told + 1);
+        EXPECT_EQ(prompts->Records().back().title, c.title);
+        EXPECT_EQ(LastText(), kyttest::ViewOnlyChangeText(DataFolder()));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
+    EXPECT_TRUE(prompts->RecordsOf(PromptKind::Input).empty()) << "no name asked";
 }
 
 // A logbook names its aircraft by their number in its own folder's register: one with entries comes in only with a

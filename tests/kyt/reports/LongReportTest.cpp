@@ -194,7 +194,9 @@ TEST_F(LongReportTest, CancelStopsTheBatchAtEveryStepAndLeavesNoFile) {
     prompts->SetModalTimeoutMs(600000);
     QTemporaryDir folder;
     const QString pdf = folder.filePath("batch.pdf");
-    for (const char* words : {"Reading the days of Bob", "Laying out Bob", "Printing Ann: page"}) {
+    // Each step names the crew member and which of how many they are: a batch's pages count from one for each.
+    for (const char* words :
+         {"Reading the days of Bob (2 of 2)", "Laying out Bob (2 of 2)", "Printing Ann (1 of 2): page"}) {
         SCOPED_TRACE(words);
         prompts->AnswerModal([](QDialog& window) {
             auto& dates = static_cast<frmPrint&>(window);

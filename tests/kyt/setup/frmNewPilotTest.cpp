@@ -13,6 +13,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 
 using namespace kyt;
@@ -35,7 +36,7 @@ protected:
         QApplication::setActiveWindow(dialog.get());
     }
 
-    // Types the name as the user does (the box's limit applies) and presses OK.
+    // Types the name as the user does and presses OK.
     void Enter(const QString& name, const QString& group = QString()) {
         dialog->txtName->clear();
         dialog->txtName->insert(name);
@@ -52,7 +53,6 @@ protected:
 TEST_F(frmNewPilotTest, TheDialogOffersTheGroupsOfCrewMembersWithPilotsFirst) {
     EXPECT_EQ(dialog->windowTitle(), "New Crew Member");
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(dialog->txtName->maxLength(), 20);
     QStringList groups;
     for (int i = 0; i < dialog->cmbCrewGroup->count(); ++i) groups << dialog->cmbCrewGroup->itemText(i);
     EXPECT_EQ(groups, QStringList({"Pilots", "Crew", "Engineers"}));
@@ -121,9 +121,51 @@ TEST_F(frmNewPilotTest, OKCreatesTheTrimmedNameInTheGroupWithTodayAsLastEntry) {
     }
 }
 
-TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsCannotBeTyped) {
-    Enter(QStringLiteral("Abcdefghijklmnopqrstuvwxyz"));
+// A name longer than the crew table holds is neither cut nor made: the limit is told, and the name stays as typed
+// with what lies past the limit selected, for the user to shorten.
+TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsIsToldAndKeptAsTyped) {
+    const struct {
+        QString typed;
+        QString past;
+    } cases[] = {{"Abcdefghijklmnopqrstuvwxyz", "uvwxyz"}, {"  Abcdefghij klmnopqrst ", "t"}};
+    const QStringList files = Files();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts->AnswerMessage(kytOK);
+        const size_t before = prompts->Records().size();
+        Enter(c.typed);
+        ASSERT_EQ(prompts->Records().size(), before + 1) << "the limit was not told";
+        const PromptRequest& told = prompts->Records().back();
+        EXPECT_EQ(told.text, Database().Pilots()->NewNameIsValid(c.typed.trimmed()));
+        EXPECT_TRUE(told.text.contains(QStringLiteral("20 characters"))) << told.text.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtName->text(), c.typed);
+        EXPECT_EQ(dialog->txtName->selectedText(), c.past);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->txtName);
+    }
+    Screenshot(*dialog, "frmNewPilot-name-too-long");
+    EXPECT_EQ(Files(), files);
+    EXPECT_TRUE(created.isEmpty());
+    Enter(QStringLiteral("Abcdefghijklmnopqrst"));
     EXPECT_EQ(created, QStringList{"Abcdefghijklmnopqrst"});
+}
+
+// In a folder this program may only view, OK says so and what to do before anything is tried; the name stays.
+TEST_F(frmNewPilotTest, AFolderOnlyViewedIsToldWithWhatToDo) {
+    const QStringList before = Files();
+    prompts->AnswerMessage(kytOK);
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        Enter(QStringLiteral("Bob"));
+    }
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    const PromptRequest& told = prompts->Records().back();
+    EXPECT_EQ(told.text, kyttest::ViewOnlyChangeText(DataFolder()));
+    EXPECT_EQ(told.title, "New Crew Member");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->txtName->text(), "Bob");
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(created.isEmpty());
 }
 
 TEST_F(frmNewPilotTest, CancelWritesNothing) {

@@ -13,6 +13,7 @@
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsDutyTotal.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
@@ -241,6 +242,27 @@ TEST_F(frmSetupCopyTest, ACrewMemberOpenInAnotherProgramIsSkippedAndNamed) {
     EXPECT_EQ(told.icon, kytExclamation);
     EXPECT_EQ(kyttest::ReadAll(bobFile), bobBefore);
     EXPECT_EQ(Stored(QStringLiteral("Cy"))->CurrencyCheckPriorDaysNotice(), 45);
+}
+
+// In a folder this program may only view, OK says so and what to do instead of asking, and nothing is copied.
+TEST_F(frmSetupCopyTest, AFolderOnlyViewedIsToldBeforeTheQuestion) {
+    for (const char* who : {"Ann", "Bob"}) MakeCrewMember(QString::fromLatin1(who), kytdb::dbCrewGroupPilots);
+    const QByteArray bobBefore = kyttest::ReadAll(DataFolder() + QStringLiteral("Bob.60C"));
+    const auto source = Stored(QStringLiteral("Ann"));
+    source->setCurrencyCheckPriorDaysNotice(45);
+    Open(source);
+    dialog->chkCopyCurrencyDaysNotice->click();
+    prompts->AnswerMessage(kytOK);
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        dialog->cmdOK->click();
+    }
+    ASSERT_EQ(prompts->Records().size(), 1u) << "no question";
+    const PromptRequest& told = prompts->Records().back();
+    EXPECT_EQ(told.text, kyttest::ViewOnlyChangeText(DataFolder()));
+    EXPECT_EQ(told.title, "Copy Settings");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Bob.60C")), bobBefore);
 }
 
 TEST_F(frmSetupCopyTest, OtherWindowsReachTheDialogThroughItsSeamWithCheckNamesTicked) {

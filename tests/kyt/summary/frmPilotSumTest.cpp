@@ -99,12 +99,17 @@ protected:
     void RefuseAdministrator() {
         prompts->AnswerModal([](QDialog& dialog) { static_cast<frmSecurity&>(dialog).cmdCancel->click(); });
     }
-    // Renames the selected row's crew member in place as the user types it.
-    void TypeNewName(const QString& name) {
+    // The grid's open editor of a name; null when none is open.
+    QLineEdit* NameEditor() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QLineEdit* editor = nullptr;
         for (auto* box : Grid().View()->findChildren<QLineEdit*>())
             if (box->isVisible()) editor = box;
+        return editor;
+    }
+    // Renames the selected row's crew member in place as the user types it.
+    void TypeNewName(const QString& name) {
+        QLineEdit* editor = NameEditor();
         ASSERT_NE(editor, nullptr);
         editor->setText(name);
         Grid().CommitEdit();
@@ -127,7 +132,7 @@ TEST_F(frmPilotSumTest, TheGridListsTheCrewWithTheirSummaryValuesAtTheWorkingDat
     EXPECT_EQ(Grid().RowTag(2), "_Bob");
     EXPECT_TRUE(Grid().CellBold(1, 1));
     EXPECT_TRUE(Grid().CellLocked(1, 1));
-    EXPECT_EQ(Grid().CellMaxLength(1, 1), 20);
+    EXPECT_EQ(Grid().CellMaxLength(1, 1), 0) << "a name too long is told, never cut as it is typed";
     EXPECT_FALSE(Grid().CellIcon(1, 1).isNull());
     EXPECT_EQ(Grid().HeaderCaption(Grid().HeaderChildren(platform::kNoHeader).front()), "Everyone");
     EXPECT_EQ(window->lblCrewCount->text(), "2 crew members.");
@@ -298,28 +303,41 @@ TEST_F(frmPilotSumTest, DeletingACrewMemberOpenInAnotherProgramNamesWhoHasThemOp
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
 }
 
-// A delete the folder refuses names the folder in quotes, with the library's reason; the row stays.
-TEST_F(frmPilotSumTest, ADeleteTheFolderRefusesNamesTheFolderAndTheReason) {
+// In a folder this program may only view (a read-only mount, a folder this user may not write), a delete or a
+// rename says so and what to do before anything is asked or tried; the row and the files stay.
+TEST_F(frmPilotSumTest, ADeleteOrRenameInAFolderOnlyViewedSaysSoAndWhatToDo) {
     MakeCrewMember("Ann");
     Open();
-    Select(1);
-    prompts->AnswerMessage(kytYes);
-    prompts->AnswerMessage(kytOK);
-    Main_module::setDataFolder(DataFolder());
-    {
-        const kyttest::FolderRefusingWrites refusing(DataFolder());
-        window->mnuDelete_Lst->trigger();
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    const struct {
+        const char* title;
+        std::function<void()> command;
+    } cases[] = {
+        {"Delete Pilot", [this] { window->mnuDelete_Lst->trigger(); }},
+        {"Rename",
+         [this] {
+             window->StartRename();
+             EXPECT_FALSE(Grid().IsEditing()) << "told before a name is typed";
+             EXPECT_TRUE(Grid().CellLocked(1, 1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const qsizetype told = Messages().size();
+        Select(1);
+        prompts->AnswerMessage(kytOK);
+        {
+            const kyttest::FolderRefusingWrites refusing(DataFolder());
+            c.command();
+        }
+        ASSERT_EQ(Messages().size(), told + 1) << "nothing asked: " << Messages().join(u'|').toStdString();
+        const auto message = prompts->RecordsOf(kyt::PromptKind::Message).back();
+        EXPECT_EQ(message.text, kyttest::ViewOnlyChangeText(DataFolder()));
+        EXPECT_EQ(message.title, c.title);
+        EXPECT_EQ(message.icon, kytExclamation);
+        EXPECT_EQ(Names(), QStringList({"Ann"}));
+        EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
     }
-    Main_module::setDataFolder(QString());
-    ASSERT_EQ(Messages().size(), 2);
-    const QString start = QStringLiteral(
-                              "There was a problem deleting the pilot. Please ensure that you have full permissions "
-                              "to the '") +
-                          DataFolder() + QStringLiteral("' directory. Error: ");
-    EXPECT_TRUE(Messages()[1].startsWith(start)) << Messages()[1].toStdString();
-    EXPECT_GT(Messages()[1].size(), start.size());
-    EXPECT_EQ(Names(), QStringList({"Ann"}));
-    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }
 
 TEST_F(frmPilotSumTest, TheDeleteKeyOnAnEmptyGridAsksNothing) {
@@ -399,15 +417,48 @@ TEST_F(frmPilotSumTest, ARenameOfACrewMemberOpenInAnotherProgramNamesWhoHasThemO
         prompts->AnswerMessage(kytOK);
         Select(1);
         window->StartRename();
-        TypeNewName("Anna");
+        // Another program holding the crew member is told before a name is typed.
+        if (Grid().IsEditing()) TypeNewName("Anna");
+        EXPECT_EQ(Grid().IsEditing(), false);
         ASSERT_EQ(Messages().size(), told + 1);
         const QString text = Messages().back();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("'") + held + QStringLiteral("' is in use on the computer '")))
+        EXPECT_TRUE(text.contains(QStringLiteral("'") + held + QStringLiteral("' is in use on the computer '")))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("Please close it there and try again.")));
         EXPECT_EQ(Grid().CellText(1, 1), "Ann");
         EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
     }
+}
+
+// A name longer than the crew table holds is not cut: the limit is told, and the name comes back in the editor as
+// typed, for the user to shorten; the rename then goes ahead without asking the administrator again.
+TEST_F(frmPilotSumTest, ARenameToANameTooLongIsToldAndGivenBackAsTyped) {
+    MakeCrewMember("Ann");
+    Open();
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& password = static_cast<frmSecurity&>(dialog);
+        password.txt(1)->setText(QStringLiteral("boss"));
+        password.cmdOK->click();
+    });
+    const QString typed = QStringLiteral("Annabel Wilhelmina Smythe");
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->StartRename();
+    TypeNewName(typed);
+    EXPECT_EQ(Messages(), QStringList({Database().Pilots()->NewNameIsValid(typed) + "\rPlease try again."}));
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid().IsEditing());
+    const QLineEdit* editor = NameEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), typed);
+    Screenshot(*window, QStringLiteral("frmPilotSum-name-given-back"));
+    TypeNewName(QStringLiteral("Annabel Smythe"));
+    EXPECT_EQ(Grid().CellText(1, 1), "Annabel Smythe");
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Annabel Smythe")));
+    EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << "the administrator was asked once";
+    EXPECT_EQ(Messages().size(), 1);
 }
 
 TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderItsOldName) {
@@ -611,12 +662,29 @@ TEST_F(frmPilotSumTest, ADeleteThroughABusyFolderLeavesNothingThatALaterRefreshU
     window->mnuRefresh_Lst->trigger();
 
     ASSERT_GE(Messages().size(), 2);
-    EXPECT_TRUE(Messages()[1].contains(QStringLiteral("'Ben Carter' was not deleted: ")))
-        << Messages()[1].toStdString();
+    // The cause and what to do, not a doubt about the folder's permissions.
+    EXPECT_EQ(Messages()[1], QStringLiteral("'Ben Carter' was not deleted: ") + kytdb::SharedFilesLock::BusyText());
     EXPECT_EQ(Names(), QStringList({"Ben Carter"}));
     for (const char* extension : {".60D", ".60C", ".60R"})
         EXPECT_TRUE(QFileInfo::exists(DataFolder() + "Ben Carter" + extension)) << extension;
     EXPECT_EQ(QDir(DataFolder()).entryList({".kyt-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+}
+
+// A rename through a folder busy past the wait says so and what to do, and keeps the old name.
+TEST_F(frmPilotSumTest, ARenameThroughABusyFolderSaysSoAndKeepsTheName) {
+    MakeCrewMember("Ben Carter");
+    Open();
+    kyttest::BusyFolderOnce other(DataFolder());
+    ASSERT_TRUE(other.Held());
+    Select(1);
+    prompts->AnswerMessage(kytOK);
+    window->StartRename();
+    TypeNewName("Ben");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], QStringLiteral("'Ben Carter' was not renamed: ") + kytdb::SharedFilesLock::BusyText());
+    EXPECT_EQ(prompts->Records().back().title, "Rename");
+    EXPECT_EQ(Names(), QStringList({"Ben Carter"}));
+    EXPECT_TRUE(QFileInfo::exists(DataFolder() + "Ben Carter.60D"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "kytdb/records/LockedWrites.h"
+
 namespace kyttest {
 
 // A folder whose files cannot be written, nor new ones made in it, for as long as it lives; the files named
@@ -36,5 +38,13 @@ private:
     QString m_folder;
     bool m_wasRoot = false;
 };
+
+// What the windows tell of a change of crew files that such a folder, as the data folder, cannot take.
+inline QString ViewOnlyChangeText(const QString& folder) {
+    return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(folder)) +
+           QStringLiteral(
+               ". To change crew members, use the folder as a user who may write it, on a disk or share "
+               "that is not mounted read-only.");
+}
 
 }  // namespace kyttest

@@ -23,8 +23,10 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -128,6 +130,27 @@ TEST_F(ArchiveWindowTest, ARestoreThatLeavesACrewMemberOutSaysWhomAndWhy) {
     EXPECT_EQ(end.title, QStringLiteral("Archive"));
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
     EXPECT_FALSE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
+}
+
+// A restore into a data folder this program may only view says so and what to do, where it said only "Permission
+// denied", and reads and writes nothing.
+TEST_F(ArchiveWindowTest, ARestoreIntoAFolderOnlyViewedSaysSoAndWhatToDo) {
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+        QFile::copy(DataFolder() + name, output.filePath(name));
+    const auto before = kyttest::FolderBytes(DataFolder());
+    frmArchive window;
+    window.tabArchive->setCurrentIndex(frmArchive::kRestoreTab);
+    window.cmbRestoreFrom->setEditText(output.path());
+    prompts->AnswerMessage(kytOK);
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        window.cmdRestore->click();
+    }
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], kyttest::ViewOnlyChangeText(DataFolder()));
+    EXPECT_EQ(prompts->Records().back().title, QStringLiteral("Archive"));
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+    EXPECT_FALSE(window.IsBusy());
 }
 
 TEST_F(ArchiveWindowTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes) {

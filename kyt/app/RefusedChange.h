@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kytdb {
+class KytError;
+}
+
+// Why a change of crew members' files (a new crew member, a rename, a delete, a copy of settings, Save As, files
+// brought in from another folder, a restore) cannot be made, in the words of a cause the user can act on: another
+// program has one of them open, another program is changing the folder's shared files, or this program may only view
+// the folder. The windows tell such a cause with what to do, and keep their general texts for the causes they cannot
+// tell apart (the system's own error, a file in the way).
+namespace kyt::RefusedChange {
+
+// The cause with what to do ("… Please close it there and try again."), found in the data folder as it is now and
+// in the library's reason for a change that failed (empty before the change); empty when it is none of those.
+QString KnownCause(const QString& dataFolder, const QStringList& crewNames, const QString& reason = QString());
+
+// Before a change of the crew members' files in the open data folder: false, after telling the cause under the
+// title, when it cannot be made now.
+bool MayGoOn(const QStringList& crewNames, const QString& title);
+
+// After the library refused or failed the change: true, after telling "<what was not done>: <cause>" under the
+// title, when the cause is one of those; false, with nothing told, for the caller's general text.
+bool ToldKnownCause(const QString& notDone, const QStringList& crewNames, const kytdb::KytError& error,
+                    const QString& title);
+
+}  // namespace kyt::RefusedChange
