@@ -105,13 +105,15 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
     return removed;
 }
 
-// The lock of the removal itself, taken over in the same way when a remover ended while holding it.
+// The lock of the removal itself, taken over in the same way when a remover ended while holding it. A living remover
+// holds it for a moment (QLockFile's own, in another program that tries the same lock, too): that moment is waited.
 bool TakeRemovalLock(QLockFile& removing, const QString& path) {
     constexpr std::chrono::milliseconds kAtOnce{0};
+    constexpr std::chrono::milliseconds kRemoverMoment{300};
     constexpr std::chrono::seconds kRemovalStaleAfter{30};
     removing.setStaleLockTime(kRemovalStaleAfter);
     const bool taken =
-        removing.tryLock(kAtOnce) ||
+        removing.tryLock(kRemoverMoment) ||
         (removing.error() == QLockFile::LockFailedError &&
          RemoveIfGone(path + QStringLiteral(".rmlock"), kRemovalStaleAfter, false) && removing.tryLock(kAtOnce));
     if (taken) SharedFolderMode::ApplyTo(path + QStringLiteral(".rmlock"));

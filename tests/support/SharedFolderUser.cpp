@@ -89,7 +89,10 @@ int Load(const QString& folder, const QString& crew) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
     Say(QStringLiteral("load-ms ") + QString::number(timer.elapsed()));
-    Say(QStringLiteral("crew ") + database.GetPilotNamesInDirectory(folder).join(u','));
+    QStringList crewListed;
+    for (int32_t i = 1; i <= database.Pilots()->Count(); ++i) crewListed << database.Pilots()->Item(i)->Name();
+    crewListed.sort();
+    Say(QStringLiteral("crew ") + crewListed.join(u','));
     Say(QStringLiteral("left ") + database.InterruptedChangesLeft().join(u' '));
     kytdb::CrewMemberLock lock(folder, crew);
     Say(lock.TryAcquire() ? QStringLiteral("crew-lock taken") : QStringLiteral("crew-lock ") + lock.HeldByText());

@@ -186,6 +186,17 @@ TEST_F(SharedGroupFolder, AKilledUsersCutShortRenameIsFinishedByAnotherUser) {
         EXPECT_EQ(entry.mode & needed, needed) << Describe(entry);
         EXPECT_EQ(entry.group, kSharedGroup) << Describe(entry);
     }
+    {
+        // While a third user's program holds the new name, the change waits for it, and the load says so from
+        // the journal (which alone names 'Robert').
+        AsUser holder(kUserC, home, {QStringLiteral("take"), data, QStringLiteral("Robert")});
+        ASSERT_EQ(holder.Line(), QStringLiteral("held"));
+        const QStringList shown = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+        EXPECT_TRUE(Said(shown, QStringLiteral("left"))
+                        .startsWith(QStringLiteral("A rename of the files of 'Bob' was cut short and is not finished "
+                                                   "yet: 'Robert' is in use")))
+            << shown.join(u'\n').toStdString();
+    }
     const QStringList load = Run(kUserB, {QStringLiteral("load"), data, QStringLiteral("Robert")});
     EXPECT_EQ(Said(load, QStringLiteral("crew")), QStringLiteral("Ann,Robert")) << load.join(u'\n').toStdString();
     EXPECT_EQ(Said(load, QStringLiteral("left")), QString());
