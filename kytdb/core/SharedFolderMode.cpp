@@ -65,12 +65,14 @@ mode_t SharedMode(const struct stat& made, const Folder& folder) {
     return shared;
 }
 
-void ApplyTo(int fd, const struct stat& made, const Folder& folder) {
+void Give(int fd, const struct stat& made, const Folder& folder) {
     if (made.st_uid != ::geteuid()) return;
+    const mode_t shared = SharedMode(made, folder);
+    if (made.st_gid == folder.group && (made.st_mode & 07777) == shared) return;
     // A member of the group may give it; the system gives it already in a folder with the set-group bit.
     if (made.st_gid != folder.group) (void)::fchown(fd, static_cast<uid_t>(-1), folder.group);
     // Last: a change of group clears the set-group bit.
-    (void)::fchmod(fd, SharedMode(made, folder));
+    (void)::fchmod(fd, shared);
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ void Apply(int fd, const QString& folder) {
     const Folder in = Of(folder);
     if (!in.shared) return;
     struct stat made {};
-    if (::fstat(fd, &made) == 0) ApplyTo(fd, made, in);
+    if (::fstat(fd, &made) == 0) Give(fd, made, in);
 }
 
 void ApplyTo(const QString& path) {
@@ -94,7 +96,7 @@ void ApplyTo(const QString& path) {
     struct stat made {};
     const bool ours =
         ::fstat(fd, &made) == 0 && (S_ISDIR(made.st_mode) || (S_ISREG(made.st_mode) && made.st_nlink == 1));
-    if (ours) ApplyTo(fd, made, in);
+    if (ours) Give(fd, made, in);
     ::close(fd);
 }
 
@@ -102,12 +104,6 @@ bool MakeFolder(const QString& path) {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) return false;
     ApplyTo(path);
     return true;
-}
-
-void Forget() {
-    Known& known = TheKnown();
-    std::lock_guard lock(known.mutex);
-    known.folders.clear();
 }
 
 }  // namespace kytdb::SharedFolderMode

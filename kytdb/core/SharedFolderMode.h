@@ -25,7 +25,4 @@ void ApplyTo(const QString& path);
 // Makes a folder (not its parents) with the access a new folder of its parent gets; false with errno telling why.
 bool MakeFolder(const QString& path);
 
-// Forgets what was looked at, for a folder whose access changed while the program runs.
-void Forget();
-
 }  // namespace kytdb::SharedFolderMode
