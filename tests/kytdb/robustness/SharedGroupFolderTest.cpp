@@ -5,6 +5,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -161,18 +162,36 @@ TEST_F(SharedGroupFolder, AKilledUsersLocksAreTakenOverByAnotherUserAtOnce) {
     EXPECT_LT(Said(load, QStringLiteral("folder-lock-ms")).toInt(), 3000);
 }
 
-// A lock file made before its group could be given (an earlier version's, or one whose maker was killed at once) is
-// the maker's alone: it is taken over all the same, by removing it, which needs only the folder.
+// Lock files that only their maker may write, as a kill leaves them: made before their group could be given (or by an
+// earlier version), killed before the holder's name was written in, or while a removal held its own lock. Each is
+// taken over all the same, by removing it, which needs only the folder.
 TEST_F(SharedGroupFolder, ALockFileOnlyItsMakerMayWriteIsTakenOverAllTheSame) {
+    enum class Left { Named, Nameless, WithRemovalLock };
     Run(kUserA, {QStringLiteral("seed"), data, kAnn});
-    KilledHoldingAnn();
-    for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()})
-        ::chmod(QFile::encodeName(QDir(data).filePath(name)).constData(), 0644);
-    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"));
-    EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
-    EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
-              3000);
+    for (const Left left : {Left::Named, Left::Nameless, Left::WithRemovalLock}) {
+        SCOPED_TRACE(static_cast<int>(left));
+        KilledHoldingAnn();
+        for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()}) {
+            const QString path = QDir(data).filePath(name);
+            if (left == Left::WithRemovalLock) {
+                const QString removal = path + QStringLiteral(".rmlock");
+                ASSERT_TRUE(QFile::copy(path, removal));
+                ::chown(QFile::encodeName(removal).constData(), kUserA.uid, kSharedGroup);
+                ::chmod(QFile::encodeName(removal).constData(), 0644);
+            }
+            if (left == Left::Nameless) {
+                ASSERT_TRUE(QFile::resize(path, 0));
+                const struct timeval past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+                ::utimes(QFile::encodeName(path).constData(), past);
+            }
+            ::chmod(QFile::encodeName(path).constData(), 0644);
+        }
+        const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+        EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+        EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+        EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                  3000);
+    }
 }
 
 TEST_F(SharedGroupFolder, AKilledUsersCutShortRenameIsFinishedByAnotherUser) {
