@@ -69,8 +69,10 @@ void Give(int fd, const struct stat& made, const Folder& folder) {
     if (made.st_uid != ::geteuid()) return;
     const mode_t shared = SharedMode(made, folder);
     if (made.st_gid == folder.group && (made.st_mode & 07777) == shared) return;
-    // A member of the group may give it; the system gives it already in a folder with the set-group bit.
-    if (made.st_gid != folder.group) (void)::fchown(fd, static_cast<uid_t>(-1), folder.group);
+    // A member of the group may give it; the system gives it already in a folder with the set-group bit. Where it
+    // cannot be given, the access stays as the umask made it: the group the entry has is not the one sharing the
+    // folder, and may be everyone's.
+    if (made.st_gid != folder.group && ::fchown(fd, static_cast<uid_t>(-1), folder.group) != 0) return;
     // Last: a change of group clears the set-group bit.
     (void)::fchmod(fd, shared);
 }

@@ -15,7 +15,8 @@ namespace kytdb::SharedFolderMode {
 bool IsShared(const QString& folder);
 
 // Gives a file or folder that this program has just made in `folder`, open as `fd`, the folder's group and the
-// group's access, where the folder is shared; nothing elsewhere, and nothing to an entry that is not this user's.
+// group's access, where the folder is shared; nothing elsewhere, nothing to an entry that is not this user's, and
+// only the group's access where this user may not give it the folder's group.
 void Apply(int fd, const QString& folder);
 
 // The same for an entry known by its path, which is opened without following a link (a link is left as it is).

@@ -24,14 +24,16 @@ namespace {
 constexpr gid_t kSharedGroup = 61000;
 const QString kAnn = QStringLiteral("Ann");
 
-// A user of the shared group, with a group of its own as its first group.
+// A user with a group of its own as its first group, a member of the shared group but for the outsider.
 struct GroupUser {
     uid_t uid;
     gid_t ownGroup;
+    bool member = true;
 };
 constexpr GroupUser kUserA{61001, 61101};
 constexpr GroupUser kUserB{61002, 61102};
 constexpr GroupUser kUserC{61003, 61103};
+constexpr GroupUser kOutsider{61004, 61104, false};
 
 // The helper program run as the user.
 class AsUser {
@@ -45,7 +47,8 @@ public:
         m_process.start(
             QStringLiteral("setpriv"),
             QStringList{QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.ownGroup),
-                        QStringLiteral("--groups=%1,%2").arg(kSharedGroup).arg(user.ownGroup),
+                        user.member ? QStringLiteral("--groups=%1,%2").arg(kSharedGroup).arg(user.ownGroup)
+                                    : QStringLiteral("--groups=%1").arg(user.ownGroup),
                         QStringLiteral("--inh-caps=-all"), QStringLiteral(KYT_SHARED_FOLDER_USER)} +
                 args);
     }
@@ -229,15 +232,20 @@ TEST_F(SharedGroupFolder, WhatAUserMakesIsTheGroupsWhereTheGroupMayWriteTheFolde
     struct Case {
         const char* name;
         mode_t mode;
+        GroupUser maker;
         bool shared;
     };
-    for (const Case& folderCase : {Case{"with the set-group bit", 02775, true}, Case{"without it", 0775, true},
-                                   Case{"the group may not write", 0755, false}}) {
+    // The folder is the maker's own where the group may not write it, or where the maker is no member of it (whose
+    // files then stay as the umask makes them: their group may be everyone's).
+    for (const Case& folderCase :
+         {Case{"with the set-group bit", 02775, kUserA, true}, Case{"without it", 0775, kUserA, true},
+          Case{"the group may not write", 0755, kUserA, false},
+          Case{"the maker outside the group", 0775, kOutsider, false}}) {
         SCOPED_TRACE(folderCase.name);
-        // User A's own where the group may not write it.
-        const QString folder = SharedFolder(QString::fromLatin1(folderCase.name).replace(u' ', u'-'), folderCase.mode,
-                                            folderCase.shared ? 0 : kUserA.uid);
-        AsUser maker(kUserA, home,
+        const uid_t owner = folderCase.shared ? 0 : folderCase.maker.uid;
+        const QString folder =
+            SharedFolder(QString::fromLatin1(folderCase.name).replace(u' ', u'-'), folderCase.mode, owner);
+        AsUser maker(folderCase.maker, home,
                      {QStringLiteral("make"), folder, kAnn, QDir(folder).filePath(QStringLiteral("PilotBackups"))});
         ASSERT_EQ(maker.Line(), QStringLiteral("held"));
         const std::vector<Entry> made = Entries(folder);
@@ -249,7 +257,7 @@ TEST_F(SharedGroupFolder, WhatAUserMakesIsTheGroupsWhereTheGroupMayWriteTheFolde
                 EXPECT_EQ(entry.group, kSharedGroup) << Describe(entry);
             } else {
                 EXPECT_EQ(entry.mode & 0077, S_ISDIR(entry.mode) ? 0055 : 0044) << Describe(entry);
-                EXPECT_EQ(entry.group, kUserA.ownGroup) << Describe(entry);
+                EXPECT_EQ(entry.group, folderCase.maker.ownGroup) << Describe(entry);
             }
         }
     }
