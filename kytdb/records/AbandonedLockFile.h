@@ -5,10 +5,11 @@
 
 class QLockFile;
 
-// The lock files of the data folder (QLockFile) name their holder, its process and computer, and a lock whose holder
-// on this computer has ended is taken over by QLockFile itself. A holder ended between making the file and writing
-// its name in (a kill, a crash) leaves a lock file that names nobody, which QLockFile could only clear by its age:
-// such a file is told apart here.
+// The lock files of the data folder (QLockFile) name their holder, its process and computer. QLockFile takes over the
+// lock of a holder on this computer that has ended only where it may open the file for writing, which in a folder a
+// group shares is not so for a file another user made with a private umask; and a holder ended between making the
+// file and writing its name in (a kill, a crash) leaves a lock file that names nobody, which QLockFile could only
+// clear by its age. Such files are taken over here, by any user who may write the folder.
 namespace kytdb::AbandonedLockFile {
 
 // Removes the lock file when its holder is gone: it names a holder on this computer whose process has ended, it is

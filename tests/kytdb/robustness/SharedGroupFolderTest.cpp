@@ -76,6 +76,8 @@ public:
         m_process.kill();
         m_process.waitForFinished(30000);
     }
+    // After Lines: how it ended (setpriv's 126 or 127 where the helper could not be run).
+    int ExitCode() const { return m_process.exitCode(); }
 
 private:
     QProcess m_process;
@@ -126,6 +128,10 @@ protected:
         home = base.filePath(QStringLiteral("home"));
         ASSERT_TRUE(QDir().mkdir(home));
         ::chmod(QFile::encodeName(home).constData(), 01777);
+        AsUser usage(kUserA, home, {});
+        usage.Lines();
+        if (usage.ExitCode() != 2)
+            GTEST_SKIP() << "The helper cannot be run by another user (is the build folder private?)";
         data = SharedFolder(QStringLiteral("data"), 02775);
     }
 
