@@ -38,14 +38,26 @@ bool SameFile(int fd, const QString& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Whether the lock file was made on this computer before it last started, as the computer's and the start's ids that
+// QLockFile writes after the holder's name tell: its holder is gone, whatever process has its number now (after a
+// power cut, a number is soon another process's, of another user, which still answers).
+bool MadeBeforeThisStart(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    if (lines.size() < 5 || lines[3].isEmpty() || lines[4].isEmpty()) return false;
+    return lines[3] == QSysInfo::machineUniqueId() && lines[4] != QSysInfo::bootUniqueId();
+}
+
 // The process of the lock file's holder, which lives on this computer, has ended. A process of another user still
-// answers (with "not permitted"): only a process that is gone counts.
+// answers (with "not permitted"): only a process that is gone counts, or one of an earlier start of the computer.
 bool HolderProcessEnded(const QString& path) {
     qint64 pid = 0;
     QString host;
     QString application;
     if (!QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
-    return pid > 0 && host == QSysInfo::machineHostName() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (pid <= 0 || host != QSysInfo::machineHostName()) return false;
+    return (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || MadeBeforeThisStart(path);
 }
 
 // Nobody keeps the file locked by the system, as every living holder does.

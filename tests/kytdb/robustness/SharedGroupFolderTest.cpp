@@ -18,6 +18,7 @@
 
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -175,9 +176,9 @@ TEST_F(SharedGroupFolder, AKilledUsersLocksAreTakenOverByAnotherUserAtOnce) {
 // earlier version), killed before the holder's name was written in, or while a removal held its own lock. Each is
 // taken over all the same, by removing it, which needs only the folder.
 TEST_F(SharedGroupFolder, ALockFileOnlyItsMakerMayWriteIsTakenOverAllTheSame) {
-    enum class Left { Named, Nameless, WithRemovalLock };
+    enum class Left { Named, Nameless, WithRemovalLock, BeforeRestart };
     Run(kUserA, {QStringLiteral("seed"), data, kAnn});
-    for (const Left left : {Left::Named, Left::Nameless, Left::WithRemovalLock}) {
+    for (const Left left : {Left::Named, Left::Nameless, Left::WithRemovalLock, Left::BeforeRestart}) {
         SCOPED_TRACE(static_cast<int>(left));
         KilledHoldingAnn();
         for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()}) {
@@ -187,6 +188,14 @@ TEST_F(SharedGroupFolder, ALockFileOnlyItsMakerMayWriteIsTakenOverAllTheSame) {
                 ASSERT_TRUE(QFile::copy(path, removal));
                 ::chown(QFile::encodeName(removal).constData(), kUserA.uid, kSharedGroup);
                 ::chmod(QFile::encodeName(removal).constData(), 0644);
+            }
+            if (left == Left::BeforeRestart) {
+                // Made before a power cut by a process whose number another user's process has now (the first).
+                QList<QByteArray> lines = kyttest::ReadAll(path).split('\n');
+                ASSERT_GE(lines.size(), 5);
+                lines[0] = "1";
+                lines[4] = "00000000-0000-0000-0000-000000000000";
+                kyttest::WriteAll(path, lines.join('\n'));
             }
             if (left == Left::Nameless) {
                 ASSERT_TRUE(QFile::resize(path, 0));
