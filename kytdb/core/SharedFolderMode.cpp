@@ -79,10 +79,6 @@ void Give(int fd, const struct stat& made, const Folder& folder) {
 
 }  // namespace
 
-bool IsShared(const QString& folder) {
-    return Of(folder).shared;
-}
-
 void Apply(int fd, const QString& folder) {
     const Folder in = Of(folder);
     if (!in.shared) return;

@@ -10,13 +10,10 @@
 // made keeps what the umask gives.
 namespace kytdb::SharedFolderMode {
 
-// Whether the folder's group may write it. Looked at once per folder and kept, so that a write that makes a file
-// costs no look at its folder.
-bool IsShared(const QString& folder);
-
 // Gives a file or folder that this program has just made in `folder`, open as `fd`, the folder's group and the
-// group's access, where the folder is shared; nothing elsewhere, nothing to an entry that is not this user's, and
-// only the group's access where this user may not give it the folder's group.
+// group's access, where the folder is shared (its group may write it: looked at once per folder and kept, so that a
+// write that makes a file costs no look at its folder). Nothing elsewhere, nothing to an entry that is not this
+// user's, and nothing where this user may not give it the folder's group (the group it has may be everyone's).
 void Apply(int fd, const QString& folder);
 
 // The same for an entry known by its path, which is opened without following a link (a link is left as it is).
