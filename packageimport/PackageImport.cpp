@@ -9,6 +9,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
@@ -89,7 +90,8 @@ bool PackageImport::LockCrewMember() {
 }
 
 bool PackageImport::Import() {
-    // Beside the data folder, so that moving the files in is a rename on one disk; only this user may read it.
+    // Beside the data folder, so that moving the files in is a rename on one disk; only this user may read it, or in
+    // a folder a group shares, its members, who may have to take the import back.
     kytdb::ImportJournal journal(m_dataFolder, m_crewName);
     if (!journal.IsValid()) return Fail(QStringLiteral("no working folder could be made: ") + journal.Problem());
     if (!Unpack(journal.WorkingFolder())) return false;
@@ -110,17 +112,21 @@ bool PackageImport::Import() {
     return false;
 }
 
+// An unpacked file becomes a crew member's file of the data folder: it gets what a file made there gets.
+bool PackageImport::Extract(int entry, const QString& path) {
+    if (!m_zip.Extract(entry, path, kMaxEntryBytes)) return Fail(m_zip.LastError());
+    kytdb::SharedFolderMode::ApplyTo(path);
+    return true;
+}
+
 bool PackageImport::Unpack(const QString& workingFolder) {
     const QString unpacked = InFolder(workingFolder, kUnpacked);
-    if (!QDir(workingFolder).mkdir(kUnpacked)) return Fail(QStringLiteral("no working folder could be made"));
+    if (!kytdb::SharedFolderMode::MakeFolder(unpacked)) return Fail(QStringLiteral("no working folder could be made"));
     for (auto it = m_crewEntries.cbegin(); it != m_crewEntries.cend(); ++it) {
-        if (!m_zip.Extract(it.value(), InFolder(unpacked, m_crewName + it.key()), kMaxEntryBytes))
-            return Fail(m_zip.LastError());
+        if (!Extract(it.value(), InFolder(unpacked, m_crewName + it.key()))) return false;
     }
     const QString aircraft = InFolder(workingFolder, kytdb::Data::kAircraftFileName);
-    if (m_aircraftEntry >= 0 && !m_zip.Extract(m_aircraftEntry, aircraft, kMaxEntryBytes)) {
-        return Fail(m_zip.LastError());
-    }
+    if (m_aircraftEntry >= 0 && !Extract(m_aircraftEntry, aircraft)) return false;
     return CheckUnpacked(unpacked, aircraft);
 }
 

@@ -54,6 +54,7 @@ private:
     bool LockCrewMember();
     bool CheckEntries();
     bool Unpack(const QString& workingFolder);
+    bool Extract(int entry, const QString& path);
     bool CheckUnpacked(const QString& unpacked, const QString& aircraft);
     bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);
     bool Merge(kytdb::ImportJournal& journal, const QString& aircraft);

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
+#include "kytdb/core/SharedFolderMode.h"
 
 #include "kytdb/core/FolderIdentity.h"
 
@@ -50,7 +50,7 @@ bool Make(const QString& folder, QString* failedFolder, QString* reason) {
     if (QFileInfo(path).isDir()) return true;
     const QString parent = QFileInfo(path).path();
     if (parent != path && !Make(parent, failedFolder, reason)) return false;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return true;
+    if (kytdb::SharedFolderMode::MakeFolder(path)) return true;
     const int error = errno;
     // Another program may have made it meanwhile.
     if (QFileInfo(path).isDir()) return true;

@@ -14,6 +14,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
@@ -107,7 +108,7 @@ bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString*
 
 QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QString* error) {
     const QDir working(m_journal->WorkingFolder());
-    if (!working.exists(kKept) && !working.mkdir(kKept)) {
+    if (!working.exists(kKept) && !kytdb::SharedFolderMode::MakeFolder(working.filePath(kKept))) {
         *error = QStringLiteral("The folder '") + working.filePath(kKept) + QStringLiteral("' could not be made.");
         return {};
     }

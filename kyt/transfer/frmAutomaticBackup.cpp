@@ -18,6 +18,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -279,6 +280,8 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
     for (const QString& name : ContentsList(dataFolder)) zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
+    // Another member of a group that shares the folder prunes it in its turn.
+    if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
     m_leftOut = zip.LeftOut();
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
     return written && m_errorText.isEmpty();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/core/WriteGate.h"
 
 namespace kytdb::SafeFile {
@@ -99,10 +100,14 @@ void TakeTargetsOwners(int fd, const QString& path, const struct stat& existing)
 }
 
 // The replacement keeps the owners and permissions of the file it replaces; a new file has what the user's umask
-// gives. The permissions come last: a change of owner clears the set-user and set-group bits.
+// gives, or in a folder a group shares, what the group needs. The permissions come last: a change of owner clears the
+// set-user and set-group bits.
 bool TakeTargetsMode(int fd, const QString& path) {
     struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) return true;
+    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) {
+        SharedFolderMode::Apply(fd, QFileInfo(path).absolutePath());
+        return true;
+    }
     TakeTargetsOwners(fd, path, existing);
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
@@ -161,6 +166,12 @@ int WriteTemporary(const QString& path, const QByteArray& bytes, QString& tempor
     return failure;
 }
 
+// A file just made by OpenForWriting: it gets the access a shared folder asks for.
+int Created(int fd, const QString& path) {
+    if (fd >= 0) SharedFolderMode::Apply(fd, QFileInfo(path).absolutePath());
+    return fd;
+}
+
 bool Refuse(const QString& path, QString* error) {
     if (error) *error = ErrorDescriptions::LinkRefusal(path);
     return false;
@@ -204,7 +215,17 @@ int OpenForWriting(const QString& path, int flags) {
         errno = EACCES;
         return -1;
     }
-    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const QByteArray name = QFile::encodeName(path);
+    if ((flags & O_CREAT) == 0) return ::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if ((flags & O_EXCL) != 0) return Created(::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666), path);
+    // The file that is there is opened as it is; only one made here is given the access a shared folder asks for.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const int fd = ::open(name.constData(), (flags & ~O_CREAT) | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        const int made = ::open(name.constData(), flags | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0 || errno != EEXIST) return Created(made, path);
+    }
+    return -1;
 }
 
 QString FailureReason(const QString& path, int failure) {

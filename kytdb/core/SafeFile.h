@@ -23,7 +23,8 @@ bool IsLink(const QString& path);
 
 // Opens a file for writing with the system's open flags, never through a link at the path's last part: the
 // descriptor (closed on exec), or -1 with errno telling why (ELOOP for a link, EACCES for a file the WriteGate
-// refuses).
+// refuses). A file it makes (O_CREAT) gets what a folder its group shares asks for (SharedFolderMode); one that is
+// there is opened as it is.
 int OpenForWriting(const QString& path, int flags);
 
 // What to give as the reason of a write of `path` that failed with the system's error `failure`: the link refusal

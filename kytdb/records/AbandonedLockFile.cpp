@@ -14,6 +14,9 @@
 #include <QThread>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+
+#include "kytdb/core/SharedFolderMode.h"
 
 namespace kytdb::AbandonedLockFile {
 namespace {
@@ -35,14 +38,26 @@ bool SameFile(int fd, const QString& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Whether the lock file was made on this computer before it last started, as the computer's and the start's ids that
+// QLockFile writes after the holder's name tell: its holder is gone, whatever process has its number now (after a
+// power cut, a number is soon another process's, of another user, which still answers).
+bool MadeBeforeThisStart(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    if (lines.size() < 5 || lines[3].isEmpty() || lines[4].isEmpty()) return false;
+    return lines[3] == QSysInfo::machineUniqueId() && lines[4] != QSysInfo::bootUniqueId();
+}
+
 // The process of the lock file's holder, which lives on this computer, has ended. A process of another user still
-// answers (with "not permitted"): only a process that is gone counts.
+// answers (with "not permitted"): only a process that is gone counts, or one of an earlier start of the computer.
 bool HolderProcessEnded(const QString& path) {
     qint64 pid = 0;
     QString host;
     QString application;
     if (!QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
-    return pid > 0 && host == QSysInfo::machineHostName() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (pid <= 0 || host != QSysInfo::machineHostName()) return false;
+    return (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || MadeBeforeThisStart(path);
 }
 
 // Nobody keeps the file locked by the system, as every living holder does.
@@ -52,6 +67,69 @@ bool HeldOpenByNobody(const QString& path) {
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return free;
+}
+
+// The file's last change, in milliseconds before now (negative: ahead of this computer's clock).
+qint64 AgeOf(const struct stat& info) {
+    const QDateTime changed =
+        QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec).addMSecs(info.st_mtim.tv_nsec / 1000000);
+    return changed.msecsTo(QDateTime::currentDateTime());
+}
+
+// Whether the lock file's holder is gone, as its content and age tell: a holder of this computer whose process has
+// ended, one older than `staleAfter` (zero: never by its age), or a file that has named nobody for longer than any
+// holder takes to write its name.
+bool HolderGone(const QString& path, const struct stat& info, std::chrono::milliseconds staleAfter) {
+    const qint64 age = AgeOf(info);
+    if (staleAfter.count() > 0 && std::abs(age) > staleAfter.count()) return true;
+    if (NamesAHolder(path)) return HolderProcessEnded(path);
+    // A time stamp ahead of this computer's clock is another computer's: only the age rule stays for it.
+    return age >= kNamelessForMs;
+}
+
+bool TakeRemovalLock(QLockFile& removing, const QString& path);
+
+// Removes the lock file at the path when its holder is gone. Only the folder is changed (the file is unlinked, never
+// opened for writing), so that any user who may write the folder takes over the lock of another user's ended program.
+// Every remover first locks the file by the system, as every living holder keeps it locked: of two programs that
+// take over the same lock at once, only one removes it, and a file made since is never the one removed.
+bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, bool underRemovalLock) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
+    const qint64 age = AgeOf(info);
+    if (!NamesAHolder(path) && age >= 0 && age < kNamelessForMs)
+        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // One remover at a time, as QLockFile does it, so that its own removal never meets this one half way.
+        QLockFile removing(path + QStringLiteral(".rmlock"));
+        struct stat held {};
+        if ((!underRemovalLock || TakeRemovalLock(removing, path)) && SameFile(fd, path) && ::fstat(fd, &held) == 0 &&
+            HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
+            removed = ::unlink(name.constData()) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
+
+// The lock of the removal itself, taken over in the same way when a remover ended while holding it. A living remover
+// holds it for a moment (QLockFile's own, in another program that tries the same lock, too): that moment is waited.
+bool TakeRemovalLock(QLockFile& removing, const QString& path) {
+    constexpr std::chrono::milliseconds kAtOnce{0};
+    constexpr std::chrono::milliseconds kRemoverMoment{300};
+    constexpr std::chrono::seconds kRemovalStaleAfter{30};
+    removing.setStaleLockTime(kRemovalStaleAfter);
+    const bool taken =
+        removing.tryLock(kRemoverMoment) ||
+        (removing.error() == QLockFile::LockFailedError &&
+         RemoveIfGone(path + QStringLiteral(".rmlock"), kRemovalStaleAfter, false) && removing.tryLock(kAtOnce));
+    if (taken) SharedFolderMode::ApplyTo(path + QStringLiteral(".rmlock"));
+    return taken;
 }
 
 }  // namespace
@@ -67,36 +145,18 @@ bool StaysWithoutHolder(const QString& path) {
     return ended && HeldOpenByNobody(path);
 }
 
-bool RemoveIfAbandoned(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || NamesAHolder(path)) return false;
-    // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
-    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
-    // A time stamp ahead of this computer's clock is another computer's: QLockFile's age rule stays for it.
-    if (age < 0) return false;
-    if (age < kNamelessForMs) {
-        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
-        if (NamesAHolder(path)) return false;
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Every holder keeps its lock file locked by the system while it lives; the system lets go when it ends.
-    bool removed = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // One remover at a time, as QLockFile does it, and only the file looked at, not one made since.
-        QLockFile removing(path + QStringLiteral(".rmlock"));
-        if (removing.tryLock(std::chrono::milliseconds(0)) && SameFile(fd, path) && !NamesAHolder(path)) {
-            removed = ::unlink(QFile::encodeName(path).constData()) == 0;
-        }
-    }
-    ::close(fd);
-    return removed;
+bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter) {
+    return RemoveIfGone(path, staleAfter, true);
 }
 
 bool TryLock(QLockFile& lock, const QString& path) {
     constexpr std::chrono::milliseconds kAtOnce{0};
-    return lock.tryLock(kAtOnce) ||
-           (lock.error() == QLockFile::LockFailedError && RemoveIfAbandoned(path) && lock.tryLock(kAtOnce));
+    const bool taken =
+        lock.tryLock(kAtOnce) || (lock.error() == QLockFile::LockFailedError &&
+                                  RemoveIfAbandoned(path, lock.staleLockTimeAsDuration()) && lock.tryLock(kAtOnce));
+    // Made with the user's umask; a kill before this leaves a file that is taken over all the same.
+    if (taken) SharedFolderMode::ApplyTo(path);
+    return taken;
 }
 
 bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter) {

@@ -5,18 +5,22 @@
 
 class QLockFile;
 
-// The lock files of the data folder (QLockFile) name their holder, its process and computer, and a lock whose holder
-// on this computer has ended is taken over by QLockFile itself. A holder ended between making the file and writing
-// its name in (a kill, a crash) leaves a lock file that names nobody, which QLockFile could only clear by its age:
-// such a file is told apart here.
+// The lock files of the data folder (QLockFile) name their holder, its process and computer. QLockFile takes over the
+// lock of a holder on this computer that has ended only where it may open the file for writing, which in a folder a
+// group shares is not so for a file another user made with a private umask; and a holder ended between making the
+// file and writing its name in (a kill, a crash) leaves a lock file that names nobody, which QLockFile could only
+// clear by its age. Such files are taken over here, by any user who may write the folder.
 namespace kytdb::AbandonedLockFile {
 
-// Removes the lock file when it names no holder once it is older than any holder takes to write its name (a younger
-// one is waited for, less than a second) and no process of this computer holds it open; true when it was removed.
-// A file another program holds is never touched.
-bool RemoveIfAbandoned(const QString& path);
+// Removes the lock file when its holder is gone: it names a holder on this computer whose process has ended, it is
+// older than `staleAfter` (zero: never by its age), or it names no holder once it is older than any holder takes to
+// write its name (a younger one is waited for, less than a second); and no process of this computer holds it open.
+// True when it was removed. Only the folder changes, so a user who may write the folder removes the file another
+// user's ended program left, whatever the file allows. A file another program holds, or a link, is never touched.
+bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter);
 
-// Takes the lock at once if it is free, or once a lock file that names no holder is removed as above.
+// Takes the lock at once if it is free, or once a lock file whose holder is gone is removed as above (by the lock's
+// stale time). The lock file taken gets the access a folder its group shares asks for.
 bool TryLock(QLockFile& lock, const QString& path);
 
 // A lock file in a folder this program cannot change (read-only, or a copy on read-only media), which no program

@@ -24,6 +24,7 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -210,7 +211,9 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames(crewNames) {
     QTemporaryDir folder(QDir(dataFolder).filePath(PrefixOf(kind) + crewNames.value(0) + QStringLiteral("-XXXXXX")));
     folder.setAutoRemove(false);
-    if (!folder.isValid() || !QDir(folder.path()).mkdir(kSetAside)) {
+    // Another user of a group that shares the folder must be able to read the journal and finish the change.
+    if (folder.isValid()) SharedFolderMode::ApplyTo(folder.path());
+    if (!folder.isValid() || !SharedFolderMode::MakeFolder(QDir(folder.path()).filePath(kSetAside))) {
         m_problem = folder.errorString();
         if (folder.isValid()) QDir(folder.path()).removeRecursively();
         return;

@@ -10,7 +10,7 @@ namespace kytdb {
 
 // Keeps one crew member's files to one program at a time, across the computers and users that share a data folder:
 // a lock file beside the crew member's files, held while a program works on them. A lock that a process left when
-// it ended without releasing it (a crash, a power cut) is taken over.
+// it ended without releasing it (a crash, a power cut) is taken over, whichever user of the folder's group held it.
 class CrewMemberLock {
 public:
     // The program that holds a crew member's lock, as its lock file tells.

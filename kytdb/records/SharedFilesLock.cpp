@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/AbandonedLockFile.h"
 
 namespace kytdb {
@@ -53,19 +54,22 @@ QString SharedFilesLock::BusyText() {
     return QStringLiteral("The data folder is busy: another program is changing its shared files. Please try again.");
 }
 
-// QLockFile takes over the lock of a holder on this computer that has ended, and one of another computer by its age;
-// a lock file that names no holder is looked at between the tries.
+// The lock of a holder on this computer that has ended, one of another computer by its age, and a lock file that names
+// no holder are taken over (AbandonedLockFile), whichever user's program left them.
 bool SharedFilesLock::TryLock() {
-    if (m_lock->tryLock(0)) return true;
+    if (AbandonedLockFile::TryLock(*m_lock, m_path)) return true;
     // A holder that has ended, whose file cannot be removed, is not waited for.
     if (m_lock->error() != QLockFile::LockFailedError || AbandonedLockFile::StaysWithoutHolder(m_path)) return false;
     const WaitSign& sign = InstalledWaitSign();
     const std::shared_ptr<void> shown = sign ? sign() : nullptr;
     const QDeadlineTimer deadline(kWaitAtMost);
     for (;;) {
-        if (m_lock->tryLock(kTryFor)) return true;
+        if (m_lock->tryLock(kTryFor)) {
+            SharedFolderMode::ApplyTo(m_path);
+            return true;
+        }
         if (m_lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
-        AbandonedLockFile::RemoveIfAbandoned(m_path);
+        AbandonedLockFile::RemoveIfAbandoned(m_path, kStaleAfter);
     }
 }
 

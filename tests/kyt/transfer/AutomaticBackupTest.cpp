@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <QDateTime>
@@ -149,6 +151,25 @@ TEST_F(AutomaticBackupTest, AMissingBackupFolderIsMade) {
     RunBackup(false, folder);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
     EXPECT_EQ(ZipEntryNames(folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip")), QStringList{"Ann.60D"});
+}
+
+// In a data folder its group shares, the backup folder made inside it and the zip are the group's too, whatever the
+// user's umask: another member of the group prunes them in turn.
+TEST_F(AutomaticBackupTest, TheBackupFolderAndZipInAFolderItsGroupSharesAreTheGroups) {
+    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(data.path()).constData(), 02775), 0);
+    const mode_t umask = ::umask(022);
+    const QString folder = Data(QStringLiteral("PilotBackups"));
+    RunBackup(false, folder);
+    ::umask(umask);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+    for (const auto& [path, needed] :
+         {std::pair{folder, mode_t{02070}},
+          std::pair{folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip"), mode_t{060}}}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & needed, needed) << path.toStdString() << " " << std::oct << info.st_mode;
+    }
 }
 
 // A copy of a data folder whose settings still name the original's backup folder backs up there too: the

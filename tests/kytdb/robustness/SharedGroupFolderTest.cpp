@@ -1,0 +1,319 @@
+// A data folder that a group shares, worked on by real users of the group (each with umask 022 and a group of its
+// own beside the shared one), one after another and at once: what one user's program makes, or leaves when it is
+// killed, the others can use.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/SharedFilesLock.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr gid_t kSharedGroup = 61000;
+const QString kAnn = QStringLiteral("Ann");
+
+// A user with a group of its own as its first group, a member of the shared group but for the outsider.
+struct GroupUser {
+    uid_t uid;
+    gid_t ownGroup;
+    bool member = true;
+};
+constexpr GroupUser kUserA{61001, 61101};
+constexpr GroupUser kUserB{61002, 61102};
+constexpr GroupUser kUserC{61003, 61103};
+constexpr GroupUser kOutsider{61004, 61104, false};
+
+// The helper program run as the user.
+class AsUser {
+public:
+    AsUser(const GroupUser& user, const QString& home, const QStringList& args) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.ownGroup),
+                        user.member ? QStringLiteral("--groups=%1,%2").arg(kSharedGroup).arg(user.ownGroup)
+                                    : QStringLiteral("--groups=%1").arg(user.ownGroup),
+                        QStringLiteral("--inh-caps=-all"), QStringLiteral(KYT_SHARED_FOLDER_USER)} +
+                args);
+    }
+    ~AsUser() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+
+    // The next line it says, without its end.
+    QString Line() {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
+        }
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    // Everything it says until it ends, a line for each.
+    QStringList Lines() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(60000);
+        return QString::fromLocal8Bit(m_process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void Kill() {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    // After Lines: how it ended (setpriv's 126 or 127 where the helper could not be run).
+    int ExitCode() const { return m_process.exitCode(); }
+
+private:
+    QProcess m_process;
+};
+
+// What the user's program said after the word that starts the line.
+QString Said(const QStringList& lines, const QString& word) {
+    for (const QString& line : lines) {
+        if (line == word || line.startsWith(word + u' ')) return line.mid(word.size() + 1);
+    }
+    return QStringLiteral("(not said)");
+}
+
+struct Entry {
+    QString path;
+    mode_t mode;
+    gid_t group;
+};
+
+// Everything under the folder, its links too, as the system gives it.
+std::vector<Entry> Entries(const QString& folder) {
+    std::vector<Entry> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            entries.push_back({QDir(folder).relativeFilePath(path), info.st_mode, info.st_gid});
+    }
+    return entries;
+}
+
+std::string Describe(const Entry& entry) {
+    return entry.path.toStdString() + " " + QString::number(entry.mode & 07777, 8).toStdString() + " group " +
+           std::to_string(entry.group);
+}
+
+class SharedGroupFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "Needs root, to run the helper as users of one group";
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "Needs setpriv (util-linux), to run the helper as users of one group";
+        ASSERT_TRUE(base.isValid());
+        // The users reach the folder through the test's own; their home is a folder they may all write.
+        ::chmod(QFile::encodeName(base.path()).constData(), 0755);
+        home = base.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkdir(home));
+        ::chmod(QFile::encodeName(home).constData(), 01777);
+        AsUser usage(kUserA, home, {});
+        usage.Lines();
+        if (usage.ExitCode() != 2)
+            GTEST_SKIP() << "The helper cannot be run by another user (is the build folder private?)";
+        data = SharedFolder(QStringLiteral("data"), 02775);
+    }
+
+    // A folder of the shared group, with the mode.
+    QString SharedFolder(const QString& name, mode_t mode, uid_t owner = 0) {
+        const QString path = base.filePath(name);
+        EXPECT_TRUE(QDir().mkdir(path));
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, kSharedGroup), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        return path;
+    }
+
+    QStringList Run(const GroupUser& user, const QStringList& args) { return AsUser(user, home, args).Lines(); }
+
+    // User A's program, killed while it holds the folder's lock and Ann's.
+    void KilledHoldingAnn() {
+        AsUser holder(kUserA, home, {QStringLiteral("hold"), data, kAnn});
+        ASSERT_EQ(holder.Line(), QStringLiteral("held"));
+        holder.Kill();
+        ASSERT_TRUE(QFileInfo::exists(QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn))));
+        ASSERT_TRUE(QFileInfo::exists(QDir(data).filePath(kytdb::SharedFilesLock::FileName())));
+    }
+
+    QTemporaryDir base;
+    QString home;
+    QString data;
+};
+
+TEST_F(SharedGroupFolder, AKilledUsersLocksAreTakenOverByAnotherUserAtOnce) {
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    KilledHoldingAnn();
+    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+    EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt(), 3000) << load.join(u'\n').toStdString();
+    EXPECT_EQ(Said(load, QStringLiteral("crew")), kAnn);
+    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"));
+    EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+    EXPECT_LT(Said(load, QStringLiteral("folder-lock-ms")).toInt(), 3000);
+}
+
+// Lock files that only their maker may write, as a kill leaves them: made before their group could be given (or by an
+// earlier version), killed before the holder's name was written in, or while a removal held its own lock. Each is
+// taken over all the same, by removing it, which needs only the folder.
+TEST_F(SharedGroupFolder, ALockFileOnlyItsMakerMayWriteIsTakenOverAllTheSame) {
+    enum class Left { Named, Nameless, WithRemovalLock, BeforeRestart };
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    for (const Left left : {Left::Named, Left::Nameless, Left::WithRemovalLock, Left::BeforeRestart}) {
+        SCOPED_TRACE(static_cast<int>(left));
+        KilledHoldingAnn();
+        for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()}) {
+            const QString path = QDir(data).filePath(name);
+            if (left == Left::WithRemovalLock) {
+                const QString removal = path + QStringLiteral(".rmlock");
+                ASSERT_TRUE(QFile::copy(path, removal));
+                ::chown(QFile::encodeName(removal).constData(), kUserA.uid, kSharedGroup);
+                ::chmod(QFile::encodeName(removal).constData(), 0644);
+            }
+            if (left == Left::BeforeRestart) {
+                // Made before a power cut by a process whose number another user's process has now (the first).
+                QList<QByteArray> lines = kyttest::ReadAll(path).split('\n');
+                ASSERT_GE(lines.size(), 5);
+                lines[0] = "1";
+                lines[4] = "00000000-0000-0000-0000-000000000000";
+                kyttest::WriteAll(path, lines.join('\n'));
+            }
+            if (left == Left::Nameless) {
+                ASSERT_TRUE(QFile::resize(path, 0));
+                const struct timeval past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+                ::utimes(QFile::encodeName(path).constData(), past);
+            }
+            ::chmod(QFile::encodeName(path).constData(), 0644);
+        }
+        const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+        EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+        EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+        EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                  3000);
+    }
+}
+
+TEST_F(SharedGroupFolder, AKilledUsersCutShortRenameIsFinishedByAnotherUser) {
+    Run(kUserA, {QStringLiteral("seed"), data, QStringLiteral("Bob"), kAnn});
+    Run(kUserA, {QStringLiteral("rename-cut"), data, QStringLiteral("Bob"), QStringLiteral("Robert")});
+    const auto working = QDir(data).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(working.size(), 1) << "the rename was not cut short";
+    for (const Entry& entry : Entries(data)) {
+        if (!entry.path.startsWith(working[0])) continue;
+        const mode_t needed = S_ISDIR(entry.mode) ? 02070 : 0060;
+        EXPECT_EQ(entry.mode & needed, needed) << Describe(entry);
+        EXPECT_EQ(entry.group, kSharedGroup) << Describe(entry);
+    }
+    {
+        // While a third user's program holds the new name, the change waits for it, and the load says so from
+        // the journal (which alone names 'Robert').
+        AsUser holder(kUserC, home, {QStringLiteral("take"), data, QStringLiteral("Robert")});
+        ASSERT_EQ(holder.Line(), QStringLiteral("held"));
+        const QStringList shown = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+        EXPECT_TRUE(Said(shown, QStringLiteral("left"))
+                        .startsWith(QStringLiteral("A rename of the files of 'Bob' was cut short and is not finished "
+                                                   "yet: 'Robert' is in use")))
+            << shown.join(u'\n').toStdString();
+    }
+    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, QStringLiteral("Robert")});
+    EXPECT_EQ(Said(load, QStringLiteral("crew")), QStringLiteral("Ann,Robert")) << load.join(u'\n').toStdString();
+    EXPECT_EQ(Said(load, QStringLiteral("left")), QString());
+    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"));
+    EXPECT_TRUE(QDir(data).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// Each kind of folder: what a user makes there (a crew member's files, their locks and the folder's, the backup
+// folder), while the locks are held.
+TEST_F(SharedGroupFolder, WhatAUserMakesIsTheGroupsWhereTheGroupMayWriteTheFolder) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        GroupUser maker;
+        bool shared;
+    };
+    // The folder is the maker's own where the group may not write it, or where the maker is no member of it (whose
+    // files then stay as the umask makes them: their group may be everyone's).
+    for (const Case& folderCase :
+         {Case{"with the set-group bit", 02775, kUserA, true}, Case{"without it", 0775, kUserA, true},
+          Case{"the group may not write", 0755, kUserA, false},
+          Case{"the maker outside the group", 0775, kOutsider, false}}) {
+        SCOPED_TRACE(folderCase.name);
+        const uid_t owner = folderCase.shared ? 0 : folderCase.maker.uid;
+        const QString folder =
+            SharedFolder(QString::fromLatin1(folderCase.name).replace(u' ', u'-'), folderCase.mode, owner);
+        AsUser maker(folderCase.maker, home,
+                     {QStringLiteral("make"), folder, kAnn, QDir(folder).filePath(QStringLiteral("PilotBackups"))});
+        ASSERT_EQ(maker.Line(), QStringLiteral("held"));
+        const std::vector<Entry> made = Entries(folder);
+        ASSERT_GE(made.size(), 8u);
+        for (const Entry& entry : made) {
+            if (folderCase.shared) {
+                const mode_t needed = S_ISDIR(entry.mode) ? 0070 | (folderCase.mode & S_ISGID) : 0060;
+                EXPECT_EQ(entry.mode & needed, needed) << Describe(entry);
+                EXPECT_EQ(entry.group, kSharedGroup) << Describe(entry);
+            } else {
+                EXPECT_EQ(entry.mode & 0077, S_ISDIR(entry.mode) ? 0055 : 0044) << Describe(entry);
+                EXPECT_EQ(entry.group, folderCase.maker.ownGroup) << Describe(entry);
+            }
+        }
+    }
+}
+
+TEST_F(SharedGroupFolder, OfTwoUsersTakingOverTheSameDeadLockOnlyOneHoldsIt) {
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        KilledHoldingAnn();
+        // As an earlier version left it: only its maker may write it.
+        ::chmod(QFile::encodeName(QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn))).constData(), 0644);
+        AsUser first(kUserB, home, {QStringLiteral("take"), data, kAnn});
+        AsUser second(kUserC, home, {QStringLiteral("take"), data, kAnn});
+        const QStringList said{first.Line(), second.Line()};
+        EXPECT_EQ(said.count(QStringLiteral("held")), 1) << said.join(u'\n').toStdString();
+    }
+}
+
+// A link another member of the group puts at a lock's name is never followed: what it points to stays as it was,
+// and the crew member is refused as held rather than taken.
+TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    const QString target = base.filePath(QStringLiteral("b-private"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\nkyt\nnowhere\n");
+    }
+    ::chown(QFile::encodeName(target).constData(), kUserB.uid, kUserB.ownGroup);
+    ::chmod(QFile::encodeName(target).constData(), 0600);
+    const QString lock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+    ASSERT_TRUE(QFile::link(target, lock));
+    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+    EXPECT_TRUE(Said(load, QStringLiteral("crew-lock")).startsWith(QStringLiteral("'Ann' is in use")))
+        << load.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_gid, kUserB.ownGroup);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Another user of a data folder that a group shares, for the tests that run it as such a user (under setpriv): it
+// works on the folder with the usual umask (022) and says what it found on its standard output, a line for each fact.
+//   seed <folder> <crew>...      makes the crew members, with a day's remark each
+//   hold <folder> <crew>         holds the folder's lock and the crew member's, says "held", and keeps them until its
+//                                standard input closes (or it is killed)
+//   take <folder> <crew>         takes the crew member's lock and keeps it as hold does; says "held" or "refused"
+//   rename-cut <folder> <a> <b>  renames a to b and is killed by itself half way
+//   load <folder> <crew>         opens the folder and says how long that took, the crew members it lists, the changes
+//                                it left, whether it may take the crew member's lock and the folder's
+//   make <folder> <crew> <backups>  makes a crew member, a day and the backup folder, then holds as hold does
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "kyt/app/AutomaticBackupFolder.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/SharedFilesLock.h"
+
+namespace {
+
+void Say(const QString& line) {
+    std::fputs((line + u'\n').toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void WaitForEndOfInput() {
+    char byte = 0;
+    while (std::fread(&byte, 1, 1, stdin) == 1) {
+    }
+}
+
+// A day as the library counts them (an OLE date).
+constexpr double kDay = 45000.0;
+
+void AddCrew(kytdb::KytDatabase& database, const QString& name) {
+    database.Pilots()->Add(name)->Save();
+    database.Pilots()->Item(name)->Days()->Item(kDay)->setRemarks(QStringLiteral("Line check"));
+}
+
+int Hold(const QString& folder, const QString& crew) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    kytdb::CrewMemberLock lock(folder, crew);
+    const bool held = lock.TryAcquire();
+    kytdb::SharedFilesLock shared(folder);
+    Say(held ? QStringLiteral("held") : QStringLiteral("refused"));
+    WaitForEndOfInput();
+    return held ? 0 : 1;
+}
+
+int Take(const QString& folder, const QString& crew) {
+    kytdb::CrewMemberLock lock(folder, crew);
+    const bool held = lock.TryAcquire();
+    Say(held ? QStringLiteral("held") : QStringLiteral("refused: ") + lock.HeldByText());
+    WaitForEndOfInput();
+    return held ? 0 : 1;
+}
+
+int RenameCut(const QString& folder, const QString& from, const QString& to) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    kytdb::CrewMemberLock fromLock(folder, from);
+    kytdb::CrewMemberLock toLock(folder, to);
+    if (!fromLock.TryAcquire() || !toLock.TryAcquire()) return 4;
+    int moved = 0;
+    kytdb::CrewFilesChange::Rename(folder, from, to, [&](kytdb::CrewFilesChange::Step step) {
+        if (step == kytdb::CrewFilesChange::Step::FileChanging && ++moved == 3) ::raise(SIGKILL);
+    });
+    return 3;
+}
+
+int Load(const QString& folder, const QString& crew) {
+    QElapsedTimer timer;
+    timer.start();
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    Say(QStringLiteral("load-ms ") + QString::number(timer.elapsed()));
+    QStringList crewListed;
+    for (int32_t i = 1; i <= database.Pilots()->Count(); ++i) crewListed << database.Pilots()->Item(i)->Name();
+    crewListed.sort();
+    Say(QStringLiteral("crew ") + crewListed.join(u','));
+    Say(QStringLiteral("left ") + database.InterruptedChangesLeft().join(u' '));
+    kytdb::CrewMemberLock lock(folder, crew);
+    Say(lock.TryAcquire() ? QStringLiteral("crew-lock taken") : QStringLiteral("crew-lock ") + lock.HeldByText());
+    timer.restart();
+    try {
+        const kytdb::SharedFilesLock shared(folder);
+        Say(QStringLiteral("folder-lock taken"));
+    } catch (const kytdb::KytError& error) {
+        Say(QStringLiteral("folder-lock ") + error.Description());
+    }
+    Say(QStringLiteral("folder-lock-ms ") + QString::number(timer.elapsed()));
+    database.CloseDatabase();
+    return 0;
+}
+
+int Seed(const QString& folder, const QStringList& crew) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    for (const QString& name : crew) AddCrew(database, name);
+    database.CloseDatabase();
+    return 0;
+}
+
+int Make(const QString& folder, const QString& crew, const QString& backups) {
+    {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        AddCrew(database, crew);
+        database.CloseDatabase();
+    }
+    QString failed;
+    QString reason;
+    if (!kyt::AutomaticBackupFolder::Make(backups, &failed, &reason)) Say(QStringLiteral("backups ") + reason);
+    return Hold(folder, crew);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::umask(022);
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 3) return 2;
+    const QString& command = args[0];
+    const QString& folder = args[1];
+    try {
+        if (command == QStringLiteral("seed")) return Seed(folder, args.mid(2));
+        if (command == QStringLiteral("hold")) return Hold(folder, args[2]);
+        if (command == QStringLiteral("take")) return Take(folder, args[2]);
+        if (command == QStringLiteral("load")) return Load(folder, args[2]);
+        if (command == QStringLiteral("rename-cut") && args.size() == 4) return RenameCut(folder, args[2], args[3]);
+        if (command == QStringLiteral("make") && args.size() == 4) return Make(folder, args[2], args[3]);
+    } catch (const kytdb::KytError& error) {
+        Say(QStringLiteral("error ") + error.Description());
+        return 5;
+    }
+    return 2;
+}
