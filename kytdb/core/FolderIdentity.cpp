@@ -23,11 +23,14 @@ QByteArray PathIn(const QString& folder, const QString& name) {
 
 // A hidden name that no file has had before, in any folder: 128 random bits. Being new, it is in no cache of a
 // mirror or a share either, so the look through the other path asks the folder itself.
+const QString kProbeMark = QStringLiteral(".kytprobe-");
+constexpr int kProbeDigits = 32;
+
 QString ProbeName() {
     QRandomGenerator* random = QRandomGenerator::system();
-    return QStringLiteral(".kytprobe-%1%2")
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'))
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+    return kProbeMark + QStringLiteral("%1%2")
+                            .arg(random->generate64(), 16, 16, QLatin1Char('0'))
+                            .arg(random->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 enum class Seen { Yes, No, NotMade };
@@ -64,6 +67,14 @@ bool Same(const QString& one, const QString& other) {
     // a mirror passes its inode and times on, which another folder does not share to the nanosecond.
     return first.st_ino == second.st_ino && SameTime(first.st_ctim, second.st_ctim) &&
            SameTime(first.st_mtim, second.st_mtim);
+}
+
+bool IsProbeName(const QString& fileName) {
+    if (!fileName.startsWith(kProbeMark) || fileName.size() != kProbeMark.size() + kProbeDigits) return false;
+    for (const QChar c : QStringView(fileName).mid(kProbeMark.size())) {
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'f')) return false;
+    }
+    return true;
 }
 
 }  // namespace kytdb::FolderIdentity

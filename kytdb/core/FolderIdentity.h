@@ -15,4 +15,8 @@ namespace kytdb::FolderIdentity {
 // True when both paths are folders and are the same one; false when either cannot be looked at.
 bool Same(const QString& one, const QString& other);
 
+// Whether a file name is that of the question's file: a program killed in the moment between making and removing it
+// leaves it behind, and only such a name is ever taken for one.
+bool IsProbeName(const QString& fileName);
+
 }  // namespace kytdb::FolderIdentity

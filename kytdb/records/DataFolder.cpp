@@ -157,6 +157,14 @@ void RemoveLockLeftover(const QString& folder, const QFileInfo& info) {
     }
 }
 
+// The empty file of a question whether two paths reach this folder lives for a moment; one that has not changed for
+// long is a killed program's.
+void RemoveProbeLeftover(const QFileInfo& info) {
+    if (!FolderIdentity::IsProbeName(info.fileName()) || info.size() != 0) return;
+    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+    if (info.lastModified() <= oldEnough) QFile::remove(info.filePath());
+}
+
 }  // namespace
 
 // A file of the data folder in its stored letter case. Before a folder is set, paths are relative to the current
@@ -343,6 +351,7 @@ void RemoveLeftovers() {
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         RemoveRewriteLeftover(folder, info);
         RemoveLockLeftover(folder, info);
+        RemoveProbeLeftover(info);
     }
 }
 

@@ -388,6 +388,15 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
                            "X.60L.bak",       "X.60L.abcdef",        "x.60d.QwErTy",
                            "Notes.txt.hyQXYC"};
     for (const QString& name : kept) write(name, 3600);
+    // The question's empty file is the library's once it is old; a young one may be a question being asked.
+    const QString probe = QStringLiteral(".kytprobe-0123456789abcdef0123456789abcdef");
+    const QString youngProbe = QStringLiteral(".kytprobe-fedcba9876543210fedcba9876543210");
+    for (const QString& name : {probe, youngProbe}) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(name == probe ? -3600 : -5),
+                                     QFileDevice::FileModificationTime));
+    }
     const QStringList removed{".kyt-save-Admin.60C-hyQXYC4k", ".kyt-save-GlobalOptions.dat-AbCdEf12"};
     for (const QString& name : removed) write(name, 3600);
     const QByteArray logbook = kyttest::ReadAll(Path("X.60L"));
@@ -408,6 +417,8 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
         EXPECT_EQ(kyttest::ReadAll(Path(name)), "partial") << name.toStdString();
     }
     EXPECT_TRUE(Exists("X.60L"));
+    EXPECT_FALSE(Exists(probe));
+    EXPECT_TRUE(Exists(youngProbe));
 }
 
 TEST_F(DataTest, SettingsOfTheOlderFormatGetTheirHashesAtTheFirstOpen) {
