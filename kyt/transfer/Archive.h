@@ -88,6 +88,7 @@ private:
     std::vector<CrewFiles> ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const;
     bool KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
                         const QStringList& files);
+    QStringList NamesToRead(const CrewFiles& member) const;
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
     void LeaveOut(const QString& crew, const QString& reason);
