@@ -1072,3 +1072,45 @@ TEST_F(CrewFilesChangeCrash, ADeleteCutShortLeavesALinkOrAFolderUnderTheNameAndN
         EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
     }
 }
+
+// A program that has had Bob open since before another program's restore of Bob was killed renames or deletes him:
+// the road takes the restore back on its way (Bob's settings as they were), rather than refusing while no other
+// program exists.
+TEST_F(CrewFilesChangeCrash, ARenameOrDeleteOfACrewMemberThisProgramHoldsTakesBackAnotherProgramsKilledRestore) {
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "delete");
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        kytdb::CrewMemberLock shown(folder->path(), kOld);
+        ASSERT_TRUE(shown.TryAcquire());
+        const QString settings = folder->filePath(kOld + QStringLiteral(".60C"));
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::ChangeJournal journal(kytdb::ChangeJournal::Kind::Restore, folder->path(), {kOld});
+            QString error;
+            if (!journal.Begin({settings}, &error) || !journal.SetAside(settings, &error)) _exit(3);
+            kyttest::WriteAll(settings, "restored half way");
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        try {
+            if (rename) {
+                database.Pilots()->Rename(kOld, kNew);
+            } else {
+                EXPECT_TRUE(database.Pilots()->Delete(database.Pilots()->Item(kOld)));
+            }
+        } catch (const kytdb::KytError& error) {
+            ADD_FAILURE() << error.Description().toStdString();
+        }
+        shown.Release();
+        database.CloseDatabase();
+        if (rename) {
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+        } else {
+            EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+        }
+    }
+}
