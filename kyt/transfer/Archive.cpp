@@ -230,6 +230,7 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStrin
         if (IsRegister(name)) registerName = name;
     }
     const ArchiveSourceReader reader(m_source, m_readHook);
+    m_passKinds = KindsCopied();
     m_passRegister.reset();
     m_readWith.clear();
     m_reported.clear();
@@ -315,7 +316,7 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
 // looks at the rest.
 QStringList Archive::NamesToRead(const CrewFiles& member) const {
     QStringList names;
-    for (const QString& extension : KindsCopied()) {
+    for (const QString& extension : m_passKinds) {
         const auto listed = std::find_if(member.names.begin(), member.names.end(), [&](const QString& name) {
             return name.endsWith(extension, Qt::CaseInsensitive);
         });

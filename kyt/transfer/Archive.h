@@ -144,6 +144,8 @@ private:
     QHash<QString, std::optional<QByteArray>> m_readWith;
     // The files of the pass told as kept, by their case-folded names.
     QSet<QString> m_reported;
+    // The kinds of a crew member's files the pass carries.
+    QStringList m_passKinds;
 };
 
 }  // namespace kyt
