@@ -69,10 +69,15 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
-    // An import or restore that a kill stopped is taken back before this import looks at the crew member's files;
-    // one that cannot be is told, and stays as it is.
-    for (const QString& left : kytdb::ChangeJournal::TakeBackInterrupted(dataFolder))
+    // An import or restore that a kill stopped is taken back, and a rename or a delete finished, before this import
+    // looks at the crew member's files; one that cannot be is told, and stays as it is. The importer shows no crew
+    // list: what a finished rename or delete did is told too, so that the question below is understood. What killed
+    // programs left of the library's own then goes, as at a load of the folder.
+    QStringList finished;
+    for (const QString& left : kytdb::ChangeJournal::TakeBackInterrupted(dataFolder, nullptr, &finished))
         m_prompts.Tell(left, Icon::Exclamation);
+    for (const QString& text : finished) m_prompts.Tell(text, Icon::Information);
+    kytdb::Data::RemoveLeftovers(dataFolder);
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {
         m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
@@ -87,6 +92,11 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     if (import.ReplacesCrewMember()) {
         question += QStringLiteral("\n\nThe data of ") + Quoted(name) +
                     QStringLiteral(" already in that folder will be replaced by the package's.");
+    } else if (!finished.isEmpty()) {
+        // After a rename or a delete the user did not see end, the crew member may be gone from under the name.
+        question +=
+            QStringLiteral("\n\n") + Quoted(name) +
+            QStringLiteral(" is not in that folder now: the package's data will be added as a new crew member.");
     }
     if (!m_prompts.Ask(question)) return 1;
     if (!import.Import()) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "kyt/toolkit/DesktopIdentity.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -39,6 +40,16 @@ QString StoredSpelling(const QString& folder, const QString& name) {
 
 QString InFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
+}
+
+// What the user can do about the program that holds the crew member, by the name its lock file gives it: that of
+// the program's file, as installed.
+QString HolderAdvice(const QString& program) {
+    if (program == QLatin1String(kyt::DesktopIdentity::kProgramEntry))
+        return QStringLiteral("; please close Kyt first");
+    if (program == QLatin1String(kyt::DesktopIdentity::kPackageImportEntry))
+        return QStringLiteral("; another package import is bringing in their data: please try again once it has ended");
+    return QStringLiteral("; please close the program that has them open first");
 }
 
 }  // namespace
@@ -86,7 +97,7 @@ bool PackageImport::LockCrewMember() {
         return kept.isEmpty() || Fail(kept);
     }
     if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
-    return Fail(m_lock->HeldByText() + QStringLiteral("; please close Kyt first"));
+    return Fail(m_lock->HeldByText() + HolderAdvice(m_lock->HeldBy().program));
 }
 
 bool PackageImport::Import() {

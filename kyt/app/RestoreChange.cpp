@@ -186,7 +186,11 @@ bool IsOpenFolder(const QString& folder) {
 
 bool RestoreChange::Land(const std::function<bool(QString* error)>& land, QString* error) {
     try {
+        // A folder busy past the lock's one wait has seen nothing land: the stop need not read it again, nor wait
+        // for its lock a second time to do so.
+        m_landingBegun = false;
         const kytdb::SharedFilesLock lock(m_dataFolder);
+        m_landingBegun = true;
         if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_dataFolder); !left.isEmpty()) {
             *error = left.join(u'\n');
             return false;
@@ -206,7 +210,7 @@ QStringList RestoreChange::Stop(const QString& error) {
     const QString problems = m_journal ? m_journal->RollBack() : QString();
     QStringList told;
     // Only the folder the library has open is read again: a backup's stop leaves that folder as it was.
-    if (!error.isEmpty() && IsOpenFolder(m_dataFolder)) {
+    if (!error.isEmpty() && m_landingBegun && IsOpenFolder(m_dataFolder)) {
         try {
             kytdb::KytDatabase().Refresh();
         } catch (const kytdb::KytError&) {

@@ -88,6 +88,8 @@ private:
     bool m_sameDisk = false;
     // A kept file was moved into the data folder, which is not synced yet.
     bool m_moved = false;
+    // False only once Land was refused the folder's lock: nothing of the change reached the folder.
+    bool m_landingBegun = true;
 };
 
 }  // namespace kyt

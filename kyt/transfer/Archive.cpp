@@ -230,6 +230,7 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStrin
         if (IsRegister(name)) registerName = name;
     }
     const ArchiveSourceReader reader(m_source, m_readHook);
+    m_passKinds = KindsCopied();
     m_passRegister.reset();
     m_readWith.clear();
     m_reported.clear();
@@ -276,7 +277,7 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
         LeaveOut(member.crew, refused);
         return true;
     }
-    const ArchiveSourceReader::Reading reading = reader.Read(member.crew, member.names, registerName);
+    const ArchiveSourceReader::Reading reading = reader.Read(member.crew, NamesToRead(member), registerName);
     if (!reading.problem.isEmpty()) {
         LeaveOut(member.crew, reading.problem);
         return true;
@@ -308,6 +309,20 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
     for (const auto& file : reading.files) ReportKept(file.first, files);
     if (newRegister) ReportKept(registerName, files);
     return true;
+}
+
+// The listing of the source came before the crew member's locks, while another program may have been landing one of
+// their files: each kind it did not find is looked for again, under the crew member's own spelling, as the reading
+// looks at the rest.
+QStringList Archive::NamesToRead(const CrewFiles& member) const {
+    QStringList names;
+    for (const QString& extension : m_passKinds) {
+        const auto listed = std::find_if(member.names.begin(), member.names.end(), [&](const QString& name) {
+            return name.endsWith(extension, Qt::CaseInsensitive);
+        });
+        names << (listed != member.names.end() ? *listed : member.crew + extension);
+    }
+    return names;
 }
 
 // Told as each file is kept, after the question about its crew member, with the share of the pass's files kept so

@@ -88,6 +88,7 @@ private:
     std::vector<CrewFiles> ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const;
     bool KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
                         const QStringList& files);
+    QStringList NamesToRead(const CrewFiles& member) const;
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
     void LeaveOut(const QString& crew, const QString& reason);
@@ -143,6 +144,8 @@ private:
     QHash<QString, std::optional<QByteArray>> m_readWith;
     // The files of the pass told as kept, by their case-folded names.
     QSet<QString> m_reported;
+    // The kinds of a crew member's files the pass carries.
+    QStringList m_passKinds;
 };
 
 }  // namespace kyt

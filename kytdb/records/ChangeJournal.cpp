@@ -139,6 +139,44 @@ void Note(const QString& folder, const FileStamp& stamp) {
 
 }  // namespace QuietFolders
 
+// The working folders of the changes this program runs now (a journal object of its own is alive for each): a lock
+// of this program that holds a crew member of such a change is that change's, and the change is not ended from
+// under it; a lock of this program on any other change's crew member only means the program has them open.
+namespace RunningHere {
+
+struct Folders {
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+Folders& TheFolders() {
+    static Folders folders;
+    return folders;
+}
+
+// The folder's name alone, whose last six characters are its own: a data folder reached by two paths (a link, a
+// second mount) is still known, and the rare name that two folders share only keeps a change from being ended.
+QString Key(const QString& workingFolder) {
+    return QFileInfo(workingFolder).fileName();
+}
+
+void Add(const QString& workingFolder) {
+    QMutexLocker locker(&TheFolders().mutex);
+    TheFolders().paths.insert(Key(workingFolder));
+}
+
+void Remove(const QString& workingFolder) {
+    QMutexLocker locker(&TheFolders().mutex);
+    TheFolders().paths.remove(Key(workingFolder));
+}
+
+bool Contains(const QString& workingFolder) {
+    QMutexLocker locker(&TheFolders().mutex);
+    return TheFolders().paths.contains(Key(workingFolder));
+}
+
+}  // namespace RunningHere
+
 QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
     const char* change[] = {"An import", "A restore", "A rename", "A delete"};
     return QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") + crewName +
@@ -147,6 +185,15 @@ QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
 
 QString EndingOf(ChangeJournal::Kind kind) {
     return GoesForward(kind) ? QStringLiteral("finished") : QStringLiteral("taken back");
+}
+
+// What the user is told of a rename or a delete that was finished whole.
+QString FinishedText(ChangeJournal::Kind kind, const QString& crewName, const QString& renameTo) {
+    return ChangeOf(kind, crewName) +
+           (kind == ChangeJournal::Kind::Rename
+                ? QStringLiteral(" and was finished: the files of '") + crewName +
+                      QStringLiteral("' are now those of '") + renameTo + QStringLiteral("'.")
+                : QStringLiteral(" and was finished: '") + crewName + QStringLiteral("' is no longer in the folder."));
 }
 
 // The working folder as the user finds it: the folder it lies in may be a data folder or an archive folder.
@@ -219,6 +266,8 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
         return;
     }
     m_workingFolder = folder.path();
+    m_runsHere = true;
+    RunningHere::Add(m_workingFolder);
     // The folder must be found after a power cut that keeps the changes made next.
     SafeFile::SyncFolder(m_workingFolder);
 }
@@ -228,6 +277,7 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames{crewName}, m_workingFolder(workingFolder) {}
 
 ChangeJournal::~ChangeJournal() {
+    if (m_runsHere) RunningHere::Remove(m_workingFolder);
     if (!IsValid() || m_keepWorkingFolder) return;
     const FolderHandle data(m_dataFolder);
     // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it.
@@ -454,6 +504,7 @@ QString ChangeJournal::RestoreFiles() {
     if (!data.IsOpen()) return QStringLiteral("the data folder could not be opened");
     const FolderHandle aside = data.Sub(WorkingFolderName()).Sub(kSetAside);
     QStringList problems;
+    QStringList strangers;
     for (const QString& name : m_files) {
         QString error;
         if (m_existed.contains(name)) {
@@ -462,6 +513,9 @@ QString ChangeJournal::RestoreFiles() {
                 problems << QStringLiteral("the file '") + name + QStringLiteral("' set aside could not be read");
             } else if (type == EntryType::File && !aside.MoveTo(name, data, name, &error)) {
                 problems << name + u' ' + error;
+            } else if (type == EntryType::Missing && data.TypeOf(name) != EntryType::File) {
+                // The change never moved it: whatever is there now (a link, a folder, nothing) came after the kill.
+                strangers << name;
             }
         } else if (data.TypeOf(name) != EntryType::Missing && !data.Remove(name, &error)) {
             problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be removed");
@@ -469,6 +523,14 @@ QString ChangeJournal::RestoreFiles() {
     }
     // The removals too must stay after a power cut (a move syncs the folder itself).
     if (!m_files.isEmpty()) data.Sync();
+    if (!strangers.isEmpty())
+        m_finishNote = QStringLiteral(" and was taken back, but the file(s) '") +
+                       strangers.join(QStringLiteral("', '")) +
+                       QStringLiteral(
+                           "' are no longer the files the change found there (another program removed them or put "
+                           "something else in their place after it was cut short), and were left as they are: check "
+                           "the files of '") +
+                       m_crewNames.join(QStringLiteral("', '")) + QStringLiteral("'.");
     return problems.join(QStringLiteral("; "));
 }
 
@@ -530,12 +592,15 @@ ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
                          [&](Kind k) { return folderName.startsWith(PrefixOf(k)); });
 }
 
-QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown) {
+QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown,
+                                               QStringList* finished) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
     for (const QString& name : WorkingFolders(folder)) {
-        const QString finding = TakeBack(KindOf(name), folder, name, false, shown);
+        QString done;
+        const QString finding = TakeBack(KindOf(name), folder, name, false, shown, finished ? &done : nullptr);
         if (!finding.isEmpty()) findings << finding;
+        if (!done.isEmpty()) *finished << done;
     }
     return findings;
 }
@@ -596,7 +661,7 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
         // A journal that does not read names at least the crew member it is named after.
         journal.Load(working);
         if (!journal.m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
-        const QString reason = TakeBack(kind, folder, folderName, GoesForward(kind));
+        const QString reason = TakeBack(kind, folder, folderName, true);
         if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) {
             if (!reason.isEmpty()) TellFinish(reason);
             continue;
@@ -642,12 +707,13 @@ bool ChangeJournal::ShowAsBefore(Kind kind, const QString& dataFolder, const QSt
 }
 
 // What the user must be told of the working folder, or the empty text.
-// With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change: the program is not
-// in the middle of it, and may end it.
+// With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change, unless the change is
+// one this program runs now: the program is not in the middle of it, and may end it.
 QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName, bool thisProgramsLocks,
-                                ShownBeforeChange* shown) {
+                                ShownBeforeChange* shown, QString* finished) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
+    if (thisProgramsLocks && RunningHere::Contains(QDir(dataFolder).filePath(folderName))) thisProgramsLocks = false;
     const auto take = [&](CrewMemberLock& lock) {
         return lock.TryAcquire() || (thisProgramsLocks && lock.HeldByThisProgram());
     };
@@ -678,6 +744,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());
     }
     const QString left = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
+    if (left.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
+        *finished = FinishedText(kind, crewName, journal.m_renameTo);
     if (left.isEmpty())
         return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(kind, crewName) + journal.m_finishNote;
     return NotTakenBack(kind, dataFolder, crewName, folderName,

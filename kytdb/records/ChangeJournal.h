@@ -83,11 +83,14 @@ public:
     // texts returned tell the user about each, naming the working folder and the crew member. A rename or a delete
     // that only another program may finish (CrewMemberLock::OtherFinisher) leaves its crew member, with `shown`, to
     // be shown as before the change where the journal has every file of theirs (CrewFilesChange::FilesBeforeChange).
-    static QStringList TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown = nullptr);
+    // With `finished`, also what the user of a program that lists no crew (the importer) is told of each rename or
+    // delete it finished whole, which a load tells through its crew list alone.
+    static QStringList TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown = nullptr,
+                                           QStringList* finished = nullptr);
     // Why a crew name may not be used now: a change of the data folder that is not finished (a rename, a delete, a
     // restore or backup, an import) names it, in any letter case, and the files under the name are that change's
-    // to move. A change that this program may end is ended first: one whose locks are all free, or of a rename or a
-    // delete, which only go forward, held by this program. The empty text when no unfinished change names it.
+    // to move. A change that this program may end is ended first: one whose locks are all free or held by this
+    // program, unless this program runs that change now. The empty text when no unfinished change names it.
     static QString KeptForChange(const QString& dataFolder, const QString& name);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names);
@@ -103,7 +106,8 @@ private:
 
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
-                            bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr);
+                            bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr,
+                            QString* finished = nullptr);
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     static QStringList WorkingFolders(const QString& dataFolder);
@@ -141,6 +145,8 @@ private:
     QSet<QString> m_existedNames;
     QStringList m_addedAircraft;
     bool m_keepWorkingFolder = false;
+    // Made by this program's change, which runs until the object goes (not one read back from the folder).
+    bool m_runsHere = false;
     QString m_renameTo;
     // The identities of the files noted by name. A journal of an earlier version notes none, and its finish takes
     // every file under a noted name as the noted file.

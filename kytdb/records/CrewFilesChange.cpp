@@ -62,6 +62,24 @@ QString NotPlain(const QString& path) {
                : QStringLiteral("the file '") + QFileInfo(path).fileName() + QStringLiteral("' is not a plain file");
 }
 
+// Why a noted file of the old name keeps the rename from finishing: what is under its name instead.
+QString StrangerText(const QString& name, EntryType type) {
+    const QString file = QStringLiteral("the file '") + name + u'\'';
+    switch (type) {
+        case EntryType::Missing:
+            return file + QStringLiteral(" that the rename noted is gone");
+        case EntryType::Link:
+            return file + QStringLiteral(" is a symbolic link, not the file the rename noted");
+        case EntryType::Folder:
+            return QStringLiteral("'") + name + QStringLiteral("' is a folder, not the file the rename noted");
+        case EntryType::Other:
+            return file + QStringLiteral(" is no plain file, not the file the rename noted");
+        case EntryType::File:
+            break;
+    }
+    return file + QStringLiteral(" is not the file the rename noted");
+}
+
 // A move of one entry, never onto an entry that is there already: a file of the new name that appeared meanwhile
 // is somebody else's.
 QString MoveUnlessTaken(const FolderHandle& from, const QString& name, const FolderHandle& to, const QString& toName,
@@ -164,6 +182,8 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     const bool dayAside = plan.dayAside;
     const QStringList& toMove = plan.toMove;
     const QStringList& leftAlone = plan.leftAlone;
+    // Neither name would hold the crew member with their settings: every file stays as the cut left it.
+    if (!plan.stranger.isEmpty()) return plan.stranger;
     QString stop = plan.changed;
     if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
     if (!stop.isEmpty()) return TakeBackRename(journal, stop);
@@ -203,23 +223,30 @@ CrewFilesChange::RenamePlan CrewFilesChange::PlanRename(const ChangeJournal& jou
             others << name;
         }
     }
-    // A change of letter case alone finds a file it moved already under its new name.
+    // A change of letter case alone finds a file it moved already under its new name. Whatever is under a noted
+    // name and is not the noted file (another file, a link, a folder, nothing) is a stranger: never moved, and named.
+    // Where the noted file has not reached its new name, the crew member would be whole under neither name without
+    // it: another file takes the rename back, in the noted one's place; what no crew member's file can be stops it.
     const auto sort = [&](const QString& name, bool mustMove) {
-        if (name == RenamedFile(name, journal.m_renameTo) || data.TypeOf(name) != EntryType::File) return;
-        if (journal.StillNoted(name, name)) {
+        if (name == RenamedFile(name, journal.m_renameTo)) return;
+        const EntryType type = data.TypeOf(name);
+        if (type == EntryType::File && journal.StillNoted(name, name)) {
             plan.toMove << name;
         } else if (!mustMove || IsOwnMoved(journal, name)) {
-            plan.leftAlone << name;
-        } else if (plan.changed.isEmpty()) {
-            plan.changed = QStringLiteral("the file '") + name + QStringLiteral("' is not the file the rename noted");
+            if (type != EntryType::Missing) plan.leftAlone << name;
+        } else if (type == EntryType::File) {
+            if (plan.changed.isEmpty()) plan.changed = StrangerText(name, type);
+        } else if (plan.stranger.isEmpty()) {
+            plan.stranger = StrangerText(name, type);
         }
     };
     for (const QString& name : others) sort(name, true);
     const QString pending = PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0));
-    if (data.TypeOf(pending) == EntryType::File && !others.contains(pending)) sort(pending, false);
+    if (!others.contains(pending)) sort(pending, false);
     plan.dayAside = !plan.dayFile.isEmpty() && aside.TypeOf(plan.dayFile) == EntryType::File;
-    if (!plan.dayFile.isEmpty() && data.TypeOf(plan.dayFile) == EntryType::File) {
-        if (!plan.dayAside && journal.StillNoted(plan.dayFile, plan.dayFile)) {
+    if (!plan.dayFile.isEmpty()) {
+        if (!plan.dayAside && data.TypeOf(plan.dayFile) == EntryType::File &&
+            journal.StillNoted(plan.dayFile, plan.dayFile)) {
             plan.dayInData = true;
         } else {
             sort(plan.dayFile, !plan.dayAside);
@@ -289,7 +316,8 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
     journal.m_keepWorkingFolder = false;
     journal.m_takenBackReason = reason;
     journal.m_finishNote = QStringLiteral(" and was taken back: ") + reason + QStringLiteral(". Every file of '") +
-                           journal.m_crewNames.value(0) + QStringLiteral("' is under that name again.");
+                           journal.m_crewNames.value(0) +
+                           QStringLiteral("' that the rename moved is under that name again.");
     return {};
 }
 
@@ -302,9 +330,11 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     files << PendingFileName(journal.m_dataFolder, name);
     QStringList leftAlone;
     for (const QString& file : files) {
-        if (data.TypeOf(file) == EntryType::Missing) continue;
-        // A file another program put under the name after the delete began is not the delete's to remove.
-        if (!journal.StillNoted(file, file)) {
+        const EntryType type = data.TypeOf(file);
+        if (type == EntryType::Missing) continue;
+        // A file another program put under the name after the delete began is not the delete's to remove, nor is a
+        // link or a folder, whatever it leads to.
+        if (type != EntryType::File || !journal.StillNoted(file, file)) {
             leftAlone << file;
             continue;
         }

@@ -37,8 +37,9 @@ public:
     static QString Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
     // Finishes a rename or a delete whose journal a load read back, under its locks: the reasons of what could not
     // be done, or the empty text once the change is done and its journal gone. Only the files the change noted
-    // (their identities in the journal) or set aside are moved or removed; a rename that cannot be finished whole
-    // is taken back to the old name where every file can go back, and else left before any file moves. What the
+    // (their identities in the journal) or set aside are moved or removed, never a link or a folder; a rename that
+    // cannot be finished whole is taken back to the old name where every file can go back, and else left before any
+    // file moves, as it is where a noted file that has not moved was replaced by a link, a folder or nothing. What the
     // user is told of files left alone or of a rename taken back waits in the journal (ChangeJournal::TakeBack).
     static QString Finish(ChangeJournal& journal, const StepObserver& observer = {});
     // Where each file of the crew member is now of a rename or a delete that a load may not finish, by the name it
@@ -56,6 +57,7 @@ private:
         QStringList toMove;      // noted files under the old name
         QStringList leftAlone;   // other files under the old name, the noted ones having moved
         QString changed;         // why the rename cannot finish whole, or empty
+        QString stranger;        // a noted file unmoved and replaced by a link, a folder or nothing: nothing moves
     };
 
     static QString FinishRename(ChangeJournal& journal, const StepObserver& observer);

@@ -63,7 +63,7 @@ bool CrewMemberLock::TryAcquire() {
     m_holder = {};
     m_problem.clear();
     if (HolderInThisProgram(m_path)) {
-        m_holder = {QSysInfo::machineHostName(), QFileInfo(m_path).owner()};
+        m_holder = {QSysInfo::machineHostName(), QFileInfo(m_path).owner(), {}};
         return false;
     }
     m_lock = std::make_unique<QLockFile>(m_path);
@@ -98,7 +98,7 @@ void CrewMemberLock::ReadHolder() {
         if (!QFileInfo::exists(m_path)) break;
         QThread::msleep(kBetweenReadingsMs);
     }
-    m_holder = {host, QFileInfo(m_path).owner()};
+    m_holder = {host, QFileInfo(m_path).owner(), application};
 }
 
 void CrewMemberLock::Release() {

@@ -17,6 +17,8 @@ public:
     struct Holder {
         QString host;
         QString user;
+        // The name of the holding program's file, as its lock file gives it (empty when unknown).
+        QString program;
     };
 
     CrewMemberLock(const QString& folder, const QString& name);

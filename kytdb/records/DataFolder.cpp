@@ -345,7 +345,10 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringLi
 }
 
 void RemoveLeftovers() {
-    const QString& folder = TheState().dataFolder;
+    RemoveLeftovers(TheState().dataFolder);
+}
+
+void RemoveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;
     // A link is no leftover of ours, whatever its name: it stays, and so does what it points at.
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {

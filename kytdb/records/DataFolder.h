@@ -102,6 +102,8 @@ QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringLi
 // be writing them (the lock under which every rewrite of their file is made is free, or they are minutes old), and
 // the lock files that no program holds any longer. Other files, links and held locks stay.
 void RemoveLeftovers();
+// The same in a folder that is not loaded: the importer's start.
+void RemoveLeftovers(const QString& folder);
 std::shared_ptr<FileTypes> NewFileTypes();
 
 // ---- "NotificationsCrew.dat" ----

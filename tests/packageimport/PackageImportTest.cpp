@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
@@ -19,7 +22,10 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DayRecord.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -252,7 +258,7 @@ TEST_F(PackageImportTest, ACrewMemberOpenInKytIsRefusedAndChangesNothingUntilKyt
     kytdb::KytDatabase().OpenDatabase(receiver.path());
     kytdb::KytDatabase().Pilots()->Add(QStringLiteral("CAT"))->Save();
     kytdb::KytDatabase().CloseDatabase();
-    auto kyt = std::make_unique<kyttest::CrewLockHolder>(receiver.path(), QStringLiteral("CAT"));
+    auto kyt = std::make_unique<kyttest::CrewLockHolder>(receiver.path(), QStringLiteral("CAT"), QStringLiteral("kyt"));
     ASSERT_TRUE(kyt->Held());
     const auto before = Snapshot(receiver.path());
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
@@ -541,6 +547,71 @@ TEST_F(PackageImportTest, AChangeThatCannotBeTakenBackIsToldByTheImporterAndLeft
     EXPECT_THAT(prompts.told[1].toStdString(), ::testing::HasSubstr("successfully imported"));
     EXPECT_EQ(kyttest::ReadAll(folder + QStringLiteral("/journal")), kAnnsJournal.left(20));
     EXPECT_EQ(kyttest::ReadAll(QDir(receiver.path()).filePath(QStringLiteral("Ann.60D"))), annBefore);
+}
+
+// Another import holding the crew member is named as such: closing Kyt would not help.
+TEST_F(PackageImportTest, ACrewMemberAnotherImportHoldsIsRefusedNamingThatImport) {
+    WriteSenderPackage();
+    kyttest::CrewLockHolder other(receiver.path(), QStringLiteral("Cat"), QStringLiteral("kytpackageimport"));
+    ASSERT_TRUE(other.Held());
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("another package import"));
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::Not(::testing::HasSubstr("Kyt")));
+}
+
+// A rename of Cat to Robert cut short in another program is finished by the importer's start, which says so, and its
+// question says that the package's Cat comes in as a new crew member.
+TEST_F(PackageImportTest, TheStartTellsOfARenameItFinishedAndTheQuestionThatCatIsNew) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const pid_t child = fork();
+    if (child == 0) {
+        kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
+        kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
+        if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
+        int files = 0;
+        kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
+                                       [&](kytdb::CrewFilesChange::Step step) {
+                                           if (step == kytdb::CrewFilesChange::Step::FileChanging && ++files == 3)
+                                               raise(SIGKILL);
+                                       });
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the rename was never cut short";
+    prompts.answer = false;
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_EQ(prompts.told, QStringList{QStringLiteral("A rename of the files of 'Cat' was cut short and was "
+                                                       "finished: the files of 'Cat' are now those of 'Robert'.")});
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("'Cat' is not in that folder now"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Robert.60C"))));
+}
+
+// What a killed import left of the library's own (the folder's lock, a temporary file of a rewrite) goes at the
+// importer's next start, though that import is then declined and never opens the folder.
+TEST_F(PackageImportTest, TheStartRemovesWhatAKilledImportLeftOfTheLibrarysOwn) {
+    WriteSenderPackage();
+    const QDir data(receiver.path());
+    const QString temporary = data.filePath(QStringLiteral(".kyt-save-Aircraft.dat-AbCd1234"));
+    const pid_t child = fork();
+    if (child == 0) {
+        const kytdb::SharedFilesLock lock(receiver.path());
+        kyttest::WriteAll(temporary, "half a register");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFileInfo::exists(temporary));
+    ASSERT_TRUE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
+    prompts.answer = false;
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_FALSE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
@@ -785,6 +787,25 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
     RunRestore(source.path(), {"Cat", "Ann"});
     EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
     EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.kytlock")}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+// A restore into a data folder whose shared files another program holds past the lock's wait is told the folder is
+// busy after that one wait, and changes nothing.
+TEST_F(RestoreTest, ARestoreIntoAFolderAnotherProgramHoldsIsToldBusyAfterOneWait) {
+    QLockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
+    ASSERT_TRUE(other.tryLock(0));
+    int waits = 0;
+    const auto previous = kytdb::SharedFilesLock::SetWaitSign([&waits]() -> std::shared_ptr<void> {
+        ++waits;
+        return std::make_shared<int>(0);
+    });
+    const auto before = kyttest::FolderBytes(DataFolder());
+    RunRestore(source.path(), {"Cat"});
+    kytdb::SharedFilesLock::SetWaitSign(previous);
+    EXPECT_EQ(waits, 1);
+    ASSERT_FALSE(observer.events.isEmpty());
+    EXPECT_THAT(observer.events.last().toStdString(), ::testing::HasSubstr("The data folder is busy"));
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
 }
 
 // Without the register it came with, Cat's logbook would keep the sender's numbers: its flight on the sender's
@@ -1586,4 +1607,31 @@ TEST_F(SourceMomentTest, FilesUnderASecondSpellingOfTheNameStayAndAreNamed) {
     EXPECT_EQ(observer.events.last(),
               QStringLiteral("LeftOut ann: 'ann.60D' spells the name of 'Ann' otherwise and was left where it is|"
                              "ann: 'ann.60L' spells the name of 'Ann' otherwise and was left where it is"));
+}
+
+// The run lists the source while another program lands Ann there, her day file out of its place for that moment:
+// the run looks for it again as it reads her, under her lock or, where the other program holds her, until two
+// readings agree, and brings her whole.
+TEST_F(SourceMomentTest, ACrewMemberLandedWhileTheSourceIsListedComesWhole) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "another program holds Ann" : "Ann's lock is free");
+        QTemporaryDir target;
+        destination.swap(target);
+        PutVersion(1, 1);
+        observer.events.clear();
+        std::unique_ptr<kyttest::CrewLockHolder> holder;
+        if (held) {
+            holder = std::make_unique<kyttest::CrewLockHolder>(Source(), QStringLiteral("Ann"));
+            ASSERT_TRUE(holder->Held());
+        }
+        QTemporaryDir landing;
+        const QString day = Source() + QStringLiteral("Ann.60D");
+        ASSERT_TRUE(QFile::rename(day, landing.filePath(QStringLiteral("Ann.60D"))));
+        BackUpChangedAt(
+            QStringLiteral("Ann.60D"),
+            [&](int) { ASSERT_TRUE(QFile::rename(landing.filePath(QStringLiteral("Ann.60D")), day)); }, false);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+            << observer.events.join(u'|').toStdString();
+        EXPECT_EQ(Landed(), Version(1, 1));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,66 @@ TEST_F(ChangeJournalTest, AChangeOfSeveralCrewMembersIsTakenBackOnceNoneOfThemIs
     EXPECT_EQ(kyttest::ReadAll(Path("Ann.60D")), "Ann's own");
     EXPECT_FALSE(QFileInfo::exists(Path("Cat.60D")));
     EXPECT_TRUE(WorkingFolders(dir.path()).isEmpty());
+}
+
+// A program that has Ann and Cat open since before another program's restore of them was cut short ends the
+// restore on the next road that asks about either name; a restore this program runs now is never ended from under
+// it, though the same locks hold its crew members.
+TEST_F(ChangeJournalTest, AChangeCutShortIsTakenBackByAProgramHoldingItsCrewUnlessThatProgramRunsIt) {
+    const auto hold = [this](const char* name) {
+        auto lock = std::make_unique<kytdb::CrewMemberLock>(dir.path(), QString::fromLatin1(name));
+        EXPECT_TRUE(lock->TryAcquire());
+        return lock;
+    };
+    const auto ann = hold("Ann");
+    const auto cat = hold("Cat");
+    EXPECT_EQ(ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Cat")), QString());
+    EXPECT_EQ(kyttest::ReadAll(Path("Ann.60D")), "Ann's own");
+    EXPECT_FALSE(QFileInfo::exists(Path("Cat.60D")));
+    EXPECT_TRUE(WorkingFolders(dir.path()).isEmpty());
+
+    ChangeJournal running(ChangeJournal::Kind::Restore, dir.path(), {"Ann", "Cat"});
+    QString error;
+    ASSERT_TRUE(running.Begin({Path("Ann.60D")}, &error) && running.SetAside(Path("Ann.60D"), &error))
+        << error.toStdString();
+    kyttest::WriteAll(Path("Ann.60D"), "restored");
+    EXPECT_TRUE(ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Ann")).contains(QStringLiteral("kept")));
+    EXPECT_EQ(kyttest::ReadAll(Path("Ann.60D")), "restored");
+    EXPECT_TRUE(running.Commit(&error)) << error.toStdString();
+}
+
+// A take-back leaves alone whatever another program put, after the cut, where a file the change never touched was:
+// a link or a folder stays, and the take-back names it.
+TEST(ChangeJournalStrangerTest, ATakeBackNamesALinkOrFolderPutWhereAnUntouchedFileWas) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("Ann.60C"));
+        kyttest::WriteAll(dir.filePath(QStringLiteral("Ann.60D")), "Ann's own");
+        kyttest::WriteAll(settings, "Ann's settings");
+        {
+            kytdb::CrewMemberLock ann(dir.path(), QStringLiteral("Ann"));
+            ASSERT_TRUE(ann.TryAcquire());
+            ChangeJournal journal(ChangeJournal::Kind::Import, dir.path(), {"Ann"});
+            QString error;
+            ASSERT_TRUE(journal.Begin({dir.filePath(QStringLiteral("Ann.60D")), settings}, &error) &&
+                        journal.SetAside(dir.filePath(QStringLiteral("Ann.60D")), &error))
+                << error.toStdString();
+            kyttest::WriteAll(dir.filePath(QStringLiteral("Ann.60D")), "imported");
+        }
+        QTemporaryDir outside;
+        const QString moved = outside.filePath(QStringLiteral("Ann.60C"));
+        ASSERT_TRUE(QFile::rename(settings, moved));
+        ASSERT_TRUE(link ? QFile::link(moved, settings) : QDir().mkdir(settings));
+        const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("'Ann.60C'"))) << told[0].toStdString();
+        EXPECT_EQ(kyttest::ReadAll(dir.filePath(QStringLiteral("Ann.60D"))), "Ann's own");
+        EXPECT_EQ(QFileInfo(settings).isSymLink(), link);
+        EXPECT_EQ(QFileInfo(settings).isDir(), !link);
+        EXPECT_EQ(kyttest::ReadAll(moved), "Ann's settings");
+        EXPECT_TRUE(WorkingFolders(dir.path()).filter(QStringLiteral(".kytp-")).isEmpty());
+    }
 }
 
 // ---- what a working folder found in the data folder may make the take-back do ----

@@ -973,3 +973,143 @@ TEST_F(CrewFilesChangeCrash, ARoadThatEndsAChangeOnItsWayTellsWhatTheEndLeftAlon
         }
     }
 }
+
+namespace {
+
+// What is put under a noted name of a change cut short, in place of the noted file (which goes to `aside`, or is
+// removed when `aside` is empty).
+struct Stranger {
+    const char* what;
+    std::function<void(const QString& path, const QString& aside)> put;
+};
+
+std::vector<Stranger> Strangers() {
+    return {
+        {"a link to the noted file",
+         [](const QString& path, const QString& aside) {
+             ASSERT_TRUE(QFile::rename(path, aside) && QFile::link(aside, path));
+         }},
+        {"a link leading nowhere",
+         [](const QString& path, const QString&) {
+             ASSERT_TRUE(QFile::remove(path) && QFile::link(QStringLiteral("/nonexistent/Bob.60C"), path));
+         }},
+        {"a folder",
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); }},
+        {"another file",
+         [](const QString& path, const QString&) { MakeIntruder(QFileInfo(path).path(), QStringLiteral("Bob.60C")); }},
+        {"nothing", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+}
+
+// The entry at the path as lstat finds it: its kind and inode, or nothing.
+std::optional<std::pair<mode_t, ino_t>> EntryAt(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return std::make_pair(info.st_mode & S_IFMT, info.st_ino);
+}
+
+}  // namespace
+
+// A rename cut short before the settings file moved, whose file is then replaced by a stranger: the load never
+// finishes the rename into a crew member without their settings, and names the stranger, which stays as it is.
+// Another file takes the noted one's place, and the rename is taken back; a link, a folder or nothing leaves every
+// file as the cut left it.
+TEST_F(CrewFilesChangeCrash, ARenameWhoseUnmovedFileIsReplacedByAStrangerNeverFinishesAndNamesIt) {
+    for (const Stranger& stranger : Strangers()) {
+        SCOPED_TRACE(stranger.what);
+        const bool takenBack = std::string(stranger.what) == "another file";
+        const auto folder = Folder();
+        QTemporaryDir outside;
+        ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3})) << "the rename never got there";
+        const QString settings = folder->filePath(kOld + QStringLiteral(".60C"));
+        ASSERT_TRUE(QFileInfo(settings).isFile() && !QFileInfo::exists(folder->filePath(kNew + ".60C")));
+        stranger.put(settings, outside.filePath(QStringLiteral("Bob.60C")));
+        const auto before = EntryAt(settings);
+        const auto treeBefore = kyttest::TreeBytes(folder->path(), false);
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const QString told = database.InterruptedChangesLeft().join(u' ');
+        EXPECT_TRUE(told.contains(takenBack ? QStringLiteral("was taken back") : QStringLiteral("could not be")) &&
+                    told.contains(QStringLiteral("'Bob.60C'")))
+            << told.toStdString();
+        EXPECT_FALSE(database.Pilots()->Exists(kNew));
+        EXPECT_EQ(database.Pilots()->Exists(kOld), takenBack);
+        if (takenBack) EXPECT_TRUE(database.Pilots()->Item(kOld)->PasswordMatches(kPassword));
+        database.CloseDatabase();
+        EXPECT_EQ(EntryAt(settings), before);
+        if (!takenBack) {
+            EXPECT_EQ(kyttest::TreeBytes(folder->path(), false), treeBefore);
+            continue;
+        }
+        EXPECT_EQ(NamedAfter(folder->path(), kNew), QStringList());
+        EXPECT_EQ(NamedAfter(folder->path(), kOld),
+                  (QStringList{"Bob.60A", "Bob.60C", "Bob.60D", "Bob.60L", "Bob.60R"}));
+    }
+}
+
+// A delete cut short removes only the noted files: a link or a folder under one of the names, even one leading to
+// the noted file, stays and is named.
+TEST_F(CrewFilesChangeCrash, ADeleteCutShortLeavesALinkOrAFolderUnderTheNameAndNamesIt) {
+    for (const Stranger& stranger : Strangers()) {
+        if (std::string(stranger.what) == "nothing") continue;
+        SCOPED_TRACE(stranger.what);
+        const auto folder = Folder();
+        QTemporaryDir outside;
+        ASSERT_TRUE(DeleteKilledAt(folder->path(), {Step::FileChanging, 1})) << "the delete never got there";
+        const QString settings = folder->filePath(kOld + QStringLiteral(".60C"));
+        stranger.put(settings, outside.filePath(QStringLiteral("Bob.60C")));
+        const auto before = EntryAt(settings);
+        const auto outsideBefore = kyttest::TreeBytes(outside.path());
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const QString told = database.InterruptedChangesLeft().join(u' ');
+        EXPECT_TRUE(told.contains(QStringLiteral("'Bob.60C'"))) << told.toStdString();
+        EXPECT_FALSE(database.Pilots()->Exists(kOld));
+        database.CloseDatabase();
+        EXPECT_EQ(EntryAt(settings), before);
+        EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList{kOld + QStringLiteral(".60C")});
+        EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
+    }
+}
+
+// A program that has had Bob open since before another program's restore of Bob was killed renames or deletes him:
+// the road takes the restore back on its way (Bob's settings as they were), rather than refusing while no other
+// program exists.
+TEST_F(CrewFilesChangeCrash, ARenameOrDeleteOfACrewMemberThisProgramHoldsTakesBackAnotherProgramsKilledRestore) {
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "delete");
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        kytdb::CrewMemberLock shown(folder->path(), kOld);
+        ASSERT_TRUE(shown.TryAcquire());
+        const QString settings = folder->filePath(kOld + QStringLiteral(".60C"));
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::ChangeJournal journal(kytdb::ChangeJournal::Kind::Restore, folder->path(), {kOld});
+            QString error;
+            if (!journal.Begin({settings}, &error) || !journal.SetAside(settings, &error)) _exit(3);
+            kyttest::WriteAll(settings, "restored half way");
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        try {
+            if (rename) {
+                database.Pilots()->Rename(kOld, kNew);
+            } else {
+                EXPECT_TRUE(database.Pilots()->Delete(database.Pilots()->Item(kOld)));
+            }
+        } catch (const kytdb::KytError& error) {
+            ADD_FAILURE() << error.Description().toStdString();
+        }
+        shown.Release();
+        database.CloseDatabase();
+        if (rename) {
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+        } else {
+            EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+        }
+    }
+}
