@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <utility>
 
+#include "platform/report/TwipsFonts.h"
+
 namespace kyt::platform {
 namespace {
 
@@ -42,11 +44,9 @@ void FittedTextCache::Insert(const Key& key, FittedText& fitted) {
     m_texts.insert(key, new FittedText(fitted), Bytes(key, fitted));
 }
 
-// Equal fonts print alike only where they also leave the same attributes to the device's font.
 QFont FittedTextCache::SharedFont(const QFont& font) {
     for (const QFont& kept : std::as_const(m_fonts)) {
-        if (kept.pointSizeF() == font.pointSizeF() && kept == font && kept.resolveMask() == font.resolveMask())
-            return kept;
+        if (TwipsFonts::Alike(kept, font)) return kept;
     }
     if (m_fonts.size() >= kFontsKept) m_fonts.clear();
     m_fonts.append(font);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/report/FittedTextCache.h"
+#include "platform/report/TwipsFonts.h"
 
 namespace kyt::platform::ReportText {
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
 // A line counts as fitting when at most this much of it would stick out below the control: fonts leave room above
 // and below their letters.
 constexpr double kLineFitSlack = 0.25;
@@ -32,20 +32,12 @@ QFont AtSize(const QFont& pointFont, double points) {
     return font;
 }
 
-// The font at that many points, sized in twips: one copy of it, where sizing it in points first would make two.
-QFont TwipsFontAt(const QFont& pointFont, double points) {
-    QFont font(pointFont);
-    font.setPixelSize(static_cast<int>(std::lround(points * kTwipsPerPoint)));
-    // Hinting would fit the letters to one device's pixels; the report is measured once for every device.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 bool IsPlainLine(const QString& text) {
     return !text.contains(u'\n') && !text.contains(u'\r');
 }
 
 QStringList Paragraphs(const QString& text) {
+    if (IsPlainLine(text)) return {text};
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return plain.split(u'\n');
@@ -203,7 +195,8 @@ std::pair<QFont, Setting> Fitting(const QStringList& paragraphs, const QFont& po
     const double points = Points(pointFont);
     const std::vector<double> sizes = SmallerSizes(points);
     const auto at = [&](size_t i, const Setting* smaller = nullptr) {
-        return SetAt(paragraphs, TwipsFontAt(pointFont, sizes[i]), width, height, {&own, sizes[i] / points, smaller});
+        return SetAt(paragraphs, TwipsFonts::At(pointFont, sizes[i]), width, height,
+                     {&own, sizes[i] / points, smaller});
     };
     size_t likely = LikelySize(own, points, sizes, width, height);
     Setting setting = at(likely);
@@ -266,7 +259,7 @@ FittedText Fit(const QString& text, const QFont& pointFont, double width, double
 }
 
 QFont TwipsFont(const QFont& pointFont) {
-    return TwipsFontAt(pointFont, Points(pointFont));
+    return TwipsFonts::At(pointFont, Points(pointFont));
 }
 
 double LineHeight(const QFont& pointFont) {
