@@ -30,11 +30,12 @@ bool TwipsFonts::Alike(const QFont& a, const QFont& b) {
 }
 
 QFont TwipsFonts::Find(const QFont& pointFont, double points) {
+    const std::thread::id thread = std::this_thread::get_id();
     const QMutexLocker lock(&m_mutex);
     for (const Made& made : m_made) {
-        if (made.points == points && Alike(made.pointFont, pointFont)) return made.twips;
+        if (made.points == points && made.thread == thread && Alike(made.pointFont, pointFont)) return made.twips;
     }
-    Made made{pointFont, points, SizedInTwips(pointFont, points)};
+    Made made{thread, pointFont, points, SizedInTwips(pointFont, points)};
     if (m_made.size() < kKept) {
         m_made.push_back(made);
     } else {
