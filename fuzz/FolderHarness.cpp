@@ -1,9 +1,14 @@
 #include "fuzz/FolderHarness.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -51,14 +56,35 @@ constexpr double kFirstDay = 45000;
 
 // In memory where the system offers it: every open syncs the files it rewrites, which on a disk costs more than
 // the reading that is being tested.
-QString TemporaryTemplate() {
+QString TemporaryBase() {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
-    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-    return base + QStringLiteral("/kytfuzz-XXXXXX");
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+const QString kRunPrefix = QStringLiteral("kytfuzz-");
+// In each run folder: the process that made it, so that a later run knows whether it may go.
+const QString kOwnerFile = QStringLiteral("owner");
+
+// The run folders this process made, each with the process that made it: a child forked later inherits the list
+// and must leave its parent's folders alone.
+struct MadeFolder {
+    pid_t maker;
+    QString path;
+};
+std::vector<MadeFolder>& MadeFolders() {
+    static auto* made = new std::vector<MadeFolder>;  // read by the exit handler, after static objects are gone
+    return *made;
+}
+
+// libFuzzer ends by exit(), which runs this; a crash ends by _exit() and leaves the folder to the next run.
+void RemoveMadeFolders() {
+    for (const MadeFolder& folder : MadeFolders()) {
+        if (folder.maker == ::getpid()) QDir(folder.path).removeRecursively();
+    }
 }
 
 struct Folders {
-    QTemporaryDir root{TemporaryTemplate()};
+    QString root;
     QString seed;
     QString work;
     std::map<QString, QByteArray> seedFiles;
@@ -267,7 +293,8 @@ void Prepare() {
     CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
     LibraryServices::Install();
     SetupOptionsAll::SetPasswordHashCost(4);
-    QDir root(folders.root.path());
+    folders.root = MakeRunFolder();
+    QDir root(folders.root);
     root.mkdir(QStringLiteral("seed"));
     root.mkdir(QStringLiteral("work"));
     folders.seed = root.filePath(QStringLiteral("seed"));
@@ -304,6 +331,36 @@ OpenOutcome OpenWithFile(FolderFile file, const QByteArray& bytes) {
         outcome.error = error.Description();
     }
     return outcome;
+}
+
+QString MakeRunFolder() {
+    RemoveFoldersOfEndedRuns();
+    QTemporaryDir made(TemporaryBase() + u'/' + kRunPrefix + QStringLiteral("XXXXXX"));
+    if (!made.isValid()) return {};
+    made.setAutoRemove(false);
+    QFile owner(QDir(made.path()).filePath(kOwnerFile));
+    if (owner.open(QIODevice::WriteOnly)) owner.write(QByteArray::number(static_cast<qint64>(::getpid())));
+    static pid_t registeredIn = 0;
+    if (registeredIn != ::getpid()) {
+        registeredIn = ::getpid();
+        std::atexit(RemoveMadeFolders);
+    }
+    MadeFolders().push_back({::getpid(), made.path()});
+    return made.path();
+}
+
+void RemoveFoldersOfEndedRuns() {
+    const QDir base(TemporaryBase());
+    for (const QFileInfo& entry : base.entryInfoList({kRunPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink() || entry.ownerId() != ::getuid()) continue;
+        QFile owner(QDir(entry.filePath()).filePath(kOwnerFile));
+        // A folder being made this moment has no owner yet, and one of an older harness never had one.
+        if (!owner.open(QIODevice::ReadOnly)) continue;
+        bool number = false;
+        const qint64 maker = owner.readAll().toLongLong(&number);
+        if (!number || maker <= 0 || ::kill(static_cast<pid_t>(maker), 0) == 0 || errno != ESRCH) continue;
+        QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 QString WorkFolder() {

@@ -51,6 +51,13 @@ const std::map<QString, QByteArray>& SeedFiles();
 // outcome of a bad file; anything else (a crash, a sanitizer report, another exception) is a fault.
 OpenOutcome OpenWithFile(FolderFile file, const QByteArray& bytes);
 
+// A new folder for this process's files in memory where the system offers it (else in the temporary folder),
+// removed when the process ends by exit(), as libFuzzer ends; one that a process ended otherwise (a crash ends by
+// _exit()) left behind is removed by the next process that makes one. Empty when none could be made.
+QString MakeRunFolder();
+// Removes this user's run folders whose process has ended.
+void RemoveFoldersOfEndedRuns();
+
 // The folder OpenWithFile works in, for a test that inspects it afterwards.
 QString WorkFolder();
 

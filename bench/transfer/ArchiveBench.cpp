@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bench/CrewFolderGenerator.h"
 #include "kyt/transfer/Archive.h"
@@ -112,6 +118,92 @@ void BM_ArchiveBackupOverExisting(benchmark::State& state) {
 void BM_ArchiveRestore(benchmark::State& state) {
     RunBench(state, Into::DataFolder);
 }
+
+// The process's high-water mark of resident memory (VmHWM), or what it holds now (VmRSS), in bytes.
+double ResidentBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').front().toDouble() * 1024;
+    }
+    return 0;
+}
+
+// Names the data folder, the archive folder and the crew count of a restore that a fresh process of this binary
+// runs alone (BM_ArchiveRestoreInFreshProcess), so that the memory the restore takes is not hidden by what earlier
+// benchmarks freed.
+constexpr char kFreshRestore[] = "KYT_BENCH_FRESH_RESTORE";
+
+// In the fresh process: the folder opened as the archive window has it, the peak set back to what that holds, then
+// the restore; prints the peak and what the process held before the restore.
+void BM_ArchiveRestoreInFreshProcess(benchmark::State& state) {
+    const QStringList given = qEnvironmentVariable(kFreshRestore).split(u'|');
+    for (auto _ : state) {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(given.at(0));
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) state.SkipWithError("no peak to reset");
+        clear.close();
+        const double before = ResidentBytes("VmRSS:");
+        if (!RunArchive(kyt::Archive::kytRestore, given.at(0), given.at(1), CrewNames(given.at(2).toInt()), state))
+            break;
+        std::printf("restore-peak %.0f %.0f\n", ResidentBytes("VmHWM:"), before);
+        std::fflush(stdout);
+    }
+}
+[[maybe_unused]] const bool kFreshRestoreRegistered = [] {
+    if (std::getenv(kFreshRestore))
+        benchmark::RegisterBenchmark("BM_ArchiveRestoreInFreshProcess", BM_ArchiveRestoreInFreshProcess)->Iterations(1);
+    return true;
+}();
+
+// The restore of every crew member in a fresh process each time, as a user runs it from the archive window of a
+// program just started: the process's peak of resident memory over the restore (`peak_mib`, medians), and the
+// part of it the restore added to the open folder (`restore_mib`).
+void BM_ArchiveRestorePeak(benchmark::State& state) {
+    const int crew = static_cast<int>(state.range(0));
+    const QString data = CrewFolderGenerator::Folder(crew, static_cast<int>(state.range(1)));
+    std::vector<double> peaks;
+    std::vector<double> added;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir archive;
+        QTemporaryDir restored;
+        if (!RunArchive(kyt::Archive::kytArchive, data, archive.path(), CrewNames(crew), state) ||
+            !CopyFolder(data, restored.path()))
+            break;
+        state.ResumeTiming();
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kFreshRestore),
+                           restored.path() + u'|' + archive.path() + u'|' + QString::number(crew));
+        fresh.setProcessEnvironment(environment);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=BM_ArchiveRestoreInFreshProcess")});
+        fresh.waitForFinished(-1);
+        const QByteArray said = fresh.readAllStandardOutput();
+        const qsizetype at = said.indexOf("restore-peak ");
+        if (at < 0) {
+            state.SkipWithError("the fresh process gave no peak");
+            break;
+        }
+        const QList<QByteArray> figures = said.mid(at).split('\n').front().split(' ');
+        peaks.push_back(figures.value(1).toDouble() / (1 << 20));
+        added.push_back((figures.value(1).toDouble() - figures.value(2).toDouble()) / (1 << 20));
+    }
+    std::sort(peaks.begin(), peaks.end());
+    std::sort(added.begin(), added.end());
+    if (peaks.empty()) return;
+    state.counters["peak_mib"] = peaks[peaks.size() / 2];
+    state.counters["restore_mib"] = added[added.size() / 2];
+}
+
+BENCHMARK(BM_ArchiveRestorePeak)
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_ArchiveBackupIntoEmpty)
     ->Args({50, 1})

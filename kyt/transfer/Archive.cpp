@@ -297,7 +297,9 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
     for (const auto& [name, bytes] : reading.files) {
         if (!KeepOneFile(member.crew, name, bytes)) return false;
     }
-    m_readWith.insert(member.crew.toCaseFolded(), reading.aircraft);
+    // One copy of the pass's register serves every crew member read with it.
+    m_readWith.insert(member.crew.toCaseFolded(),
+                      reading.aircraft == m_passRegister ? m_passRegister : reading.aircraft);
     const KeptFile* keptRegister = reading.aircraft ? KeptRegister() : nullptr;
     for (const auto& file : reading.files) {
         const KeptFile& kept = m_kept[static_cast<size_t>(m_keptIndex.value(file.first.toCaseFolded()))];

@@ -31,11 +31,17 @@ public:
     explicit FittedTextCache(qsizetype maxBytes);
 
     std::optional<FittedText> Find(const Key& key);
-    void Insert(const Key& key, const FittedText& fitted);
+    // Keeps the text with the one copy of its font the cache holds: the many texts set at one smaller font share
+    // it, rather than each holding a font of its own that every later use of the text reads from afar.
+    void Insert(const Key& key, FittedText& fitted);
 
 private:
+    QFont SharedFont(const QFont& font);
+
     QMutex m_mutex;
     QCache<Key, FittedText> m_texts;
+    // The fonts of the texts kept, each once; a few per box that shrinks texts.
+    QList<QFont> m_fonts;
 };
 
 size_t qHash(const FittedTextCache::Key& key, size_t seed = 0) noexcept;

@@ -2,9 +2,11 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <optional>
 
 #include "platform/report/ReportPage.h"
 #include "platform/report/ReportText.h"
+#include "platform/report/TwipsFonts.h"
 
 namespace kyt::platform::ReportPainter {
 namespace {
@@ -22,12 +24,17 @@ Qt::Alignment AlignmentOf(ReportAlignment alignment) {
     }
 }
 
-void PaintText(QPainter& painter, const ReportItem& item) {
+// The painter's font is set again only where a text's font differs from the one the text before it was drawn in:
+// each setting is looked up among the system's fonts afresh at its first text, and a page's columns repeat a few.
+void PaintText(QPainter& painter, const ReportItem& item, std::optional<QFont>& drawnIn) {
     if (item.backColor.isValid()) painter.fillRect(item.rect, item.backColor);
-    painter.setFont(ReportText::TwipsFont(item.font));
+    if (!drawnIn || !TwipsFonts::Alike(*drawnIn, item.font)) {
+        painter.setFont(ReportText::TwipsFont(item.font));
+        drawnIn = item.font;
+    }
     painter.setPen(item.foreColor);
-    const int flags = static_cast<int>(AlignmentOf(item.alignment)) | Qt::AlignTop | Qt::TextSingleLine |
-                      Qt::TextDontClip;
+    const int flags =
+        static_cast<int>(AlignmentOf(item.alignment)) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     for (qsizetype line = 0; line < item.lines.size(); ++line) {
         const QRectF place(item.rect.left(), item.rect.top() + line * item.lineHeight, item.rect.width(),
                            item.lineHeight);
@@ -59,10 +66,11 @@ void PaintPage(QPainter& painter, const ReportPage& page) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    std::optional<QFont> drawnIn;
     for (const ReportItem& item : page.items) {
         switch (item.kind) {
             case ReportItem::Kind::Text:
-                PaintText(painter, item);
+                PaintText(painter, item, drawnIn);
                 break;
             case ReportItem::Kind::Line:
                 PaintLine(painter, item, false);

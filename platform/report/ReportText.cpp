@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/report/FittedTextCache.h"
+#include "platform/report/TwipsFonts.h"
 
 namespace kyt::platform::ReportText {
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
 // A line counts as fitting when at most this much of it would stick out below the control: fonts leave room above
 // and below their letters.
 constexpr double kLineFitSlack = 0.25;
@@ -37,6 +37,7 @@ bool IsPlainLine(const QString& text) {
 }
 
 QStringList Paragraphs(const QString& text) {
+    if (IsPlainLine(text)) return {text};
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return plain.split(u'\n');
@@ -106,15 +107,45 @@ struct Setting {
     double lineHeight = 0.0;
 };
 
+// The lines the paragraphs take at least: one each, two for one wider than the box at a smaller font (a larger font
+// sets it wider still), unless only the blanks at its end stick out.
+int LinesAtLeast(const QStringList& paragraphs, const Setting* smaller, double width) {
+    int lines = 0;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const bool wide = smaller && smaller->widths[static_cast<size_t>(i)] > width;
+        lines += wide && !paragraphs[i].endsWith(u' ') ? 2 : 1;
+    }
+    return lines;
+}
+
+// What a text's measures at other sizes tell before it is measured at one: the setting at its own font and how much
+// smaller this one is, and a setting at a smaller font, if any.
+struct Measured {
+    const Setting* own = nullptr;
+    double scale = 1.0;
+    const Setting* smaller = nullptr;
+};
+
+// A paragraph at least this many times as wide as the box at the text's own font, scaled to a smaller one, is wider
+// than the box there too: the widths of an unhinted font grow in step with its size, rounded by 1/64 of a pixel a
+// letter at most.
+constexpr double kSurelyWider = 1.05;
+
 // A paragraph that fits the width takes one measure; one that does not is laid out once, unless the box has no room
-// for a second line.
-Setting SetAt(const QStringList& paragraphs, const QFont& pointFont, double width, double height) {
-    const QFont font = TwipsFont(pointFont);
+// for a second line. What was measured at other sizes spares measures: a box that cannot hold the lines the text
+// takes at a smaller font is told without any (the setting then has no widths), and a paragraph far wider than the
+// box at its own font is laid out without its width measured first (its width is then the scaled one).
+Setting SetAt(const QStringList& paragraphs, const QFont& font, double width, double height,
+              const Measured& measured = {}) {
     const QFontMetricsF metrics(font);
     Setting setting;
     setting.lineHeight = metrics.lineSpacing();
-    for (const QString& paragraph : paragraphs) setting.widths.push_back(metrics.horizontalAdvance(paragraph));
     const int room = height > 0.0 ? LineRoom(height, setting.lineHeight) : std::numeric_limits<int>::max();
+    if (measured.smaller && LinesAtLeast(paragraphs, measured.smaller, width) > room) return setting;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const double scaled = measured.own ? measured.own->widths[static_cast<size_t>(i)] * measured.scale : 0.0;
+        setting.widths.push_back(scaled > width * kSurelyWider ? scaled : metrics.horizontalAdvance(paragraphs[i]));
+    }
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QString& paragraph = paragraphs[i];
         if (setting.widths[static_cast<size_t>(i)] <= width) {
@@ -159,11 +190,14 @@ size_t LikelySize(const Setting& own, double points, const std::vector<double>& 
 // The text at the largest of the sizes that prints it whole, else at its own size as far as it fits. A smaller font
 // never prints less of a text, so the search starts where the text likely fits and halves the rest.
 std::pair<QFont, Setting> Fitting(const QStringList& paragraphs, const QFont& pointFont, double width, double height) {
-    Setting own = SetAt(paragraphs, pointFont, width, height);
+    Setting own = SetAt(paragraphs, TwipsFont(pointFont), width, height);
     if (own.whole) return {pointFont, std::move(own)};
     const double points = Points(pointFont);
     const std::vector<double> sizes = SmallerSizes(points);
-    const auto at = [&](size_t i) { return SetAt(paragraphs, AtSize(pointFont, sizes[i]), width, height); };
+    const auto at = [&](size_t i, const Setting* smaller = nullptr) {
+        return SetAt(paragraphs, TwipsFonts::At(pointFont, sizes[i]), width, height,
+                     {&own, sizes[i] / points, smaller});
+    };
     size_t likely = LikelySize(own, points, sizes, width, height);
     Setting setting = at(likely);
     // The search keeps first < whole: sizes[whole] prints whole, sizes[first - 1] does not (or is the text's own).
@@ -181,14 +215,14 @@ std::pair<QFont, Setting> Fitting(const QStringList& paragraphs, const QFont& po
         if (!setting.whole) return {pointFont, std::move(own)};
         ++first;
     } else if (likely > 0) {
-        Setting larger = at(likely - 1);
+        Setting larger = at(likely - 1, &setting);
         if (!larger.whole) return {AtSize(pointFont, sizes[likely]), std::move(setting)};
         setting = std::move(larger);
         whole = likely - 1;
     }
     while (first < whole) {
         const size_t middle = first + (whole - first) / 2;
-        Setting tried = at(middle);
+        Setting tried = at(middle, &setting);
         if (tried.whole) {
             whole = middle;
             setting = std::move(tried);
@@ -225,11 +259,7 @@ FittedText Fit(const QString& text, const QFont& pointFont, double width, double
 }
 
 QFont TwipsFont(const QFont& pointFont) {
-    QFont font(pointFont);
-    font.setPixelSize(static_cast<int>(std::lround(Points(pointFont) * kTwipsPerPoint)));
-    // Hinting would fit the letters to one device's pixels; the report is measured once for every device.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    return TwipsFonts::At(pointFont, Points(pointFont));
 }
 
 double LineHeight(const QFont& pointFont) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,8 @@ namespace {
 // A file rewritten in place again and again is given about four seconds to hold still.
 constexpr int kTries = 40;
 constexpr qsizetype kChunk = 64 * 1024;
+// No data file comes near this; a file that claims more is read in steps, so that a size alone reserves nothing.
+constexpr off_t kLargestRoomAtOnce = off_t{256} << 20;
 // The system keeps a file's times in ticks of its clock (two seconds on FAT): a change within the tick of the look
 // before the read could leave them as they were, so a file changed that lately is read twice and compared.
 constexpr int64_t kSettleNs = int64_t{3} * 1000000000;
@@ -40,13 +43,17 @@ bool Settled(const struct stat& info, int64_t lookedAt) {
     return std::max(Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)) < lookedAt - kSettleNs;
 }
 
-// Every byte from the start to the end of the file as it is now.
-bool ReadFromStart(int fd, QByteArray& bytes) {
+// Every byte from the start to the end of the file as it is now, in room for the size it had a moment ago and the
+// look past its end: a version read whole holds no more memory than its bytes, however many are kept at once. A file
+// that grew since takes more room in steps.
+bool ReadFromStart(int fd, off_t size, QByteArray& bytes) {
     bytes.clear();
+    bytes.reserve(static_cast<qsizetype>(std::clamp<off_t>(size, 0, kLargestRoomAtOnce)) + 1);
     for (;;) {
         const qsizetype done = bytes.size();
-        bytes.resize(done + kChunk);
-        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(kChunk), static_cast<off_t>(done));
+        const qsizetype room = bytes.capacity() > done ? bytes.capacity() - done : kChunk;
+        bytes.resize(done + room);
+        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(room), static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) {
             bytes.resize(done);
             continue;
@@ -74,11 +81,11 @@ std::optional<QByteArray> ReadOnce(int fd, bool* failed) {
     struct stat after {};
     const int64_t lookedAt = Now();
     QByteArray bytes;
-    *failed = ::fstat(fd, &before) != 0 || !ReadFromStart(fd, bytes) || ::fstat(fd, &after) != 0;
+    *failed = ::fstat(fd, &before) != 0 || !ReadFromStart(fd, before.st_size, bytes) || ::fstat(fd, &after) != 0;
     if (*failed || !SameVersion(before, after) || bytes.size() != after.st_size) return std::nullopt;
     if (Settled(before, lookedAt)) return bytes;
     QByteArray again;
-    *failed = !ReadFromStart(fd, again) || ::fstat(fd, &after) != 0;
+    *failed = !ReadFromStart(fd, before.st_size, again) || ::fstat(fd, &after) != 0;
     if (*failed || again != bytes || !SameVersion(before, after)) return std::nullopt;
     return bytes;
 }

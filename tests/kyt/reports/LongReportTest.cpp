@@ -56,6 +56,9 @@ const QDate kLast(2025, 12, 31);
 // for the sanitizers: the same work as over the longest range, for less time.
 const QDate kLongRangeFirst(2024, 1, 1);
 const QDate kLongRangeLast(2025, 12, 31);
+// One crew member's pages go out faster than the half second a progress window waits before it shows: the
+// preview's print and exports get a range long enough for every job to outlast it.
+const QDate kPreviewRangeFirst(2018, 1, 1);
 
 // Cancel within half a second as the user sees it, and the window's thread never longer without running its timers
 // while the work runs. The slack is for a loaded machine, and more of it under the sanitizers, where a step of the
@@ -225,7 +228,7 @@ TEST_F(LongReportTest, CancelStopsThePreviewsPrintAndExportsAndLeavesNoFile) {
     prompts->SetModalTimeoutMs(600000);
     QTemporaryDir folder;
     rptPilotKYT report;
-    ASSERT_TRUE(report.Load(*ann, FromDate(kLongRangeFirst), FromDate(kLongRangeLast), false));
+    ASSERT_TRUE(report.Load(*ann, FromDate(kPreviewRangeFirst), FromDate(kLongRangeLast), false));
     prompts->AnswerModal([&](QDialog& window) {
         auto& preview = static_cast<platform::ReportPreview&>(window);
         ASSERT_TRUE(kyttest::WaitForLayout(preview, 600000));

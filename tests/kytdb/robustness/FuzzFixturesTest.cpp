@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
 
 #include "fuzz/FolderHarness.h"
 #include "tests/support/TestSupport.h"
@@ -35,6 +41,45 @@ TEST(FuzzFixtures, EveryInputThatOnceBrokeAReaderOpensOrGivesALibraryError) {
         }
     }
     RecordProperty("replayed", replayed);
+}
+
+// Run by the test below in a process of its own: makes a run folder, tells its path, and ends as asked.
+TEST(FuzzRunFolders, ChildMakesOne) {
+    const QString end = qEnvironmentVariable("KYT_RUN_FOLDER_CHILD");
+    if (end.isEmpty()) GTEST_SKIP() << "run by FuzzRunFolders.AreGoneWhenTheirProcessEnds";
+    const QString folder = kytfuzz::MakeRunFolder();
+    std::printf("run folder: %s\n", qPrintable(folder));
+    std::fflush(stdout);
+    if (end == QStringLiteral("crash")) _exit(0);
+}
+
+// The path of the run folder a child process made before it ended by exit() or by a crash (_exit()).
+QString FolderOfChild(const QString& end) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KYT_RUN_FOLDER_CHILD"), end);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FuzzRunFolders.ChildMakesOne")});
+    if (!child.waitForFinished(120'000)) return {};
+    const QString said = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const qsizetype at = said.indexOf(QStringLiteral("run folder: "));
+    return at < 0 ? QString() : said.mid(at + 12).section(u'\n', 0, 0);
+}
+
+TEST(FuzzRunFolders, AreGoneWhenTheirProcessEnds) {
+    const QString ended = FolderOfChild(QStringLiteral("exit"));
+    ASSERT_FALSE(ended.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ended));
+
+    const QString crashed = FolderOfChild(QStringLiteral("crash"));
+    ASSERT_FALSE(crashed.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(crashed));
+    // The next run clears what a dead one left, and leaves the folder of a process still running.
+    const QString mine = kytfuzz::WorkFolder();
+    kytfuzz::RemoveFoldersOfEndedRuns();
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_TRUE(QFileInfo::exists(mine));
 }
 
 }  // namespace

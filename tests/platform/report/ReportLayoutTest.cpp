@@ -155,6 +155,8 @@ TEST(ReportLayout, ATextThatItsBoxCannotHoldTakesTheLargestFontThatPrintsItWhole
         {"a word too wide for a growing box", word, ReportText::TextWidth(font, word) * 0.8, 0, true},
         {"two paragraphs in a box of two lines", "Block\r\nhours", ReportText::TextWidth(font, "Block"), line * 1.6,
          true},
+        {"far too wide for one line, whole on two at a smaller font", heading + " and holding",
+         ReportText::TextWidth(font, heading + " and holding") * 0.45, line * 1.7, true},
         {"too long for any font", longText, 2000, line, false},
         {"a word too wide even at the smallest font", word, ReportText::TextWidth(font, word) * 0.5, 0, false},
     };
