@@ -138,6 +138,54 @@ void Note(const QString& folder, const FileStamp& stamp) {
 
 }  // namespace QuietFolders
 
+// Crew names that a look at the folder found kept by no change, each with this program's hold of their lock that
+// lasted through the look (CrewMemberLock::HoldNumber). Every change of a crew member's files or names, in any
+// program, holds their lock from before its working folder is made, so while that hold lasts only this program could
+// begin one: each change this program begins forgets them all.
+namespace FreeWhileHeld {
+
+struct Kept {
+    QMutex mutex;
+    quint64 changesBegun = 0;
+    QHash<QString, quint64> holds;
+};
+
+Kept& TheKept() {
+    static Kept kept;
+    return kept;
+}
+
+QString KeyOf(const QString& folder, const QString& name) {
+    return folder + u'/' + CrewMemberLock::FileName(name);
+}
+
+quint64 ChangesBegun() {
+    QMutexLocker locker(&TheKept().mutex);
+    return TheKept().changesBegun;
+}
+
+bool StillFree(const QString& folder, const QString& name, quint64 hold) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    return hold != 0 && kept.holds.value(KeyOf(folder, name)) == hold;
+}
+
+// After a look that found the name free: `hold` and `changesBefore` are from before it began.
+void Note(const QString& folder, const QString& name, quint64 hold, quint64 changesBefore) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    if (hold != 0 && kept.changesBegun == changesBefore) kept.holds.insert(KeyOf(folder, name), hold);
+}
+
+void ChangeBegins() {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    ++kept.changesBegun;
+    kept.holds.clear();
+}
+
+}  // namespace FreeWhileHeld
+
 QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
     const char* change[] = {"An import", "A restore", "A rename", "A delete"};
     return QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") + crewName +
@@ -208,6 +256,8 @@ QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath
 
 ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QStringList& crewNames)
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames(crewNames) {
+    // From here on a look at the folder may meet this change.
+    FreeWhileHeld::ChangeBegins();
     QTemporaryDir folder(QDir(dataFolder).filePath(PrefixOf(kind) + crewNames.value(0) + QStringLiteral("-XXXXXX")));
     folder.setAutoRemove(false);
     if (!folder.isValid() || !QDir(folder.path()).mkdir(kSetAside)) {
@@ -570,12 +620,24 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& n
 }
 
 // One listing serves every name: a change of a crew member that begins meanwhile needs that crew member's lock, which
-// a caller asking about the crew members it is about to change holds.
+// a caller asking about the crew members it is about to change holds. A name this program has held since a look
+// found it free is not looked for again (FreeWhileHeld): every save and refresh of the crew member a window shows
+// would otherwise list a folder of thousands of entries, whose stamp each save by rename changes.
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
-    const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
+    // Taken before the listing: a hold or a change that begins during it proves nothing of what it found.
+    const quint64 changesBefore = FreeWhileHeld::ChangesBegun();
+    std::vector<quint64> holds;
+    bool allFree = true;
     for (const QString& name : names) {
-        if (QString kept = KeptAmong(folder, workingFolders, name); !kept.isEmpty()) return kept;
+        holds.push_back(CrewMemberLock::HoldNumber(folder, name));
+        allFree = allFree && FreeWhileHeld::StillFree(folder, name, holds.back());
+    }
+    if (allFree) return {};
+    const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (QString kept = KeptAmong(folder, workingFolders, names[i]); !kept.isEmpty()) return kept;
+        FreeWhileHeld::Note(folder, names[i], holds[static_cast<size_t>(i)], changesBefore);
     }
     return {};
 }

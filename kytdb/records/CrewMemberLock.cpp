@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSysInfo>
 #include <QThread>
+#include <atomic>
 
 #include "kytdb/records/AbandonedLockFile.h"
 
@@ -71,6 +72,8 @@ bool CrewMemberLock::TryAcquire() {
     // never its age.
     m_lock->setStaleLockTime(kStaleAfter);
     if (AbandonedLockFile::TryLock(*m_lock, m_path)) {
+        static std::atomic<quint64> holds{0};
+        m_holdNumber = ++holds;
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
         return true;
@@ -109,6 +112,7 @@ void CrewMemberLock::Release() {
     }
     m_lock->unlock();
     m_lock.reset();
+    m_holdNumber = 0;
 }
 
 bool CrewMemberLock::IsHeld() const {
@@ -128,7 +132,22 @@ QString CrewMemberLock::HeldByText() const {
 }
 
 bool CrewMemberLock::HeldHere(const QString& folder, const QString& name) {
-    return HolderInThisProgram(LockPath(folder, name)) != nullptr;
+    return HeldHereAt(LockPath(folder, name));
+}
+
+bool CrewMemberLock::HeldHereAt(const QString& lockPath) {
+    return HolderInThisProgram(lockPath) != nullptr;
+}
+
+QString CrewMemberLock::PathOf(const QString& folder, const QString& name) {
+    return LockPath(folder, name);
+}
+
+quint64 CrewMemberLock::HoldNumber(const QString& folder, const QString& name) {
+    const QString path = LockPath(folder, name);
+    QMutexLocker locker(&Held().mutex);
+    const CrewMemberLock* holder = Held().byPath.value(path, nullptr);
+    return holder ? holder->m_holdNumber : 0;
 }
 
 QString CrewMemberLock::OtherFinisher() const {
