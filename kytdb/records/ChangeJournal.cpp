@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -138,10 +139,10 @@ void Note(const QString& folder, const FileStamp& stamp) {
 
 }  // namespace QuietFolders
 
-// Crew names that a look at the folder found kept by no change, each with this program's hold of their lock that
-// lasted through the look (CrewMemberLock::HoldNumber). Every change of a crew member's files or names, in any
-// program, holds their lock from before its working folder is made, so while that hold lasts only this program could
-// begin one: each change this program begins forgets them all.
+// The crew members' locks under which a look at the folder found no change keeping their names, each with the hold
+// of this program that lasted through the look (CrewMemberLock::HoldNumberAt). Every change of a crew member's files
+// or names, in any program, holds their lock from before its working folder is made, so while that hold lasts only
+// this program could begin one: each change this program begins forgets them all.
 namespace FreeWhileHeld {
 
 struct Kept {
@@ -155,26 +156,22 @@ Kept& TheKept() {
     return kept;
 }
 
-QString KeyOf(const QString& folder, const QString& name) {
-    return folder + u'/' + CrewMemberLock::FileName(name);
-}
-
 quint64 ChangesBegun() {
     QMutexLocker locker(&TheKept().mutex);
     return TheKept().changesBegun;
 }
 
-bool StillFree(const QString& folder, const QString& name, quint64 hold) {
+bool StillFree(const QString& lockPath, quint64 hold) {
     Kept& kept = TheKept();
     QMutexLocker locker(&kept.mutex);
-    return hold != 0 && kept.holds.value(KeyOf(folder, name)) == hold;
+    return hold != 0 && kept.holds.value(lockPath) == hold;
 }
 
 // After a look that found the name free: `hold` and `changesBefore` are from before it began.
-void Note(const QString& folder, const QString& name, quint64 hold, quint64 changesBefore) {
+void Note(const QString& lockPath, quint64 hold, quint64 changesBefore) {
     Kept& kept = TheKept();
     QMutexLocker locker(&kept.mutex);
-    if (hold != 0 && kept.changesBegun == changesBefore) kept.holds.insert(KeyOf(folder, name), hold);
+    if (hold != 0 && kept.changesBegun == changesBefore) kept.holds.insert(lockPath, hold);
 }
 
 void ChangeBegins() {
@@ -624,20 +621,22 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& n
 // found it free is not looked for again (FreeWhileHeld): every save and refresh of the crew member a window shows
 // would otherwise list a folder of thousands of entries, whose stamp each save by rename changes.
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
-    const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     // Taken before the listing: a hold or a change that begins during it proves nothing of what it found.
     const quint64 changesBefore = FreeWhileHeld::ChangesBegun();
-    std::vector<quint64> holds;
+    QVarLengthArray<std::pair<QString, quint64>, 2> holds;
     bool allFree = true;
     for (const QString& name : names) {
-        holds.push_back(CrewMemberLock::HoldNumber(folder, name));
-        allFree = allFree && FreeWhileHeld::StillFree(folder, name, holds.back());
+        const QString lockPath = CrewMemberLock::PathOf(dataFolder, name);
+        holds.emplace_back(lockPath, CrewMemberLock::HoldNumberAt(lockPath));
+        allFree = allFree && FreeWhileHeld::StillFree(lockPath, holds.back().second);
     }
     if (allFree) return {};
+    const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (QString kept = KeptAmong(folder, workingFolders, names[i]); !kept.isEmpty()) return kept;
-        FreeWhileHeld::Note(folder, names[i], holds[static_cast<size_t>(i)], changesBefore);
+        const auto& [lockPath, hold] = holds[i];
+        FreeWhileHeld::Note(lockPath, hold, changesBefore);
     }
     return {};
 }

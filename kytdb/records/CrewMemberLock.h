@@ -61,10 +61,10 @@ public:
     static bool HeldHereAt(const QString& lockPath);
     // The full path of the crew member's lock file in the folder.
     static QString PathOf(const QString& folder, const QString& name);
-    // What names this program's hold of the crew member's lock, new at each taking, or 0 where this program does not
-    // hold it: no other program changes the crew member's files or names while one hold lasts, so what a look at the
-    // folder found under it stays true until the hold ends.
-    static quint64 HoldNumber(const QString& folder, const QString& name);
+    // What names this program's hold of the lock at `lockPath` (PathOf), new at each taking, or 0 where this program
+    // does not hold it: no other program changes the crew member's files or names while one hold lasts, so what a
+    // look at the folder found under it stays true until the hold ends.
+    static quint64 HoldNumberAt(const QString& lockPath);
     // A renamed crew member's lock, where this program holds it, is taken again under the new name.
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 

@@ -47,7 +47,7 @@ constexpr qsizetype kKnownTargets = 1024;
 // Every write asks the rule, and working a path out costs more than a small save's own work in memory: what an
 // absolute path gives is kept. A relative one depends on the working folder, and is worked out at each write.
 Target KnownTarget(const QString& path) {
-    if (QDir::isRelativePath(path)) return TargetOf(path);
+    if (!path.startsWith(u'/')) return TargetOf(path);
     static QMutex mutex;
     static QHash<QString, Target> known;
     {
