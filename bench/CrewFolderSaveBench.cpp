@@ -136,6 +136,7 @@ void BM_CrewFolder_RefreshAndSaveNewDay(benchmark::State& state) {
 }
 BENCHMARK(BM_CrewFolder_RefreshAndSaveNewDay)
     ->Arg(1)
+    ->Arg(5)
     ->Arg(kGeneratedCrew)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);

@@ -99,17 +99,21 @@ void TakeTargetsOwners(int fd, const QString& path, const struct stat& existing)
     TellGroupChanged(path, existing.st_gid, made.st_gid);
 }
 
-// The replacement keeps the owners and permissions of the file it replaces; a new file has what the user's umask
-// gives, or in a folder a group shares, what the group needs. The permissions come last: a change of owner clears the
-// set-user and set-group bits.
-bool TakeTargetsMode(int fd, const QString& path) {
-    struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) {
+// The replacement keeps the owners and permissions of the file it replaces (`existing`, none for a new file); a new
+// file has what the user's umask gives, or in a folder a group shares, what the group needs. The permissions come
+// last: a change of owner clears the set-user and set-group bits.
+bool KeepTargetsMode(int fd, const QString& path, const struct stat* existing) {
+    if (!existing) {
         SharedFolderMode::Apply(fd, QFileInfo(path).absolutePath());
         return true;
     }
-    TakeTargetsOwners(fd, path, existing);
-    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+    TakeTargetsOwners(fd, path, *existing);
+    return ::fchmod(fd, existing->st_mode & 07777) == 0;
+}
+
+bool TakeTargetsMode(int fd, const QString& path) {
+    struct stat existing {};
+    return KeepTargetsMode(fd, path, ::stat(QFile::encodeName(path).constData(), &existing) == 0 ? &existing : nullptr);
 }
 
 // A file without a name in the target's folder, where the system makes one and can name it afterwards: a kill while
@@ -153,13 +157,13 @@ int CreateNamed(const QString& path, QString& temporary) {
 // Writes the bytes to a new file beside the target and puts them on the disk (renaming a file whose bytes may still
 // be only in memory could leave an empty file after a power cut), under a temporary name in `temporary`. 0, or the
 // system's error number; a failure leaves no file behind.
-int WriteTemporary(const QString& path, const QByteArray& bytes, QString& temporary) {
+int WriteTemporary(const QString& path, const QByteArray& bytes, const struct stat* existing, QString& temporary) {
     temporary.clear();
     int fd = OpenUnnamed(path);
     const bool unnamed = fd >= 0;
     if (!unnamed) fd = CreateNamed(path, temporary);
     if (fd < 0) return errno;
-    int failure = TakeTargetsMode(fd, path) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+    int failure = KeepTargetsMode(fd, path, existing) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
     if (failure == 0 && unnamed && !NameUnnamed(fd, path, temporary)) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0 && !temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
@@ -180,19 +184,23 @@ bool Refuse(const QString& path, QString* error) {
 }  // namespace
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error) {
-    if (IsLink(path)) return Refuse(path, error);
+    // One look at the target serves the refusal of a link and the owners and permissions its replacement keeps.
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) return Refuse(path, error);
     if (const QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
         if (error) *error = refusal;
         return false;
     }
     // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
     // permissions.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         if (error) *error = ErrorDescriptions::SystemReason(errno);
         return false;
     }
     QString temporary;
-    const int failure = WriteTemporary(path, bytes, temporary);
+    const int failure = WriteTemporary(path, bytes, exists ? &existing : nullptr, temporary);
     QString reason = failure == 0 ? QString() : ErrorDescriptions::SystemReason(failure);
     // A link put in the file's place after the look above would be replaced by the rename, not written through; it
     // is refused all the same, as links are.

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -176,6 +177,49 @@ bool Contains(const QString& workingFolder) {
 }
 
 }  // namespace RunningHere
+// The crew members' locks under which a look at the folder found no change keeping their names, each with the hold
+// of this program that lasted through the look (CrewMemberLock::HoldNumberAt). Every change of a crew member's files
+// or names, in any program, holds their lock from before its working folder is made, so while that hold lasts only
+// this program could begin one: each change this program begins forgets them all.
+namespace FreeWhileHeld {
+
+struct Kept {
+    QMutex mutex;
+    quint64 changesBegun = 0;
+    QHash<QString, quint64> holds;
+};
+
+Kept& TheKept() {
+    static Kept kept;
+    return kept;
+}
+
+quint64 ChangesBegun() {
+    QMutexLocker locker(&TheKept().mutex);
+    return TheKept().changesBegun;
+}
+
+bool StillFree(const QString& lockPath, quint64 hold) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    return hold != 0 && kept.holds.value(lockPath) == hold;
+}
+
+// After a look that found the name free: `hold` and `changesBefore` are from before it began.
+void Note(const QString& lockPath, quint64 hold, quint64 changesBefore) {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    if (hold != 0 && kept.changesBegun == changesBefore) kept.holds.insert(lockPath, hold);
+}
+
+void ChangeBegins() {
+    Kept& kept = TheKept();
+    QMutexLocker locker(&kept.mutex);
+    ++kept.changesBegun;
+    kept.holds.clear();
+}
+
+}  // namespace FreeWhileHeld
 
 QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
     const char* change[] = {"An import", "A restore", "A rename", "A delete"};
@@ -256,6 +300,8 @@ QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath
 
 ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QStringList& crewNames)
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames(crewNames) {
+    // From here on a look at the folder may meet this change.
+    FreeWhileHeld::ChangeBegins();
     QTemporaryDir folder(QDir(dataFolder).filePath(PrefixOf(kind) + crewNames.value(0) + QStringLiteral("-XXXXXX")));
     folder.setAutoRemove(false);
     // Another user of a group that shares the folder must be able to read the journal and finish the change.
@@ -638,12 +684,26 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& n
 }
 
 // One listing serves every name: a change of a crew member that begins meanwhile needs that crew member's lock, which
-// a caller asking about the crew members it is about to change holds.
+// a caller asking about the crew members it is about to change holds. A name this program has held since a look
+// found it free is not looked for again (FreeWhileHeld): every save and refresh of the crew member a window shows
+// would otherwise list a folder of thousands of entries, whose stamp each save by rename changes.
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
+    // Taken before the listing: a hold or a change that begins during it proves nothing of what it found.
+    const quint64 changesBefore = FreeWhileHeld::ChangesBegun();
+    QVarLengthArray<std::pair<QString, quint64>, 2> holds;
+    bool allFree = true;
+    for (const QString& name : names) {
+        const QString lockPath = CrewMemberLock::PathOf(dataFolder, name);
+        holds.emplace_back(lockPath, CrewMemberLock::HoldNumberAt(lockPath));
+        allFree = allFree && FreeWhileHeld::StillFree(lockPath, holds.back().second);
+    }
+    if (allFree) return {};
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
-    for (const QString& name : names) {
-        if (QString kept = KeptAmong(folder, workingFolders, name); !kept.isEmpty()) return kept;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (QString kept = KeptAmong(folder, workingFolders, names[i]); !kept.isEmpty()) return kept;
+        const auto& [lockPath, hold] = holds[i];
+        FreeWhileHeld::Note(lockPath, hold, changesBefore);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSysInfo>
 #include <QThread>
+#include <atomic>
 
 #include "kytdb/records/AbandonedLockFile.h"
 
@@ -27,9 +28,31 @@ HeldLocks& Held() {
     return held;
 }
 
-QString LockPath(const QString& folder, const QString& name) {
+QString MakeLockPath(const QString& folder, const QString& name) {
     return QDir::cleanPath(
         QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath(CrewMemberLock::FileName(name)));
+}
+
+// More than the crew members a program asks about over and over.
+constexpr qsizetype kKnownPaths = 1024;
+
+// Every save and refresh asks whether this program holds the crew member, and folding the name's letter case costs
+// more than the save's own work in memory: the paths in an absolute folder are kept (a relative folder names
+// another once the working folder changes).
+QString LockPath(const QString& folder, const QString& name) {
+    if (!folder.startsWith(u'/')) return MakeLockPath(folder, name);
+    static QMutex mutex;
+    static QHash<std::pair<QString, QString>, QString> known;
+    const std::pair<QString, QString> key{folder, name};
+    {
+        const QMutexLocker locker(&mutex);
+        if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    }
+    QString path = MakeLockPath(folder, name);
+    const QMutexLocker locker(&mutex);
+    if (known.size() >= kKnownPaths) known.clear();
+    known.insert(key, path);
+    return path;
 }
 
 CrewMemberLock* HolderInThisProgram(const QString& path) {
@@ -71,6 +94,8 @@ bool CrewMemberLock::TryAcquire() {
     // never its age.
     m_lock->setStaleLockTime(kStaleAfter);
     if (AbandonedLockFile::TryLock(*m_lock, m_path)) {
+        static std::atomic<quint64> holds{0};
+        m_holdNumber = ++holds;
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
         return true;
@@ -109,6 +134,7 @@ void CrewMemberLock::Release() {
     }
     m_lock->unlock();
     m_lock.reset();
+    m_holdNumber = 0;
 }
 
 bool CrewMemberLock::IsHeld() const {
@@ -128,7 +154,21 @@ QString CrewMemberLock::HeldByText() const {
 }
 
 bool CrewMemberLock::HeldHere(const QString& folder, const QString& name) {
-    return HolderInThisProgram(LockPath(folder, name)) != nullptr;
+    return HeldHereAt(LockPath(folder, name));
+}
+
+bool CrewMemberLock::HeldHereAt(const QString& lockPath) {
+    return HolderInThisProgram(lockPath) != nullptr;
+}
+
+QString CrewMemberLock::PathOf(const QString& folder, const QString& name) {
+    return LockPath(folder, name);
+}
+
+quint64 CrewMemberLock::HoldNumberAt(const QString& lockPath) {
+    QMutexLocker locker(&Held().mutex);
+    const CrewMemberLock* holder = Held().byPath.value(lockPath, nullptr);
+    return holder ? holder->m_holdNumber : 0;
 }
 
 QString CrewMemberLock::OtherFinisher() const {

@@ -59,6 +59,14 @@ public:
     static constexpr std::chrono::milliseconds kStaleAfter{0};
     // Whether a lock object of this program holds the crew member's lock in the folder.
     static bool HeldHere(const QString& folder, const QString& name);
+    // The same by the lock file's path (PathOf): a caller that asks often keeps the path.
+    static bool HeldHereAt(const QString& lockPath);
+    // The full path of the crew member's lock file in the folder.
+    static QString PathOf(const QString& folder, const QString& name);
+    // What names this program's hold of the lock at `lockPath` (PathOf), new at each taking, or 0 where this program
+    // does not hold it: no other program changes the crew member's files or names while one hold lasts, so what a
+    // look at the folder found under it stays true until the hold ends.
+    static quint64 HoldNumberAt(const QString& lockPath);
     // A renamed crew member's lock, where this program holds it, is taken again under the new name.
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 
@@ -69,6 +77,7 @@ private:
     QString m_name;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    quint64 m_holdNumber = 0;
     Holder m_holder;
     QString m_problem;
 };

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -24,10 +26,45 @@ QString CrewOfFile(const QString& fileName) {
     return Data::CrewMemberOfFile(fileName);
 }
 
+// What the rule needs of a path, all from its text: its folder, the crew member whose file it is (or the empty
+// text), and that crew member's lock file.
+struct Target {
+    QString folder;
+    QString crew;
+    QString lockPath;
+};
+
+Target TargetOf(const QString& path) {
+    const QFileInfo info(path);
+    Target target{QDir::cleanPath(info.absolutePath()), CrewOfFile(info.fileName()), {}};
+    if (!target.crew.isEmpty()) target.lockPath = CrewMemberLock::PathOf(target.folder, target.crew);
+    return target;
+}
+
+// More than the files a program writes over and over (a crew member's five, the shared ones, a few journals).
+constexpr qsizetype kKnownTargets = 1024;
+
+// Every write asks the rule, and working a path out costs more than a small save's own work in memory: what an
+// absolute path gives is kept. A relative one depends on the working folder, and is worked out at each write.
+Target KnownTarget(const QString& path) {
+    if (!path.startsWith(u'/')) return TargetOf(path);
+    static QMutex mutex;
+    static QHash<QString, Target> known;
+    {
+        const QMutexLocker locker(&mutex);
+        if (const auto found = known.constFind(path); found != known.constEnd()) return *found;
+    }
+    Target target = TargetOf(path);
+    const QMutexLocker locker(&mutex);
+    if (known.size() >= kKnownTargets) known.clear();
+    known.insert(path, target);
+    return target;
+}
+
 // A lock of the crew member that another program holds, or that cannot be made: its reason. A lock no program
 // holds is taken and let go at once, so that a write of a program that takes no locks goes ahead as before.
-QString CrewLockRefusal(const QString& folder, const QString& crew) {
-    if (!QFileInfo::exists(QDir(folder).filePath(CrewMemberLock::FileName(crew)))) return {};
+QString CrewLockRefusal(const QString& folder, const QString& crew, const QString& lockPath) {
+    if (!QFileInfo::exists(lockPath)) return {};
     CrewMemberLock lock(folder, crew);
     if (lock.TryAcquire() || lock.HeldByThisProgram()) return {};
     if (!lock.Problem().isEmpty()) {
@@ -72,14 +109,12 @@ QString ViewOnlyFolderText(const QString& folder) {
 }
 
 QString Refusal(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = QDir::cleanPath(info.absolutePath());
-    const QString crew = CrewOfFile(info.fileName());
-    if (!crew.isEmpty() && CrewMemberLock::HeldHere(folder, crew)) return {};
-    if (!FolderTakesLocks(folder)) return ViewOnlyFolderText(folder);
-    if (crew.isEmpty()) return {};
-    if (QString gone = GoneCrewMemberRefusal(folder, crew); !gone.isEmpty()) return gone;
-    return CrewLockRefusal(folder, crew);
+    const Target target = KnownTarget(path);
+    if (!target.crew.isEmpty() && CrewMemberLock::HeldHereAt(target.lockPath)) return {};
+    if (!FolderTakesLocks(target.folder)) return ViewOnlyFolderText(target.folder);
+    if (target.crew.isEmpty()) return {};
+    if (QString gone = GoneCrewMemberRefusal(target.folder, target.crew); !gone.isEmpty()) return gone;
+    return CrewLockRefusal(target.folder, target.crew, target.lockPath);
 }
 
 }  // namespace kytdb::LockedWrites

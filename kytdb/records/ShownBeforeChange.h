@@ -20,7 +20,8 @@ public:
     void Add(const QString& dataFolder, const QString& name, const QString& newName,
              const QMap<QString, QString>& readFrom);
     bool IsEmpty() const { return m_readFrom.isEmpty(); }
-    bool Shows(const QString& name) const { return m_shown.contains(name.toCaseFolded()); }
+    // Asked at every save: almost always of nobody, where folding the name's letter case would cost more than the rest.
+    bool Shows(const QString& name) const { return !m_shown.isEmpty() && m_shown.contains(name.toCaseFolded()); }
     // Where the file at `path` is read from, when it is a file of a crew member shown as before their change; else
     // the empty text.
     QString Elsewhere(const QString& path) const;

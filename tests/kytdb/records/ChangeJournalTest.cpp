@@ -288,6 +288,30 @@ TEST_F(FoundWorkingFolderTest, AWorkingFolderMadeAtAnyMomentKeepsItsNameAtTheNex
     EXPECT_TRUE(kept().startsWith(keptText)) << kept().toStdString();
 }
 
+// While this program holds a crew member, only this program can begin a change of their files: a look that found
+// their name free holds until the hold ends or this program begins a change, and no longer.
+TEST_F(FoundWorkingFolderTest, ANameFoundFreeUnderThisProgramsHoldIsLookedForAgainAfterAChangeOrANewHold) {
+    const auto kept = [&] { return ChangeJournal::KeptForChange(dir.path(), QStringLiteral("ann")); };
+    kytdb::CrewMemberLock hold(dir.path(), QStringLiteral("Ann"));
+    ASSERT_TRUE(hold.TryAcquire());
+    ASSERT_TRUE(kept().isEmpty());
+    {
+        // An import of Ann that this program runs, its journal written.
+        ChangeJournal import(ChangeJournal::Kind::Import, dir.path(), {QStringLiteral("Ann")});
+        QString error;
+        ASSERT_TRUE(import.Begin({Path(QStringLiteral("Ann.60D"))}, &error)) << error.toStdString();
+        EXPECT_TRUE(kept().startsWith(QStringLiteral("The name 'ann' is kept for an import"))) << kept().toStdString();
+        ASSERT_TRUE(import.Commit(&error)) << error.toStdString();
+    }
+    ASSERT_TRUE(kept().isEmpty());
+
+    // A change that another program began once this hold was let go, and left cut short when it was killed.
+    hold.Release();
+    Plant(kAnnsFolder, R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})");
+    ASSERT_TRUE(hold.TryAcquire());
+    EXPECT_TRUE(kept().startsWith(QStringLiteral("The name 'ann' is kept for an import"))) << kept().toStdString();
+}
+
 // An aircraft the journal notes as added stays while any logbook of the folder names it, the one put back too.
 TEST(ChangeJournalAircraftTest, AnAircraftTheLogbookPutBackFliesStaysInTheRegister) {
     QTemporaryDir dir;

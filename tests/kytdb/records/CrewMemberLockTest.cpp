@@ -105,6 +105,28 @@ TEST_F(CrewMemberLockTest, ASecondLockInThisProgramKnowsTheLockIsItsOwn) {
     EXPECT_TRUE(second.TryAcquire());
 }
 
+// A folder given relative to the working folder names another folder once the working folder changes: whether this
+// program holds a crew member there is asked of the folder it names now.
+TEST_F(CrewMemberLockTest, ARelativeFolderMeansTheFolderItNamesAtEachAsk) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("one/data")) &&
+                QDir(dir.path()).mkpath(QStringLiteral("two/data")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("one"))));
+    CrewMemberLock shown(QStringLiteral("data"), QStringLiteral("Smith"));
+    const bool taken = shown.TryAcquire();
+    const bool heldInOne = CrewMemberLock::HeldHere(QStringLiteral("data"), QStringLiteral("Smith"));
+    const bool movedOn = QDir::setCurrent(dir.filePath(QStringLiteral("two")));
+    const bool heldInTwo = CrewMemberLock::HeldHere(QStringLiteral("data"), QStringLiteral("Smith"));
+    const quint64 holdInTwo =
+        CrewMemberLock::HoldNumberAt(CrewMemberLock::PathOf(QStringLiteral("data"), QStringLiteral("Smith")));
+    ASSERT_TRUE(QDir::setCurrent(before));
+    ASSERT_TRUE(taken && movedOn);
+    EXPECT_TRUE(heldInOne);
+    EXPECT_TRUE(CrewMemberLock::HeldHere(dir.filePath(QStringLiteral("one/data")), QStringLiteral("smith")));
+    EXPECT_FALSE(heldInTwo);
+    EXPECT_EQ(holdInTwo, 0u);
+}
+
 // The lock files lie among the crew files: no listing of crew members, no file pattern of the backups and archives
 // (every crew file extension) may take them for data.
 TEST_F(CrewMemberLockTest, NoPatternOfTheCrewOrSharedFilesPicksUpTheLockFiles) {
