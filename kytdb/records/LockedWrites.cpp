@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
@@ -58,17 +59,30 @@ QString GoneCrewMemberRefusal(const QString& folder, const QString& crew) {
 }  // namespace
 
 bool FolderTakesLocks(const QString& folder) {
-    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
-    // is left to the write itself, which fails with the system's reason.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
-    return errno != EACCES && errno != EROFS && errno != EPERM;
+    return FolderLockFailure(folder) == 0;
 }
 
-QString ViewOnlyFolderText(const QString& folder) {
+int FolderLockFailure(const QString& folder) {
+    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
+    // is left to the write itself, which fails with the system's reason.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+    const int failure = errno;
+    return failure == EACCES || failure == EROFS || failure == EPERM ? failure : 0;
+}
+
+QString ViewOnlyFolderText(const QString& folder, int failure) {
     return u'\'' + QDir::toNativeSeparators(folder) +
            QStringLiteral(
                "' is open for viewing only: this program may not make the lock files there that keep two "
-               "programs from writing the same file, so it changes none of the folder's files");
+               "programs from writing the same file (") +
+           ErrorDescriptions::SystemReason(failure) + QStringLiteral("), so it changes none of the folder's files");
+}
+
+QString ViewOnlyReason(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const int failure = FolderLockFailure(clean);
+    return failure == 0 ? QString() : ViewOnlyFolderText(clean, failure);
 }
 
 QString Refusal(const QString& path) {
@@ -76,7 +90,11 @@ QString Refusal(const QString& path) {
     const QString folder = QDir::cleanPath(info.absolutePath());
     const QString crew = CrewOfFile(info.fileName());
     if (!crew.isEmpty() && CrewMemberLock::HeldHere(folder, crew)) return {};
-    if (!FolderTakesLocks(folder)) return ViewOnlyFolderText(folder);
+    if (const int failure = FolderLockFailure(folder); failure != 0) {
+        // Looked at only once a write is refused, so that a write that goes ahead costs nothing more.
+        return Data::IsDataFolder(folder) ? ViewOnlyFolderText(folder, failure)
+                                          : ErrorDescriptions::SystemReason(failure);
+    }
     if (crew.isEmpty()) return {};
     if (QString gone = GoneCrewMemberRefusal(folder, crew); !gone.isEmpty()) return gone;
     return CrewLockRefusal(folder, crew);

@@ -34,6 +34,7 @@
 #include "kytdb/settings/PilotSettingsFlightTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/SilentCredentialStore.h"
 #include "tests/support/TestSupport.h"
@@ -171,6 +172,53 @@ TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldWithTheReasonAndNotSaved)
     Main_module::EnsureAutomaticBackupFolder(DataFolder() + "moved/");
     EXPECT_TRUE(QFileInfo(DataFolder() + "moved/PilotBackups").isDir());
     EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
+}
+
+// A data folder in which no lock file can be made (another user's folder, a read-only mount) is only viewed: the start
+// says so first and once, with the system's reason, and writes nothing there of its own accord: no backup folder is
+// made or stored, and the backup at the end goes only to a folder outside the data folder.
+TEST_F(StartupTest, AFolderThatIsOnlyViewedIsToldOnceFirstAndNothingIsWrittenIntoIt) {
+    Agree();
+    MakeCrewMember("Ann");
+    const QString outside = QDir::cleanPath(DataFolder() + "../elsewhere");
+    const struct {
+        QString stored;
+        QStringList runs;
+    } cases[] = {
+        {"", {}},
+        {"PilotBackups", {}},
+        {DataFolder() + "Backups/Daily", {}},
+        {outside, {DataFolder() + " -> " + outside}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        auto options = Database().Options();
+        options->setAutomaticBackupFolder(c.stored);
+        options->setRunAutomaticBackup(true);
+        options->Save();
+        const auto before = kyttest::TreeBytes(DataFolder(), false);
+        const size_t told = prompts->Records().size();
+        windows->calls.clear();
+        backup->runs.clear();
+        MKyt::ResetExitingForTesting();
+        {
+            const kyttest::FolderTakingNoLocks viewer(DataFolder());
+            prompts->AnswerMessage(kytOK);
+            EXPECT_EQ(Main_module::Startup(u'"' + DataFolder() + u'"'), Main_module::StartupResult::Running);
+            EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+            MKyt::ExitProgram();
+        }
+        ASSERT_EQ(prompts->Records().size(), told + 1);
+        const QString text = prompts->Records().back().text;
+        EXPECT_TRUE(text.startsWith("'" + QDir::cleanPath(DataFolder()) + "' is open for viewing only: "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("(Permission denied)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("no change can be saved")) << text.toStdString();
+        EXPECT_EQ(backup->runs, c.runs);
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.stored);
+        EXPECT_EQ(kyttest::TreeBytes(DataFolder(), false), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
