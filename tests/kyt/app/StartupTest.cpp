@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -35,6 +36,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/ReadOnlyMount.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/SilentCredentialStore.h"
 #include "tests/support/TestSupport.h"
@@ -218,6 +220,25 @@ TEST_F(StartupTest, AFolderThatIsOnlyViewedIsToldOnceFirstAndNothingIsWrittenInt
         EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.stored);
         EXPECT_EQ(kyttest::TreeBytes(DataFolder(), false), before);
     }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
+}
+
+// A read-only mount binds root too: the start names the mount and the system's reason, and nothing is made there.
+TEST_F(StartupTest, AReadOnlyMountIsToldAsViewedWithTheSystemsReason) {
+    Agree();
+    MakeCrewMember("Ann");
+    QTemporaryDir mountPoint;
+    const kyttest::ReadOnlyMount mount(DataFolder(), mountPoint.path());
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << mount.Why().toStdString();
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(u'"' + mountPoint.path() + u'"'), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_TRUE(prompts->Records()[0].text.startsWith("'" + mountPoint.path() +
+                                                      "' is open for viewing only: this program may not make the lock "
+                                                      "files there that keep two programs from writing the same file "
+                                                      "(Read-only file system)"))
+        << prompts->Records()[0].text.toStdString();
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
