@@ -24,8 +24,10 @@ public:
     // All whole records in file order (record n is element n - 1); the file is created empty when missing, except in
     // a folder this program only views, where a missing file holds no records all the same and nothing is written.
     std::vector<Record> ReadAll() const {
-        if (!m_file.Exists() && !WriteGate::Refusal(m_file.Path()).isEmpty()) return {};
-        m_file.EnsureExists();
+        if (!m_file.Exists()) {
+            if (!WriteGate::Refusal(m_file.Path()).isEmpty()) return {};
+            m_file.EnsureExists();
+        }
         std::vector<Record> records;
         for (const QByteArray& bytes : m_file.ReadAll()) records.push_back(Record::FromBytes(bytes));
         return records;

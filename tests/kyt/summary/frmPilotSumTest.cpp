@@ -166,9 +166,10 @@ TEST_F(frmPilotSumTest, AFolderOnlyViewedSaysSoInTheTitleAndTheStatusBar) {
         EXPECT_TRUE(status()->isVisible());
         EXPECT_EQ(status()->text(), "Open for viewing only: changes cannot be saved");
         EXPECT_EQ(Names(), QStringList{"Ann"});
-        kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumViewOnly");
-        window.reset();
     }
+    // As this user again, who may write where the picture goes.
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumViewOnly");
+    window.reset();
     Database().OpenDatabase(DataFolder());
     Open();
     window->Form_Activate();
