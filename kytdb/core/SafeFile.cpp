@@ -106,6 +106,16 @@ void TakeTargetsOwners(int fd, const struct stat& existing, LostGroup& lost) {
     lost = {true, existing.st_gid, made.st_gid};
 }
 
+// In a folder with the sticky bit only the owner of a file, the folder's owner or root may replace the file.
+bool StickyBitRefusesReplacing(const QString& path) {
+    const uid_t self = ::geteuid();
+    struct stat file {};
+    struct stat folder {};
+    if (self == 0 || ::lstat(QFile::encodeName(path).constData(), &file) != 0 || file.st_uid == self) return false;
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
+    return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != self;
+}
+
 // The replacement keeps the owners and permissions of the file it replaces; a new file has what the user's umask
 // gives. The permissions come last: a change of owner clears the set-user and set-group bits.
 bool TakeTargetsMode(int fd, const QString& path, LostGroup& lost) {
@@ -268,7 +278,8 @@ bool TakeOwners(const QString& file, const QString& from) {
     LostGroup lost;
     const bool taken = TakeTargetsMode(fd, from, lost);
     ::close(fd);
-    if (lost.lost) TellGroupChanged(from, lost.kept, lost.made);
+    // The caller's rename comes after this; one that the folder's sticky bit will refuse changes no file's group.
+    if (lost.lost && !StickyBitRefusesReplacing(from)) TellGroupChanged(from, lost.kept, lost.made);
     return taken;
 }
 

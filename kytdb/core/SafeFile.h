@@ -51,8 +51,9 @@ void SyncFolder(const QString& path);
 // a notice forgets the files already told of.
 void SetGroupChangeNotice(std::function<void(const QString& text)> notice);
 // The same for a file made elsewhere that is about to be renamed over `from`: it takes the owners and permissions of
-// `from` (nothing when there is no such file). False, with errno telling why, when the file could not be opened or
-// given the permissions; never through a link.
+// `from` (nothing when there is no such file); the group it cannot keep is told unless the folder's sticky bit will
+// refuse the rename (another user's file), which then changes nothing. False, with errno telling why, when the file
+// could not be opened or given the permissions; never through a link.
 bool TakeOwners(const QString& file, const QString& from);
 
 // A rewrite cut short (a crash, a power cut) can leave its temporary file behind. Only Write makes such names: the

@@ -132,9 +132,19 @@ TEST_F(SafeFileOwnersTest, ASaveTheStickyBitRefusesIsToldAsItsFailureAlone) {
         EXPECT_FALSE(SafeFile::Write(path, "new", &reason));
     }
     EXPECT_EQ(reason, "Operation not permitted");
-    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     EXPECT_EQ(kyttest::ReadAll(path), "old");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ann.60C"});
+    // Nor a file made elsewhere that is to replace it (File > Open, a restore, an import), whose rename is refused.
+    const QString incoming = QDir(folder).filePath(QStringLiteral("incoming"));
+    {
+        const ActingAs outsider(kOutsider, kOwnGroup, {});
+        ASSERT_TRUE(outsider.Ok());
+        kyttest::WriteAll(incoming, "new");
+        EXPECT_TRUE(SafeFile::TakeOwners(incoming, path));
+        EXPECT_FALSE(SafeFile::Rename(incoming, path, &reason));
+    }
+    EXPECT_EQ(reason, "Operation not permitted");
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
 }
 
 // A file with a second name is saved as safely as any: the saved name gets a file of its own with the new bytes and
