@@ -94,7 +94,7 @@ void TellGroupChanged(const QString& path, gid_t kept, gid_t made) {
 // The replacement keeps the owner and group of the file it replaces where the saver may give them (the owner only
 // as root, the group as one of its members): a rename would otherwise hand the file to the saver, and in a folder a
 // group shares, the other members could no longer save it. A group that cannot be kept leaves the save as safe as
-// ever and is told once.
+// ever and is noted in `lost`, for the caller to tell once the replacement is in place.
 void TakeTargetsOwners(int fd, const struct stat& existing, LostGroup& lost) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) return;
