@@ -7,6 +7,7 @@
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
+#include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -52,6 +53,9 @@ void RunAutomaticBackup() {
     const auto options = GetDatabase().Options();
     if (!options->RunAutomaticBackup()) return;
     const QString dataFolder = Main_module::DataFolder();
+    // A folder that is only viewed is not written, not even by a backup of its own into it.
+    if (ViewOnlyFolder::Viewing() && ViewOnlyFolder::BackupIntoDataFolder(dataFolder, options->AutomaticBackupFolder()))
+        return;
     backup.Run(dataFolder, AutomaticBackupFolder::Resolve(dataFolder, options->AutomaticBackupFolder()));
 }
 

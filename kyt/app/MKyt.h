@@ -23,6 +23,7 @@ kytdb::KytDatabase& GetDatabase();
 bool PilotAlreadyExists(const QString& name);
 
 // Runs the automatic backup when the zip writer is available and the installation's option is on.
+// A data folder that is only viewed gets no backup into it.
 void RunAutomaticBackup();
 
 // One currency check due, with the name of its crew member.

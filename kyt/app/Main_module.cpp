@@ -15,6 +15,7 @@
 #include "kyt/app/Misc.h"
 #include "kyt/app/SingleInstance.h"
 #include "kyt/app/StartupProbe.h"
+#include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/frmAbout.h"
 #include "kyt/dialogs/frmLicenceAgreement.h"
 #include "kyt/toolkit/PromptService.h"
@@ -158,6 +159,12 @@ bool OpenTheDatabase(kytdb::KytDatabase& database) {
     }
 }
 
+// Told once a start, before anything else is asked: the user then knows why no change can be saved before typing any.
+void TellViewOnly() {
+    const QString text = ViewOnlyFolder::StartText();
+    if (!text.isEmpty()) Prompts().MsgBox(text, kytInformation);
+}
+
 // Told once a start: the later reloads of the folder leave the same working folders, which the user knows of by then.
 void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
     const QStringList left = database.InterruptedChangesLeft();
@@ -189,6 +196,8 @@ bool Agreed(kytdb::KytDatabase& database) {
 // Every crew member whose regulation choice is not offered any more gets the default; one that cannot be
 // repaired is told and left as it is (opening it tries again).
 void RepairRegulations(kytdb::KytDatabase& database) {
+    // A folder that is only viewed takes no repair: opening such a crew member tells why it cannot be saved.
+    if (ViewOnlyFolder::Viewing()) return;
     RunStep([&database] {
         const auto pilots = database.Pilots()->All();
         for (const auto& pilot : *pilots) RunStep([&pilot] { MKyt::EnsurePilotRegulation(*pilot); });
@@ -284,6 +293,8 @@ QString RawCommandLine() {
 }
 
 void EnsureAutomaticBackupFolder(const QString& dataFolder) {
+    // A folder that is only viewed gets no backup folder, nor the option's change: the start told why already.
+    if (ViewOnlyFolder::Viewing()) return;
     const auto options = MKyt::GetDatabase().Options();
     const QString stored = options->AutomaticBackupFolder();
     if (!stored.isEmpty()) {
@@ -362,6 +373,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     kytdb::KytDatabase& database = MKyt::GetDatabase();
     TellNoticesWhenIdle();
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
+    TellViewOnly();
     TellInterruptedChangesLeft(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());

@@ -16,8 +16,8 @@ QString KnownCause(const QString& dataFolder, const QStringList& crewNames, cons
         kytdb::CrewMemberLock lock(dataFolder, name);
         if (lock.HeldElsewhere()) return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
     }
-    if (!kytdb::LockedWrites::FolderTakesLocks(dataFolder)) {
-        return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(dataFolder)) +
+    if (const int failure = kytdb::LockedWrites::FolderLockFailure(dataFolder); failure != 0) {
+        return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(dataFolder), failure) +
                QStringLiteral(
                    ". To change crew members, use the folder as a user who may write it, on a disk or "
                    "share that is not mounted read-only.");

@@ -30,6 +30,7 @@
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/dialogs/frmAbout.h"
 #include "kyt/experience/frmPilotExperienceSummary.h"
@@ -120,7 +121,7 @@ void frmMain::On(Sender* sender, Signal signal, Command command) {
 frmMain::frmMain(DayPaneMaker paneMaker) : m_paneMaker(std::move(paneMaker)) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(WindowLook::ProgramFont(8));
-    setWindowTitle(ProgramInfo::ProgramTitle());
+    setWindowTitle(ViewOnlyFolder::WindowTitle());
     BuildControls(*this);
     m_controller = std::make_unique<DayEntryController>(*this);
     m_logbook = std::make_unique<LogbookTab>(*this);
@@ -531,7 +532,7 @@ void frmMain::SetupReportMenus() {
 }
 
 void frmMain::Form_Activate() {
-    setWindowTitle(ProgramInfo::ProgramTitle());
+    setWindowTitle(ViewOnlyFolder::WindowTitle());
     Misc::ReplaceDutyPlaceholders(this);
     cmdLogbookAdd->setEnabled(true);
     cmdLogbookDelete->setEnabled(true);

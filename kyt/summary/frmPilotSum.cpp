@@ -21,6 +21,7 @@
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
 #include "kyt/app/RefusedChange.h"
+#include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/dialogs/frmAbout.h"
 #include "kyt/reports/AllPilotsReports.h"
@@ -141,6 +142,10 @@ void frmPilotSum::BuildControls() {
     status->setSizeGripEnabled(true);
     status->addWidget(datePanel);
     status->addWidget(lblCrewCount, 1);
+    lblViewOnly = new QLabel(this);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    lblViewOnly->setVisible(false);
+    status->addPermanentWidget(lblViewOnly);
     setStatusBar(status);
 }
 
@@ -259,7 +264,7 @@ void frmPilotSum::ConnectGrid() {
 }
 
 void frmPilotSum::Form_Load() {
-    setWindowTitle(ProgramInfo::ProgramTitle());
+    ShowViewOnly();
     const QString app = QString::fromLatin1(SettingsKeys::kAppName);
     m_formRestore.Initialize(this, app, false, QString(), true);
     WindowLook::CentreOnScreen(*this);
@@ -289,8 +294,14 @@ void frmPilotSum::Form_Load() {
     m_loaded = true;
 }
 
+void frmPilotSum::ShowViewOnly() {
+    setWindowTitle(ViewOnlyFolder::WindowTitle());
+    lblViewOnly->setText(ViewOnlyFolder::StatusText());
+    lblViewOnly->setVisible(!lblViewOnly->text().isEmpty());
+}
+
 void frmPilotSum::Form_Activate() {
-    setWindowTitle(ProgramInfo::ProgramTitle());
+    ShowViewOnly();
     mnuKyt_Lst->setText(QStringLiteral("About ") + ProgramInfo::ProgramTitle());
     // The entries whose windows are not part of the program yet stay disabled.
     mnuFaidExport->setEnabled(bool(m_later.faidExport));

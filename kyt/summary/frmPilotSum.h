@@ -88,6 +88,8 @@ public:
     QDateEdit* dtpNewDate = nullptr;
     QLabel* lblWorkingDate = nullptr;
     QLabel* lblCrewCount = nullptr;
+    // Says that the folder is only viewed, while it is.
+    QLabel* lblViewOnly = nullptr;
     QAction* mnuNew_Lst = nullptr;
     QAction* mnuOpen_Lst = nullptr;
     QAction* mnuRename = nullptr;
@@ -116,6 +118,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The title, and the status bar's word, that say whether the folder is only viewed.
+    void ShowViewOnly();
     void BuildControls();
     void BuildMenus();
     void BuildFileMenu(QMenu* menu);

@@ -77,6 +77,10 @@ QStringList KytDatabase::InterruptedChangesLeft() const {
     return Data::InterruptedChangesLeft();
 }
 
+QString KytDatabase::ViewOnlyReason() const {
+    return Data::ViewOnlyReason();
+}
+
 std::shared_ptr<UserLicenceAgreement> KytDatabase::UserLicenceAgreement() const {
     return std::make_shared<kytdb::UserLicenceAgreement>();
 }

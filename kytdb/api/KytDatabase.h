@@ -49,6 +49,10 @@ public:
     // text each that names the working folder left in the data folder, its crew member and what to check; for the
     // program to tell the user.
     QStringList InterruptedChangesLeft() const;
+    // Why this program only views the open data folder: it can make no lock file there (a read-only mount, a folder
+    // this user may not write, whatever its files allow), so every save is refused. The text names the folder and
+    // the system's reason; empty where the program may change the folder. Decided when the folder is opened.
+    QString ViewOnlyReason() const;
     std::shared_ptr<kytdb::UserLicenceAgreement> UserLicenceAgreement() const;
     // The crew summary's column setups, in display order.
     std::shared_ptr<kytdb::SummaryItemSetups> SummaryItemSetups() const;

@@ -69,6 +69,14 @@ QString GroupName(gid_t group) {
     return QString::number(group);
 }
 
+// A group that a replacement could not keep, told only once the replacement is in place: a save that then fails
+// (a folder with the sticky bit refuses to replace another user's file) changed no file's group.
+struct LostGroup {
+    bool lost = false;
+    gid_t kept = 0;
+    gid_t made = 0;
+};
+
 void TellGroupChanged(const QString& path, gid_t kept, gid_t made) {
     GroupNotice& notice = TheGroupNotice();
     std::function<void(const QString&)> tell;
@@ -87,8 +95,8 @@ void TellGroupChanged(const QString& path, gid_t kept, gid_t made) {
 // The replacement keeps the owner and group of the file it replaces where the saver may give them (the owner only
 // as root, the group as one of its members): a rename would otherwise hand the file to the saver, and in a folder a
 // group shares, the other members could no longer save it. A group that cannot be kept leaves the save as safe as
-// ever and is told once.
-void TakeTargetsOwners(int fd, const QString& path, const struct stat& existing) {
+// ever and is noted in `lost`, for the caller to tell once the replacement is in place.
+void TakeTargetsOwners(int fd, const struct stat& existing, LostGroup& lost) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) return;
     const uid_t owner = made.st_uid == existing.st_uid ? static_cast<uid_t>(-1) : existing.st_uid;
@@ -96,24 +104,35 @@ void TakeTargetsOwners(int fd, const QString& path, const struct stat& existing)
     if (owner == static_cast<uid_t>(-1) && group == static_cast<gid_t>(-1)) return;
     if (::fchown(fd, owner, group) == 0 || group == static_cast<gid_t>(-1)) return;
     if (owner != static_cast<uid_t>(-1) && ::fchown(fd, static_cast<uid_t>(-1), group) == 0) return;
-    TellGroupChanged(path, existing.st_gid, made.st_gid);
+    lost = {true, existing.st_gid, made.st_gid};
+}
+
+// In a folder with the sticky bit only the owner of a file, the folder's owner or root may replace the file.
+bool StickyBitRefusesReplacing(const QString& path) {
+    const uid_t self = ::geteuid();
+    struct stat file {};
+    struct stat folder {};
+    if (self == 0 || ::lstat(QFile::encodeName(path).constData(), &file) != 0 || file.st_uid == self) return false;
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
+    return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != self;
 }
 
 // The replacement keeps the owners and permissions of the file it replaces (`existing`, none for a new file); a new
 // file has what the user's umask gives, or in a folder a group shares, what the group needs. The permissions come
 // last: a change of owner clears the set-user and set-group bits.
-bool KeepTargetsMode(int fd, const QString& path, const struct stat* existing) {
+bool KeepTargetsMode(int fd, const QString& path, const struct stat* existing, LostGroup& lost) {
     if (!existing) {
         SharedFolderMode::Apply(fd, QFileInfo(path).absolutePath());
         return true;
     }
-    TakeTargetsOwners(fd, path, *existing);
+    TakeTargetsOwners(fd, *existing, lost);
     return ::fchmod(fd, existing->st_mode & 07777) == 0;
 }
 
-bool TakeTargetsMode(int fd, const QString& path) {
+bool TakeTargetsMode(int fd, const QString& path, LostGroup& lost) {
     struct stat existing {};
-    return KeepTargetsMode(fd, path, ::stat(QFile::encodeName(path).constData(), &existing) == 0 ? &existing : nullptr);
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    return KeepTargetsMode(fd, path, exists ? &existing : nullptr, lost);
 }
 
 // A file without a name in the target's folder, where the system makes one and can name it afterwards: a kill while
@@ -157,13 +176,14 @@ int CreateNamed(const QString& path, QString& temporary) {
 // Writes the bytes to a new file beside the target and puts them on the disk (renaming a file whose bytes may still
 // be only in memory could leave an empty file after a power cut), under a temporary name in `temporary`. 0, or the
 // system's error number; a failure leaves no file behind.
-int WriteTemporary(const QString& path, const QByteArray& bytes, const struct stat* existing, QString& temporary) {
+int WriteTemporary(const QString& path, const QByteArray& bytes, const struct stat* existing, QString& temporary,
+                   LostGroup& lost) {
     temporary.clear();
     int fd = OpenUnnamed(path);
     const bool unnamed = fd >= 0;
     if (!unnamed) fd = CreateNamed(path, temporary);
     if (fd < 0) return errno;
-    int failure = KeepTargetsMode(fd, path, existing) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+    int failure = KeepTargetsMode(fd, path, existing, lost) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
     if (failure == 0 && unnamed && !NameUnnamed(fd, path, temporary)) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0 && !temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
@@ -200,12 +220,16 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
         return false;
     }
     QString temporary;
-    const int failure = WriteTemporary(path, bytes, exists ? &existing : nullptr, temporary);
+    LostGroup lost;
+    const int failure = WriteTemporary(path, bytes, exists ? &existing : nullptr, temporary, lost);
     QString reason = failure == 0 ? QString() : ErrorDescriptions::SystemReason(failure);
     // A link put in the file's place after the look above would be replaced by the rename, not written through; it
     // is refused all the same, as links are.
     const bool linked = failure == 0 && IsLink(path);
-    if (failure == 0 && !linked && Rename(temporary, path, &reason)) return true;
+    if (failure == 0 && !linked && Rename(temporary, path, &reason)) {
+        if (lost.lost) TellGroupChanged(path, lost.kept, lost.made);
+        return true;
+    }
     if (failure == 0) ::unlink(QFile::encodeName(temporary).constData());
     if (linked) return Refuse(path, error);
     if (error) *error = reason;
@@ -282,8 +306,11 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {
 bool TakeOwners(const QString& file, const QString& from) {
     const int fd = OpenForWriting(file, O_RDONLY);
     if (fd < 0) return false;
-    const bool taken = TakeTargetsMode(fd, from);
+    LostGroup lost;
+    const bool taken = TakeTargetsMode(fd, from, lost);
     ::close(fd);
+    // The caller's rename comes after this; one that the folder's sticky bit will refuse changes no file's group.
+    if (lost.lost && !StickyBitRefusesReplacing(from)) TellGroupChanged(from, lost.kept, lost.made);
     return taken;
 }
 

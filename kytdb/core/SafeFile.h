@@ -45,14 +45,16 @@ bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);
 void SyncFolder(const QString& path);
 
 // A rewrite gives the new file the owner (as root), the group (where the saver is one of its members) and the
-// permissions of the file it replaces. Where the group cannot be kept, the save is made all the same and the notice
-// is called once for that file with a text naming it and both groups, for the program to tell the user; nothing is
-// told while none is installed. A second name (a hard link) of the old file keeps the old bytes: the save gives the
-// name a file of its own. Installing a notice forgets the files already told of.
+// permissions of the file it replaces. Where the group cannot be kept, the save is made all the same and, once the
+// new file is in place, the notice is called once for that file with a text naming it and both groups, for the
+// program to tell the user (a save that fails is told as its failure alone); nothing is told while none is installed. A
+// second name (a hard link) of the old file keeps the old bytes: the save gives the name a file of its own. Installing
+// a notice forgets the files already told of.
 void SetGroupChangeNotice(std::function<void(const QString& text)> notice);
 // The same for a file made elsewhere that is about to be renamed over `from`: it takes the owners and permissions of
-// `from` (nothing when there is no such file). False, with errno telling why, when the file could not be opened or
-// given the permissions; never through a link.
+// `from` (nothing when there is no such file); the group it cannot keep is told unless the folder's sticky bit will
+// refuse the rename (another user's file), which then changes nothing. False, with errno telling why, when the file
+// could not be opened or given the permissions; never through a link.
 bool TakeOwners(const QString& file, const QString& from);
 
 // A rewrite cut short (a crash, a power cut) can leave its temporary file behind. Only Write makes such names: the

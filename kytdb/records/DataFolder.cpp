@@ -18,6 +18,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/records/SharedFilesLock.h"
@@ -27,6 +28,7 @@ namespace {
 
 struct State {
     QString dataFolder;
+    QString viewOnlyReason;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
     ShownBeforeChange shownBeforeChange;
@@ -218,12 +220,18 @@ double GetFirstEntryDate(const QString& pilotName) {
 void SetDataDirectory(const QString& folder) {
     // An empty folder means the current one, as it would have meant where the data came from.
     TheState().dataFolder = Misc::EnsureTrailingBackslash(folder.isEmpty() ? QStringLiteral(".") : folder);
+    TheState().viewOnlyReason = LockedWrites::ViewOnlyReason(TheState().dataFolder);
     SetupOptionsCache::SetDataFolder(TheState().dataFolder);
 }
 
 void RestoreDataDirectory(const QString& folder) {
     TheState().dataFolder = folder;
+    TheState().viewOnlyReason = LockedWrites::ViewOnlyReason(folder);
     SetupOptionsCache::SetDataFolder(folder);
+}
+
+QString ViewOnlyReason() {
+    return TheState().viewOnlyReason;
 }
 
 QString GetDataDirectory() {

@@ -35,6 +35,9 @@ void SetDataDirectory(const QString& folder);
 QString GetDataDirectory();
 // Puts back a folder exactly as GetDataDirectory gave it (a load that failed returns to the folder before it).
 void RestoreDataDirectory(const QString& folder);
+// Why this program only views the open folder (it can make no lock file there: a read-only mount, a folder this user
+// may not write), or the empty text where it may change it; decided when the folder is set.
+QString ViewOnlyReason();
 // Whether the folder is the open data folder, however its path reaches it (a link, another spelling, a second mount of
 // it): the one question of every road that must know. False while no folder is open.
 bool IsDataFolder(const QString& folder);

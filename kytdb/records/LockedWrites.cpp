@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
@@ -95,23 +96,40 @@ QString GoneCrewMemberRefusal(const QString& folder, const QString& crew) {
 }  // namespace
 
 bool FolderTakesLocks(const QString& folder) {
-    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
-    // is left to the write itself, which fails with the system's reason.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
-    return errno != EACCES && errno != EROFS && errno != EPERM;
+    return FolderLockFailure(folder) == 0;
 }
 
-QString ViewOnlyFolderText(const QString& folder) {
+int FolderLockFailure(const QString& folder) {
+    // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
+    // is left to the write itself, which fails with the system's reason.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+    const int failure = errno;
+    return failure == EACCES || failure == EROFS || failure == EPERM ? failure : 0;
+}
+
+QString ViewOnlyFolderText(const QString& folder, int failure) {
     return u'\'' + QDir::toNativeSeparators(folder) +
            QStringLiteral(
                "' is open for viewing only: this program may not make the lock files there that keep two "
-               "programs from writing the same file, so it changes none of the folder's files");
+               "programs from writing the same file (") +
+           ErrorDescriptions::SystemReason(failure) + QStringLiteral("), so it changes none of the folder's files");
+}
+
+QString ViewOnlyReason(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const int failure = FolderLockFailure(clean);
+    return failure == 0 ? QString() : ViewOnlyFolderText(clean, failure);
 }
 
 QString Refusal(const QString& path) {
     const Target target = KnownTarget(path);
     if (!target.crew.isEmpty() && CrewMemberLock::HeldHereAt(target.lockPath)) return {};
-    if (!FolderTakesLocks(target.folder)) return ViewOnlyFolderText(target.folder);
+    if (const int failure = FolderLockFailure(target.folder); failure != 0) {
+        // Looked at only once a write is refused, so that a write that goes ahead costs nothing more.
+        return Data::IsDataFolder(target.folder) ? ViewOnlyFolderText(target.folder, failure)
+                                                 : ErrorDescriptions::SystemReason(failure);
+    }
     if (target.crew.isEmpty()) return {};
     if (QString gone = GoneCrewMemberRefusal(target.folder, target.crew); !gone.isEmpty()) return gone;
     return CrewLockRefusal(target.folder, target.crew, target.lockPath);

@@ -18,7 +18,17 @@ QString Refusal(const QString& path);
 // Whether this program can make lock files in the folder.
 bool FolderTakesLocks(const QString& folder);
 
-// "'<folder>' is open for viewing only: …", the reason of every write refused in a folder that takes no locks.
-QString ViewOnlyFolderText(const QString& folder);
+// 0 where this program can make lock files in the folder, else the system's error number that says why not
+// (EACCES, EROFS, EPERM).
+int FolderLockFailure(const QString& folder);
+
+// "'<folder>' is open for viewing only: … (<the system's reason>) …", the reason of every write refused in the open
+// data folder when it takes no locks. A write refused in another folder (an export's, an archive folder) says the
+// system's reason alone: only the data folder is viewed.
+QString ViewOnlyFolderText(const QString& folder, int failure);
+
+// Why this program only views the folder as a data folder (the text above), or the empty text where it can make
+// its lock files there.
+QString ViewOnlyReason(const QString& folder);
 
 }  // namespace kytdb::LockedWrites

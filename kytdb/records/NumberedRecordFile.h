@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/WriteGate.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb {
@@ -20,9 +21,13 @@ public:
     // `what` names the file's kind in the write-failure text.
     NumberedRecordFile(const QString& path, const QString& what) : m_file(path, Record::kLength, what) {}
 
-    // All whole records in file order (record n is element n - 1); the file is created empty when missing.
+    // All whole records in file order (record n is element n - 1); the file is created empty when missing, except in
+    // a folder this program only views, where a missing file holds no records all the same and nothing is written.
     std::vector<Record> ReadAll() const {
-        m_file.EnsureExists();
+        if (!m_file.Exists()) {
+            if (!WriteGate::Refusal(m_file.Path()).isEmpty()) return {};
+            m_file.EnsureExists();
+        }
         std::vector<Record> records;
         for (const QByteArray& bytes : m_file.ReadAll()) records.push_back(Record::FromBytes(bytes));
         return records;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -34,6 +35,8 @@
 #include "kytdb/settings/PilotSettingsFlightTotal.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
+#include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/ReadOnlyMount.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/SecondMount.h"
 #include "tests/support/SilentCredentialStore.h"
@@ -198,6 +201,72 @@ TEST_F(StartupTest, ABackupFolderThatCannotBeMadeIsToldWithTheReasonAndNotSaved)
     Main_module::EnsureAutomaticBackupFolder(DataFolder() + "moved/");
     EXPECT_TRUE(QFileInfo(DataFolder() + "moved/PilotBackups").isDir());
     EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), "PilotBackups");
+}
+
+// A data folder in which no lock file can be made (another user's folder, a read-only mount) is only viewed: the start
+// says so first and once, with the system's reason, and writes nothing there of its own accord: no backup folder is
+// made or stored, and the backup at the end goes only to a folder outside the data folder.
+TEST_F(StartupTest, AFolderThatIsOnlyViewedIsToldOnceFirstAndNothingIsWrittenIntoIt) {
+    Agree();
+    MakeCrewMember("Ann");
+    const QString outside = QDir::cleanPath(DataFolder() + "../elsewhere");
+    const struct {
+        QString stored;
+        QStringList runs;
+    } cases[] = {
+        {"", {}},
+        {"PilotBackups", {}},
+        {DataFolder() + "Backups/Daily", {}},
+        {outside, {DataFolder() + " -> " + outside}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        auto options = Database().Options();
+        options->setAutomaticBackupFolder(c.stored);
+        options->setRunAutomaticBackup(true);
+        options->Save();
+        const auto before = kyttest::TreeBytes(DataFolder(), false);
+        const size_t told = prompts->Records().size();
+        windows->calls.clear();
+        backup->runs.clear();
+        MKyt::ResetExitingForTesting();
+        {
+            const kyttest::FolderTakingNoLocks viewer(DataFolder());
+            prompts->AnswerMessage(kytOK);
+            EXPECT_EQ(Main_module::Startup(u'"' + DataFolder() + u'"'), Main_module::StartupResult::Running);
+            EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+            MKyt::ExitProgram();
+        }
+        ASSERT_EQ(prompts->Records().size(), told + 1);
+        const QString text = prompts->Records().back().text;
+        EXPECT_TRUE(text.startsWith("'" + QDir::cleanPath(DataFolder()) + "' is open for viewing only: "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("(Permission denied)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("no change can be saved")) << text.toStdString();
+        EXPECT_EQ(backup->runs, c.runs);
+        EXPECT_EQ(Database().Options()->AutomaticBackupFolder(), c.stored);
+        EXPECT_EQ(kyttest::TreeBytes(DataFolder(), false), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
+}
+
+// A read-only mount binds root too: the start names the mount and the system's reason, and nothing is made there.
+TEST_F(StartupTest, AReadOnlyMountIsToldAsViewedWithTheSystemsReason) {
+    Agree();
+    MakeCrewMember("Ann");
+    QTemporaryDir mountPoint;
+    const kyttest::ReadOnlyMount mount(DataFolder(), mountPoint.path());
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << mount.Why().toStdString();
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(u'"' + mountPoint.path() + u'"'), Main_module::StartupResult::Running);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_TRUE(prompts->Records()[0].text.startsWith("'" + mountPoint.path() +
+                                                      "' is open for viewing only: this program may not make the lock "
+                                                      "files there that keep two programs from writing the same file "
+                                                      "(Read-only file system)"))
+        << prompts->Records()[0].text.toStdString();
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {

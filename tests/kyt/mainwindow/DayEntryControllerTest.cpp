@@ -17,6 +17,7 @@
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDayWarnings.h"
@@ -460,19 +461,22 @@ TEST_F(DayEntryControllerTest, ALockLeftByAnEndedProgramInAReadOnlyFolderHoldsNo
 }
 
 // A user who may write a crew member's files but not the folder (another user's data folder that shares its files
-// with a group) can make no lock file: the crew member opens for viewing only. A save of the day is refused with the
-// reason, the entries stay typed, and nothing is written in place, where another program may hold the lock and write.
+// with a group) can make no lock file: the crew member opens for viewing only, without a word about notice files
+// that the folder lacks (they are not made). A save of the day is refused with the reason, the entries stay typed,
+// and nothing is written in place, where another program may hold the lock and write.
 TEST_F(DayEntryControllerTest, ACrewMemberWhoseLockCannotBeMadeOpensForViewingOnly) {
     OpenDefault();
     MakeCrewMember(QStringLiteral("Bob"));
     SetLastEntry(QStringLiteral("Bob"), kDay);
     window.reset();
+    for (const QString& name : Database().Notifications()->DataFileNames()) QFile::remove(DataFolder() + name);
     const auto before = kyttest::TreeBytes(DataFolder(), false);
     {
         const kyttest::FolderTakingNoLocks viewer(DataFolder());
         Database().OpenDatabase(DataFolder());
         MakeWindow();
         ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), true, false));
+        EXPECT_TRUE(prompts->Records().empty());
         panes.duty->edited = true;
         panes.duty->dutyInfo = QStringLiteral("typed");
         panes.remarks->edited = true;

@@ -58,6 +58,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -570,6 +571,25 @@ TEST_F(frmMainTest, AtItsFirstSizeNothingScrollsSidewaysOnAWideEnoughScreen) {
     SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(Twips::FromPixels(fitted + 40)));
     open(false);
     EXPECT_EQ(window->width(), fitted + 40);
+}
+
+// A folder that is only viewed says so in the window's title while it is open; one that may change does not.
+TEST_F(frmMainTest, AFolderOnlyViewedSaysSoInTheTitle) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    {
+        const kyttest::FolderTakingNoLocks viewer(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        Load();
+        EXPECT_EQ(window->windowTitle(), "Kyt - open for viewing only");
+        ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+        window->Form_Activate();
+        EXPECT_EQ(window->windowTitle(), "Kyt - open for viewing only");
+        window.reset();
+    }
+    Database().OpenDatabase(DataFolder());
+    Load();
+    window->Form_Activate();
+    EXPECT_EQ(window->windowTitle(), "Kyt");
 }
 
 TEST_F(frmMainTest, TheMainWindowAsItLooks) {

@@ -44,6 +44,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -152,6 +153,33 @@ TEST_F(frmPilotSumTest, TheGridListsTheCrewWithTheirSummaryValuesAtTheWorkingDat
     EXPECT_EQ(Grid().ColumnCount(), column);
     EXPECT_GT(column, 1);
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSum");
+}
+
+// A folder that is only viewed says so in the title and in the status bar while it is open; one that may change shows
+// neither.
+TEST_F(frmPilotSumTest, AFolderOnlyViewedSaysSoInTheTitleAndTheStatusBar) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    const auto status = [this] { return window->findChild<QLabel*>(QStringLiteral("lblViewOnly")); };
+    {
+        const kyttest::FolderTakingNoLocks viewer(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        Open();
+        window->Form_Activate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->windowTitle(), "Kyt - open for viewing only");
+        ASSERT_NE(status(), nullptr);
+        EXPECT_TRUE(status()->isVisible());
+        EXPECT_EQ(status()->text(), "Open for viewing only: changes cannot be saved");
+        EXPECT_EQ(Names(), QStringList{"Ann"});
+    }
+    // As this user again, who may write where the picture goes.
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumViewOnly");
+    window.reset();
+    Database().OpenDatabase(DataFolder());
+    Open();
+    window->Form_Activate();
+    EXPECT_EQ(window->windowTitle(), "Kyt");
+    EXPECT_FALSE(status()->isVisible());
 }
 
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with

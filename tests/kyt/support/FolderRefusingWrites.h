@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +40,10 @@ private:
     bool m_wasRoot = false;
 };
 
-// What the windows tell of a change of crew files that such a folder, as the data folder, cannot take.
+// What the windows tell of a change of crew files that such a folder, as the data folder, cannot take: this user may
+// not write it.
 inline QString ViewOnlyChangeText(const QString& folder) {
-    return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(folder)) +
+    return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(folder), EACCES) +
            QStringLiteral(
                ". To change crew members, use the folder as a user who may write it, on a disk or share "
                "that is not mounted read-only.");

@@ -12,12 +12,14 @@
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Notifications.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
@@ -155,6 +157,38 @@ TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
     // With the lock free again the same writes go ahead.
     for (const auto& [what, change] : write(kyt)) change();
     EXPECT_EQ(ann->Days()->Item(kDay)->Remarks(), "after");
+}
+
+// Whether a folder is only viewed is known from its opening, with the system's reason, for the program to say so
+// before anything is typed. Reading writes nothing there: notice files that are missing read as empty instead of
+// being made. A folder other than the data folder that takes no lock (an export's) gives the system's reason alone.
+TEST_F(SharedDataFolderTest, AViewedFolderIsKnownAtItsOpeningAndReadingItWritesNothing) {
+    EXPECT_EQ(kyt.ViewOnlyReason(), "");
+    kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    for (const QString& name : kyt.Notifications()->DataFileNames()) QFile::remove(dir.filePath(name));
+    QTemporaryDir exportDir;
+    // Made read-only before the viewer stops acting as root, whom permissions do not bind.
+    ASSERT_TRUE(QFile::setPermissions(exportDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                            QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const auto before = kyttest::TreeBytes(dir.path(), false);
+    {
+        const kyttest::FolderTakingNoLocks viewer(dir.path(), false);
+        OtherProgram([&](KytDatabase& viewing) {
+            EXPECT_EQ(viewing.ViewOnlyReason(),
+                      u'\'' + dir.path() +
+                          QStringLiteral("' is open for viewing only: this program may not make the lock files there "
+                                         "that keep two programs from writing the same file (Permission denied), so "
+                                         "it changes none of the folder's files"));
+            EXPECT_NO_THROW(EXPECT_EQ(viewing.Notifications()->ReadAll()->Count(), 0));
+            QString reason;
+            EXPECT_FALSE(SafeFile::Write(exportDir.filePath(QStringLiteral("days.csv")), "x", &reason));
+            EXPECT_EQ(reason, "Permission denied");
+        });
+    }
+    EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+    // The program that may write makes them as before.
+    EXPECT_EQ(kyt.Notifications()->ReadAll()->Count(), 0);
+    for (const QString& name : kyt.Notifications()->DataFileNames()) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name)));
 }
 
 TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {

@@ -120,6 +120,33 @@ TEST_F(SafeFileOwnersTest, ASaveKeepsTheFilesGroupWhereTheSaverMayAndTellsOnceWh
     }
 }
 
+// In a folder with the sticky bit a user may not replace another user's file: the save fails with the system's reason
+// and is told as that alone, since no file changed its group; the file and the folder stay as they were.
+TEST_F(SafeFileOwnersTest, ASaveTheStickyBitRefusesIsToldAsItsFailureAlone) {
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString path = SharedFile(QStringLiteral("Ann.60C"), 0666);
+    QString reason;
+    {
+        const ActingAs outsider(kOutsider, kOwnGroup, {});
+        ASSERT_TRUE(outsider.Ok());
+        EXPECT_FALSE(SafeFile::Write(path, "new", &reason));
+    }
+    EXPECT_EQ(reason, "Operation not permitted");
+    EXPECT_EQ(kyttest::ReadAll(path), "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ann.60C"});
+    // Nor a file made elsewhere that is to replace it (File > Open, a restore, an import), whose rename is refused.
+    const QString incoming = QDir(folder).filePath(QStringLiteral("incoming"));
+    {
+        const ActingAs outsider(kOutsider, kOwnGroup, {});
+        ASSERT_TRUE(outsider.Ok());
+        kyttest::WriteAll(incoming, "new");
+        EXPECT_TRUE(SafeFile::TakeOwners(incoming, path));
+        EXPECT_FALSE(SafeFile::Rename(incoming, path, &reason));
+    }
+    EXPECT_EQ(reason, "Operation not permitted");
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
 // A file with a second name is saved as safely as any: the saved name gets a file of its own with the new bytes and
 // the old owners; the second name keeps the old file, never written through.
 TEST_F(SafeFileOwnersTest, AFileWithASecondNameGetsAFileOfItsOwnWithItsOwners) {
