@@ -309,7 +309,10 @@ TEST_F(FoundWorkingFolderTest, ANameFoundFreeUnderThisProgramsHoldIsLookedForAga
     hold.Release();
     Plant(kAnnsFolder, R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})");
     ASSERT_TRUE(hold.TryAcquire());
-    EXPECT_TRUE(kept().startsWith(QStringLiteral("The name 'ann' is kept for an import"))) << kept().toStdString();
+    // The new hold looks again, and finds the change: no program runs it, and this one holds Ann, so the look takes
+    // it back.
+    EXPECT_TRUE(kept().isEmpty()) << kept().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(kAnnsFolder)));
 }
 
 // An aircraft the journal notes as added stays while any logbook of the folder names it, the one put back too.
