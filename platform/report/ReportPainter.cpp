@@ -43,10 +43,13 @@ bool IsPlainRun(const QString& line) {
 }
 
 // Draws a line where the text layout of its box would put it, at its top left. A line of a plain run in a font
-// without lines through or under it is drawn straight at the baseline the layout gives it (its box's top and the
-// font's ascent): the layout of a box, built for every line painted, would only find the same place again.
+// without lines through or under it, set left to right from the box's left, is drawn straight at the baseline the
+// layout gives it (its box's top and the font's ascent): the layout of a box, built for every line painted, would
+// only find the same place again. A painter whose layout runs right to left turns the box's left to its right.
 void DrawLine(QPainter& painter, const QRectF& place, int flags, const QString& line, const DrawnFont& font) {
-    if (font.decorated || (flags & Qt::AlignHorizontal_Mask) != Qt::AlignLeft || !IsPlainRun(line)) {
+    const bool fromLeft =
+        (flags & Qt::AlignHorizontal_Mask) == Qt::AlignLeft && painter.layoutDirection() == Qt::LeftToRight;
+    if (font.decorated || !fromLeft || !IsPlainRun(line)) {
         painter.drawText(place, flags, line);
         return;
     }

@@ -63,10 +63,11 @@ ReportPage Page() {
     return page;
 }
 
-QImage Painted(const std::function<void(QPainter&)>& paint) {
+QImage Painted(Qt::LayoutDirection direction, const std::function<void(QPainter&)>& paint) {
     QImage image(1600, 2800, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.setLayoutDirection(direction);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(kZoom, kZoom);
@@ -91,18 +92,22 @@ void PaintByBoxes(QPainter& painter, const ReportPage& page) {
     }
 }
 
+// On a painter whose layout runs right to left (a window in such a language), a box's left is its right.
 TEST(ReportPainterTest, EveryLineStandsWhereTheLayoutOfItsBoxPutsIt) {
     const ReportPage page = Page();
-    const QImage painted = Painted([&](QPainter& painter) { ReportPainter::PaintPage(painter, page); });
-    const QImage byBoxes = Painted([&](QPainter& painter) { PaintByBoxes(painter, page); });
-    ASSERT_EQ(painted.size(), byBoxes.size());
-    int differing = 0;
-    for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x) differing += painted.pixel(x, y) != byBoxes.pixel(x, y);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        const QImage painted = Painted(direction, [&](QPainter& painter) { ReportPainter::PaintPage(painter, page); });
+        const QImage byBoxes = Painted(direction, [&](QPainter& painter) { PaintByBoxes(painter, page); });
+        ASSERT_EQ(painted.size(), byBoxes.size());
+        int differing = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) differing += painted.pixel(x, y) != byBoxes.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+        // The page is not blank: the comparison saw letters.
+        EXPECT_NE(painted, Painted(direction, [](QPainter&) {}));
     }
-    EXPECT_EQ(differing, 0);
-    // The page is not blank: the comparison saw letters.
-    EXPECT_NE(painted, Painted([](QPainter&) {}));
 }
 
 }  // namespace
