@@ -58,6 +58,13 @@ std::unique_ptr<Report> ListReport(int count, int round = 0) {
     return report;
 }
 
+// Where the PDF files go: a temporary folder, or the folder KYT_BENCH_REPORT_PDF names, so that the files of two
+// builds can be compared.
+QString PdfPath(const QTemporaryDir& folder, const char* name) {
+    const QString kept = qEnvironmentVariable("KYT_BENCH_REPORT_PDF");
+    return (kept.isEmpty() ? folder.path() : kept) + u'/' + QString::fromLatin1(name);
+}
+
 // A mark no report of this run had before.
 int NewRound() {
     static int round = 0;
@@ -85,7 +92,7 @@ void BM_Report300PagesToPdf(benchmark::State& state) {
     size_t pages = 0;
     for (auto _ : state) {
         auto report = ListReport(records);
-        if (!report->ExportPdf(folder.filePath(QStringLiteral("report.pdf")))) state.SkipWithError("export failed");
+        if (!report->ExportPdf(PdfPath(folder, "report.pdf"))) state.SkipWithError("export failed");
         pages = report->Pages().size();
     }
     state.counters["pages"] = static_cast<double>(pages);
@@ -99,7 +106,7 @@ void BM_Report300PagesToPdfNewTexts(benchmark::State& state) {
     QTemporaryDir folder;
     for (auto _ : state) {
         auto report = ListReport(records, NewRound());
-        if (!report->ExportPdf(folder.filePath(QStringLiteral("report.pdf")))) state.SkipWithError("export failed");
+        if (!report->ExportPdf(PdfPath(folder, "new-texts.pdf"))) state.SkipWithError("export failed");
     }
 }
 BENCHMARK(BM_Report300PagesToPdfNewTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
