@@ -19,10 +19,10 @@ namespace {
 // mount or a mirror, the data folder's own backup folder stays its own, and a copy of the data folder backs up into
 // its own one.
 QString BelowDataFolder(const QString& dataFolder, const QString& folder) {
-    const QString relative = QDir(dataFolder).relativeFilePath(folder);
-    if (relative != QStringLiteral("..") && !relative.startsWith(QStringLiteral("../")) &&
-        !QDir::isAbsolutePath(relative))
+    if (IsBelow(dataFolder, folder)) {
+        const QString relative = QDir(dataFolder).relativeFilePath(folder);
         return relative.isEmpty() ? QStringLiteral(".") : relative;
+    }
     for (QString above = folder;; above = QFileInfo(above).path()) {
         if (kytdb::FolderIdentity::Same(above, dataFolder)) {
             const QString below = QDir(above).relativeFilePath(folder);
@@ -38,6 +38,12 @@ QString ToStored(const QString& dataFolder, const QString& folder) {
     if (folder.isEmpty() || QDir::isRelativePath(folder)) return folder;
     const QString below = BelowDataFolder(dataFolder, QDir::cleanPath(folder));
     return below.isEmpty() ? folder : below;
+}
+
+bool IsBelow(const QString& folder, const QString& path) {
+    const QString relative = QDir(folder).relativeFilePath(path);
+    return relative != QStringLiteral("..") && !relative.startsWith(QStringLiteral("../")) &&
+           !QDir::isAbsolutePath(relative);
 }
 
 QString Resolve(const QString& dataFolder, const QString& stored) {

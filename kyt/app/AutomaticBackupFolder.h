@@ -13,6 +13,9 @@ QString ToStored(const QString& dataFolder, const QString& folder);
 // The full path of a stored folder: a relative one lies in the data folder; a full path, as earlier versions stored
 // every folder, is taken as it is.
 QString Resolve(const QString& dataFolder, const QString& stored);
+// Whether the path is the folder or lies beneath it, by the text of both paths (made absolute and clean by the
+// caller, and not empty); the system's view of them is the caller's to ask.
+bool IsBelow(const QString& folder, const QString& path);
 // Makes the folder and the folders above it that are missing. False when one cannot be made, with that folder's full
 // path and the system's reason.
 bool Make(const QString& folder, QString* failedFolder, QString* reason);

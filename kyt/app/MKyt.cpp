@@ -53,10 +53,10 @@ void RunAutomaticBackup() {
     const auto options = GetDatabase().Options();
     if (!options->RunAutomaticBackup()) return;
     const QString dataFolder = Main_module::DataFolder();
+    const QString backupFolder = AutomaticBackupFolder::Resolve(dataFolder, options->AutomaticBackupFolder());
     // A folder that is only viewed is not written, not even by a backup of its own into it.
-    if (ViewOnlyFolder::Viewing() && ViewOnlyFolder::BackupIntoDataFolder(dataFolder, options->AutomaticBackupFolder()))
-        return;
-    backup.Run(dataFolder, AutomaticBackupFolder::Resolve(dataFolder, options->AutomaticBackupFolder()));
+    if (ViewOnlyFolder::Viewing() && ViewOnlyFolder::BackupIntoDataFolder(dataFolder, backupFolder)) return;
+    backup.Run(dataFolder, backupFolder);
 }
 
 std::vector<CurrencyCheckDue> CurrencyChecksDue(double workingDate) {

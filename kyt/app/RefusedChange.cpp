@@ -1,7 +1,5 @@
 #include "kyt/app/RefusedChange.h"
 
-#include <QDir>
-
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -10,24 +8,29 @@
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt::RefusedChange {
+namespace {
 
-QString KnownCause(const QString& dataFolder, const QStringList& crewNames, const QString& reason) {
+// The cause with what to do ("… Please close it there and try again."), found in the open data folder as it is now
+// and in the library's reason for a change that failed (empty before the change); empty when it is none of those.
+QString KnownCause(const QStringList& crewNames, const QString& reason = QString()) {
+    const QString dataFolder = kytdb::Data::GetDataDirectory();
     for (const QString& name : crewNames) {
         kytdb::CrewMemberLock lock(dataFolder, name);
         if (lock.HeldElsewhere()) return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
     }
-    if (const int failure = kytdb::LockedWrites::FolderLockFailure(dataFolder); failure != 0) {
-        return kytdb::LockedWrites::ViewOnlyFolderText(QDir::cleanPath(dataFolder), failure) +
-               QStringLiteral(
-                   ". To change crew members, use the folder as a user who may write it, on a disk or "
-                   "share that is not mounted read-only.");
+    if (const QString viewOnly = kytdb::LockedWrites::ViewOnlyReason(dataFolder); !viewOnly.isEmpty()) {
+        return viewOnly + QStringLiteral(
+                              ". To change crew members, use the folder as a user who may write it, on a disk or "
+                              "share that is not mounted read-only.");
     }
     if (reason.contains(kytdb::SharedFilesLock::BusyText())) return kytdb::SharedFilesLock::BusyText();
     return QString();
 }
 
+}  // namespace
+
 bool MayGoOn(const QStringList& crewNames, const QString& title) {
-    const QString cause = KnownCause(kytdb::Data::GetDataDirectory(), crewNames);
+    const QString cause = KnownCause(crewNames);
     if (cause.isEmpty()) return true;
     Prompts().MsgBox(cause, kytExclamation, title);
     return false;
@@ -35,7 +38,7 @@ bool MayGoOn(const QStringList& crewNames, const QString& title) {
 
 bool ToldKnownCause(const QString& notDone, const QStringList& crewNames, const kytdb::KytError& error,
                     const QString& title) {
-    const QString cause = KnownCause(kytdb::Data::GetDataDirectory(), crewNames, error.Description());
+    const QString cause = KnownCause(crewNames, error.Description());
     if (cause.isEmpty()) return false;
     Prompts().MsgBox(notDone + QStringLiteral(": ") + cause, kytExclamation, title);
     return true;

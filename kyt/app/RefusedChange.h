@@ -14,10 +14,6 @@ class KytError;
 // tell apart (the system's own error, a file in the way).
 namespace kyt::RefusedChange {
 
-// The cause with what to do ("… Please close it there and try again."), found in the data folder as it is now and
-// in the library's reason for a change that failed (empty before the change); empty when it is none of those.
-QString KnownCause(const QString& dataFolder, const QStringList& crewNames, const QString& reason = QString());
-
 // Before a change of the crew members' files in the open data folder: false, after telling the cause under the
 // title, when it cannot be made now.
 bool MayGoOn(const QStringList& crewNames, const QString& title);

@@ -32,22 +32,17 @@ QString StatusText() {
     return Viewing() ? QStringLiteral("Open for viewing only: changes cannot be saved") : QString();
 }
 
-bool BackupIntoDataFolder(const QString& dataFolder, const QString& storedBackupFolder) {
-    const QString folder = AutomaticBackupFolder::Resolve(dataFolder, storedBackupFolder);
-    if (folder.isEmpty()) return true;
+bool BackupIntoDataFolder(const QString& dataFolder, const QString& backupFolder) {
+    if (backupFolder.isEmpty()) return true;
     // The data folder or a folder beneath it, by the path as given and, where both are there, as the system resolves
     // them (a link to the data folder, or one inside it to elsewhere).
-    const auto under = [](const QString& path, const QString& data) {
-        if (path.isEmpty() || data.isEmpty()) return false;
-        const QString relative = QDir(data).relativeFilePath(path);
-        return relative.isEmpty() || relative == QStringLiteral(".") ||
-               (relative != QStringLiteral("..") && !relative.startsWith(QStringLiteral("../")) &&
-                QDir::isRelativePath(relative));
+    const auto below = [](const QString& data, const QString& path) {
+        return !path.isEmpty() && !data.isEmpty() && AutomaticBackupFolder::IsBelow(data, path);
     };
-    const QFileInfo target(folder);
+    const QFileInfo target(backupFolder);
     const QFileInfo data(dataFolder);
-    return under(QDir::cleanPath(target.absoluteFilePath()), QDir::cleanPath(data.absoluteFilePath())) ||
-           under(target.canonicalFilePath(), data.canonicalFilePath());
+    return below(QDir::cleanPath(data.absoluteFilePath()), QDir::cleanPath(target.absoluteFilePath())) ||
+           below(data.canonicalFilePath(), target.canonicalFilePath());
 }
 
 }  // namespace kyt::ViewOnlyFolder

@@ -16,8 +16,8 @@ QString StartText();
 QString WindowTitle();
 // The status the crew summary shows while it only views; empty otherwise.
 QString StatusText();
-// Whether the automatic backup into that folder (as stored in the options) would write into the data folder,
-// which a program that only views leaves as it is.
-bool BackupIntoDataFolder(const QString& dataFolder, const QString& storedBackupFolder);
+// Whether the automatic backup into that folder (its full path; none is the data folder's own) would write into the
+// data folder, which a program that only views leaves as it is.
+bool BackupIntoDataFolder(const QString& dataFolder, const QString& backupFolder);
 
 }  // namespace kyt::ViewOnlyFolder

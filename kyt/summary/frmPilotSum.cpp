@@ -604,7 +604,8 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
 }
 
 bool frmPilotSum::FreeForChange(const QString& name, const QString& title) {
-    return RefusedChange::MayGoOn({kytdb::Data::StoredPilotName(name)}, title);
+    // The grid's names are the crew members' own spellings, and a crew member gone meanwhile is the change's to tell.
+    return RefusedChange::MayGoOn({name}, title);
 }
 
 void frmPilotSum::SortByColumn(int column) {
