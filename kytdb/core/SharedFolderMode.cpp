@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <cerrno>
 #include <mutex>
 
 namespace kytdb::SharedFolderMode {

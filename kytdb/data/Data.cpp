@@ -108,11 +108,21 @@ QList<std::pair<QString, QByteArray>> ReadPilotFiles(const QString& storedName) 
 
 // The files of a new crew member whose name is held, as one making: the settings with the password first, the day
 // file, which lists the crew member, last. A making cut short at any point is taken back whole.
-void MakePilotFiles(NewCrewFiles& making, const QString& storedName, const std::optional<QString>& password) {
-    making.Begin();
+void WritePilotSettings(const QString& storedName, const std::optional<QString>& password) {
     const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
     if (password) settings->SetPassword(*password);
     settings->WriteOptions();
+}
+
+void RefuseInvalidNewName(const QString& name) {
+    if (const QString problem = ValidateNewPilotName(name); !problem.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
+    }
+}
+
+void MakePilotFiles(NewCrewFiles& making, const QString& storedName, const std::optional<QString>& password) {
+    making.Begin();
+    WritePilotSettings(storedName, password);
     making.Reached(NewCrewFiles::Step::FileMade);
     DayStore scratch;
     Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
@@ -514,32 +524,23 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         const QString storedName = GetPilotEntry(index).Name;
         RefuseNameKeptForChange(storedName);
         RefuseGonePilot(storedName);
-        const auto settings = SetupOptionsCache::GetSetupOptions(storedName);
-        if (password) settings->SetPassword(*password);
-        settings->WriteOptions();
+        WritePilotSettings(storedName, password);
         return;
     }
     if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
-    if (const QString problem = ValidateNewPilotName(name); !problem.isEmpty()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
-    }
+    RefuseInvalidNewName(name);
     NewCrewFiles making(name);
-    // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
-    RemovePilotFromCrewRecords(CrewNotificationsPath(), name);
     MakePilotFiles(making, name, password);
     AddMadePilot(making, name, [&] { SetupNewPilotRegulation(name); });
 }
 
 void CopyPilot(const QString& name, const QString& newName) {
     const QString source = StoredPilotName(name);
-    if (const QString problem = ValidateNewPilotName(newName); !problem.isEmpty()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::InvalidName, problem);
-    }
+    RefuseInvalidNewName(newName);
     // The crew member copied is held while their files are read, so that they are read as one moment.
     const CrewWriteHold sourceHeld = HoldPilotForSave(source);
     NewCrewFiles making(newName);
     const QList<std::pair<QString, QByteArray>> files = ReadPilotFiles(source);
-    RemovePilotFromCrewRecords(CrewNotificationsPath(), newName);
     making.Begin();
     for (const auto& [extension, bytes] : files) making.Write(extension, bytes);
     making.Commit();

@@ -90,6 +90,8 @@ NewCrewFiles::~NewCrewFiles() {
 }
 
 void NewCrewFiles::Begin() {
+    // Notices that a delete cut short left addressed to an earlier crew member of the name are not the new one's.
+    Data::RemovePilotFromCrewRecords(Data::CrewNotificationsPath(), m_name);
     m_journal =
         std::make_unique<ChangeJournal>(ChangeJournal::Kind::Restore, Data::GetDataDirectory(), QStringList{m_name});
     if (!m_journal->IsValid()) {

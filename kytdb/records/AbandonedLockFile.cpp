@@ -106,7 +106,7 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
     bool removed = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // One remover at a time, as QLockFile does it, so that its own removal never meets this one half way.
-        QLockFile removing(path + QStringLiteral(".rmlock"));
+        QLockFile removing(RemovalLockPath(path));
         struct stat held {};
         if ((!underRemovalLock || TakeRemovalLock(removing, path)) && SameFile(fd, path) && ::fstat(fd, &held) == 0 &&
             HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
@@ -122,17 +122,20 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
 bool TakeRemovalLock(QLockFile& removing, const QString& path) {
     constexpr std::chrono::milliseconds kAtOnce{0};
     constexpr std::chrono::milliseconds kRemoverMoment{300};
-    constexpr std::chrono::seconds kRemovalStaleAfter{30};
-    removing.setStaleLockTime(kRemovalStaleAfter);
-    const bool taken =
-        removing.tryLock(kRemoverMoment) ||
-        (removing.error() == QLockFile::LockFailedError &&
-         RemoveIfGone(path + QStringLiteral(".rmlock"), kRemovalStaleAfter, false) && removing.tryLock(kAtOnce));
-    if (taken) SharedFolderMode::ApplyTo(path + QStringLiteral(".rmlock"));
+    const QString removalPath = RemovalLockPath(path);
+    removing.setStaleLockTime(kRemovalLockStaleAfter);
+    const bool taken = removing.tryLock(kRemoverMoment) ||
+                       (removing.error() == QLockFile::LockFailedError &&
+                        RemoveIfGone(removalPath, kRemovalLockStaleAfter, false) && removing.tryLock(kAtOnce));
+    if (taken) SharedFolderMode::ApplyTo(removalPath);
     return taken;
 }
 
 }  // namespace
+
+QString RemovalLockPath(const QString& path) {
+    return path + kRemovalLockSuffix;
+}
 
 bool StaysWithoutHolder(const QString& path) {
     const QFileInfo info(path);

@@ -19,6 +19,12 @@ namespace kytdb::AbandonedLockFile {
 // user's ended program left, whatever the file allows. A file another program holds, or a link, is never touched.
 bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter);
 
+// The lock QLockFile takes while it removes another (the lock file's name and ".rmlock"), and the age after which
+// QLockFile itself takes that one over.
+QString RemovalLockPath(const QString& path);
+inline const QString kRemovalLockSuffix = QStringLiteral(".rmlock");
+constexpr std::chrono::seconds kRemovalLockStaleAfter{30};
+
 // Takes the lock at once if it is free, or once a lock file whose holder is gone is removed as above (by the lock's
 // stale time). The lock file taken gets the access a folder its group shares asks for.
 bool TryLock(QLockFile& lock, const QString& path);

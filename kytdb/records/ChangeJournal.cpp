@@ -147,7 +147,7 @@ namespace RunningHere {
 
 struct Folders {
     QMutex mutex;
-    QSet<QString> paths;
+    QSet<QString> names;
 };
 
 Folders& TheFolders() {
@@ -155,25 +155,21 @@ Folders& TheFolders() {
     return folders;
 }
 
-// The folder's name alone, whose last six characters are its own: a data folder reached by two paths (a link, a
-// second mount) is still known, and the rare name that two folders share only keeps a change from being ended.
-QString Key(const QString& workingFolder) {
-    return QFileInfo(workingFolder).fileName();
+// Kept by the folder's name alone, whose last six characters are its own: a data folder reached by two paths (a link,
+// a second mount) is still known, and the rare name that two folders share only keeps a change from being ended.
+void Add(const QString& folderName) {
+    QMutexLocker locker(&TheFolders().mutex);
+    TheFolders().names.insert(folderName);
 }
 
-void Add(const QString& workingFolder) {
+void Remove(const QString& folderName) {
     QMutexLocker locker(&TheFolders().mutex);
-    TheFolders().paths.insert(Key(workingFolder));
+    TheFolders().names.remove(folderName);
 }
 
-void Remove(const QString& workingFolder) {
+bool Contains(const QString& folderName) {
     QMutexLocker locker(&TheFolders().mutex);
-    TheFolders().paths.remove(Key(workingFolder));
-}
-
-bool Contains(const QString& workingFolder) {
-    QMutexLocker locker(&TheFolders().mutex);
-    return TheFolders().paths.contains(Key(workingFolder));
+    return TheFolders().names.contains(folderName);
 }
 
 }  // namespace RunningHere
@@ -313,7 +309,7 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     }
     m_workingFolder = folder.path();
     m_runsHere = true;
-    RunningHere::Add(m_workingFolder);
+    RunningHere::Add(WorkingFolderName());
     // The folder must be found after a power cut that keeps the changes made next.
     SafeFile::SyncFolder(m_workingFolder);
 }
@@ -323,7 +319,7 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames{crewName}, m_workingFolder(workingFolder) {}
 
 ChangeJournal::~ChangeJournal() {
-    if (m_runsHere) RunningHere::Remove(m_workingFolder);
+    if (m_runsHere) RunningHere::Remove(WorkingFolderName());
     if (!IsValid() || m_keepWorkingFolder) return;
     const FolderHandle data(m_dataFolder);
     // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it.
@@ -773,7 +769,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
                                 ShownBeforeChange* shown, QString* finished) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
-    if (thisProgramsLocks && RunningHere::Contains(QDir(dataFolder).filePath(folderName))) thisProgramsLocks = false;
+    if (thisProgramsLocks && RunningHere::Contains(folderName)) thisProgramsLocks = false;
     const auto take = [&](CrewMemberLock& lock) {
         return lock.TryAcquire() || (thisProgramsLocks && lock.HeldByThisProgram());
     };

@@ -105,8 +105,6 @@ QString StorabilityProblem(const QString& name) {
 
 // A temporary file younger than this may belong to a save that is still running, ours or another program's.
 constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
-// QLockFile's own age rule, which it keeps for the lock it takes while it removes another (".rmlock").
-constexpr std::chrono::seconds kRemovalLockStaleAfter{30};
 
 // The files of the data folder that the library itself rewrites: every crew member's files and the shared ones.
 bool IsLibraryFile(const QString& fileName) {
@@ -134,24 +132,28 @@ bool RewriteEnded(const QString& folder, const QString& target, std::unique_ptr<
     return crewLock->TryAcquire();
 }
 
+// A file of ours that has not changed for so long that no save or question can still be at work on it.
+bool OldLeftover(const QFileInfo& info) {
+    return info.lastModified() <= QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+}
+
 void RemoveRewriteLeftover(const QString& folder, const QFileInfo& info) {
     const QString target = SafeFile::LeftoverTarget(info.fileName());
     if (target.isEmpty() || !IsLibraryFile(target)) return;
     // Held until the file is gone, so that no program starts a rewrite of the crew member's files meanwhile.
     std::unique_ptr<CrewMemberLock> crewLock;
-    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
-    if (info.lastModified() <= oldEnough || RewriteEnded(folder, target, crewLock)) QFile::remove(info.filePath());
+    if (OldLeftover(info) || RewriteEnded(folder, target, crewLock)) QFile::remove(info.filePath());
 }
 
 // The lock files of the library: a crew member's, the folder's, and the one QLockFile takes while it removes one
 // of those.
 void RemoveLockLeftover(const QString& folder, const QFileInfo& info) {
     const QString name = info.fileName();
-    const QString removalSuffix = QStringLiteral(".rmlock");
-    const QString lock = name.endsWith(removalSuffix) ? name.chopped(removalSuffix.size()) : name;
+    const bool removal = name.endsWith(AbandonedLockFile::kRemovalLockSuffix);
+    const QString lock = removal ? name.chopped(AbandonedLockFile::kRemovalLockSuffix.size()) : name;
     if (lock != SharedFilesLock::FileName() && !CrewMemberLock::IsLockFileName(lock)) return;
-    if (lock != name) {
-        AbandonedLockFile::RemoveIfUnheld(info.filePath(), kRemovalLockStaleAfter);
+    if (removal) {
+        AbandonedLockFile::RemoveIfUnheld(info.filePath(), AbandonedLockFile::kRemovalLockStaleAfter);
     } else if (lock == SharedFilesLock::FileName()) {
         SharedFilesLock::IsFree(folder);
     } else {
@@ -162,9 +164,8 @@ void RemoveLockLeftover(const QString& folder, const QFileInfo& info) {
 // The empty file of a question whether two paths reach this folder lives for a moment; one that has not changed for
 // long is a killed program's.
 void RemoveProbeLeftover(const QFileInfo& info) {
-    if (!FolderIdentity::IsProbeName(info.fileName()) || info.size() != 0) return;
-    const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
-    if (info.lastModified() <= oldEnough) QFile::remove(info.filePath());
+    if (FolderIdentity::IsProbeName(info.fileName()) && info.size() == 0 && OldLeftover(info))
+        QFile::remove(info.filePath());
 }
 
 }  // namespace
@@ -219,9 +220,7 @@ double GetFirstEntryDate(const QString& pilotName) {
 
 void SetDataDirectory(const QString& folder) {
     // An empty folder means the current one, as it would have meant where the data came from.
-    TheState().dataFolder = Misc::EnsureTrailingBackslash(folder.isEmpty() ? QStringLiteral(".") : folder);
-    TheState().viewOnlyReason = LockedWrites::ViewOnlyReason(TheState().dataFolder);
-    SetupOptionsCache::SetDataFolder(TheState().dataFolder);
+    RestoreDataDirectory(Misc::EnsureTrailingBackslash(folder.isEmpty() ? QStringLiteral(".") : folder));
 }
 
 void RestoreDataDirectory(const QString& folder) {
