@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <mutex>
+
+#include "kytdb/core/BoundedMemo.h"
 
 namespace kytdb::SharedFolderMode {
 namespace {
@@ -22,16 +22,6 @@ struct Folder {
 // The working folders of changes are made with fresh names: the table is let go now and then rather than grow.
 constexpr qsizetype kMaxFoldersKept = 256;
 
-struct Known {
-    std::mutex mutex;
-    QHash<QString, Folder> folders;
-};
-
-Known& TheKnown() {
-    static Known known;
-    return known;
-}
-
 QString Key(const QString& folder) {
     return QDir::cleanPath(QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath());
 }
@@ -43,17 +33,9 @@ Folder LookAt(const QString& key) {
 }
 
 Folder Of(const QString& folder) {
+    static BoundedMemo<QString, Folder> known(kMaxFoldersKept);
     const QString key = Key(folder);
-    Known& known = TheKnown();
-    {
-        std::lock_guard lock(known.mutex);
-        if (const auto found = known.folders.constFind(key); found != known.folders.cend()) return found.value();
-    }
-    const Folder looked = LookAt(key);
-    std::lock_guard lock(known.mutex);
-    if (known.folders.size() >= kMaxFoldersKept) known.folders.clear();
-    known.folders.insert(key, looked);
-    return looked;
+    return known.Get(key, [&] { return LookAt(key); });
 }
 
 // The group gets what the owner has: read and write for a file, and search too for a folder or a program.

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "kytdb/core/BoundedMemo.h"
 #include "kytdb/records/AbandonedLockFile.h"
 
 namespace kytdb {
@@ -41,18 +42,8 @@ constexpr qsizetype kKnownPaths = 1024;
 // another once the working folder changes).
 QString LockPath(const QString& folder, const QString& name) {
     if (!folder.startsWith(u'/')) return MakeLockPath(folder, name);
-    static QMutex mutex;
-    static QHash<std::pair<QString, QString>, QString> known;
-    const std::pair<QString, QString> key{folder, name};
-    {
-        const QMutexLocker locker(&mutex);
-        if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
-    }
-    QString path = MakeLockPath(folder, name);
-    const QMutexLocker locker(&mutex);
-    if (known.size() >= kKnownPaths) known.clear();
-    known.insert(key, path);
-    return path;
+    static BoundedMemo<std::pair<QString, QString>, QString> known(kKnownPaths);
+    return known.Get({folder, name}, [&] { return MakeLockPath(folder, name); });
 }
 
 CrewMemberLock* HolderInThisProgram(const QString& path) {

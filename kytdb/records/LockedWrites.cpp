@@ -7,9 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 
+#include "kytdb/core/BoundedMemo.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -49,17 +48,8 @@ constexpr qsizetype kKnownTargets = 1024;
 // absolute path gives is kept. A relative one depends on the working folder, and is worked out at each write.
 Target KnownTarget(const QString& path) {
     if (!path.startsWith(u'/')) return TargetOf(path);
-    static QMutex mutex;
-    static QHash<QString, Target> known;
-    {
-        const QMutexLocker locker(&mutex);
-        if (const auto found = known.constFind(path); found != known.constEnd()) return *found;
-    }
-    Target target = TargetOf(path);
-    const QMutexLocker locker(&mutex);
-    if (known.size() >= kKnownTargets) known.clear();
-    known.insert(path, target);
-    return target;
+    static BoundedMemo<QString, Target> known(kKnownTargets);
+    return known.Get(path, [&] { return TargetOf(path); });
 }
 
 // A lock of the crew member that another program holds, or that cannot be made: its reason. A lock no program
