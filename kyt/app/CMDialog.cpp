@@ -38,6 +38,7 @@ namespace {
 constexpr int kNameLength = 20;
 const QString kRegister = QStringLiteral("Aircraft.dat");
 const QString kLogbook = QStringLiteral(".60L");
+const QString kDayFile = QStringLiteral(".60D");
 
 using Copies = QList<std::pair<QString, QString>>;
 
@@ -190,11 +191,46 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     if (!KeepBrought(change, folder, name, target, brought)) return StopBringing(change, QString());
     if (!change.Land([&](QString* failure) { return LandBrought(change, brought, failure); }, &error))
         return StopBringing(change, error);
-    Prompts().MsgBox(QStringLiteral("The file: ") + file.fileName() + QStringLiteral(" has been copied to: ") +
+    // The file is named as it landed: under the crew member's own spelling where they were here already.
+    const QString landed = QFileInfo(change.PathOf(target + kDayFile)).fileName();
+    Prompts().MsgBox(QStringLiteral("The file: ") + landed + QStringLiteral(" has been copied to: ") +
                          QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +
                          QStringLiteral("\nThis copied file will be used instead, in the future."),
                      kytInformation, QStringLiteral("Copying"));
     return true;
+}
+
+// Asks for the copy's name until one is given that a new crew member may take, or none. A name refused for what
+// it is (too long, taken, reserved, files left under it) is offered again as typed, for the user to change; one
+// that is no file name at all, the open crew member's name.
+QString AskNewName(const QString& openName) {
+    QString offered = openName;
+    for (;;) {
+        const QString answer =
+            Prompts()
+                .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), offered)
+                .value_or(QString());
+        if (answer.isEmpty()) return QString();
+        offered = answer;
+        // A name too long is told, never cut without a word: that would make a crew member of a name the user never
+        // typed.
+        if (answer.size() > kNameLength) {
+            ShowError(MKyt::GetDatabase().Pilots()->NewNameIsValid(answer));
+            continue;
+        }
+        if (!IsValidFileName(answer)) {
+            ShowError(QStringLiteral("Not a valid filename: ") + answer +
+                      QStringLiteral("\nDo not include the path and/or extension."));
+            offered = openName;
+            continue;
+        }
+        if (MKyt::PilotAlreadyExists(answer)) continue;
+        if (const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer); !reason.isEmpty()) {
+            ShowError(reason);
+            continue;
+        }
+        if (Main_Interact::NoFilesLeftUnder(answer)) return answer;
+    }
 }
 
 }  // namespace
@@ -234,31 +270,8 @@ void SavePilotAs(QWidget*, const QString& openName, const PilotOpener& open) {
     if (!Main_Interact::AuthorizeAdministrator()) return;
     // No name is asked for a copy that cannot be made.
     if (!RefusedChange::MayGoOn({}, QStringLiteral("Save As"))) return;
-    QString answer;
-    QString offered = openName;
-    for (;;) {
-        answer = Prompts()
-                     .InputBox(QStringLiteral("Enter the New Pilot Name:"), QStringLiteral("Save As"), offered)
-                     .value_or(QString());
-        if (answer.isEmpty()) return;
-        // A name too long is told and offered again as typed, for the user to shorten: cut without a word, it
-        // would make a crew member of a name the user never typed.
-        if (answer.size() > kNameLength) {
-            ShowError(MKyt::GetDatabase().Pilots()->NewNameIsValid(answer));
-            offered = answer;
-            continue;
-        }
-        if (IsValidFileName(answer)) break;
-        ShowError(QStringLiteral("Not a valid filename: ") + answer +
-                  QStringLiteral("\nDo not include the path and/or extension."));
-        offered = openName;
-    }
-    if (MKyt::PilotAlreadyExists(answer)) return;
-    const QString reason = MKyt::GetDatabase().Pilots()->NewNameIsValid(answer);
-    if (!reason.isEmpty()) return ShowError(reason);
-    if (!Main_Interact::NoFilesLeftUnder(answer)) return;
-    if (!CopyPilotFiles(openName, answer, open))
-        Prompts().MsgBox(QStringLiteral("The copied pilot could not be opened"), kytCritical, QStringLiteral("Error"));
+    const QString answer = AskNewName(openName);
+    if (!answer.isEmpty()) CopyPilotFiles(openName, answer, open);
 }
 
 bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open) {
@@ -267,10 +280,13 @@ bool CopyPilotFiles(const QString& openName, const QString& newName, const Pilot
     bool complete = true;
     for (int16_t type = 1; complete && type <= types->Count(); ++type)
         complete = QFileInfo(InDataFolder(openName + types->Item(type))).isFile();
-    // The library makes the copy as it makes a new crew member: whole or not at all, under the new name's lock.
+    // The library makes the copy as it makes a new crew member: whole or not at all, under the new name's lock. A
+    // copy it refuses is told by its reason alone: nothing was copied.
     const bool copied = complete && LibraryErrors::Run([&] { kytdb::Data::CopyPilot(openName, newName); });
     if (!copied) LibraryErrors::Run([&] { database.Refresh(); });
-    open(copied ? newName : openName, false, false);
+    const bool opened = open(copied ? newName : openName, false, false);
+    if (!complete || (copied && !opened))
+        Prompts().MsgBox(QStringLiteral("The copied pilot could not be opened"), kytCritical, QStringLiteral("Error"));
     return copied;
 }
 

@@ -28,12 +28,14 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
 // Told of each step the bringing in of another folder's files passes: the tests stop it there (a kill).
 void SetOpenStepObserver(std::function<void(RestoreChange::Step)> observer);
 
-// Asks for a new name (at most 20 characters) and copies the open crew member to it, then opens the copy.
+// Asks for a new name (at most 20 characters) and copies the open crew member to it, then opens the copy. A name a
+// new crew member may not take is told and offered again as typed.
 void SavePilotAs(QWidget* owner, const QString& openName, const PilotOpener& open);
 
 // Copies every file of the crew member to the new name through the library (Data::CopyPilot: held and landed as a
 // new crew member is made, whole or not at all), then opens the copy (or, when the copy failed, the crew member
-// again, the reason told). True when the copy was made.
+// again, the reason told). A copy made that then does not open, and one that a missing file of the crew member stops,
+// are told as not opened. True when the copy was made.
 bool CopyPilotFiles(const QString& openName, const QString& newName, const PilotOpener& open);
 
 // The program's help pages; search opens them too, at their start.

@@ -2,6 +2,8 @@
 
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LockedWrites.h"
 
 namespace kyt::LibraryErrors {
 
@@ -16,8 +18,16 @@ bool Run(const std::function<void()>& handler) {
 }
 
 void Show(const std::exception& error) {
+    Prompts().MsgBox(Text(error), kytCritical);
+}
+
+QString Text(const std::exception& error) {
     const auto* libraryError = dynamic_cast<const kytdb::KytError*>(&error);
-    Prompts().MsgBox(libraryError ? libraryError->Description() : QString::fromLocal8Bit(error.what()), kytCritical);
+    if (!libraryError) return QString::fromLocal8Bit(error.what());
+    const QString description = libraryError->Description();
+    // Looked at only once an error is told: the folder as it is now, which is what refused the write.
+    const QString viewOnly = kytdb::LockedWrites::ViewOnlyReason(kytdb::Data::GetDataDirectory());
+    return !viewOnly.isEmpty() && description.contains(viewOnly) ? viewOnly + u'.' : description;
 }
 
 }  // namespace kyt::LibraryErrors

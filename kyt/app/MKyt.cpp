@@ -5,6 +5,7 @@
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/AutomaticBackupService.h"
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/ViewOnlyFolder.h"
@@ -90,7 +91,7 @@ void ExitProgram() {
         if (MainWindows::IsInstalled()) MainWindows::Current().Unload();
         if (GetDatabase().Pilots()->Count() > 0 && Main_module::AutomaticBackupsEnabled()) RunAutomaticBackup();
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(error.Description(), kytCritical);
+        LibraryErrors::Show(error);
     }
     // Outside any event loop there is nothing to leave, and Qt would refuse every later loop of the thread.
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/mainwindow/DayEntryController.h"
 #include "kyt/mainwindow/LogbookRows.h"
@@ -564,7 +565,7 @@ void LogbookTab::OnCurrentCellChanged(int row, int column, int previousRow, int 
             try {
                 followed = m_window.Controller().ChangeWorkingDate(date, kytChangeSave);
             } catch (const kytdb::KytError& error) {
-                Prompts().MsgBox(error.Description(), kytCritical);
+                LibraryErrors::Show(error);
             }
             if (followed) {
                 RestoreSelection(row, column, date);

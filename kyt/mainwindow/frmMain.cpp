@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "kyt/app/CMDialog.h"
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_Interact.h"
@@ -107,7 +108,7 @@ void frmMain::Run(Command&& command) {
     try {
         command();
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(error.Description(), kytCritical);
+        LibraryErrors::Show(error);
     }
 }
 
@@ -627,7 +628,7 @@ bool frmMain::SaveDayOrLeaveIt(const char* question, bool windowStays) {
         LogbookEndEdit();
         return m_controller->SaveWorkingDay();
     } catch (const kytdb::KytError& error) {
-        QString reason = error.Description();
+        QString reason = LibraryErrors::Text(error);
         while (reason.endsWith(u'.')) reason.chop(1);
         if (Prompts().MsgBox(QStringLiteral("The day could not be saved: ") + reason + QStringLiteral(". ") +
                                  QString::fromLatin1(question),

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/dialogs/frmInformationDialog.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
@@ -24,7 +25,7 @@ void Run(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const kytdb::KytError& error) {
-        Prompts().MsgBox(error.Description(), kytCritical);
+        LibraryErrors::Show(error);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "kytdb/records/LogbookPendingDays.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsCache.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/records/SummaryItemTable.h"
 #include "kytdb/regulation/IRegulationFactory.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -625,11 +626,15 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
 
 void DeletePilot(const QString& name) {
     const QString storedName = StoredPilotName(name);
+    // The folder's lock is waited for once, before anything is closed: a folder that another program's change
+    // keeps busy refuses the delete with nothing to read again, which would wait a second time.
+    auto shared = CrewFilesChange::HoldFolderForDelete(GetDataDirectory(), storedName);
     CloseDatabase();
     const QString dayFile = PilotFilePath(storedName, QStringLiteral(".60D"));
     if (!QFileInfo::exists(dayFile))
         ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + dayFile);
     const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
+    shared.reset();
     // What a delete that failed part-way has left, the next load finishes. The user hears first whether the crew
     // member went: a folder busy in another program may stop the load that follows too.
     try {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -110,6 +111,10 @@ SharedFilesHeld HoldSharedFiles(const QString& dataFolder) {
     return held;
 }
 
+QString NotDeleted(const QString& name, const QString& problem) {
+    return u'\'' + name + QStringLiteral("' was not deleted: ") + problem;
+}
+
 }  // namespace
 
 QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
@@ -150,7 +155,7 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
     if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
     const auto shared = HoldSharedFiles(dataFolder);
-    if (!shared.problem.isEmpty()) return u'\'' + name + QStringLiteral("' was not deleted: ") + shared.problem;
+    if (!shared.problem.isEmpty()) return NotDeleted(name, shared.problem);
     ChangeJournal journal(ChangeJournal::Kind::Delete, dataFolder, {name});
     if (!journal.IsValid()) return journal.Problem();
     QString error;
@@ -159,6 +164,13 @@ QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, 
     if (!journal.Begin(files, &error)) return error;
     Tell(observer, Step::Begun);
     return FinishDelete(journal, observer);
+}
+
+std::unique_ptr<SharedFilesLock> CrewFilesChange::HoldFolderForDelete(const QString& dataFolder, const QString& name) {
+    SharedFilesHeld shared = HoldSharedFiles(dataFolder);
+    if (!shared.problem.isEmpty())
+        ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, NotDeleted(name, shared.problem));
+    return std::move(shared.lock);
 }
 
 QString CrewFilesChange::Finish(ChangeJournal& journal, const StepObserver& observer) {

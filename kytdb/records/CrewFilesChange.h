@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace kytdb {
 
 class ChangeJournal;
 class FolderHandle;
+class SharedFilesLock;
 
 // A rename or a delete of one crew member as one change of a ChangeJournal: their crew files, the logbook change a
 // killed save left for its days ("<crew>.60L.pending"), and the addressee records of their notices. The change is
@@ -35,6 +37,11 @@ public:
     // the caller holds the lock. After a failure the next load finishes the delete. The reason of a failure, or
     // the empty text once done.
     static QString Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
+    // The data folder's lock that a delete of the crew member takes, taken ahead by a caller that must know the
+    // folder free before it closes or reads anything (the delete then takes it again, without a second wait).
+    // Raises the delete's refusal, "'<name>' was not deleted: <why>" (error 70), when another program's change of
+    // the shared files keeps it past the wait.
+    static std::unique_ptr<SharedFilesLock> HoldFolderForDelete(const QString& dataFolder, const QString& name);
     // Finishes a rename or a delete whose journal a load read back, under its locks: the reasons of what could not
     // be done, or the empty text once the change is done and its journal gone. Only the files the change noted
     // (their identities in the journal) or set aside are moved or removed, never a link or a folder; a rename that

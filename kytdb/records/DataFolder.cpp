@@ -303,7 +303,10 @@ QString PilotGoneText(const QString& name) {
 QString PilotNameFormProblem(const QString& name) {
     if (name.size() > kMaxPilotNameLength) return TooLongMessage();
     if (Misc::TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name cannot be blank.");
-    if (!Misc::IsValidFileName(name, false)) return SpecialCharactersMessage();
+    // A name of dots alone fails the file-name check for its dots, which the list of special characters does not
+    // hold: the rule on dots tells why.
+    const bool dotsOnly = name.count(QLatin1Char('.')) == name.size();
+    if (!dotsOnly && !Misc::IsValidFileName(name, false)) return SpecialCharactersMessage();
     return StorabilityProblem(name);
 }
 

@@ -165,30 +165,47 @@ TEST_F(CMDialogTest, SaveAsRefusesBadAndTakenNamesAndChangesNoFile) {
     EXPECT_EQ(prompts->Records()[1].title, "Error");
     EXPECT_EQ(prompts->Records()[1].icon, kytExclamation);
 
-    prompts->AnswerInput(QStringLiteral("bob"));
-    prompts->AnswerMessage(kytOK);
-    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-    EXPECT_EQ(LastText(), "Crew member already exists.");
-
-    // The administrator's own file is never a crew member's, in any letter case.
-    for (const char* admin : {"Admin", "ADMIN", "admin"}) {
-        prompts->AnswerInput(QString::fromLatin1(admin));
-        prompts->AnswerMessage(kytOK);
-        CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-        EXPECT_EQ(prompts->Records().back().title, "Error") << admin;
-    }
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
-
-    // A name under which an earlier crew member left a file takes none of it.
+    // A name a new crew member may not take is told, and offered again as typed, as New and rename do; Cancel then
+    // ends the command. The administrator's own file is never a crew member's, in any letter case, and a name of
+    // dots alone is told by the rule on dots.
     kyttest::WriteAll(DataFolder() + "Cal.60R", "left behind");
     const auto withLeftFile = kyttest::FolderBytes(DataFolder());
-    prompts->AnswerInput(QStringLiteral("Cal"));
-    prompts->AnswerMessage(kytOK);
-    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-    EXPECT_TRUE(LastText().startsWith("The data folder still holds the file ")) << LastText().toStdString();
+    const struct {
+        const char* name;
+        QString told;
+    } refused[] = {
+        {"bob", "Crew member already exists."},
+        {"Admin", "Admin is a reserved pilot name."},
+        {"ADMIN", "Admin is a reserved pilot name."},
+        {"admin", "Admin is a reserved pilot name."},
+        {"..", "A pilot name cannot begin with a dot."},
+        {".", "A pilot name cannot begin with a dot."},
+        {"Cal", kytdb::Data::FilesLeftUnderRefusal(DataFolder() + "Cal.60R")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = prompts->Records().size();
+        prompts->AnswerInput(QString::fromLatin1(c.name));
+        prompts->AnswerMessage(kytOK);
+        prompts->AnswerInput(std::nullopt);
+        CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+        ASSERT_EQ(prompts->Records().size(), before + 3);
+        EXPECT_EQ(prompts->Records()[before + 1].text, c.told);
+        EXPECT_EQ(prompts->Records()[before + 1].title, "Error");
+        EXPECT_EQ(prompts->Records()[before + 2].kind, PromptKind::Input);
+        EXPECT_EQ(prompts->Records()[before + 2].detail, QString::fromLatin1(c.name)) << "offered again as typed";
+    }
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), withLeftFile);
+
+    // The name offered again and changed makes the copy.
+    prompts->AnswerInput(QStringLiteral("Bob"));
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerInput(QStringLiteral("Bob Two"));
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Bob Two")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Bob Two");
 }
 
 TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMemberAgain) {
@@ -205,6 +222,23 @@ TEST_F(CMDialogTest, ACopyMissingAFileTypeLeavesNoFileBehindAndOpensTheCrewMembe
     EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.copying")}, QDir::Files | QDir::Hidden).isEmpty());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Ann");
+}
+
+// A copy made that then does not open (its password refused) is told as not opened. (A copy the library refuses is
+// told by the library's reason alone: SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember.)
+TEST_F(CMDialogTest, ACopyMadeThatDoesNotOpenIsToldAsNotOpened) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    prompts->AnswerInput(QStringLiteral("Cy"));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), [this](const QString& name, bool skip, bool notify) {
+        opened.push_back({name, skip, notify});
+        return false;
+    });
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cy")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Cy");
+    EXPECT_EQ(LastText(), "The copied pilot could not be opened");
+    EXPECT_EQ(prompts->Records().back().icon, kytCritical);
 }
 
 // The entries of a folder that belong to the name (in any letter case) or to an unfinished change, with the
@@ -336,16 +370,13 @@ TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) 
     opened.clear();
     prompts->AnswerInput(QStringLiteral("Eve"));
     prompts->AnswerMessage(kytOK);
-    prompts->AnswerMessage(kytOK);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
-    const auto messages = prompts->RecordsOf(PromptKind::Message);
-    ASSERT_GE(messages.size(), 2u);
-    EXPECT_TRUE(messages[messages.size() - 2].text.endsWith(": a crew member of this name is being made there."))
-        << messages[messages.size() - 2].text.toStdString();
-    EXPECT_EQ(LastText(), "The copied pilot could not be opened");
+    // The library's reason is told alone: nothing was copied, so nothing copied failed to open.
+    EXPECT_TRUE(LastText().endsWith(": a crew member of this name is being made there.")) << LastText().toStdString();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Ann");
     EXPECT_EQ(DataFiles(DataFolder()), before);
+    EXPECT_EQ(prompts->PendingAnswers(), QStringList()) << "one message only";
 }
 
 // A name another program made after this one read the folder is found under the new name's lock: the copy is
@@ -547,7 +578,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderInOtherLetterCaseReplacesTheCrewMemberU
     AnswerReplaceWithPassword(QStringLiteral("secret"));
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    ASSERT_TRUE(LastText().startsWith("The file: BOB.60D has been copied to: ")) << LastText().toStdString();
+    // Named as it landed, under Bob's own spelling.
+    ASSERT_TRUE(LastText().startsWith("The file: Bob.60D has been copied to: ")) << LastText().toStdString();
     QStringList files = FilesOf(QStringLiteral("Bob"));
     files.sort();
     EXPECT_EQ(files, (QStringList{"Bob.60A", "Bob.60C", "Bob.60D", "Bob.60L", "bob.60R"}));

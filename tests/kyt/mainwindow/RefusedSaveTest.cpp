@@ -30,11 +30,13 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/mainwindow/MainWindowTest.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
+#include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -332,6 +334,36 @@ TEST_F(RefusedSaveTest, ACommandThatSavesFirstAsksOnceAndOnYesGoesOnWithTheStore
         EXPECT_TRUE(prompts->PendingAnswers().isEmpty()) << prompts->PendingAnswers().join(u',').toStdString();
     }
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days) << "nothing of the day was written";
+}
+
+// In a folder only viewed, Save tells why the folder is only viewed, and nothing of the file's permissions, which
+// would send the user to the wrong place; a command that saves first asks with that reason. What was typed stays.
+TEST_F(RefusedSaveTest, ASaveInAFolderOnlyViewedTellsThatReasonAlone) {
+    window.reset();
+    const kyttest::FolderTakingNoLocks viewer(DataFolder());
+    Database().OpenDatabase(DataFolder());
+    LoadWindow();
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Ann"), true, false));
+    window->show();
+    const QString reason = kytdb::LockedWrites::ViewOnlyReason(DataFolder());
+    ASSERT_FALSE(reason.isEmpty());
+    TypeDuty();
+    std::size_t before = prompts->Records().size();
+    prompts->AnswerMessage(kytOK);
+    window->mnuSave->trigger();
+    auto told = ToldSince(before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, reason + u'.');
+    EXPECT_TRUE(DutyKept());
+
+    before = prompts->Records().size();
+    prompts->AnswerMessage(kytNo);
+    window->mnuRefresh->trigger();
+    told = ToldSince(before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("The day could not be saved: ") + reason + ". Go on without saving it?");
+    EXPECT_TRUE(DutyKept());
+    window.reset();
 }
 
 // File > Open goes on to its file dialog on Yes; a dialog cancelled leaves the window on the day as stored, in the

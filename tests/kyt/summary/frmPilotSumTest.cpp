@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,7 +16,9 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
@@ -696,6 +700,63 @@ TEST_F(frmPilotSumTest, ADeleteThroughABusyFolderLeavesNothingThatALaterRefreshU
     for (const char* extension : {".60D", ".60C", ".60R"})
         EXPECT_TRUE(QFileInfo::exists(DataFolder() + "Ben Carter" + extension)) << extension;
     EXPECT_EQ(QDir(DataFolder()).entryList({".kyt-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+}
+
+// What the wait sign in force showed each time a change waited for another program's change of the shared files:
+// the pointer's shape, or none.
+class WaitsSeen {
+public:
+    WaitsSeen() {
+        m_program = kytdb::SharedFilesLock::SetWaitSign(nullptr);
+        kytdb::SharedFilesLock::SetWaitSign([this]() -> std::shared_ptr<void> {
+            auto sign = m_program ? m_program() : nullptr;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shapes.push_back(cursor ? std::optional(cursor->shape()) : std::nullopt);
+            if (whileWaiting) whileWaiting();
+            return sign;
+        });
+    }
+    ~WaitsSeen() { kytdb::SharedFilesLock::SetWaitSign(m_program); }
+    WaitsSeen(const WaitsSeen&) = delete;
+    WaitsSeen& operator=(const WaitsSeen&) = delete;
+
+    std::vector<std::optional<Qt::CursorShape>> shapes;
+    // What happens while a change waits: the other program's change may end.
+    std::function<void()> whileWaiting;
+
+private:
+    kytdb::SharedFilesLock::WaitSign m_program;
+};
+
+// A delete through a folder that another program keeps busy for longer than the wait waits once, with the program's
+// hourglass shown, and says the folder is busy; nothing changes. A New that meets the folder busy shows the
+// hourglass while it waits too, and goes on once the other program's change ends.
+TEST_F(frmPilotSumTest, ADeleteOrNewThroughABusyFolderWaitsOnceWithTheHourglass) {
+    MakeCrewMember("Ann");
+    Open();
+    QLockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
+    ASSERT_TRUE(other.tryLock(0));
+    const auto before = kyttest::FolderBytes(DataFolder());
+    WaitsSeen waits;
+    Select(1);
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    window->mnuDelete_Lst->trigger();
+    EXPECT_EQ(waits.shapes, (std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}));
+    EXPECT_EQ(Messages().back(), QStringLiteral("'Ann' was not deleted: ") + kytdb::SharedFilesLock::BusyText());
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+
+    waits.shapes.clear();
+    waits.whileWaiting = [&other] { other.unlock(); };
+    prompts->AnswerModal([](QDialog& dialog) {
+        auto& newPilot = dynamic_cast<frmNewPilot&>(dialog);
+        newPilot.txtName->setText("Bob");
+        newPilot.cmdOK->click();
+    });
+    window->mnuNew_Lst->trigger();
+    EXPECT_EQ(waits.shapes, (std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}));
+    EXPECT_EQ(Names(), QStringList({"Ann", "Bob"}));
 }
 
 // A rename through a folder busy past the wait says so and what to do, and keeps the old name.
