@@ -340,7 +340,10 @@ TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) 
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
     const auto messages = prompts->RecordsOf(PromptKind::Message);
     ASSERT_GE(messages.size(), 2u);
-    EXPECT_TRUE(messages[messages.size() - 2].text.endsWith(": a crew member of this name is being made there."))
+    EXPECT_TRUE(
+        messages[messages.size() - 2].text.endsWith(", which holds this name: it may be making a crew member "
+                                                    "of it or have one of it open, and the name can be used "
+                                                    "once it lets it go."))
         << messages[messages.size() - 2].text.toStdString();
     EXPECT_EQ(LastText(), "The copied pilot could not be opened");
     ASSERT_EQ(opened.size(), 1u);
@@ -592,7 +595,10 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderAndAnotherProgramMakingTheSameNewNameMa
     prompts->AnswerOpenFile(other.filePath("Eve.60D"));
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_TRUE(LastText().endsWith(": a crew member of this name is being made there.")) << LastText().toStdString();
+    EXPECT_TRUE(
+        LastText().endsWith(", which holds this name: it may be making a crew member of it or have one of it "
+                            "open, and the name can be used once it lets it go."))
+        << LastText().toStdString();
     EXPECT_EQ(DataFiles(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
 }
