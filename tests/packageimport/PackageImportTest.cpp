@@ -696,7 +696,12 @@ TEST_F(PackageImportTest, TheSpellingIsDecidedUnderTheNamesLockWhileAnotherProgr
         kyt::packageimport::PackageImport import(receiver.path(), Package());
         _exit(import.Read() && import.Import() ? 0 : 1);
     }
-    const bool stopped = kyttest::WhileStoppedAt(child, receiver.path(), IN_OPEN, kyttest::FolderOpened, [&] {
+    // Stopped as it first reads the lock file it waits on.
+    const QString lockName = QFileInfo(lock).fileName();
+    const auto readsTheLock = [&](const inotify_event& event) {
+        return event.len > 0 && QString::fromUtf8(event.name) == lockName;
+    };
+    const bool stopped = kyttest::WhileStoppedAt(child, receiver.path(), IN_OPEN, readsTheLock, [&] {
         // The other program meets the name free: the lock file the importer waits on goes, and comes back as that of
         // a holder that ended once the other program is done.
         const bool waiting = QFileInfo::exists(lock) && QFileInfo(lock).size() == 0;

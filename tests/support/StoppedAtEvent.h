@@ -47,9 +47,4 @@ inline bool WhileStoppedAt(pid_t child, const QString& folder, uint32_t mask,
     return true;
 }
 
-// The folder itself opened: a listing of it.
-inline bool FolderOpened(const inotify_event& event) {
-    return event.len == 0 && (event.mask & IN_ISDIR) != 0;
-}
-
 }  // namespace kyttest

@@ -147,9 +147,10 @@ TEST_F(NewCrewMemberTest, TheMakersNextSaveIsNeverRefusedByTheOtherProgramThatIs
             told = error.Description();
         }
     };
+    // Stopped once the other program has written its name into the lock file of the name, were it to take it.
     const QString lockName = CrewMemberLock::FileName(QStringLiteral("Dan"));
     const bool stopped = kyttest::WhileStoppedAt(
-        child, dir.path(), IN_CREATE,
+        child, dir.path(), IN_MODIFY,
         [&](const inotify_event& event) { return event.len > 0 && QString::fromUtf8(event.name) == lockName; },
         saveTheRest);
     if (!stopped) saveTheRest();
