@@ -13,6 +13,7 @@
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -72,8 +73,7 @@ bool PackageImport::Read() {
         }
     }
     m_aircraftEntry = contents.AircraftEntry();
-    m_crewName = StoredSpelling(m_dataFolder, contents.CrewName());
-    if (!LockCrewMember()) return false;
+    if (!LockCrewMember(contents.CrewName())) return false;
     for (const QString& extension : m_crewEntries.keys()) {
         m_replaces = m_replaces || QFileInfo::exists(InFolder(m_dataFolder, m_crewName + extension));
     }
@@ -89,15 +89,21 @@ bool PackageImport::CheckEntries() {
     return Unpack(scratch.path());
 }
 
-bool PackageImport::LockCrewMember() {
-    m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dataFolder, m_crewName);
-    if (m_lock->TryAcquire()) {
-        // The files of a name that an unfinished change names are that change's to move.
-        const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crewName);
-        return kept.isEmpty() || Fail(kept);
+// The name is held (its lock file is one for every spelling) before anything about it is looked at: the spelling
+// it lands under, the change that keeps it, the files an earlier crew member left under it, so that no other
+// program can make or bring it between the checks and the files.
+bool PackageImport::LockCrewMember(const QString& name) {
+    m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dataFolder, name);
+    if (!m_lock->TryAcquire()) {
+        if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
+        return Fail(m_lock->HeldByText() + HolderAdvice(m_lock->HeldBy().program));
     }
-    if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
-    return Fail(m_lock->HeldByText() + HolderAdvice(m_lock->HeldBy().program));
+    // The files of a name that an unfinished change names are that change's to move.
+    if (const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name); !kept.isEmpty())
+        return Fail(kept);
+    m_crewName = StoredSpelling(m_dataFolder, name);
+    const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, m_crewName);
+    return refused.isEmpty() || Fail(refused);
 }
 
 bool PackageImport::Import() {

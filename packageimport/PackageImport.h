@@ -51,7 +51,7 @@ public:
     void SetStepObserver(std::function<void(Step)> observer) { m_observer = std::move(observer); }
 
 private:
-    bool LockCrewMember();
+    bool LockCrewMember(const QString& name);
     bool CheckEntries();
     bool Unpack(const QString& workingFolder);
     bool Extract(int entry, const QString& path);

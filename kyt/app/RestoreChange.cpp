@@ -16,6 +16,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -49,8 +50,9 @@ bool WriteSynced(const QString& path, const QByteArray& bytes, QString* error) {
 
 }  // namespace
 
-RestoreChange::RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver)
-    : m_dataFolder(dataFolder), m_crew(crew), m_stepObserver(std::move(stepObserver)) {}
+RestoreChange::RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver,
+                             Into into)
+    : m_dataFolder(dataFolder), m_crew(crew), m_stepObserver(std::move(stepObserver)), m_into(into) {}
 
 RestoreChange::~RestoreChange() = default;
 
@@ -58,6 +60,8 @@ RestoreChange::~RestoreChange() = default;
 bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
     // The files of a name that an unfinished change names are that change's to move.
     *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
+    for (qsizetype i = 0; i < m_crew.size() && error->isEmpty() && m_into == Into::DataFolder; ++i)
+        *error = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, m_crew[i]);
     if (!error->isEmpty()) return false;
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {

@@ -26,14 +26,21 @@ public:
     // registers.
     enum class Step { Begun, Decided, FileSetAside, FileWritten, AircraftNoted, AircraftMerged, Merged };
 
-    RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver);
+    // Where the files go: the data folder (a restore, File > Open), or an archive folder (a backup).
+    enum class Into { DataFolder, ArchiveFolder };
+
+    RestoreChange(const QString& dataFolder, const QStringList& crew, std::function<void(Step)> stepObserver,
+                  Into into = Into::DataFolder);
     // Removes the working folder, unless a take-back that failed still needs it.
     ~RestoreChange();
     RestoreChange(const RestoreChange&) = delete;
     RestoreChange& operator=(const RestoreChange&) = delete;
 
     // Makes the working folder and notes every file of the crew members, and these other files of the data folder;
-    // false, with the reason, when the change may not begin.
+    // false, with the reason, when the change may not begin. Into the data folder, a name that is no crew member's
+    // there is brought as a new crew member is made: refused while an earlier crew member's file is left under it
+    // in any spelling (NewCrewFiles::BroughtNameRefusal), looked at under the crew members' locks, as the spellings
+    // the files land under are.
     bool Begin(const QStringList& otherFiles, QString* error);
     // Writes a file of the data folder, setting aside the one it replaces first.
     bool Write(const QString& path, const QByteArray& bytes, QString* error);
@@ -82,6 +89,7 @@ private:
     QString m_dataFolder;
     QStringList m_crew;
     std::function<void(Step)> m_stepObserver;
+    Into m_into;
     std::unique_ptr<kytdb::ChangeJournal> m_journal;
     // The data folder's names as it began, by their case-folded spelling.
     QHash<QString, QString> m_names;

@@ -477,7 +477,9 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
         if (kytdb::Data::IsCrewMemberName(name)) crew << name;
     }
     if (crew.isEmpty()) return true;
-    m_change = std::make_unique<RestoreChange>(m_destination, crew, [this](Step step) { Reached(step); });
+    m_change = std::make_unique<RestoreChange>(
+        m_destination, crew, [this](Step step) { Reached(step); },
+        m_restoring ? RestoreChange::Into::DataFolder : RestoreChange::Into::ArchiveFolder);
     QString error;
     if (m_change->Begin({}, &error)) return true;
     StopChange(error);

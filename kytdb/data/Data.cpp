@@ -549,25 +549,40 @@ void CopyPilot(const QString& name, const QString& newName) {
     RefreshDatabase();
 }
 
-QStringList FilesUnderName(const QString& name) {
+namespace {
+
+QStringList FilesUnder(const QString& name, const std::function<QString(const QString& fileName)>& pathOf) {
     QStringList found;
     const auto exists = [](const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString path = InDataFolder(name + fileTypes->Item(i));
+        const QString path = pathOf(name + fileTypes->Item(i));
         if (exists(path)) found << path;
     }
     // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
-    const QString pending = InDataFolder(name + LogbookPendingDays::NamePattern().mid(1));
+    const QString pending = pathOf(name + LogbookPendingDays::NamePattern().mid(1));
     if (exists(pending)) found << pending;
     return found;
 }
 
-QString FilesLeftUnderRefusal(const QString& path) {
+}  // namespace
+
+QStringList FilesUnderName(const QString& name) {
+    return FilesUnder(name, [](const QString& fileName) { return InDataFolder(fileName); });
+}
+
+QStringList FilesUnderName(const QString& folder, const QString& name) {
+    return FilesUnder(name, [&](const QString& fileName) { return PathLookup::Resolve(folder, fileName); });
+}
+
+QString FilesLeftUnderRefusal(const QString& path, bool nameChosen) {
+    const QString advice = nameChosen ? QStringLiteral("Please move it out of the data folder, or choose another name.")
+                                      : QStringLiteral("Please move it out of the data folder and try again.");
     return QStringLiteral(
                "The data folder still holds the file \"%1\" under this name, left from an earlier crew "
-               "member. Please move it out of the data folder, or choose another name.")
-        .arg(path);
+               "member. ")
+               .arg(path) +
+           advice;
 }
 
 void RefuseNameKeptForChange(const QString& name) {

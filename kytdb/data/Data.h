@@ -70,8 +70,11 @@ void CopyPilot(const QString& name, const QString& newName);
 // The files of the data folder that bear the name as a crew member's files do, in any letter case (the crew files,
 // then the days a logbook change left noted), for a name that passed the name checks.
 QStringList FilesUnderName(const QString& name);
-// Why a new crew member is refused while the file at that path is left under its name.
-QString FilesLeftUnderRefusal(const QString& path);
+// The same in the folder given, which the library need not have open (an import).
+QStringList FilesUnderName(const QString& folder, const QString& name);
+// Why a new crew member is refused while the file at that path is left under its name; of a name the user did not
+// choose (files brought in under the name they had), without the advice to choose another.
+QString FilesLeftUnderRefusal(const QString& path, bool nameChosen = true);
 // The files left under a name asked about for a new crew member, as FilesUnderName, once a change this program may
 // end is ended; a name a change not finished yet keeps (error 1) or that another program has made a crew member of
 // since this one read the folder (error 11, after reading the crew table again) is refused instead, so that a crew

@@ -1,10 +1,12 @@
 #include "kytdb/data/NewCrewFiles.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/ChangeJournal.h"
@@ -43,8 +45,40 @@ void RefuseLinkedFiles(const QStringList& paths) {
     }
 }
 
-void Raise(const QString& error) {
+[[noreturn]] void Raise(const QString& error) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, error);
+}
+
+// What another program that holds a new name, and has not made it, holds it for: a making (its journal is a
+// restore's), or what its lock file tells of it.
+QString HeldElsewhereText(const CrewMemberLock& lock, bool making) {
+    if (making) return lock.HeldByText() + QStringLiteral(": a crew member of this name is being made there.");
+    const QString program = lock.HeldBy().program;
+    return lock.HeldByText() + (program.isEmpty() ? QString() : QStringLiteral(" in the program '") + program + u'\'') +
+           QStringLiteral(
+               ", which holds this name: it may be making a crew member of it or have one of it open, and "
+               "the name can be used once it lets it go.");
+}
+
+// Refuses a name that another program has made a crew member of (after ending a change of it whose program ended,
+// which tells what it did), once this program has let the name go: the maker may be saving the rest of the crew
+// member's settings at once, which a hold of the name here, over the reading of the crew table again, would refuse.
+void RefuseMadeElsewhere(CrewMemberLock& lock, const QString& name) {
+    if (!QFileInfo(Data::InDataFolder(name + QStringLiteral(".60D"))).isFile()) return;
+    lock.Release();
+    Data::RefuseNameKeptForChange(name);
+    Data::RefuseNameMadeElsewhere(name);
+}
+
+// Refuses a new name that another program holds: a rename, a delete or an import that keeps the name tells itself,
+// else the crew member made meanwhile, else what is known of the holder. No change of the name can be ended here
+// meanwhile.
+[[noreturn]] void RefuseHeldElsewhere(const CrewMemberLock& lock, const QString& name) {
+    ChangeJournal::Kind kind{};
+    const QString kept = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name, &kind);
+    if (!kept.isEmpty() && kind != ChangeJournal::Kind::Restore) Raise(kept);
+    Data::RefuseNameMadeElsewhere(name);
+    Raise(HeldElsewhereText(lock, !kept.isEmpty()));
 }
 
 }  // namespace
@@ -54,17 +88,13 @@ void Raise(const QString& error) {
 // nothing can come under the name between the checks and the files.
 void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
     RefuseLinkedFiles(CrewFilePaths(name));
+    RefuseMadeElsewhere(lock, name);
     const bool held = lock.TryAcquire();
-    // A program that holds the name has made it, or makes it now (its journal is named as a restore's): no change of
-    // the name can be ended here meanwhile.
-    if (!held && lock.Problem().isEmpty()) {
-        Data::RefuseNameMadeElsewhere(name);
-        Raise(lock.HeldByText() + QStringLiteral(": a crew member of this name is being made there."));
-    }
+    if (!held && lock.Problem().isEmpty()) RefuseHeldElsewhere(lock, name);
     // A change whose program ended is ended first: a rename's files may take the name, and a making cut short is
     // taken back, leaving nothing under it.
     Data::RefuseNameKeptForChange(name);
-    Data::RefuseNameMadeElsewhere(name);
+    RefuseMadeElsewhere(lock, name);
     // Without the lock another program could make the same name at once: a folder where no lock file can be made
     // is only viewed. Elsewhere (a full disk) the first file's write tells why.
     if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(Data::GetDataDirectory())) {
@@ -73,6 +103,12 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
     }
     if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty())
         Raise(Data::FilesLeftUnderRefusal(left.first()));
+}
+
+QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name) {
+    if (QFileInfo(PathLookup::Resolve(folder, name + QStringLiteral(".60D"))).isFile()) return {};
+    const QStringList left = Data::FilesUnderName(folder, name);
+    return left.isEmpty() ? QString() : Data::FilesLeftUnderRefusal(left.first(), false);
 }
 
 NewCrewFiles::NewCrewFiles(const QString& name) : m_name(name), m_lock(Data::GetDataDirectory(), name) {

@@ -43,6 +43,11 @@ public:
     // Holds a name for files to come: the lock taken, then under it the checks the constructor makes. Raises the
     // refusal; for a road that lands the files through a change of its own (File > Open).
     static void Hold(CrewMemberLock& lock, const QString& name);
+    // For a road that brings a crew member's files into a folder under a name whose lock it holds (an import, a
+    // restore): empty where the folder holds a crew member of the name (a day file in any letter case), whose files
+    // the road replaces; else, as a new crew member's name is, why the name is refused while any file is left under
+    // it in any spelling, so that no file the road did not bring is read as the new crew member's.
+    static QString BroughtNameRefusal(const QString& folder, const QString& name);
     // Told of each step every making passes: the tests stop it there (a kill).
     static void SetStepObserver(std::function<void(Step)> observer);
 

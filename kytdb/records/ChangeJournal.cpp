@@ -675,15 +675,15 @@ void ChangeJournal::SetFinishNotice(std::function<void(const QString& text)> not
     TheFinishNotice().tell = std::move(notice);
 }
 
-QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name) {
-    return KeptForChange(dataFolder, QStringList{name});
+QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name, Kind* kind) {
+    return KeptForChange(dataFolder, QStringList{name}, kind);
 }
 
 // One listing serves every name: a change of a crew member that begins meanwhile needs that crew member's lock, which
 // a caller asking about the crew members it is about to change holds. A name this program has held since a look
 // found it free is not looked for again (FreeWhileHeld): every save and refresh of the crew member a window shows
 // would otherwise list a folder of thousands of entries, whose stamp each save by rename changes.
-QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names) {
+QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind) {
     // Taken before the listing: a hold or a change that begins during it proves nothing of what it found.
     const quint64 changesBefore = FreeWhileHeld::ChangesBegun();
     QVarLengthArray<std::pair<QString, quint64>, 2> holds;
@@ -697,14 +697,15 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringLis
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (QString kept = KeptAmong(folder, workingFolders, names[i]); !kept.isEmpty()) return kept;
+        if (QString kept = KeptAmong(folder, workingFolders, names[i], kind); !kept.isEmpty()) return kept;
         const auto& [lockPath, hold] = holds[i];
         FreeWhileHeld::Note(lockPath, hold, changesBefore);
     }
     return {};
 }
 
-QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name) {
+QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name,
+                                 Kind* keptBy) {
     for (const QString& folderName : workingFolders) {
         const Kind kind = KindOf(folderName);
         const QString crewName = CrewOfWorkingFolder(kind, folderName);
@@ -722,6 +723,7 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
             if (!reason.isEmpty()) TellFinish(reason);
             continue;
         }
+        if (keptBy) *keptBy = kind;
         return KeptText(kind, folder, folderName, name, reason);
     }
     return {};

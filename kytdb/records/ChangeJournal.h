@@ -91,9 +91,10 @@ public:
     // restore or backup, an import) names it, in any letter case, and the files under the name are that change's
     // to move. A change that this program may end is ended first: one whose locks are all free or held by this
     // program, unless this program runs that change now. The empty text when no unfinished change names it.
-    static QString KeptForChange(const QString& dataFolder, const QString& name);
+    // With `kind`, the kind of the change that keeps it.
+    static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
-    static QString KeptForChange(const QString& dataFolder, const QStringList& names);
+    static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);
     // What the end of a change that KeptForChange ended on a road other than a load (a creation, a save, a refresh,
     // a rename, a restore, an import, a copy of settings) says, that it left files alone or took a rename back, is
     // told to the notice the program installs, once the change has ended: the road may go on to read the folder
@@ -112,7 +113,7 @@ private:
                              ShownBeforeChange* shown);
     static QStringList WorkingFolders(const QString& dataFolder);
     static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
-    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name);
+    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason);

@@ -32,6 +32,7 @@
 #include "platform/zip/ZipWriter.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/StoppedAtEvent.h"
 #include "tests/support/TestSupport.h"
 
 using kyt::packageimport::ImportProgram;
@@ -612,6 +613,122 @@ TEST_F(PackageImportTest, TheStartRemovesWhatAKilledImportLeftOfTheLibrarysOwn) 
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     EXPECT_FALSE(QFileInfo::exists(temporary));
     EXPECT_FALSE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
+}
+
+// The sender's files of Cat as package entries, less those of the kinds left out.
+Entries SenderEntries(const QString& senderFolder, const QStringList& leftOut = {}) {
+    Entries entries;
+    for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
+        const QString file = QString::fromLatin1(name);
+        if (leftOut.contains(file.section(u'.', 1))) continue;
+        entries.append({file, kyttest::ReadAll(QDir(senderFolder).filePath(file))});
+    }
+    return entries;
+}
+
+// Files an earlier crew member left under a name that is no crew member's of the folder (no day file) are never read
+// as the new one's: an import of a package of that name, whole or without the kind of file left, is refused as a new
+// crew member of that name is, naming the file, and changes nothing. Once the file is moved out, Cat comes in whole
+// under one spelling.
+TEST_F(PackageImportTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseItsImportAsTheyRefuseANewOne) {
+    const QDir data(receiver.path());
+    struct Leftover {
+        const char* file;
+        const char* kindLeftOut;
+    };
+    for (const Leftover& leftover : {Leftover{"cat.60R", "60R"}, Leftover{"CAT.60C", "60C"}, Leftover{"cAt.60L", "60L"},
+                                     Leftover{"cat.60L.pending", "60L"}}) {
+        const QString path = data.filePath(QString::fromLatin1(leftover.file));
+        // A copy of Ann's file of that kind: what an import that took it over would show as Cat's.
+        const QString kind = QString::fromLatin1(leftover.file).section(u'.', 1, 1);
+        kyttest::WriteAll(path, kyttest::ReadAll(data.filePath(QStringLiteral("Ann.") + kind)) + "left");
+        const std::string refusal =
+            ("The data folder still holds the file \"" + path + "\" under this name").toStdString();
+        const auto before = Snapshot(receiver.path());
+        for (const QStringList& leftOut : {QStringList{}, QStringList{QString::fromLatin1(leftover.kindLeftOut)}}) {
+            SCOPED_TRACE(std::string(leftover.file) + " package without: " + leftOut.join(u',').toStdString());
+            EXPECT_THAT(RefusalOf(SenderEntries(sender.path(), leftOut)), ::testing::HasSubstr(refusal));
+            EXPECT_EQ(Snapshot(receiver.path()), before);
+        }
+        SCOPED_TRACE(std::string(leftover.file) + " new crew member");
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        try {
+            kytdb::KytDatabase().Pilots()->Add(QStringLiteral("CAT"))->Save();
+            ADD_FAILURE() << "a new CAT was made";
+        } catch (const kytdb::KytError& error) {
+            EXPECT_THAT(error.Description().toStdString(), ::testing::HasSubstr(refusal));
+        }
+        kytdb::KytDatabase().CloseDatabase();
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    prompts.told.clear();
+    WriteZip(Package(), SenderEntries(sender.path(), {QStringLiteral("60R")}));
+    ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    // The remarks file the package has none of is made new.
+    EXPECT_EQ(data.entryList({QStringLiteral("cat.*")}, QDir::Files),
+              (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
+    EXPECT_FALSE(kyttest::ReadAll(data.filePath(QStringLiteral("Cat.60R"))).endsWith("left"));
+}
+
+// A lock file made a moment ago that names no holder yet: a program that meets it waits that moment (about a second)
+// before it takes the lock over.
+void PlantNamelessLock(const QString& path) {
+    kyttest::WriteAll(path, QByteArray());
+}
+
+// The lock file of a holder that has ended, on this computer: a program that meets it takes the lock over at once.
+void PlantEndedHolderLock(const QString& path) {
+    kyttest::WriteAll(path, "99999999\nkyt\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+// The importer holds the name before it looks at the folder: while it waits for the name's lock (a lock file made a
+// moment ago), another program that makes "CAT" and lets the name go before the importer takes it is seen by the
+// importer as CAT, whose files it then replaces, never as a second spelling beside theirs; and once the importer
+// holds the name, the other program is refused. Either way the folder holds Cat's files under one spelling.
+TEST_F(PackageImportTest, TheSpellingIsDecidedUnderTheNamesLockWhileAnotherProgramMakesTheName) {
+    WriteSenderPackage();
+    const QDir data(receiver.path());
+    const QString lock = data.filePath(kytdb::CrewMemberLock::FileName(QStringLiteral("Cat")));
+    PlantNamelessLock(lock);
+    const pid_t child = fork();
+    if (child == 0) {
+        kyt::packageimport::PackageImport import(receiver.path(), Package());
+        _exit(import.Read() && import.Import() ? 0 : 1);
+    }
+    // Stopped as it first reads the lock file it waits on.
+    const QString lockName = QFileInfo(lock).fileName();
+    const auto readsTheLock = [&](const inotify_event& event) {
+        return event.len > 0 && QString::fromUtf8(event.name) == lockName;
+    };
+    const bool stopped = kyttest::WhileStoppedAt(child, receiver.path(), IN_OPEN, readsTheLock, [&] {
+        // The other program meets the name free: the lock file the importer waits on goes, and comes back as that of
+        // a holder that ended once the other program is done.
+        const bool waiting = QFileInfo::exists(lock) && QFileInfo(lock).size() == 0;
+        if (waiting) QFile::remove(lock);
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        try {
+            kytdb::KytDatabase().Pilots()->Add(QStringLiteral("CAT"))->Save();
+        } catch (const kytdb::KytError& error) {
+            EXPECT_THAT(error.Description().toStdString(), ::testing::HasSubstr("'CAT' is in use"));
+        }
+        kytdb::KytDatabase().CloseDatabase();
+        if (waiting) PlantEndedHolderLock(lock);
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import failed";
+    QStringList spellings;
+    for (const QString& file : data.entryList({QStringLiteral("cat.*")}, QDir::Files))
+        spellings << file.section(u'.', 0, 0);
+    spellings.removeDuplicates();
+    EXPECT_EQ(spellings.size(), 1) << spellings.join(u' ').toStdString();
+    EXPECT_EQ(data.entryList({QStringLiteral("cat.*")}, QDir::Files).size(), 5);
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    EXPECT_EQ(kytdb::KytDatabase().Pilots()->Count(), 2);
+    EXPECT_EQ(LoggedRegistration(QStringLiteral("Cat")), QStringLiteral("VH-BBB"));
+    kytdb::KytDatabase().CloseDatabase();
 }
 
 }  // namespace

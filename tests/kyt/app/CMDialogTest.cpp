@@ -372,7 +372,9 @@ TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) 
     prompts->AnswerMessage(kytOK);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
     // The library's reason is told alone: nothing was copied, so nothing copied failed to open.
-    EXPECT_TRUE(LastText().endsWith(": a crew member of this name is being made there.")) << LastText().toStdString();
+    EXPECT_TRUE(LastText().endsWith(", which holds this name: it may be making a crew member of it or have one of it "
+                                    "open, and the name can be used once it lets it go."))
+        << LastText().toStdString();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Ann");
     EXPECT_EQ(DataFiles(DataFolder()), before);
@@ -624,7 +626,10 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderAndAnotherProgramMakingTheSameNewNameMa
     prompts->AnswerOpenFile(other.filePath("Eve.60D"));
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_TRUE(LastText().endsWith(": a crew member of this name is being made there.")) << LastText().toStdString();
+    EXPECT_TRUE(
+        LastText().endsWith(", which holds this name: it may be making a crew member of it or have one of it "
+                            "open, and the name can be used once it lets it go."))
+        << LastText().toStdString();
     EXPECT_EQ(DataFiles(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
 }

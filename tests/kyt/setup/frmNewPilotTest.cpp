@@ -211,7 +211,10 @@ TEST_F(frmNewPilotTest, ANameBeingMadeElsewhereIsRefusedWithNothingWritten) {
     prompts->AnswerMessage(kytOK);
     Enter(QStringLiteral("Dan"));
     const PromptRequest& told = prompts->Records().back();
-    EXPECT_TRUE(told.text.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+    // Only the holder is known: no change names the name.
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("'Dan' is in use on the computer ")) &&
+                told.text.endsWith(QStringLiteral(", which holds this name: it may be making a crew member of it or "
+                                                  "have one of it open, and the name can be used once it lets it go.")))
         << told.text.toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Files(), before);

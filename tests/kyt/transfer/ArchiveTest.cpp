@@ -41,6 +41,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -503,6 +504,61 @@ TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndOneWithoutAll
     EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
     EXPECT_FALSE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Files an earlier crew member left under a name that is no crew member's of the data folder are never read as a
+// restored one's: the restore of Cat, who is not in the folder, is refused while a file is left under the name in
+// any spelling, as a new crew member of that name is, and changes nothing; once it is moved out, Cat comes whole
+// under one spelling.
+TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfANewOne) {
+    for (const char* leftover : {"cat.60C", "CAT.60R", "cAt.60L", "cat.60L.pending"}) {
+        SCOPED_TRACE(leftover);
+        const QString path = DataFolder() + QLatin1String(leftover);
+        kyttest::WriteAll(path, "left");
+        const auto before = kyttest::FolderBytes(DataFolder());
+        observer.events.clear();
+        RunRestore(source.path(), {"Cat"});
+        ASSERT_FALSE(observer.events.isEmpty());
+        EXPECT_THAT(observer.events.last().toStdString(),
+                    ::testing::AllOf(::testing::StartsWith("GeneralError The data folder still holds the file"),
+                                     ::testing::HasSubstr(leftover)));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    observer.events.clear();
+    RunRestore(source.path(), {"Cat"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    // The listing matches every spelling.
+    EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("cat.*")}, QDir::Files),
+              (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
+}
+
+// A restore of a name no crew member has holds it as a new crew member's from before it looks at the folder: another
+// program making it meanwhile, in other letter case, is refused, and the restored Cat lands whole under one spelling.
+TEST_F(RestoreTest, ANewNameBeingRestoredIsRefusedToAnotherProgramMakingIt) {
+    std::optional<QString> told;
+    Archive archive(observer, disks);
+    archive.DataPath = DataFolder();
+    archive.ArchivePath = source.path();
+    archive.OverwriteFiles = true;
+    archive.SetStepObserver([&](Archive::Step step) {
+        if (step != Archive::Step::Begun || told) return;
+        kyttest::OtherProgram(DataFolder(), [&](kytdb::KytDatabase& other) {
+            try {
+                other.Pilots()->Add(QStringLiteral("CAT"))->Save();
+                told = QString();
+            } catch (const kytdb::KytError& error) {
+                told = error.Description();
+            }
+        });
+    });
+    archive.ArchivePilots(Archive::kytRestore, {"Cat"});
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+        << told->toStdString();
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("cat.*")}, QDir::Files),
+              (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
 }
 
 // The library keeps the register's map only until the next load, and takes a crew member's logbook once: a

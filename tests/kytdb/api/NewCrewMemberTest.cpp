@@ -21,9 +21,12 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/PilotSettings.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedAtEvent.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -93,7 +96,10 @@ TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
         const int maker = made[0] ? 0 : 1;
         const QString refusal = told[static_cast<size_t>(1 - maker)];
         EXPECT_TRUE(refusal.startsWith(QStringLiteral("Pilot already exists: ")) ||
-                    refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+                    refusal.endsWith(QStringLiteral(": a crew member of this name is being made there.")) ||
+                    refusal.endsWith(QStringLiteral(", which holds this name: it may be making a crew member of it or "
+                                                    "have one of it open, and the name can be used once it lets it "
+                                                    "go.")))
             << refusal.toStdString();
 
         kyt.Refresh();
@@ -102,6 +108,57 @@ TEST_F(NewCrewMemberTest, TwoProgramsMakingOneNameAtOnceMakeOneCrewMember) {
         EXPECT_FALSE(dan->PasswordMatches(Password(1 - maker)));
         EXPECT_EQ(FilesOf(name).size(), 5) << FilesOf(name).join(u' ').toStdString();
     }
+}
+
+// Of two programs making one name in two spellings, the one that made it saves the rest of the crew member's
+// settings at once, as the new crew member window does: the other, refused because the crew member is there, never
+// holds the name meanwhile, so that this save is never refused as if the maker only viewed the crew member.
+TEST_F(NewCrewMemberTest, TheMakersNextSaveIsNeverRefusedByTheOtherProgramThatIsRefusedTheName) {
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        KytDatabase other;
+        other.OpenDatabase(dir.path());
+        const auto pilot = other.Pilots()->Add(QStringLiteral("DAN"));
+        char byte = 0;
+        if (write(ready[1], "r", 1) != 1 || read(go[0], &byte, 1) != 1) _exit(3);
+        try {
+            pilot->Save();
+        } catch (const KytError& error) {
+            _exit(error.Number() == ErrorNumber(KytErrorCode::PilotExists) ? 0 : 1);
+        }
+        _exit(2);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const auto dan = kyt.Pilots()->Add(QStringLiteral("Dan"));
+    dan->Save();
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    QString told;
+    const auto saveTheRest = [&] {
+        try {
+            const auto settings = dan->Settings();
+            settings->setLastEntryDate(kDay);
+            settings->Save();
+        } catch (const KytError& error) {
+            told = error.Description();
+        }
+    };
+    // Stopped once the other program has written its name into the lock file of the name, were it to take it.
+    const QString lockName = CrewMemberLock::FileName(QStringLiteral("Dan"));
+    const bool stopped = kyttest::WhileStoppedAt(
+        child, dir.path(), IN_MODIFY,
+        [&](const inotify_event& event) { return event.len > 0 && QString::fromUtf8(event.name) == lockName; },
+        saveTheRest);
+    if (!stopped) saveTheRest();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program was not told that Dan exists";
+    for (int end : {ready[0], ready[1], go[0], go[1]}) close(end);
 }
 
 // A delete that stopped after Bob's day file leaves his remarks, settings, logbook and types and his pending notice.

@@ -705,6 +705,31 @@ TEST_F(CrewFilesChangeCrash, ARoadOfAProgramOpenBeforeARenameWasCutShortNeverMak
     }
 }
 
+// The new name of a rename cut short, held by the program that finishes it (on another computer, or with the crew
+// member open): a new crew member of that name, in any letter case, is told the rename keeps it, never that a crew
+// member of the name is being made there.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberOfANameARenameLeftToAnotherProgramKeepsIsToldOfTheRename) {
+    for (const KillPoint& point : {KillPoint{Step::Begun, 1}, KillPoint{Step::FileChanging, 3}}) {
+        SCOPED_TRACE(Describe(point));
+        const auto folder = Folder();
+        ASSERT_TRUE(RenameKilledAt(folder->path(), point));
+        kyttest::CrewLockHolder oldName(folder->path(), kOld);
+        kyttest::CrewLockHolder newName(folder->path(), kNew);
+        ASSERT_TRUE(oldName.Held() && newName.Held());
+        kytdb::KytDatabase open;
+        open.OpenDatabase(folder->path());
+        try {
+            open.Pilots()->Add(kNew.toUpper())->Save();
+            ADD_FAILURE() << "the new crew member was made";
+        } catch (const kytdb::KytError& error) {
+            EXPECT_TRUE(error.Description().contains(
+                QStringLiteral("is kept for a rename of the files of 'Bob' that is not finished")))
+                << error.Description().toStdString();
+        }
+        open.CloseDatabase();
+    }
+}
+
 // A program open since before a rename was cut short makes a crew member of the new name, or first asks (as its
 // windows do) which files are left under it: once the change is finished (by itself or by the killed program's last
 // step) it is told the crew member exists and reads the crew list again, never told to move their files out of the
