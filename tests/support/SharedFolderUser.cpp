@@ -9,6 +9,8 @@
 //                                it left, whether it may take the first crew member's lock ("crew-lock") and each
 //                                one's ("lock <crew>": taken, who holds it, or why no lock can be had), and the
 //                                folder's
+//   loads <crew,...> <folder>... does what load does in each folder in turn, in one program, each after a line
+//                                "folder <folder>", and says "error <text>" for a folder that did not open
 //   make <folder> <crew> <backups>  makes a crew member, a day and the backup folder, then holds as hold does
 #include <signal.h>
 #include <sys/stat.h>
@@ -120,6 +122,18 @@ int Load(const QString& folder, const QStringList& crew) {
     return 0;
 }
 
+int LoadEach(const QStringList& crew, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        Say(QStringLiteral("folder ") + folder);
+        try {
+            Load(folder, crew);
+        } catch (const kytdb::KytError& error) {
+            Say(QStringLiteral("error ") + error.Description());
+        }
+    }
+    return 0;
+}
+
 int Seed(const QString& folder, const QStringList& crew) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -155,6 +169,7 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("hold")) return Hold(folder, args[2]);
         if (command == QStringLiteral("take")) return Take(folder, args[2]);
         if (command == QStringLiteral("load")) return Load(folder, args.mid(2));
+        if (command == QStringLiteral("loads")) return LoadEach(args[1].split(u','), args.mid(2));
         if (command == QStringLiteral("rename-cut") && args.size() == 4) return RenameCut(folder, args[2], args[3]);
         if (command == QStringLiteral("make") && args.size() == 4) return Make(folder, args[2], args[3]);
     } catch (const kytdb::KytError& error) {

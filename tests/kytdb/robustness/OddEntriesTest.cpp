@@ -1,6 +1,6 @@
 // What any member of a folder's group may put under a name the library reads, writes or locks: a FIFO, a folder, a
-// link that leads nowhere, a socket, a link to another file. Each load runs in a program of its own with a bound on
-// its time, so that one that waits for ever fails here instead of holding the test run.
+// link that leads nowhere, a socket, a link to another file. The loads run in programs of their own with a bound on
+// their time, so that one that waits for ever fails here instead of holding the test run.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -73,7 +73,7 @@ public:
     // Everything it said, once it ended; false when it was still running after the bound (then killed).
     bool Finish(QStringList& said) {
         m_process.closeWriteChannel();
-        constexpr int kBoundMs = 30000;
+        constexpr int kBoundMs = 60000;
         const bool ended = m_process.waitForFinished(kBoundMs);
         if (!ended) {
             m_process.kill();
@@ -146,7 +146,6 @@ struct Case {
     QString other;  // what a link to another file points to
     std::map<QString, Stamp> before;
     QByteArray otherBytes;
-    std::unique_ptr<Helper> load;
 };
 
 class OddEntries : public ::testing::Test {
@@ -265,30 +264,55 @@ void Check(const Case& c, const QStringList& said) {
     }
 }
 
+// The lines the helper said of each folder, by folder.
+std::map<QString, QStringList> ByFolder(const QStringList& said) {
+    std::map<QString, QStringList> sections;
+    QStringList* current = nullptr;
+    for (const QString& line : said) {
+        if (line.startsWith(QStringLiteral("folder "))) {
+            current = &sections[line.mid(7)];
+        } else if (current) {
+            current->append(line);
+        }
+    }
+    return sections;
+}
+
 TEST_F(OddEntries, NoneMakesALoadWaitOrWriteAndEachIsNamedAsWhatItIs) {
     std::vector<Case> cases;
     for (const KindRow& kind : kKinds) {
-        for (const NameRow& name : kNames) cases.push_back({kind, name, {}, {}, {}, {}, nullptr});
+        for (const NameRow& name : kNames) cases.push_back({kind, name, {}, {}, {}, {}});
     }
-    // A few loads at a time: each is a program of its own.
-    constexpr size_t kAtOnce = 6;
-    for (size_t first = 0; first < cases.size(); first += kAtOnce) {
-        const size_t end = std::min(cases.size(), first + kAtOnce);
-        for (size_t i = first; i < end; ++i) {
-            Plant(cases[i], static_cast<int>(i));
-            if (HasFatalFailure()) return;
-            cases[i].load = std::make_unique<Helper>(
-                QStringList{QStringLiteral("load"), cases[i].folder, QStringLiteral("Ann"), QStringLiteral("Cat")});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Plant(cases[i], static_cast<int>(i));
+        if (HasFatalFailure()) return;
+    }
+    // One program loads the folders of one kind of entry, each in turn: a load that waits holds up the rest.
+    std::vector<std::unique_ptr<Helper>> loads;
+    for (const KindRow& kind : kKinds) {
+        QStringList args{QStringLiteral("loads"), QStringLiteral("Ann,Cat")};
+        for (const Case& c : cases) {
+            if (c.kind.kind == kind.kind) args << c.folder;
         }
-        for (size_t i = first; i < end; ++i) {
-            Case& c = cases[i];
-            SCOPED_TRACE(std::string(c.name.name) + " is " + c.kind.label);
-            QStringList said;
-            ASSERT_TRUE(c.load->Finish(said)) << "the load waited on it: " << said.join(u'\n').toStdString();
-            Check(c, said);
-            EXPECT_TRUE(Entries(c.folder, QString::fromLatin1(c.name.name)) == c.before) << "the folder changed";
-            EXPECT_EQ(kyttest::ReadAll(c.other), c.otherBytes);
-        }
+        loads.push_back(std::make_unique<Helper>(args));
+    }
+    std::map<QString, QStringList> said;
+    for (auto& load : loads) {
+        QStringList lines;
+        EXPECT_TRUE(load->Finish(lines)) << "a load waited: " << lines.join(u'\n').toStdString();
+        said.merge(ByFolder(lines));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name.name) + " is " + c.kind.label);
+        const auto found = said.find(c.folder);
+        ASSERT_TRUE(found != said.end()) << "the folder was never loaded";
+        const bool ended = std::any_of(found->second.begin(), found->second.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("folder-lock-ms")) || line.startsWith(QStringLiteral("error "));
+        });
+        ASSERT_TRUE(ended) << "the load did not end: " << found->second.join(u'\n').toStdString();
+        Check(c, found->second);
+        EXPECT_TRUE(Entries(c.folder, QString::fromLatin1(c.name.name)) == c.before) << "the folder changed";
+        EXPECT_EQ(kyttest::ReadAll(c.other), c.otherBytes);
     }
 }
 

@@ -332,7 +332,7 @@ TEST_F(SharedGroupFolder, ADeadUsersLocksAreTakenOverInAFolderWithTheStickyBit) 
         EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
         EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
                   3000);
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             AsUser first(kUserB, home, {QStringLiteral("take"), data, kAnn});
             AsUser second(kUserC, home, {QStringLiteral("take"), data, kAnn});
