@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FixedText.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
@@ -184,26 +185,26 @@ TEST_F(RecordFileTest, WriteAppendAndRewrite) {
     EXPECT_EQ(kyttest::ReadAll(file.Path()), QByteArray("111"));
 }
 
-TEST_F(RecordFileTest, WriteFailureNamesThePathAndTheSystemsReason) {
-    // A folder where the file should be fails every write, also for a user whom permissions do not stop.
+TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {
+    // A folder where the file should be fails every write, also for a user whom permissions do not stop, and is named
+    // as what it is rather than sent to its permissions.
     QDir().mkpath(PathOf("blocked.dat"));
     RecordFile file(PathOf("blocked.dat"), 3, QStringLiteral("day"));
-    const QString text = "An error occurred when writing the day data. Check the permissions for file " + file.Path();
-    kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u),
-                            text + " (Is a directory)");
-    kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u),
-                            text + " (Is a directory)");
+    const QString text = "'" + file.Path() + "' is a folder, not a data file of Kyt: move it out of the data folder";
+    kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u), text);
+    kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u), text);
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
 }
 
-// A full disk is no question of permissions: the message says the disk is full. The system's full device refuses
-// every write with the full disk's own error.
+// A full disk is no question of permissions: the message says the disk is full. (The system's full device is a
+// device, which no data file's name may hold: the write error is given the full disk's own reason.)
 TEST_F(RecordFileTest, AFullDiskIsToldAsAFullDisk) {
-    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    RecordFile file("/dev/full", 3, QStringLiteral("pilot"));
-    kyttest::ExpectKytError([&] { file.Append("abc"); }, static_cast<int32_t>(0x80040001u),
+    RecordFile file(PathOf("full.dat"), 3, QStringLiteral("pilot"));
+    kyttest::ExpectKytError([&] { file.RaiseWriteError(ErrorDescriptions::SystemReason(ENOSPC)); },
+                            static_cast<int32_t>(0x80040001u),
                             "An error occurred when writing the pilot data. The disk is full: make room on it for "
-                            "file /dev/full (No space left on device)");
+                            "file " +
+                                file.Path() + " (No space left on device)");
 }
 
 TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {
