@@ -152,7 +152,7 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
 // commits. A kill before that takes the change back from its journal.
 bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QString* error) {
     if (kytdb::SafeFile::IsLink(path)) {
-        *error = kytdb::ErrorDescriptions::LinkRefusal(path);
+        *error = kytdb::SafeFile::LinkRefusal(path);
         return false;
     }
     const bool replacing = QFileInfo::exists(path);

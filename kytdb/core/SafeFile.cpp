@@ -198,7 +198,7 @@ int Created(int fd, const QString& path) {
 }
 
 bool Refuse(const QString& path, QString* error) {
-    if (error) *error = ErrorDescriptions::LinkRefusal(path);
+    if (error) *error = LinkRefusal(path);
     return false;
 }
 
@@ -209,8 +209,8 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     const QByteArray target = QFile::encodeName(path);
     struct stat existing {};
     const bool exists = ::lstat(target.constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode) && EntryKind::OddEntry(path).isEmpty()) return Refuse(path, error);
-    // What is not a regular file (a folder, a FIFO, a link that leads nowhere) is not the library's to replace.
+    if (exists && S_ISLNK(existing.st_mode)) return Refuse(path, error);
+    // What is not a regular file (a folder, a FIFO) is not the library's to replace.
     if (const QString odd = exists ? EntryKind::OddEntry(path) : QString(); !odd.isEmpty()) {
         if (error) *error = ErrorDescriptions::NotADataFile(path, odd);
         return false;
@@ -247,6 +247,11 @@ bool IsLink(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+QString LinkRefusal(const QString& path) {
+    const QString odd = EntryKind::OddEntry(path);
+    return odd.isEmpty() ? ErrorDescriptions::LinkRefusal(path) : ErrorDescriptions::NotADataFile(path, odd);
+}
+
 int OpenForWriting(const QString& path, int flags) {
     // Refused as the system refuses a file this user may not write; FailureReason tells the gate's reason.
     if ((flags & O_ACCMODE) != O_RDONLY && !WriteGate::Refusal(path).isEmpty()) {
@@ -273,8 +278,7 @@ QString FailureReason(const QString& path, int failure) {
     if (failure == EACCES) {
         if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) return refusal;
     }
-    return failure == ELOOP && IsLink(path) ? ErrorDescriptions::LinkRefusal(path)
-                                            : ErrorDescriptions::SystemReason(failure);
+    return failure == ELOOP && IsLink(path) ? LinkRefusal(path) : ErrorDescriptions::SystemReason(failure);
 }
 
 void SyncFolder(const QString& path) {

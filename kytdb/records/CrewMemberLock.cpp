@@ -117,7 +117,10 @@ void CrewMemberLock::ReadHolder() {
     qint64 pid = 0;
     QString host;
     QString application;
-    for (int reading = 1; !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings; ++reading) {
+    // Looked at before each reading: QLockFile would wait for ever on a FIFO put at the name meanwhile.
+    for (int reading = 1; AbandonedLockFile::NotALock(m_path).isEmpty() &&
+                          !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings;
+         ++reading) {
         if (!QFileInfo::exists(m_path)) break;
         QThread::msleep(kBetweenReadingsMs);
     }
