@@ -209,7 +209,8 @@ bool TryLock(QLockFile& lock, const QString& path, TakenOverLock* inPlace) {
 bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter) {
     QLockFile lock(path);
     lock.setStaleLockTime(staleAfter);
-    // Where the sticky bit keeps the file, it is taken over where it stands and let go, which empties it.
+    // Where the sticky bit keeps the file, it is taken over where it stands and let go, which leaves it naming a holder
+    // that has ended.
     TakenOverLock inPlace;
     if (!TryLock(lock, path, &inPlace)) return lock.error() == QLockFile::LockFailedError && StaysWithoutHolder(path);
     lock.unlock();

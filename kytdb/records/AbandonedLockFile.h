@@ -47,7 +47,7 @@ QString NotALock(const QString& path);
 bool StaysWithoutHolder(const QString& path);
 
 // Takes the lock over and lets it go, which removes its file (or, where the folder's sticky bit keeps another user's
-// file, empties it), when no program holds it: its holder on this computer
+// file, leaves it naming a holder that has ended), when no program holds it: its holder on this computer
 // has ended, it names no holder (as above), or it is older than `staleAfter` (zero: never by its age). True when
 // the lock was free, also when it stays without a holder (StaysWithoutHolder); a lock another program holds, or another
 // lock of this program, is never touched.

@@ -11,6 +11,9 @@
 namespace kytdb {
 namespace {
 
+// No process has this number: the system's numbers stay far below it.
+constexpr qint64 kNoProcess = 2147483647;
+
 // The program's file name as QLockFile reads it of a process, which it compares with the name a lock file gives.
 QString ProgramName() {
     char target[4096];
@@ -22,21 +25,26 @@ QString ProgramName() {
     return name;
 }
 
+// Writes the lock's holder over what the file held, on the disk when it returns.
+bool WriteHolder(int fd, qint64 process) {
+    return ::ftruncate(fd, 0) == 0 && SafeFile::WriteAllAt(fd, 0, TakenOverLock::Contents(process)) &&
+           ::fdatasync(fd) == 0;
+}
+
 }  // namespace
 
 TakenOverLock::~TakenOverLock() {
     Release();
 }
 
-QByteArray TakenOverLock::Contents() {
-    return QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + ProgramName().toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
-           '\n';
+QByteArray TakenOverLock::Contents(qint64 process) {
+    return QByteArray::number(process) + '\n' + ProgramName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+           '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
 }
 
 bool TakenOverLock::Take(int fd) {
     Release();
-    if (::ftruncate(fd, 0) != 0 || !SafeFile::WriteAllAt(fd, 0, Contents()) || ::fdatasync(fd) != 0) {
+    if (!WriteHolder(fd, ::getpid())) {
         ::close(fd);
         return false;
     }
@@ -46,9 +54,9 @@ bool TakenOverLock::Take(int fd) {
 
 void TakenOverLock::Release() {
     if (m_fd < 0) return;
-    // Emptied while still held: a taker that finds it so waits the moment a holder takes to write its name, then
-    // takes it over.
-    if (::ftruncate(m_fd, 0) == 0) ::fdatasync(m_fd);
+    // Written while still held. An empty file would make the next taker wait the moment a holder takes to write its
+    // name in; this one names a holder that has ended.
+    WriteHolder(m_fd, kNoProcess);
     ::close(m_fd);
     m_fd = -1;
 }

@@ -7,8 +7,8 @@ namespace kytdb {
 // A lock file whose holder is gone, taken over where it stands: in a folder with the sticky bit, a member of its group
 // may write the lock file another user's program left (the folder's group shares it) but not remove it. The taker
 // holds the file by the system (flock), as every living holder of a lock file does, with its own name written in, so
-// that every other program reads it as held by a living program; letting it go empties the file, which then names
-// nobody and is taken over in turn.
+// that every other program reads it as held by a living program; letting it go writes in a process that no computer
+// runs (the largest process number), so that the next taker, of any version, takes it over at once.
 class TakenOverLock {
 public:
     TakenOverLock() = default;
@@ -24,7 +24,7 @@ public:
 
     // What QLockFile writes into a lock file it holds: the process, its program's file name, the computer, and the
     // ids of the computer and of its start.
-    static QByteArray Contents();
+    static QByteArray Contents(qint64 process);
 
 private:
     int m_fd = -1;
