@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
@@ -138,9 +139,14 @@ bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStrin
 
 bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QString* error) {
     if (m_sameDisk) return MoveKept(keptPath, path, error);
-    QFile kept(keptPath);
+    QFile kept;
     QByteArray bytes;
-    if (kept.open(QIODevice::ReadOnly)) bytes = kept.readAll();
+    // Never waiting on what another program may have put in the working folder in its place.
+    if (!kytdb::EntryKind::OpenForReading(kept, keptPath)) {
+        *error = kytdb::SafeFile::FailureReason(keptPath, errno);
+        return false;
+    }
+    bytes = kept.readAll();
     if (kept.error() == QFileDevice::NoError) return Write(path, bytes, error);
     *error = kept.errorString();
     return false;
@@ -150,7 +156,7 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
 // commits. A kill before that takes the change back from its journal.
 bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QString* error) {
     if (kytdb::SafeFile::IsLink(path)) {
-        *error = kytdb::ErrorDescriptions::LinkRefusal(path);
+        *error = kytdb::SafeFile::LinkRefusal(path);
         return false;
     }
     const bool replacing = QFileInfo::exists(path);

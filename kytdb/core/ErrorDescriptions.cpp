@@ -58,6 +58,17 @@ QString Build(const Row& row, const QString& detail) {
     return fixed;
 }
 
+const QString kMoveOut = QStringLiteral(", not a %1 of Kyt: move it out of the data folder");
+
+QString NotAFile(const QString& path, const QString& kind, const QString& kindOfFile) {
+    return u'\'' + path + QStringLiteral("' is ") + kind + kMoveOut.arg(kindOfFile);
+}
+
+bool IsNotAFileRefusal(const QString& path, const QString& reason) {
+    return reason.startsWith(u'\'' + path + QStringLiteral("' is ")) &&
+           reason.endsWith(kMoveOut.arg(QStringLiteral("data file")));
+}
+
 }  // namespace
 
 QString Describe(KytErrorCode code, const QString& detail) {
@@ -95,7 +106,7 @@ void RaiseValueError(const QString& text) {
 
 void RaiseWriteError(const QString& what, const QString& path, const QString& reason) {
     // Neither permissions nor room would help: the user must put the file itself where the link is.
-    if (reason == LinkRefusal(path)) RaiseError(KytErrorCode::General, reason);
+    if (reason == LinkRefusal(path) || IsNotAFileRefusal(path, reason)) RaiseError(KytErrorCode::General, reason);
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
     // Permissions are no help on a full disk: the user must free some room on it.
     if (reason == SystemReason(ENOSPC))
@@ -110,6 +121,14 @@ QString LinkRefusal(const QString& path) {
     return QStringLiteral("The file '") + path +
            QStringLiteral(
                "' is a link: Kyt does not write through links. Put a copy of the file in place of the link.");
+}
+
+QString NotADataFile(const QString& path, const QString& kind) {
+    return NotAFile(path, kind, QStringLiteral("data file"));
+}
+
+QString NotALockFile(const QString& path, const QString& kind) {
+    return NotAFile(path, kind, QStringLiteral("lock file"));
 }
 
 QString SystemReason(int errorNumber) {

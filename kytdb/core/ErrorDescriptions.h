@@ -37,6 +37,13 @@ void RaiseError(int32_t number, const QString& detail);
 // why a write of a file whose name is a symbolic link was refused (see SafeFile::IsLink).
 QString LinkRefusal(const QString& path);
 
+// "'<path>' is <kind>, not a data file of Kyt: move it out of the data folder": why a data file's name that holds
+// something else (a folder, a FIFO, a link that leads nowhere: EntryKind) was neither read nor written. As a write's
+// reason, it is the whole text of the write error, as LinkRefusal is.
+QString NotADataFile(const QString& path, const QString& kind);
+// "'<path>' is <kind>, not a lock file of Kyt: move it out of the data folder": the same for a lock file's name.
+QString NotALockFile(const QString& path, const QString& kind);
+
 // The system's text for an errno value ("No space left on device").
 QString SystemReason(int errorNumber);
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SafeFile.h"
 
@@ -19,7 +20,16 @@ namespace kytdb {
 namespace {
 
 [[noreturn]] void RaiseReadError(const QString& path) {
-    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    // A folder, a FIFO or a link that leads nowhere at the name is named as what it is.
+    const QString odd = EntryKind::OddEntry(path);
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
+                                                               ? QStringLiteral("Path/File access error: ") + path
+                                                               : ErrorDescriptions::NotADataFile(path, odd));
+}
+
+// Opens the file for reading, never waiting on what is not a regular file.
+void OpenToRead(QFile& file, const QString& path, bool unbuffered = false) {
+    if (!EntryKind::OpenForReading(file, path, unbuffered)) RaiseReadError(path);
 }
 
 // Reads `size` bytes into `into`, or fewer at the end of the file; gives how many.
@@ -102,8 +112,8 @@ int32_t RecordFile::Count() const {
 }
 
 QByteArray RecordFile::Read(int32_t recordNumber) const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseReadError(m_path);
+    QFile file;
+    OpenToRead(file, m_path);
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
     if (recordNumber < 1 || offset + m_length > file.size()) {
         ErrorDescriptions::RaiseFileError(kytRtBadRecordNumber, QStringLiteral("Bad record number: ") + m_path);
@@ -116,7 +126,8 @@ QByteArray RecordFile::Read(int32_t recordNumber) const {
 
 std::vector<QByteArray> RecordFile::ReadAll() const {
     std::vector<QByteArray> records;
-    if (!Exists()) return records;
+    // Nothing at the name reads as no records; what is there but no file is named by the read.
+    if (!Exists() && EntryKind::OddEntry(m_path).isEmpty()) return records;
     const QByteArray all = ReadBytes();
     const qsizetype count = all.size() / m_length;
     records.reserve(static_cast<size_t>(count));
@@ -125,8 +136,8 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 }
 
 QByteArray RecordFile::ReadBytes() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    QFile file;
+    OpenToRead(file, m_path, true);
     // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
     // twice that, and the bytes of remarks and logbook files are kept in memory.
     QByteArray all(file.size(), Qt::Uninitialized);
@@ -143,8 +154,8 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     constexpr int kPieceBytes = 256 * 1024;
     // Kept for the next file of the thread: fresh memory for each would cost its faults every time.
     thread_local QByteArray kept;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) RaiseReadError(m_path);
+    QFile file;
+    OpenToRead(file, m_path, true);
     QByteArray piece = std::exchange(kept, QByteArray());
     piece.resize(std::max(m_length, kPieceBytes / m_length * m_length));
     const auto keep = qScopeGuard([&] { kept = std::move(piece); });

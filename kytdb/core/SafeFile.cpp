@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/core/WriteGate.h"
@@ -197,7 +198,7 @@ int Created(int fd, const QString& path) {
 }
 
 bool Refuse(const QString& path, QString* error) {
-    if (error) *error = ErrorDescriptions::LinkRefusal(path);
+    if (error) *error = LinkRefusal(path);
     return false;
 }
 
@@ -209,6 +210,11 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     struct stat existing {};
     const bool exists = ::lstat(target.constData(), &existing) == 0;
     if (exists && S_ISLNK(existing.st_mode)) return Refuse(path, error);
+    // What is not a regular file (a folder, a FIFO) is not the library's to replace.
+    if (const QString odd = exists ? EntryKind::OddEntry(path) : QString(); !odd.isEmpty()) {
+        if (error) *error = ErrorDescriptions::NotADataFile(path, odd);
+        return false;
+    }
     if (const QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
         if (error) *error = refusal;
         return false;
@@ -241,31 +247,38 @@ bool IsLink(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+QString LinkRefusal(const QString& path) {
+    const QString odd = EntryKind::OddEntry(path);
+    return odd.isEmpty() ? ErrorDescriptions::LinkRefusal(path) : ErrorDescriptions::NotADataFile(path, odd);
+}
+
 int OpenForWriting(const QString& path, int flags) {
     // Refused as the system refuses a file this user may not write; FailureReason tells the gate's reason.
     if ((flags & O_ACCMODE) != O_RDONLY && !WriteGate::Refusal(path).isEmpty()) {
         errno = EACCES;
         return -1;
     }
-    const QByteArray name = QFile::encodeName(path);
-    if ((flags & O_CREAT) == 0) return ::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
-    if ((flags & O_EXCL) != 0) return Created(::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666), path);
+    // Only a regular file is opened, without waiting: a FIFO at the name would hold the program for ever.
+    if ((flags & O_CREAT) == 0) return EntryKind::OpenRegular(path, flags | O_NOFOLLOW);
+    if ((flags & O_EXCL) != 0) return Created(EntryKind::OpenRegular(path, flags | O_NOFOLLOW), path);
     // The file that is there is opened as it is; only one made here is given the access a shared folder asks for.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int fd = ::open(name.constData(), (flags & ~O_CREAT) | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = EntryKind::OpenRegular(path, (flags & ~O_CREAT) | O_NOFOLLOW);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = ::open(name.constData(), flags | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int made = EntryKind::OpenRegular(path, flags | O_EXCL | O_NOFOLLOW);
         if (made >= 0 || errno != EEXIST) return Created(made, path);
     }
     return -1;
 }
 
 QString FailureReason(const QString& path, int failure) {
+    // A folder, a FIFO or a link that leads nowhere at the name is named as what it is, whatever the system said.
+    if (const QString odd = EntryKind::OddEntry(path); !odd.isEmpty())
+        return ErrorDescriptions::NotADataFile(path, odd);
     if (failure == EACCES) {
         if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) return refusal;
     }
-    return failure == ELOOP && IsLink(path) ? ErrorDescriptions::LinkRefusal(path)
-                                            : ErrorDescriptions::SystemReason(failure);
+    return failure == ELOOP && IsLink(path) ? LinkRefusal(path) : ErrorDescriptions::SystemReason(failure);
 }
 
 void SyncFolder(const QString& path) {

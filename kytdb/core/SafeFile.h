@@ -20,6 +20,9 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 
 // Whether the path's last part is a symbolic link (one that points nowhere too).
 bool IsLink(const QString& path);
+// Why a write of the link at the path is refused: ErrorDescriptions::LinkRefusal, or for one that leads nowhere or to
+// what is no file, ErrorDescriptions::NotADataFile naming what it is.
+QString LinkRefusal(const QString& path);
 
 // Opens a file for writing with the system's open flags, never through a link at the path's last part: the
 // descriptor (closed on exec), or -1 with errno telling why (ELOOP for a link, EACCES for a file the WriteGate

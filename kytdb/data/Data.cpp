@@ -12,6 +12,7 @@
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/CredentialManager.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
@@ -90,8 +91,8 @@ QList<std::pair<QString, QByteArray>> ReadPilotFiles(const QString& storedName) 
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const QString path = ReadPathOf(PilotFilePath(storedName, fileTypes->Item(i)));
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!EntryKind::OpenForReading(file, path)) {
             ErrorDescriptions::RaiseError(KytErrorCode::General,
                                           QStringLiteral("The file '") + path +
                                               QStringLiteral("' is missing or cannot be read: nothing was copied."));

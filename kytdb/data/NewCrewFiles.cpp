@@ -40,8 +40,7 @@ QStringList CrewFilePaths(const QString& name, bool held = false) {
 // refused before any of them is made, so that a refused crew member leaves no file behind.
 void RefuseLinkedFiles(const QStringList& paths) {
     for (const QString& path : paths) {
-        if (SafeFile::IsLink(path))
-            ErrorDescriptions::RaiseError(KytErrorCode::General, ErrorDescriptions::LinkRefusal(path));
+        if (SafeFile::IsLink(path)) ErrorDescriptions::RaiseError(KytErrorCode::General, SafeFile::LinkRefusal(path));
     }
 }
 

@@ -16,7 +16,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "kytdb/core/EntryKind.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SharedFolderMode.h"
+#include "kytdb/records/TakenOverLock.h"
 
 namespace kytdb::AbandonedLockFile {
 namespace {
@@ -42,8 +45,8 @@ bool SameFile(int fd, const QString& path) {
 // QLockFile writes after the holder's name tell: its holder is gone, whatever process has its number now (after a
 // power cut, a number is soon another process's, of another user, which still answers).
 bool MadeBeforeThisStart(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!EntryKind::OpenForReading(file, path)) return false;
     const QList<QByteArray> lines = file.read(4096).split('\n');
     if (lines.size() < 5 || lines[3].isEmpty() || lines[4].isEmpty()) return false;
     return lines[3] == QSysInfo::machineUniqueId() && lines[4] != QSysInfo::bootUniqueId();
@@ -87,13 +90,22 @@ bool HolderGone(const QString& path, const struct stat& info, std::chrono::milli
     return age >= kNamelessForMs;
 }
 
-bool TakeRemovalLock(QLockFile& removing, const QString& path);
+bool TakeRemovalLock(QLockFile& removing, const QString& path, TakenOverLock& removingInPlace);
+
+// Whether the descriptor may write the file it is open on.
+bool Writable(int fd) {
+    return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+}
 
 // Removes the lock file at the path when its holder is gone. Only the folder is changed (the file is unlinked, never
-// opened for writing), so that any user who may write the folder takes over the lock of another user's ended program.
+// written), so that any user who may write the folder takes over the lock of another user's ended program.
 // Every remover first locks the file by the system, as every living holder keeps it locked: of two programs that
 // take over the same lock at once, only one removes it, and a file made since is never the one removed.
-bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, bool underRemovalLock) {
+// In a folder with the sticky bit, where only the file's owner may remove it, the file is taken over where it stands
+// instead (into `inPlace`, when given), still under the same look: of two takers, only the one that holds it by the
+// system writes its name in.
+bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, bool underRemovalLock,
+                  TakenOverLock* inPlace) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -101,32 +113,48 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
     const qint64 age = AgeOf(info);
     if (!NamesAHolder(path) && age >= 0 && age < kNamelessForMs)
         QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Opened to be written where it may have to be taken over in place and the file lets this user write it.
+    int fd = inPlace ? EntryKind::OpenRegular(path, O_RDWR | O_NOFOLLOW) : -1;
+    if (fd < 0) fd = EntryKind::OpenRegular(path, O_RDONLY | O_NOFOLLOW);
     if (fd < 0) return false;
     bool removed = false;
+    bool kept = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // One remover at a time, as QLockFile does it, so that its own removal never meets this one half way.
         QLockFile removing(RemovalLockPath(path));
+        TakenOverLock removingInPlace;
         struct stat held {};
-        if ((!underRemovalLock || TakeRemovalLock(removing, path)) && SameFile(fd, path) && ::fstat(fd, &held) == 0 &&
-            HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
+        if ((!underRemovalLock || TakeRemovalLock(removing, path, removingInPlace)) && SameFile(fd, path) &&
+            ::fstat(fd, &held) == 0 && HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
             removed = ::unlink(name.constData()) == 0;
+            if (!removed && (errno == EPERM || errno == EACCES) && inPlace && Writable(fd)) {
+                kept = true;
+                removed = inPlace->Take(fd);
+            }
         }
     }
-    ::close(fd);
+    if (!kept) ::close(fd);
     return removed;
 }
 
 // The lock of the removal itself, taken over in the same way when a remover ended while holding it. A living remover
 // holds it for a moment (QLockFile's own, in another program that tries the same lock, too): that moment is waited.
-bool TakeRemovalLock(QLockFile& removing, const QString& path) {
+bool TakeRemovalLock(QLockFile& removing, const QString& path, TakenOverLock& removingInPlace) {
     constexpr std::chrono::milliseconds kAtOnce{0};
     constexpr std::chrono::milliseconds kRemoverMoment{300};
     const QString removalPath = RemovalLockPath(path);
+    // QLockFile would wait on a FIFO at the name for ever, reading who holds it.
+    if (!EntryKind::NotOwnFile(removalPath).isEmpty()) return false;
     removing.setStaleLockTime(kRemovalLockStaleAfter);
-    const bool taken = removing.tryLock(kRemoverMoment) ||
-                       (removing.error() == QLockFile::LockFailedError &&
-                        RemoveIfGone(removalPath, kRemovalLockStaleAfter, false) && removing.tryLock(kAtOnce));
+    if (removing.tryLock(kRemoverMoment)) {
+        SharedFolderMode::ApplyTo(removalPath);
+        return true;
+    }
+    if (removing.error() != QLockFile::LockFailedError ||
+        !RemoveIfGone(removalPath, kRemovalLockStaleAfter, false, &removingInPlace))
+        return false;
+    if (removingInPlace.IsHeld()) return true;
+    const bool taken = removing.tryLock(kAtOnce);
     if (taken) SharedFolderMode::ApplyTo(removalPath);
     return taken;
 }
@@ -149,15 +177,31 @@ bool StaysWithoutHolder(const QString& path) {
 }
 
 bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter) {
-    return RemoveIfGone(path, staleAfter, true);
+    return RemoveIfGone(path, staleAfter, true, nullptr);
 }
 
-bool TryLock(QLockFile& lock, const QString& path) {
+QString NotALock(const QString& path) {
+    for (const QString& name : {path, RemovalLockPath(path)}) {
+        if (const QString odd = EntryKind::NotOwnFile(name); !odd.isEmpty())
+            return ErrorDescriptions::NotALockFile(name, odd);
+    }
+    return {};
+}
+
+bool TryLock(QLockFile& lock, const QString& path, TakenOverLock* inPlace) {
     constexpr std::chrono::milliseconds kAtOnce{0};
-    const bool taken =
-        lock.tryLock(kAtOnce) || (lock.error() == QLockFile::LockFailedError &&
-                                  RemoveIfAbandoned(path, lock.staleLockTimeAsDuration()) && lock.tryLock(kAtOnce));
-    // Made with the user's umask; a kill before this leaves a file that is taken over all the same.
+    // QLockFile would wait for ever on a FIFO at either name, and take a folder or a link for a lock held.
+    if (!NotALock(path).isEmpty()) return false;
+    if (lock.tryLock(kAtOnce)) {
+        // Made with the user's umask; a kill before this leaves a file that is taken over all the same.
+        SharedFolderMode::ApplyTo(path);
+        return true;
+    }
+    if (lock.error() != QLockFile::LockFailedError ||
+        !RemoveIfGone(path, lock.staleLockTimeAsDuration(), true, inPlace))
+        return false;
+    if (inPlace && inPlace->IsHeld()) return true;
+    const bool taken = lock.tryLock(kAtOnce);
     if (taken) SharedFolderMode::ApplyTo(path);
     return taken;
 }
@@ -165,7 +209,10 @@ bool TryLock(QLockFile& lock, const QString& path) {
 bool RemoveIfUnheld(const QString& path, std::chrono::milliseconds staleAfter) {
     QLockFile lock(path);
     lock.setStaleLockTime(staleAfter);
-    if (!TryLock(lock, path)) return lock.error() == QLockFile::LockFailedError && StaysWithoutHolder(path);
+    // Where the sticky bit keeps the file, it is taken over where it stands and let go, which leaves it naming a holder
+    // that has ended.
+    TakenOverLock inPlace;
+    if (!TryLock(lock, path, &inPlace)) return lock.error() == QLockFile::LockFailedError && StaysWithoutHolder(path);
     lock.unlock();
     return true;
 }

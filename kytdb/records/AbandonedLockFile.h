@@ -5,6 +5,10 @@
 
 class QLockFile;
 
+namespace kytdb {
+class TakenOverLock;
+}
+
 // The lock files of the data folder (QLockFile) name their holder, its process and computer. QLockFile takes over the
 // lock of a holder on this computer that has ended only where it may open the file for writing, which in a folder a
 // group shares is not so for a file another user made with a private umask; and a holder ended between making the
@@ -26,8 +30,15 @@ inline const QString kRemovalLockSuffix = QStringLiteral(".rmlock");
 constexpr std::chrono::seconds kRemovalLockStaleAfter{30};
 
 // Takes the lock at once if it is free, or once a lock file whose holder is gone is removed as above (by the lock's
-// stale time). The lock file taken gets the access a folder its group shares asks for.
-bool TryLock(QLockFile& lock, const QString& path);
+// stale time). The lock file taken gets the access a folder its group shares asks for. Where the folder's sticky bit
+// keeps another user's abandoned file from being removed, it is taken over where it stands into `inPlace` (when
+// given; the lock is then held there, not by `lock`). False, touching nothing, while NotALock names an entry.
+bool TryLock(QLockFile& lock, const QString& path, TakenOverLock* inPlace = nullptr);
+
+// What stands at the lock's name or at its removal lock's when it is not a lock file (a folder, a FIFO, a link,
+// ...): ErrorDescriptions::NotALockFile naming it; empty when both are lock files or nothing. Such an entry is never
+// opened, waited on, or taken for a lock held.
+QString NotALock(const QString& path);
 
 // A lock file in a folder this program cannot change (read-only, or a copy on read-only media), which no program
 // holds: it names a holder on this computer whose process has ended, or it names no holder and is older than any
@@ -35,7 +46,8 @@ bool TryLock(QLockFile& lock, const QString& path);
 // folder that takes changes has it taken over instead.
 bool StaysWithoutHolder(const QString& path);
 
-// Takes the lock over and lets it go, which removes its file, when no program holds it: its holder on this computer
+// Takes the lock over and lets it go, which removes its file (or, where the folder's sticky bit keeps another user's
+// file, leaves it naming a holder that has ended), when no program holds it: its holder on this computer
 // has ended, it names no holder (as above), or it is older than `staleAfter` (zero: never by its age). True when
 // the lock was free, also when it stays without a holder (StaysWithoutHolder); a lock another program holds, or another
 // lock of this program, is never touched.

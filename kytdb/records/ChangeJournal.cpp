@@ -348,7 +348,7 @@ bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
         changed << PathLookup::Resolve(m_dataFolder, Data::kAircraftFileName);
     for (const QString& path : changed) {
         if (!SafeFile::IsLink(path)) continue;
-        if (error) *error = ErrorDescriptions::LinkRefusal(path);
+        if (error) *error = SafeFile::LinkRefusal(path);
         return false;
     }
     for (const QString& path : crewFiles) {

@@ -59,7 +59,7 @@ bool IsDayFile(const QString& fileName) {
 
 QString NotPlain(const QString& path) {
     return SafeFile::IsLink(path)
-               ? ErrorDescriptions::LinkRefusal(path)
+               ? SafeFile::LinkRefusal(path)
                : QStringLiteral("the file '") + QFileInfo(path).fileName() + QStringLiteral("' is not a plain file");
 }
 

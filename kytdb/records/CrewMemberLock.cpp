@@ -76,15 +76,22 @@ bool CrewMemberLock::TryAcquire() {
     if (IsHeld()) return true;
     m_holder = {};
     m_problem.clear();
+    m_notALock = false;
     if (HolderInThisProgram(m_path)) {
         m_holder = {QSysInfo::machineHostName(), QFileInfo(m_path).owner(), {}};
+        return false;
+    }
+    // A folder, a FIFO or a link at the lock's name holds nobody: it is named, and the crew member is only viewed.
+    if (QString odd = AbandonedLockFile::NotALock(m_path); !odd.isEmpty()) {
+        m_problem = std::move(odd);
+        m_notALock = true;
         return false;
     }
     m_lock = std::make_unique<QLockFile>(m_path);
     // A program may keep a crew member open for days: only the death of the holding process frees the lock,
     // never its age.
     m_lock->setStaleLockTime(kStaleAfter);
-    if (AbandonedLockFile::TryLock(*m_lock, m_path)) {
+    if (AbandonedLockFile::TryLock(*m_lock, m_path, &m_inPlace)) {
         static std::atomic<quint64> holds{0};
         m_holdNumber = ++holds;
         QMutexLocker locker(&Held().mutex);
@@ -110,7 +117,10 @@ void CrewMemberLock::ReadHolder() {
     qint64 pid = 0;
     QString host;
     QString application;
-    for (int reading = 1; !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings; ++reading) {
+    // Looked at before each reading: QLockFile would wait for ever on a FIFO put at the name meanwhile.
+    for (int reading = 1; AbandonedLockFile::NotALock(m_path).isEmpty() &&
+                          !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings;
+         ++reading) {
         if (!QFileInfo::exists(m_path)) break;
         QThread::msleep(kBetweenReadingsMs);
     }
@@ -123,13 +133,14 @@ void CrewMemberLock::Release() {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.remove(m_path);
     }
-    m_lock->unlock();
+    if (m_lock) m_lock->unlock();
     m_lock.reset();
+    m_inPlace.Release();
     m_holdNumber = 0;
 }
 
 bool CrewMemberLock::IsHeld() const {
-    return m_lock && m_lock->isLocked();
+    return (m_lock && m_lock->isLocked()) || m_inPlace.IsHeld();
 }
 
 bool CrewMemberLock::HeldByThisProgram() const {
@@ -163,6 +174,7 @@ quint64 CrewMemberLock::HoldNumberAt(const QString& lockPath) {
 }
 
 QString CrewMemberLock::OtherFinisher() const {
+    if (m_notALock) return m_problem + QStringLiteral("; then any program");
     if (!m_problem.isEmpty()) {
         return QStringLiteral("this program may not write the folder (") + m_problem +
                QStringLiteral("); a program that may write it");

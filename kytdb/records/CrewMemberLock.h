@@ -4,6 +4,8 @@
 #include <chrono>
 #include <memory>
 
+#include "kytdb/records/TakenOverLock.h"
+
 class QLockFile;
 
 namespace kytdb {
@@ -77,9 +79,13 @@ private:
     QString m_name;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    // The lock of a holder that has ended, taken over where its file stands (a folder with the sticky bit).
+    TakenOverLock m_inPlace;
     quint64 m_holdNumber = 0;
     Holder m_holder;
     QString m_problem;
+    // The problem is an entry at the lock's name that is no lock file (AbandonedLockFile::NotALock).
+    bool m_notALock = false;
 };
 
 }  // namespace kytdb

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderIdentity.h"
 #include "kytdb/core/Misc.h"
@@ -397,8 +398,8 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
 GlobalOptionsRecord ReadGlobalOptionsFile() {
     const QString path = GlobalOptionsPath();
     RecordFile(path, GlobalOptionsRecord::kLength, kGlobalSettings).EnsureExists();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, file.errorString());
+    QFile file;
+    if (!EntryKind::OpenForReading(file, path)) RaiseGlobalOptionsError(path, SafeFile::FailureReason(path, errno));
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, file.errorString());
     return GlobalOptionsRecord::FromBytes(bytes);
@@ -413,7 +414,8 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
     QByteArray stored;
     QFile existing(path);
     if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, existing.errorString());
+        if (!EntryKind::OpenForReading(existing, path))
+            RaiseGlobalOptionsError(path, SafeFile::FailureReason(path, errno));
         stored = existing.readAll();
         if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
     }

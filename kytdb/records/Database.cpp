@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "kytdb/core/Checked.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/RecordCodec.h"
@@ -46,8 +47,9 @@ QString FileThatCannotBeOpened(const DayStore& store) {
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {
-            // A link that the file would have been made through: the refusal says what to do about it.
-            if (SafeFile::IsLink(path)) throw;
+            // A link that the file would have been made through, or what is no file at all (a folder, a FIFO): the
+            // refusal names it and says what to do about it.
+            if (SafeFile::IsLink(path) || !EntryKind::OddEntry(path).isEmpty()) throw;
             return path;
         }
     }
@@ -136,6 +138,7 @@ bool ReadAllDays(DayStore& store) {
             });
         }
     } catch (const KytError&) {
+        if (!EntryKind::OddEntry(file.Path()).isEmpty()) throw;
         RaiseReadError(file.Path());
     }
     store.AssignRecords(std::move(records));

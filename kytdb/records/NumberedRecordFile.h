@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/SharedFilesLock.h"
@@ -24,7 +25,8 @@ public:
     // All whole records in file order (record n is element n - 1); the file is created empty when missing, except in
     // a folder this program only views, where a missing file holds no records all the same and nothing is written.
     std::vector<Record> ReadAll() const {
-        if (!m_file.Exists()) {
+        // What stands at the name but is no file (a folder, a FIFO) is named by the read below.
+        if (!m_file.Exists() && EntryKind::OddEntry(m_file.Path()).isEmpty()) {
             if (!WriteGate::Refusal(m_file.Path()).isEmpty()) return {};
             m_file.EnsureExists();
         }

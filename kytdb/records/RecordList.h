@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
@@ -30,7 +31,8 @@ public:
         const RecordFile file = readFrom.isEmpty() ? list.File() : RecordFile(readFrom, Record::kLength, what);
         // A file read from elsewhere is only read.
         if (create && (readFrom.isEmpty() || readFrom == path)) file.EnsureExists();
-        if (file.Exists()) list.m_records.AssignBytes(file.ReadBytes());
+        // What stands at the name but is no file (a folder, a FIFO) is named by the read, never taken for none.
+        if (file.Exists() || !EntryKind::OddEntry(file.Path()).isEmpty()) list.m_records.AssignBytes(file.ReadBytes());
         return list;
     }
 

@@ -8,6 +8,7 @@
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
@@ -81,9 +82,12 @@ double LeadingNumber(const QString& raw) {
 }
 
 QByteArray ReadFileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    QFile file;
+    if (!EntryKind::OpenForReading(file, path)) {
+        const QString odd = EntryKind::OddEntry(path);
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
+                                                                   ? QStringLiteral("Path/File access error: ") + path
+                                                                   : ErrorDescriptions::NotADataFile(path, odd));
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -634,8 +638,8 @@ void SetupOptionsAll::WriteOptions() {
     // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
     QFile existing(path);
     if (existing.size() > SetupOptionsRecord::kFileLength) {
-        if (!existing.open(QIODevice::ReadOnly) || !existing.seek(SetupOptionsRecord::kFileLength)) {
-            RaiseWriteError(path, existing.errorString());
+        if (!EntryKind::OpenForReading(existing, path) || !existing.seek(SetupOptionsRecord::kFileLength)) {
+            RaiseWriteError(path, SafeFile::FailureReason(path, errno));
         }
         bytes.append(existing.readAll());
     }

@@ -36,6 +36,9 @@ SharedFilesLock::SharedFilesLock(const QString& folder) : m_path(LockPath(folder
         ++Depths()[m_path];
         return;
     }
+    // A folder, a FIFO or a link at the lock's name would let changes of the shared files go unguarded.
+    if (const QString odd = AbandonedLockFile::NotALock(m_path); !odd.isEmpty())
+        ErrorDescriptions::RaiseError(KytErrorCode::General, odd);
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(kStaleAfter);
     if (!TryLock()) {
@@ -57,7 +60,7 @@ QString SharedFilesLock::BusyText() {
 // The lock of a holder on this computer that has ended, one of another computer by its age, and a lock file that names
 // no holder are taken over (AbandonedLockFile), whichever user's program left them.
 bool SharedFilesLock::TryLock() {
-    if (AbandonedLockFile::TryLock(*m_lock, m_path)) return true;
+    if (AbandonedLockFile::TryLock(*m_lock, m_path, &m_inPlace)) return true;
     // A holder that has ended, whose file cannot be removed, is not waited for.
     if (m_lock->error() != QLockFile::LockFailedError || AbandonedLockFile::StaysWithoutHolder(m_path)) return false;
     const WaitSign& sign = InstalledWaitSign();
@@ -69,7 +72,7 @@ bool SharedFilesLock::TryLock() {
             return true;
         }
         if (m_lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
-        AbandonedLockFile::RemoveIfAbandoned(m_path, kStaleAfter);
+        if (AbandonedLockFile::TryLock(*m_lock, m_path, &m_inPlace)) return true;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "kytdb/records/TakenOverLock.h"
+
 class QLockFile;
 
 namespace kytdb {
@@ -42,6 +44,8 @@ private:
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    // The lock of a holder that has ended, taken over where its file stands (a folder with the sticky bit).
+    TakenOverLock m_inPlace;
 };
 
 }  // namespace kytdb

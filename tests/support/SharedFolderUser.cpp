@@ -5,8 +5,12 @@
 //                                standard input closes (or it is killed)
 //   take <folder> <crew>         takes the crew member's lock and keeps it as hold does; says "held" or "refused"
 //   rename-cut <folder> <a> <b>  renames a to b and is killed by itself half way
-//   load <folder> <crew>         opens the folder and says how long that took, the crew members it lists, the changes
-//                                it left, whether it may take the crew member's lock and the folder's
+//   load <folder> <crew>...      opens the folder and says how long that took, the crew members it lists, the changes
+//                                it left, whether it may take the first crew member's lock ("crew-lock") and each
+//                                one's ("lock <crew>": taken, who holds it, or why no lock can be had), and the
+//                                folder's
+//   loads <crew,...> <folder>... does what load does in each folder in turn, in one program, each after a line
+//                                "folder <folder>", and says "error <text>" for a folder that did not open
 //   make <folder> <crew> <backups>  makes a crew member, a day and the backup folder, then holds as hold does
 #include <signal.h>
 #include <sys/stat.h>
@@ -83,7 +87,13 @@ int RenameCut(const QString& folder, const QString& from, const QString& to) {
     return 3;
 }
 
-int Load(const QString& folder, const QString& crew) {
+// Whether the lock can be taken, who holds it, or why no lock can be had there.
+QString LockAnswer(kytdb::CrewMemberLock& lock) {
+    if (lock.TryAcquire()) return QStringLiteral("taken");
+    return lock.Problem().isEmpty() ? lock.HeldByText() : lock.Problem();
+}
+
+int Load(const QString& folder, const QStringList& crew) {
     QElapsedTimer timer;
     timer.start();
     kytdb::KytDatabase database;
@@ -94,8 +104,12 @@ int Load(const QString& folder, const QString& crew) {
     crewListed.sort();
     Say(QStringLiteral("crew ") + crewListed.join(u','));
     Say(QStringLiteral("left ") + database.InterruptedChangesLeft().join(u' '));
-    kytdb::CrewMemberLock lock(folder, crew);
-    Say(lock.TryAcquire() ? QStringLiteral("crew-lock taken") : QStringLiteral("crew-lock ") + lock.HeldByText());
+    for (const QString& name : crew) {
+        kytdb::CrewMemberLock lock(folder, name);
+        const QString answer = LockAnswer(lock);
+        if (name == crew.first()) Say(QStringLiteral("crew-lock ") + answer);
+        Say(QStringLiteral("lock ") + name + u' ' + answer);
+    }
     timer.restart();
     try {
         const kytdb::SharedFilesLock shared(folder);
@@ -105,6 +119,18 @@ int Load(const QString& folder, const QString& crew) {
     }
     Say(QStringLiteral("folder-lock-ms ") + QString::number(timer.elapsed()));
     database.CloseDatabase();
+    return 0;
+}
+
+int LoadEach(const QStringList& crew, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        Say(QStringLiteral("folder ") + folder);
+        try {
+            Load(folder, crew);
+        } catch (const kytdb::KytError& error) {
+            Say(QStringLiteral("error ") + error.Description());
+        }
+    }
     return 0;
 }
 
@@ -142,7 +168,8 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("seed")) return Seed(folder, args.mid(2));
         if (command == QStringLiteral("hold")) return Hold(folder, args[2]);
         if (command == QStringLiteral("take")) return Take(folder, args[2]);
-        if (command == QStringLiteral("load")) return Load(folder, args[2]);
+        if (command == QStringLiteral("load")) return Load(folder, args.mid(2));
+        if (command == QStringLiteral("loads")) return LoadEach(args[1].split(u','), args.mid(2));
         if (command == QStringLiteral("rename-cut") && args.size() == 4) return RenameCut(folder, args[2], args[3]);
         if (command == QStringLiteral("make") && args.size() == 4) return Make(folder, args[2], args[3]);
     } catch (const kytdb::KytError& error) {

@@ -293,10 +293,9 @@ TEST_F(StartupTest, ADatabaseThatCannotOpenIsToldWithTheSystemsReasonAndTheProgr
     };
     const Case cases[] = {
         {"a folder", [](const QString& path) { return QDir().mkdir(path); },
-         "An error occurred when writing the global settings data. Check the permissions for file %1 (Is a "
-         "directory)"},
+         "'%1' is a folder, not a data file of Kyt: move it out of the data folder"},
         {"a link", [&](const QString& path) { return QFile::link(elsewhere.filePath("GlobalOptions.dat"), path); },
-         "The file '%1' is a link: Kyt does not write through links. Put a copy of the file in place of the link."},
+         "'%1' is a link that leads nowhere, not a data file of Kyt: move it out of the data folder"},
     };
     size_t told = 0;
     for (const Case& c : cases) {

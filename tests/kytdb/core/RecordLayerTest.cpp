@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FixedText.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
@@ -180,26 +185,26 @@ TEST_F(RecordFileTest, WriteAppendAndRewrite) {
     EXPECT_EQ(kyttest::ReadAll(file.Path()), QByteArray("111"));
 }
 
-TEST_F(RecordFileTest, WriteFailureNamesThePathAndTheSystemsReason) {
-    // A folder where the file should be fails every write, also for a user whom permissions do not stop.
+TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {
+    // A folder where the file should be fails every write, also for a user whom permissions do not stop, and is named
+    // as what it is rather than sent to its permissions.
     QDir().mkpath(PathOf("blocked.dat"));
     RecordFile file(PathOf("blocked.dat"), 3, QStringLiteral("day"));
-    const QString text = "An error occurred when writing the day data. Check the permissions for file " + file.Path();
-    kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u),
-                            text + " (Is a directory)");
-    kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u),
-                            text + " (Is a directory)");
+    const QString text = "'" + file.Path() + "' is a folder, not a data file of Kyt: move it out of the data folder";
+    kyttest::ExpectKytError([&] { file.Write(1, "def"); }, static_cast<int32_t>(0x80040001u), text);
+    kyttest::ExpectKytError([&] { file.RewriteAll({"def"}); }, static_cast<int32_t>(0x80040001u), text);
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
 }
 
-// A full disk is no question of permissions: the message says the disk is full. The system's full device refuses
-// every write with the full disk's own error.
+// A full disk is no question of permissions: the message says the disk is full. (The system's full device is a
+// device, which no data file's name may hold: the write error is given the full disk's own reason.)
 TEST_F(RecordFileTest, AFullDiskIsToldAsAFullDisk) {
-    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    RecordFile file("/dev/full", 3, QStringLiteral("pilot"));
-    kyttest::ExpectKytError([&] { file.Append("abc"); }, static_cast<int32_t>(0x80040001u),
+    RecordFile file(PathOf("full.dat"), 3, QStringLiteral("pilot"));
+    kyttest::ExpectKytError([&] { file.RaiseWriteError(ErrorDescriptions::SystemReason(ENOSPC)); },
+                            static_cast<int32_t>(0x80040001u),
                             "An error occurred when writing the pilot data. The disk is full: make room on it for "
-                            "file /dev/full (No space left on device)");
+                            "file " +
+                                file.Path() + " (No space left on device)");
 }
 
 TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {
@@ -282,17 +287,54 @@ TEST_F(RecordFileTest, NoWriteGoesThroughALink) {
         kyttest::ExpectKytError(write, general, refusal.arg(linked.Path()));
     }
     EXPECT_EQ(linked.Read(2), QByteArray("def"));  // reading through it stays allowed
+    // One that leads nowhere is named as such: there is no file to put in its place.
+    const QString nowhere = "'%1' is a link that leads nowhere, not a data file of Kyt: move it out of the data folder";
     const RecordFile dangling(PathOf("dangling.dat"), 3, QStringLiteral("day"));
-    kyttest::ExpectKytError([&] { dangling.EnsureExists(); }, general, refusal.arg(dangling.Path()));
-    kyttest::ExpectKytError([&] { dangling.Append("xyz"); }, general, refusal.arg(dangling.Path()));
+    kyttest::ExpectKytError([&] { dangling.EnsureExists(); }, general, nowhere.arg(dangling.Path()));
+    kyttest::ExpectKytError([&] { dangling.Append("xyz"); }, general, nowhere.arg(dangling.Path()));
     QString reason;
     EXPECT_FALSE(SafeFile::Write(PathOf("dangling.dat"), "xyz", &reason));
-    EXPECT_EQ(reason, refusal.arg(PathOf("dangling.dat")));
+    EXPECT_EQ(reason, nowhere.arg(PathOf("dangling.dat")));
 
     EXPECT_EQ(kyttest::ReadAll(target), QByteArray("abcdef"));
     EXPECT_EQ(QDir(PathOf("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"theirs.dat"});
     EXPECT_TRUE(QFileInfo(PathOf("linked.dat")).isSymLink());
     EXPECT_TRUE(QFileInfo(PathOf("dangling.dat")).isSymLink());
+}
+
+// A FIFO, a folder or a link to a folder at a record file's name is never opened to wait on and never written: every
+// read and write is refused at once with the text that names it. The alarm ends the test binary instead of letting
+// an open that waits hold the run.
+TEST_F(RecordFileTest, WhatIsNotARegularFileIsNamedAndNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("pipe.dat")).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
+    ASSERT_TRUE(QFile::link(PathOf("folder.dat"), PathOf("tofolder.dat")));
+    const int32_t general = static_cast<int32_t>(0x80040001u);
+    const int32_t access = kytRtPathFileAccess;
+    const QString named = "'%1' is %2, not a data file of Kyt: move it out of the data folder";
+    ::alarm(60);
+    for (const auto& [name, kind] : {std::pair{"pipe.dat", "a named pipe (FIFO)"}, std::pair{"folder.dat", "a folder"},
+                                     std::pair{"tofolder.dat", "a link to a folder"}}) {
+        SCOPED_TRACE(name);
+        const RecordFile file(PathOf(name), 3, QStringLiteral("day"));
+        const QString text = named.arg(file.Path(), QString::fromLatin1(kind));
+        EXPECT_FALSE(file.Exists());
+        kyttest::ExpectKytError([&] { file.EnsureExists(); }, general, text);
+        kyttest::ExpectKytError([&] { file.Append("xyz"); }, general, text);
+        kyttest::ExpectKytError([&] { file.ReadBytes(); }, access, text);
+        kyttest::ExpectKytError([&] { file.ReadAll(); }, access, text);
+        kyttest::ExpectKytError([&] { file.ReadInPieces([](const QByteArray&, int) {}); }, access, text);
+        QString reason;
+        EXPECT_FALSE(SafeFile::Write(file.Path(), "xyz", &reason));
+        EXPECT_EQ(reason, text);
+        errno = 0;
+        EXPECT_LT(SafeFile::OpenForWriting(file.Path(), O_WRONLY | O_CREAT), 0);
+    }
+    ::alarm(0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(PathOf("pipe.dat")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(PathOf("folder.dat")).isDir());
 }
 
 // The rule is about the file's own name: a folder reached through a link is written as any other.

@@ -171,7 +171,9 @@ TEST_F(DayStoreTest, FailedWritesLeaveTheStoreAsItWas) {
     ASSERT_TRUE(QDir().mkdir(DayPath()));
     const QString text =
         QStringLiteral("An error occurred when writing the pilot data. Check the permissions for file ") + DayPath();
-    const QString withReason = text + QStringLiteral(" (Is a directory)");
+    // What stands in its place is named as what it is.
+    const QString withReason =
+        u'\'' + DayPath() + QStringLiteral("' is a folder, not a data file of Kyt: move it out of the data folder");
 
     DayRecord day = store.Record(1);
     day.FlightTime = 50;
@@ -210,7 +212,7 @@ TEST_F(DayStoreTest, DayFileThatExistsButCannotBeOpenedFailsTheLoad) {
     ASSERT_TRUE(QDir().mkdir(DayPath()));
     kyttest::ExpectKytError(
         [&] { Open(); }, static_cast<int32_t>(0x80040001),
-        QStringLiteral("An error occurred when reading the pilot data. Check the permissions for file ") + DayPath());
+        u'\'' + DayPath() + QStringLiteral("' is a folder, not a data file of Kyt: move it out of the data folder"));
     EXPECT_EQ(versionReads, 0);
 }
 

@@ -166,12 +166,12 @@ TEST_F(RemarksFileTest, ASavedRemarkIsOnTheDiskWhenTheSaveReturns) {
 TEST_F(RemarksFileTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheRemarks) {
     TheDay(kDay)->setRemarks(QStringLiteral("kept"));
     const QByteArray before = RemarksFile();
-    // A folder in the file's place cannot be written, whoever runs the test.
+    // A folder in the file's place cannot be written, whoever runs the test, and is named as what it is.
     ASSERT_TRUE(QFile::remove(RemarksPath()));
     ASSERT_TRUE(QDir().mkdir(RemarksPath()));
     ExpectKytError([&] { TheDay(kDay + 1)->setRemarks(QStringLiteral("lost")); }, static_cast<int32_t>(0x80040001),
-                   QStringLiteral("An error occurred when writing the remark data. Check the permissions for file ") +
-                       RemarksPath() + QStringLiteral(" (Is a directory)"));
+                   u'\'' + RemarksPath() +
+                       QStringLiteral("' is a folder, not a data file of Kyt: move it out of the data folder"));
     EXPECT_EQ(TheDay(kDay)->Remarks(), QStringLiteral("kept"));
     ASSERT_TRUE(QDir().rmdir(RemarksPath()));
     kyttest::WriteAll(RemarksPath(), before);

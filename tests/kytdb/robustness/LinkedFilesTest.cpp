@@ -23,8 +23,12 @@ using kyttest::WriteCase;
 
 namespace {
 
-// What a write of a file of the folder that is a link gives.
-QString Refusal(const QString& path) {
+// What a write of a file of the folder that is a link gives; of one that leads nowhere, what names it.
+QString Refusal(const QString& path, bool dangling = false) {
+    if (dangling) {
+        return u'\'' + path +
+               QStringLiteral("' is a link that leads nowhere, not a data file of Kyt: move it out of the data folder");
+    }
     return QStringLiteral("The file '") + path +
            QStringLiteral(
                "' is a link: Kyt does not write through links. Put a copy of the file in place of the link.");
@@ -87,6 +91,7 @@ protected:
         }
         QFile::remove(InData(name));
         ASSERT_TRUE(QFile::link(pointee, InData(name)));
+        dangling = target == Target::Dangling;
         outsideBefore = kyttest::FolderBytes(Outside(QString()));
     }
 
@@ -107,7 +112,7 @@ protected:
             const QString stage = refusedFile == kytdb::Data::kAircraftFileName
                                       ? QStringLiteral("the import could not be noted: ")
                                       : QStringLiteral("the data could not be merged: ");
-            EXPECT_EQ(import.Problem(), stage + Refusal(InData(refusedFile)));
+            EXPECT_EQ(import.Problem(), stage + Refusal(InData(refusedFile), dangling));
         }
         ExpectOutsideUntouched();
     }
@@ -115,6 +120,7 @@ protected:
     QTemporaryDir root;
     QString package;
     std::map<QString, QByteArray> outsideBefore;
+    bool dangling = false;
 };
 
 // ---- saves ----
@@ -162,7 +168,7 @@ TEST_P(LinkedFileSaves, AreRefusedNamingTheFileAndLeaveTheOutsideFolderAsItWas) 
     db.OpenDatabase(DataFolder());
     auto dataBefore = kyttest::FolderBytes(DataFolder());
     kyttest::ExpectKytError([&] { c.write.save(db); }, kytdb::ErrorNumber(kytdb::KytErrorCode::General),
-                            Refusal(InData(file)));
+                            Refusal(InData(file), c.target == Target::Dangling));
     EXPECT_TRUE(QFileInfo(InData(file)).isSymLink());
     auto dataAfter = kyttest::FolderBytes(DataFolder());
     // A new notice whose addressees cannot be written stays as a deleted notice's record.
@@ -233,7 +239,7 @@ TEST_P(LinkedFileOpens, WriteNothingOutsideAndRefuseWhatTheyWouldWriteThroughALi
     if (c.refused) {
         kyttest::ExpectKytError([&] { db.OpenDatabase(DataFolder()); },
                                 kytdb::ErrorNumber(kytdb::KytErrorCode::General),
-                                Refusal(InData(QString::fromLatin1(c.file))));
+                                Refusal(InData(QString::fromLatin1(c.file)), c.target == Target::Dangling));
         EXPECT_EQ(kytdb::Data::GetDataDirectory(), previousFolder);
     } else {
         db.OpenDatabase(DataFolder());

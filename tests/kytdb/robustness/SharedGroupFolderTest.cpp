@@ -293,7 +293,7 @@ TEST_F(SharedGroupFolder, OfTwoUsersTakingOverTheSameDeadLockOnlyOneHoldsIt) {
 }
 
 // A link another member of the group puts at a lock's name is never followed: what it points to stays as it was,
-// and the crew member is refused as held rather than taken.
+// the crew member is not taken, and the link is named.
 TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
     Run(kUserA, {QStringLiteral("seed"), data, kAnn});
     const QString target = base.filePath(QStringLiteral("b-private"));
@@ -307,13 +307,46 @@ TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
     const QString lock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
     ASSERT_TRUE(QFile::link(target, lock));
     const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-    EXPECT_TRUE(Said(load, QStringLiteral("crew-lock")).startsWith(QStringLiteral("'Ann' is in use")))
+    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")),
+              u'\'' + lock + QStringLiteral("' is a link, not a lock file of Kyt: move it out of the data folder"))
         << load.join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(lock).isSymLink());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(info.st_gid, kUserB.ownGroup);
+}
+
+// In a folder with the sticky bit only a file's owner may remove it, but the group may write the lock files its
+// members' programs made: a dead member's locks are taken over where they stand, by one taker of two, and let go so
+// that the next user takes them in turn. The files stay their maker's.
+TEST_F(SharedGroupFolder, ADeadUsersLocksAreTakenOverInAFolderWithTheStickyBit) {
+    for (const mode_t mode : {03770, 01770}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        data = SharedFolder(QStringLiteral("sticky-%1").arg(mode, 0, 8), mode);
+        Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+        KilledHoldingAnn();
+        const QString crewLock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+        const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+        EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+        EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+        EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                  3000);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            AsUser first(kUserB, home, {QStringLiteral("take"), data, kAnn});
+            AsUser second(kUserC, home, {QStringLiteral("take"), data, kAnn});
+            const QStringList said{first.Line(), second.Line()};
+            EXPECT_EQ(said.count(QStringLiteral("held")), 1) << said.join(u'\n').toStdString();
+            // The one that holds it is named as its holder, while it lives.
+            EXPECT_EQ(said.filter(QStringLiteral("is in use")).size(), 1) << said.join(u'\n').toStdString();
+            first.Kill();
+            second.Kill();
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(crewLock).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, kUserA.uid);
+    }
 }
 
 }  // namespace

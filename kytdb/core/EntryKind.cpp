@@ -1,0 +1,77 @@
+#include "kytdb/core/EntryKind.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
+namespace kytdb::EntryKind {
+namespace {
+
+QString KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    if (S_ISLNK(mode)) return QStringLiteral("a link");
+    return S_ISREG(mode) ? QString() : QStringLiteral("not a regular file");
+}
+
+// What a link leads to, when it is not a regular file.
+QString LinkKind(const QByteArray& name) {
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0) return QStringLiteral("a link that leads nowhere");
+    const QString kind = KindOf(target.st_mode);
+    return kind.isEmpty() ? QString() : QStringLiteral("a link to ") + kind;
+}
+
+}  // namespace
+
+QString OddEntry(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) return {};
+    return S_ISLNK(info.st_mode) ? LinkKind(name) : KindOf(info.st_mode);
+}
+
+QString NotOwnFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) return {};
+    if (!S_ISLNK(info.st_mode)) return KindOf(info.st_mode);
+    const QString kind = LinkKind(name);
+    return kind.isEmpty() ? QStringLiteral("a link") : kind;
+}
+
+int OpenRegular(const QString& path, int flags, unsigned mode) {
+    // Without O_NONBLOCK the opening of a FIFO waits for its other end, and that of a device may wait too.
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int failure = S_ISREG(info.st_mode) ? errno : ENXIO;
+        ::close(fd);
+        errno = failure;
+        return -1;
+    }
+    // A regular file reads and writes as it always does; the flag goes, so that no file system is asked otherwise.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {
+    const int fd = OpenRegular(path, O_RDONLY);
+    if (fd < 0) return false;
+    QIODevice::OpenMode mode = QIODevice::ReadOnly;
+    if (unbuffered) mode |= QIODevice::Unbuffered;
+    file.setFileName(path);
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    errno = EIO;
+    return false;
+}
+
+}  // namespace kytdb::EntryKind
