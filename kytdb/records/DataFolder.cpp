@@ -1,5 +1,9 @@
 #include "kytdb/records/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -74,6 +78,13 @@ const QString kGlobalSettings = QStringLiteral("global settings");
 
 [[noreturn]] void RaiseGlobalOptionsError(const QString& path, const QString& reason) {
     ErrorDescriptions::RaiseWriteError(kGlobalSettings, path, reason);
+}
+
+// A file this user may not read is not one that could not be written.
+[[noreturn]] void RaiseGlobalOptionsReadError(const QString& path, const QString& reason) {
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("The global settings file '") + path +
+                                                               QStringLiteral("' cannot be read (") + reason +
+                                                               QStringLiteral(")"));
 }
 
 // ---- name checks ----
@@ -231,6 +242,21 @@ void RestoreDataDirectory(const QString& folder) {
 
 QString ViewOnlyReason() {
     return TheState().viewOnlyReason;
+}
+
+void RefuseUnreadableFolder() {
+    const QString folder = TheState().dataFolder;
+    // As this process acts (its effective user), as every opening of a file meets it. A folder that is not there is
+    // left to the load, which tells it as ever.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) == 0) return;
+    const int failure = errno;
+    if (failure != EACCES && failure != EPERM) return;
+    ErrorDescriptions::RaiseFileError(
+        kytRtPermissionDenied,
+        u'\'' + QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) +
+            QStringLiteral("' cannot be opened: this user may not read the folder (") +
+            ErrorDescriptions::SystemReason(failure) +
+            QStringLiteral("). Ask whoever looks after the folder for access to it, or open another data folder."));
 }
 
 QString GetDataDirectory() {
@@ -395,9 +421,9 @@ GlobalOptionsRecord ReadGlobalOptionsFile() {
     const QString path = GlobalOptionsPath();
     RecordFile(path, GlobalOptionsRecord::kLength, kGlobalSettings).EnsureExists();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseGlobalOptionsError(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) RaiseGlobalOptionsReadError(path, file.errorString());
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
-    if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, file.errorString());
+    if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsReadError(path, file.errorString());
     return GlobalOptionsRecord::FromBytes(bytes);
 }
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {
