@@ -405,8 +405,9 @@ bool ChangeJournal::Commit(QString* error) {
     if (!working.Remove(kJournal) && working.TypeOf(kJournal) != FolderHandle::EntryType::Missing) {
         if (error) {
             const char* change[] = {"import", "restore", "rename", "delete"};
-            *error = QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
-                     QStringLiteral("'s journal could not be removed");
+            *error = m_creation ? QStringLiteral("the journal of the new crew member's making could not be removed")
+                                : QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
+                                      QStringLiteral("'s journal could not be removed");
         }
         return false;
     }
