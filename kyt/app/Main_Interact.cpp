@@ -4,6 +4,7 @@
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/Administrator.h"
@@ -25,8 +26,7 @@ bool AdministratorHasPassword() {
 }
 
 void TellCrewMemberInUse(const kytdb::CrewMemberLock& lock) {
-    Prompts().MsgBox(lock.HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."),
-                     kytExclamation);
+    Prompts().MsgBox(RefusedChange::HeldElsewhereText(lock), kytExclamation);
 }
 
 bool NoFilesLeftUnder(const QString& name) {

@@ -185,12 +185,13 @@ void TellNoticesWhenIdle() {
     kytdb::ChangeJournal::SetFinishNotice(&TellWhenIdle);
 }
 
-// The end-user agreement, asked until it is given; false when the user declined.
+// The end-user agreement, asked until it is given; false when the user declined. A folder only viewed cannot keep
+// it: given there, it holds for this run.
 bool Agreed(kytdb::KytDatabase& database) {
     if (database.UserLicenceAgreement()->HasAgreed()) return true;
     frmLicenceAgreement agreement(database);
     Prompts().ShowModal(agreement);
-    return database.UserLicenceAgreement()->HasAgreed();
+    return agreement.Agreed();
 }
 
 // Every crew member whose regulation choice is not offered any more gets the default; one that cannot be

@@ -1,5 +1,6 @@
 #include "kyt/app/RefusedChange.h"
 
+#include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -16,7 +17,7 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
     const QString dataFolder = kytdb::Data::GetDataDirectory();
     for (const QString& name : crewNames) {
         kytdb::CrewMemberLock lock(dataFolder, name);
-        if (lock.HeldElsewhere()) return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
+        if (lock.HeldElsewhere()) return HeldElsewhereText(lock);
     }
     if (const QString viewOnly = kytdb::LockedWrites::ViewOnlyReason(dataFolder); !viewOnly.isEmpty()) {
         return viewOnly + QStringLiteral(
@@ -28,6 +29,22 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
 }
 
 }  // namespace
+
+QString HeldElsewhereText(const kytdb::CrewMemberLock& lock) {
+    const QString program = lock.HeldBy().program;
+    if (program == QLatin1String(DesktopIdentity::kProgramEntry)) {
+        return lock.HeldByText() +
+               QStringLiteral(
+                   ": Kyt there has them open in its main window, which may be hidden behind its crew summary. "
+                   "Please close Kyt there, or open another crew member in its main window, and try again.");
+    }
+    if (program == QLatin1String(DesktopIdentity::kPackageImportEntry)) {
+        return lock.HeldByText() +
+               QStringLiteral(
+                   ": a package import there is bringing in their data. Please try again once it has ended.");
+    }
+    return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
+}
 
 bool MayGoOn(const QStringList& crewNames, const QString& title) {
     const QString cause = KnownCause(crewNames);

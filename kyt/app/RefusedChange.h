@@ -4,8 +4,9 @@
 #include <QStringList>
 
 namespace kytdb {
+class CrewMemberLock;
 class KytError;
-}
+}  // namespace kytdb
 
 // Why a change of crew members' files (a new crew member, a rename, a delete, a copy of settings, Save As, files
 // brought in from another folder, a restore) cannot be made, in the words of a cause the user can act on: another
@@ -13,6 +14,11 @@ class KytError;
 // the folder. The windows tell such a cause with what to do, and keep their general texts for the causes they cannot
 // tell apart (the system's own error, a file in the way).
 namespace kyt::RefusedChange {
+
+// "'<name>' is in use on the computer … by the user …", with what the user can do about the program that holds the
+// lock, by the program's file as the lock file names it: Kyt keeps the crew member of its main window open while that
+// window hides behind its crew summary, which alone then shows there; an import ends by itself.
+QString HeldElsewhereText(const kytdb::CrewMemberLock& lock);
 
 // Before a change of the crew members' files in the open data folder: false, after telling the cause under the
 // title, when it cannot be made now.

@@ -69,6 +69,12 @@ frmLicenceAgreement::frmLicenceAgreement(kytdb::KytDatabase& database, QWidget* 
 }
 
 void frmLicenceAgreement::Agree() {
+    // The start has told why nothing is written in the folder: a write refused at every start would tell nothing more.
+    if (!m_database.ViewOnlyReason().isEmpty()) {
+        m_agreedForThisRun = true;
+        accept();
+        return;
+    }
     try {
         m_database.UserLicenceAgreement()->Agree();
     } catch (const kytdb::KytError& error) {
@@ -77,6 +83,10 @@ void frmLicenceAgreement::Agree() {
         if (!HasAgreed()) return;
     }
     accept();
+}
+
+bool frmLicenceAgreement::Agreed() const {
+    return m_agreedForThisRun || HasAgreed();
 }
 
 bool frmLicenceAgreement::HasAgreed() const {

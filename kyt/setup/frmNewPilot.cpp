@@ -55,7 +55,8 @@ frmNewPilot::frmNewPilot(QWidget* parent)
 bool frmNewPilot::Initialize() {
     // The box takes a longer name than the crew table holds: cut as it is typed, it would change without a word,
     // so OK tells the limit instead and gives the name back as typed.
-    return true;
+    // A folder in which no crew member can be made is told before a name is asked, as a rename tells it.
+    return RefusedChange::MayGoOn({}, windowTitle());
 }
 
 void frmNewPilot::Form_Load() {

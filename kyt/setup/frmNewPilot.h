@@ -21,7 +21,7 @@ class frmNewPilot : public QDialog {
 public:
     explicit frmNewPilot(QWidget* parent = nullptr);
 
-    // Ready to show; true.
+    // Ready to show; false, after telling why, where the folder lets no crew member be made (it is only viewed).
     bool Initialize();
 
     QLabel* lblName = nullptr;

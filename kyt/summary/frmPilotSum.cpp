@@ -355,7 +355,8 @@ void frmPilotSum::ShowGridDate() {
 }
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
-    if (MKyt::GetDatabase().Pilots()->Count() != 0) return;
+    // No crew member can be made in a folder only viewed, which the start has told already.
+    if (MKyt::GetDatabase().Pilots()->Count() != 0 || ViewOnlyFolder::Viewing()) return;
     const QString created = ShowNewPilotDialog(this);
     RefreshList();
     // A first crew member is what the user came to record days for: the main window opens on it.

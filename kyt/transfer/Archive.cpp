@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "kyt/app/RefusedChange.h"
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kyt/transfer/ArchiveSourceReader.h"
 #include "kytdb/api/KytDatabase.h"
@@ -460,7 +461,7 @@ bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
-            m_observer.GeneralError(lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
+            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock));
             return false;
         }
         m_crewLocks.push_back(std::move(lock));

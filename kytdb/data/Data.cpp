@@ -280,6 +280,7 @@ void CompleteInterruptedLogbookChanges() {
 }
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
+    RefuseUnreadableFolder();
     // Before anything is read: crew members an import or a restore left half replaced are put back as they were. A
     // crew member whose rename or delete only another program may finish is read as they were before it.
     ShownBeforeChange shown;

@@ -134,6 +134,7 @@ void NewCrewFiles::Begin() {
         m_journal.reset();
         Raise(u'\'' + m_name + QStringLiteral("' cannot be made: ") + problem);
     }
+    m_journal->NoteCreation();
     QString error;
     if (!m_journal->Begin(CrewFilePaths(m_name, true), &error))
         ErrorDescriptions::RaiseWriteError(kWhat, m_journal->WorkingFolder(), error);

@@ -66,6 +66,7 @@ const QString kSetAside = QStringLiteral("set-aside");
 // Far more than a restore of every crew member a folder can hold notes; a larger file is no journal of ours.
 constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 const QString kUnreadable = QStringLiteral("its journal cannot be read");
+const QString kCreation = QStringLiteral("creation");
 
 // A list of the journal: an array of texts, and nothing else.
 bool ReadStrings(const QJsonObject& journal, const QString& key, QStringList* strings) {
@@ -217,10 +218,32 @@ void ChangeBegins() {
 
 }  // namespace FreeWhileHeld
 
-QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName) {
-    const char* change[] = {"An import", "A restore", "A rename", "A delete"};
+// The change a working folder holds, as the texts name it.
+struct ToldChange {
+    ChangeJournal::Kind kind;
+    QString dataFolder;
+    QString crewName;
+    QString folderName;
+    // A restore's journal that makes a crew member new (New, Save As), where the journal says so.
+    bool creation = false;
+};
+
+// "a restore of the files of 'Dan'", or of a creation "the making of the new crew member 'Dan'".
+QString ChangeTitle(ChangeJournal::Kind kind, const QString& crewName, bool creation = false) {
+    if (creation) return QStringLiteral("the making of the new crew member '") + crewName + u'\'';
+    const char* change[] = {"an import", "a restore", "a rename", "a delete"};
     return QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") + crewName +
-           QStringLiteral("' was cut short");
+           u'\'';
+}
+
+QString ChangeOf(ChangeJournal::Kind kind, const QString& crewName, bool creation = false) {
+    QString title = ChangeTitle(kind, crewName, creation);
+    title[0] = title[0].toUpper();
+    return title + QStringLiteral(" was cut short");
+}
+
+QString ChangeOf(const ToldChange& change) {
+    return ChangeOf(change.kind, change.crewName, change.creation);
 }
 
 QString EndingOf(ChangeJournal::Kind kind) {
@@ -244,39 +267,38 @@ QString WorkingFolderText(const QString& dataFolder, const QString& folderName) 
 }
 
 // What the user is told of a working folder that no load can take back as it is.
-QString NotTakenBack(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
-                     const QString& folderName, const QString& reason) {
-    return ChangeOf(kind, crewName) + QStringLiteral(" and could not be ") + EndingOf(kind) + QStringLiteral(": ") +
-           reason + WorkingFolderText(dataFolder, folderName) + QStringLiteral(": check the files of '") + crewName +
-           QStringLiteral("', and remove that folder once they are right.");
+QString NotTakenBack(const ToldChange& change, const QString& reason) {
+    return ChangeOf(change) + QStringLiteral(" and could not be ") + EndingOf(change.kind) + QStringLiteral(": ") +
+           reason + WorkingFolderText(change.dataFolder, change.folderName) + QStringLiteral(": check the files of '") +
+           change.crewName + QStringLiteral("', and remove that folder once they are right.");
 }
 
 // What the user is told of a working folder that waits for another program to let go of a crew member.
-QString NotTakenBackYet(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
-                        const QString& folderName, const QString& reason) {
-    return ChangeOf(kind, crewName) + QStringLiteral(" and is not ") + EndingOf(kind) + QStringLiteral(" yet: ") +
-           reason + WorkingFolderText(dataFolder, folderName) + QStringLiteral("; the change is ") + EndingOf(kind) +
+QString NotTakenBackYet(const ToldChange& change, const QString& reason) {
+    return ChangeOf(change) + QStringLiteral(" and is not ") + EndingOf(change.kind) + QStringLiteral(" yet: ") +
+           reason + WorkingFolderText(change.dataFolder, change.folderName) + QStringLiteral("; the change is ") +
+           EndingOf(change.kind) +
            QStringLiteral(" when the folder is next opened while no other program has its crew members open.");
 }
 
 // What the user is told of a working folder whose first crew member's lock this program cannot take, where only
 // another program can finish or take back the change (CrewMemberLock::OtherFinisher). Until then the crew member's
 // files stay as the cut-short change left them, and the user is told which.
-QString NotFinishedHere(ChangeJournal::Kind kind, const QString& dataFolder, const QString& crewName,
-                        const QString& folderName, const CrewMemberLock& lock, bool shownAsBefore) {
+QString NotFinishedHere(const ToldChange& change, const CrewMemberLock& lock, bool shownAsBefore) {
     const QString who = lock.OtherFinisher();
     if (who.isEmpty()) return {};
     // A working folder without a journal holds a change that was done, or never begun; one this user may not look
     // into (another user's) is told all the same.
-    const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
+    const FolderHandle working = FolderHandle(change.dataFolder).Sub(change.folderName);
     if (working.IsOpen() && working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return {};
-    return ChangeOf(kind, crewName) + QStringLiteral(" and is not ") + EndingOf(kind) + QStringLiteral(" yet: ") + who +
-           (GoesForward(kind) ? QStringLiteral(" finishes") : QStringLiteral(" takes back")) +
-           QStringLiteral(" it when it next opens the folder. Until then ") +
+    const QString& crewName = change.crewName;
+    return ChangeOf(change) + QStringLiteral(" and is not ") + EndingOf(change.kind) + QStringLiteral(" yet: ") + who +
+           (GoesForward(change.kind) ? QStringLiteral(" finishes it") : QStringLiteral(" takes it back")) +
+           QStringLiteral(" when it next opens the folder. Until then ") +
            (shownAsBefore ? u'\'' + crewName + QStringLiteral("' is shown as before the change, for viewing only, and ")
                           : QString()) +
            QStringLiteral("the files of '") + crewName + QStringLiteral("' stay as the change left them") +
-           WorkingFolderText(dataFolder, folderName) + u'.';
+           WorkingFolderText(change.dataFolder, change.folderName) + u'.';
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
@@ -383,8 +405,9 @@ bool ChangeJournal::Commit(QString* error) {
     if (!working.Remove(kJournal) && working.TypeOf(kJournal) != FolderHandle::EntryType::Missing) {
         if (error) {
             const char* change[] = {"import", "restore", "rename", "delete"};
-            *error = QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
-                     QStringLiteral("'s journal could not be removed");
+            *error = m_creation ? QStringLiteral("the journal of the new crew member's making could not be removed")
+                                : QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
+                                      QStringLiteral("'s journal could not be removed");
         }
         return false;
     }
@@ -402,6 +425,8 @@ bool ChangeJournal::Save(QString* error) {
     journal.insert(QStringLiteral("existed"), QJsonArray::fromStringList(m_existed));
     journal.insert(QStringLiteral("addedAircraft"), QJsonArray::fromStringList(m_addedAircraft));
     if (m_kind == Kind::Rename) journal.insert(QStringLiteral("renameTo"), m_renameTo);
+    // Earlier versions do not read it: they take a creation cut short back as the restore it is made as.
+    if (m_creation) journal.insert(kCreation, true);
     // A key of its own, which earlier versions do not read: they finish the change as they always did.
     if (m_identitiesNoted) {
         QJsonObject identities;
@@ -419,6 +444,7 @@ QString ChangeJournal::Load(const FolderHandle& working) {
     const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &parsed) : QJsonDocument();
     if (!bytes || parsed.error != QJsonParseError::NoError || !document.isObject()) return kUnreadable;
     const QJsonObject journal = document.object();
+    m_creation = m_kind == Kind::Restore && journal.value(kCreation).toBool();
     if (journal.value(QStringLiteral("crew")).toString().compare(m_crewNames.value(0), Qt::CaseInsensitive) != 0)
         return kUnreadable;
     QStringList others;
@@ -724,19 +750,17 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
             continue;
         }
         if (keptBy) *keptBy = kind;
-        return KeptText(kind, folder, folderName, name, reason);
+        return KeptText(kind, folder, folderName, name, reason, journal.m_creation);
     }
     return {};
 }
 
 // What the user is told of a name that a change not finished yet keeps.
 QString ChangeJournal::KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
-                                const QString& reason) {
-    const char* change[] = {"an import", "a restore", "a rename", "a delete"};
+                                const QString& reason, bool creation) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     QString text = QStringLiteral("The name '") + name + QStringLiteral("' is kept for ") +
-                   QString::fromLatin1(change[static_cast<int>(kind)]) + QStringLiteral(" of the files of '") +
-                   crewName + QStringLiteral("' that is not ") + EndingOf(kind) +
+                   ChangeTitle(kind, crewName, creation) + QStringLiteral(" that is not ") + EndingOf(kind) +
                    QStringLiteral(" yet (its working folder '") + folderName + QStringLiteral("' in '") +
                    QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) + QStringLiteral("'). ");
     if (!reason.isEmpty()) return text + reason;
@@ -764,6 +788,17 @@ bool ChangeJournal::ShowAsBefore(Kind kind, const QString& dataFolder, const QSt
     return true;
 }
 
+// Whether the working folder's journal, read as far as this user may, makes its crew member new.
+bool ChangeJournal::IsCreation(Kind kind, const QString& dataFolder, const QString& crewName,
+                               const QString& folderName) {
+    const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
+    if (kind != Kind::Restore || !working.IsOpen()) return false;
+    ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(folderName));
+    journal.m_keepWorkingFolder = true;
+    journal.Load(working);
+    return journal.m_creation;
+}
+
 // What the user must be told of the working folder, or the empty text.
 // With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change, unless the change is
 // one this program runs now: the program is not in the middle of it, and may end it.
@@ -778,9 +813,11 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     CrewMemberLock lock(dataFolder, crewName);
     if (!take(lock)) {
         // Writes to the crew member are refused meanwhile: the folder takes no locks, or another program holds theirs.
-        const bool shownAsBefore =
-            !lock.OtherFinisher().isEmpty() && ShowAsBefore(kind, dataFolder, crewName, folderName, shown);
-        return NotFinishedHere(kind, dataFolder, crewName, folderName, lock, shownAsBefore);
+        if (lock.OtherFinisher().isEmpty()) return {};
+        const bool shownAsBefore = ShowAsBefore(kind, dataFolder, crewName, folderName, shown);
+        const ToldChange change{kind, dataFolder, crewName, folderName,
+                                IsCreation(kind, dataFolder, crewName, folderName)};
+        return NotFinishedHere(change, lock, shownAsBefore);
     }
     // A link named like a working folder is none: neither it nor what it points at is touched.
     const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
@@ -790,7 +827,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     journal.m_keepWorkingFolder = true;
     QString problem = journal.Load(working);
     if (problem.isEmpty()) problem = journal.SetAsideProblem(working);
-    if (!problem.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, problem);
+    const ToldChange change{kind, dataFolder, crewName, folderName, journal.m_creation};
+    if (!problem.isEmpty()) return NotTakenBack(change, problem);
     // The other crew members too are held while their files go back: a program that opened one meanwhile has
     // loaded the folder, and so taken the change back, or it keeps the change for a later load.
     std::vector<std::unique_ptr<CrewMemberLock>> others;
@@ -798,18 +836,16 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         others.push_back(std::make_unique<CrewMemberLock>(dataFolder, other));
         if (take(*others.back())) continue;
         const QString reason = others.back()->Problem();
-        if (!reason.isEmpty()) return NotTakenBack(kind, dataFolder, crewName, folderName, reason);
-        return NotTakenBackYet(kind, dataFolder, crewName, folderName, others.back()->HeldByText());
+        if (!reason.isEmpty()) return NotTakenBack(change, reason);
+        return NotTakenBackYet(change, others.back()->HeldByText());
     }
     const QString left = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (left.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo);
-    if (left.isEmpty())
-        return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(kind, crewName) + journal.m_finishNote;
-    return NotTakenBack(kind, dataFolder, crewName, folderName,
-                        (GoesForward(kind) ? QStringLiteral("not all of it could be done (")
-                                           : QStringLiteral("not all of it could be put back (")) +
-                            left + u')');
+    if (left.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;
+    return NotTakenBack(change, (GoesForward(kind) ? QStringLiteral("not all of it could be done (")
+                                                   : QStringLiteral("not all of it could be put back (")) +
+                                    left + u')');
 }
 
 }  // namespace kytdb

@@ -66,6 +66,9 @@ public:
     // finish moves or removes only these files, and no other file that comes to bear one of their names; noted by
     // the next Begin.
     void NoteIdentities(const QStringList& paths);
+    // Of a restore: the files make their crew member new (a new crew member, a copy under a new name), which the
+    // texts of a change cut short then say; noted by the next Begin.
+    void NoteCreation() { m_creation = true; }
     // The change is done: the journal goes, and nothing is taken back.
     bool Commit(QString* error);
     // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
@@ -116,7 +119,8 @@ private:
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
     static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
-                            const QString& reason);
+                            const QString& reason, bool creation);
+    static bool IsCreation(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName);
     static QString SetAsideFolderName();
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
@@ -153,6 +157,7 @@ private:
     // every file under a noted name as the noted file.
     QMap<QString, QString> m_identities;
     bool m_identitiesNoted = false;
+    bool m_creation = false;
     // What the user is told of a finish that left files alone or took the rename back, following "… was cut short".
     QString m_finishNote;
     // A rename that could not be finished and was taken back to the old name, and why.

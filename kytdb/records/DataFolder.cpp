@@ -1,5 +1,9 @@
 #include "kytdb/records/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -75,6 +79,13 @@ const QString kGlobalSettings = QStringLiteral("global settings");
 
 [[noreturn]] void RaiseGlobalOptionsError(const QString& path, const QString& reason) {
     ErrorDescriptions::RaiseWriteError(kGlobalSettings, path, reason);
+}
+
+// A file this user may not read is not one that could not be written.
+[[noreturn]] void RaiseGlobalOptionsReadError(const QString& path, const QString& reason) {
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("The global settings file '") + path +
+                                                               QStringLiteral("' cannot be read (") + reason +
+                                                               QStringLiteral(")"));
 }
 
 // ---- name checks ----
@@ -232,6 +243,21 @@ void RestoreDataDirectory(const QString& folder) {
 
 QString ViewOnlyReason() {
     return TheState().viewOnlyReason;
+}
+
+void RefuseUnreadableFolder() {
+    const QString folder = TheState().dataFolder;
+    // As this process acts (its effective user), as every opening of a file meets it. A folder that is not there is
+    // left to the load, which tells it as ever.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) == 0) return;
+    const int failure = errno;
+    if (failure != EACCES && failure != EPERM) return;
+    ErrorDescriptions::RaiseFileError(
+        kytRtPermissionDenied,
+        u'\'' + QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) +
+            QStringLiteral("' cannot be opened: this user may not read the folder (") +
+            ErrorDescriptions::SystemReason(failure) +
+            QStringLiteral("). Ask whoever looks after the folder for access to it, or open another data folder."));
 }
 
 QString GetDataDirectory() {
@@ -399,9 +425,15 @@ GlobalOptionsRecord ReadGlobalOptionsFile() {
     const QString path = GlobalOptionsPath();
     RecordFile(path, GlobalOptionsRecord::kLength, kGlobalSettings).EnsureExists();
     QFile file;
-    if (!EntryKind::OpenForReading(file, path)) RaiseGlobalOptionsError(path, SafeFile::FailureReason(path, errno));
+    if (!EntryKind::OpenForReading(file, path)) {
+        const int failure = errno;
+        // A folder, a FIFO or a link at the name is named as what it is; reading again would not help.
+        if (const QString odd = EntryKind::OddEntry(path); !odd.isEmpty())
+            ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+        RaiseGlobalOptionsReadError(path, ErrorDescriptions::SystemReason(failure));
+    }
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
-    if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, file.errorString());
+    if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsReadError(path, file.errorString());
     return GlobalOptionsRecord::FromBytes(bytes);
 }
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {

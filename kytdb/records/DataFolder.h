@@ -38,6 +38,9 @@ void RestoreDataDirectory(const QString& folder);
 // Why this program only views the open folder (it can make no lock file there: a read-only mount, a folder this user
 // may not write), or the empty text where it may change it; decided when the folder is set.
 QString ViewOnlyReason();
+// Raises, with the system's reason, where this user may not read the open folder (list it and open its files): such
+// a folder would read as one without crew members, and its first file not found be told as a write that failed.
+void RefuseUnreadableFolder();
 // Whether the folder is the open data folder, however its path reaches it (a link, another spelling, a second mount of
 // it): the one question of every road that must know. False while no folder is open.
 bool IsDataFolder(const QString& folder);

@@ -765,7 +765,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
         prompts->AnswerOpenFile(other.filePath("Dee.60D"));
         prompts->AnswerMessage(kytOK);
         CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-        EXPECT_EQ(LastText(), probe.HeldByText() + QStringLiteral(".\r\rPlease close it there and then try again."));
+        EXPECT_EQ(LastText(), probe.HeldByText() + QStringLiteral(". Please close it there and try again."));
         EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u) << "asked nothing before";
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_TRUE(opened.empty());

@@ -281,6 +281,33 @@ TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
 }
 
+// A folder only viewed cannot keep the agreement: given there, it holds for the run, and nothing is written or told
+// beyond the start's word that the folder is only viewed; the next start asks again.
+TEST_F(StartupTest, TheAgreementGivenInAFolderOnlyViewedHoldsForTheRunWithoutAWrite) {
+    MakeCrewMember("Ann");
+    const auto before = kyttest::TreeBytes(DataFolder(), false);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const size_t told = prompts->Records().size();
+        windows->calls.clear();
+        {
+            const kyttest::FolderTakingNoLocks viewer(DataFolder());
+            prompts->AnswerMessage(kytOK);
+            prompts->AnswerModal([](QDialog& d) { static_cast<frmLicenceAgreement&>(d).cmdAgree->click(); });
+            EXPECT_EQ(Main_module::Startup(u'"' + DataFolder() + u'"'), Main_module::StartupResult::Running);
+        }
+        EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+        std::vector<QString> messages;
+        for (size_t i = told; i < prompts->Records().size(); ++i) {
+            if (prompts->Records()[i].kind == PromptKind::Message) messages.push_back(prompts->Records()[i].text);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains("' is open for viewing only: ")) << messages[0].toStdString();
+        EXPECT_FALSE(LicenceAgreed());
+        EXPECT_EQ(kyttest::TreeBytes(DataFolder(), false), before);
+    }
+}
+
 // The message says what happened, with the system's reason, and no error number. A folder where the options file
 // should be makes the library refuse the folder, as a read-only folder does for a user whom permissions stop; a
 // link there that points nowhere would have the options file made through it, which the library refuses too.

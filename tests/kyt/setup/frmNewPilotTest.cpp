@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "kyt/setup/NewPilotDialog.h"
 #include "kyt/setup/frmNewPilot.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -166,6 +167,23 @@ TEST_F(frmNewPilotTest, AFolderOnlyViewedIsToldWithWhatToDo) {
     EXPECT_EQ(dialog->txtName->text(), "Bob");
     EXPECT_EQ(Files(), before);
     EXPECT_TRUE(created.isEmpty());
+}
+
+// New Crew Member, from either window, tells a folder only viewed before it asks for a name.
+TEST_F(frmNewPilotTest, AFolderOnlyViewedIsToldBeforeANameIsAsked) {
+    dialog.reset();
+    const QStringList before = Files();
+    prompts->AnswerMessage(kytOK);
+    {
+        const kyttest::FolderRefusingWrites refusing(DataFolder());
+        EXPECT_EQ(ShowNewPilotDialog(nullptr), QString());
+    }
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    const PromptRequest& told = prompts->Records().back();
+    EXPECT_EQ(told.kind, PromptKind::Message);
+    EXPECT_EQ(told.text, kyttest::ViewOnlyChangeText(DataFolder()));
+    EXPECT_EQ(told.title, "New Crew Member");
+    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(frmNewPilotTest, CancelWritesNothing) {

@@ -37,6 +37,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/api/PilotsSummaryItems.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
@@ -312,27 +313,42 @@ TEST_F(frmPilotSumTest, DeleteAsksTheAdministratorThenTheUserWithNoAsTheDefault)
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }
 
-// Another program has the crew member open: the user is told who, before any question, and no file changes.
+// Another program has the crew member open: the user is told who, and what to do about that program, before any
+// question, and no file changes. Kyt keeps the crew member of its main window open while only its crew summary shows.
 TEST_F(frmPilotSumTest, DeletingACrewMemberOpenInAnotherProgramNamesWhoHasThemOpenWithoutAsking) {
     MakeCrewMember("Ann");
     Open();
     const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
     const QByteArray days = kyttest::ReadAll(DataFolder() + "Ann.60D");
-    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
-    ASSERT_TRUE(other.Held());
-    prompts->AnswerMessage(kytOK);
-    Select(1);
-    window->mnuDelete_Lst->trigger();
-    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'|').toStdString();
-    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("'Ann' is in use on the computer '")))
-        << Messages()[0].toStdString();
-    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(". Please close it there and try again.")));
-    const auto told = prompts->RecordsOf(kyt::PromptKind::Message).back();
-    EXPECT_EQ(told.icon, kytExclamation);
-    EXPECT_EQ(told.title, "Delete Pilot");
-    EXPECT_EQ(Names(), QStringList({"Ann"}));
-    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
+    const struct {
+        const char* program;
+        const char* advice;
+    } cases[] = {
+        {"", ". Please close it there and try again."},
+        {"kyt",
+         ": Kyt there has them open in its main window, which may be hidden behind its crew summary. Please close Kyt "
+         "there, or open another crew member in its main window, and try again."},
+        {"kytpackageimport", ": a package import there is bringing in their data. Please try again once it has ended."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"), QString::fromLatin1(c.program));
+        ASSERT_TRUE(other.Held());
+        kytdb::CrewMemberLock probe(DataFolder(), QStringLiteral("Ann"));
+        ASSERT_TRUE(probe.HeldElsewhere());
+        const qsizetype told = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        Select(1);
+        window->mnuDelete_Lst->trigger();
+        ASSERT_EQ(Messages().size(), told + 1) << Messages().join(u'|').toStdString();
+        EXPECT_EQ(Messages().back(), probe.HeldByText() + QString::fromLatin1(c.advice));
+        const auto message = prompts->RecordsOf(kyt::PromptKind::Message).back();
+        EXPECT_EQ(message.icon, kytExclamation);
+        EXPECT_EQ(message.title, "Delete Pilot");
+        EXPECT_EQ(Names(), QStringList({"Ann"}));
+        EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"), days);
+    }
 }
 
 // In a folder this program may only view (a read-only mount, a folder this user may not write), a delete or a
@@ -637,6 +653,18 @@ TEST_F(frmPilotSumTest, AnEmptyFolderOffersTheNewCrewMemberDialogAndShowsNoCrew)
     EXPECT_EQ(Grid().RowCount(), 0);
     EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumEmpty");
+}
+
+// An empty folder only viewed, as the start has told, offers no crew member to make: nothing is asked or told again.
+TEST_F(frmPilotSumTest, AnEmptyFolderOnlyViewedOffersNoNewCrewMember) {
+    {
+        const kyttest::FolderTakingNoLocks viewer(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        Open();
+        window->DisplayNewPilotScreenIfNoPilotsExist();
+    }
+    EXPECT_TRUE(prompts->Records().empty());
+    Database().OpenDatabase(DataFolder());
 }
 
 TEST_F(frmPilotSumTest, TheFirstCrewMemberMadeInAnEmptyFolderIsListed) {

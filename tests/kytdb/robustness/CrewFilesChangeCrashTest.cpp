@@ -30,6 +30,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/data/PilotAircraftType.h"
 #include "kytdb/data/PilotAircraftTypeSet.h"
 #include "kytdb/records/ChangeJournal.h"
@@ -318,6 +319,84 @@ void MakeWorkingFoldersReadOnly(const QString& folder, bool readOnly) {
             const bool dir = QFileInfo(path).isDir();
             chmod(QFile::encodeName(path).constData(), readOnly ? (dir ? 0555 : 0444) : (dir ? 0700 : 0600));
         }
+    }
+}
+
+// A new crew member's making (New, Save As) or a restore, cut short where only another program may take it back: the
+// load and the name's refusal tell it as what it was and who takes it back; that program then takes it back whole.
+TEST_F(CrewFilesChangeCrash, AChangeCutShortThatAnotherProgramTakesBackIsToldAsWhatItWas) {
+    const QString dan = QStringLiteral("Dan");
+    // New crew member Dan killed once their first file is made, with the lock the killed program left.
+    const auto makingKilled = [&](const QString& folder) {
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder);
+            kytdb::NewCrewFiles::SetStepObserver([](kytdb::NewCrewFiles::Step step) {
+                if (step == kytdb::NewCrewFiles::Step::FileMade) raise(SIGKILL);
+            });
+            database.Pilots()->Add(dan)->Save();
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    };
+    // A restore of Dan whose program ended before it brought any file in.
+    const auto restoreLeft = [&](const QString& folder) {
+        kytdb::CrewMemberLock lock(folder, dan);
+        if (!lock.TryAcquire()) return false;
+        kytdb::ChangeJournal journal(kytdb::ChangeJournal::Kind::Restore, folder, {dan});
+        QString error;
+        return journal.Begin({QDir(folder).filePath(dan + ".60D")}, &error);
+    };
+    const struct {
+        const char* what;
+        bool making;
+        bool otherComputer;
+        const char* change;
+        const char* who;
+    } cases[] = {
+        {"making, lock of another computer", true, true, "The making of the new crew member 'Dan'",
+         "; the program on the computer 'another-computer' takes it back when it next opens the folder."},
+        {"making, folder this user may not write", true, false, "The making of the new crew member 'Dan'",
+         "; a program that may write it takes it back when it next opens the folder."},
+        {"restore, lock of another computer", false, true, "A restore of the files of 'Dan'",
+         "; the program on the computer 'another-computer' takes it back when it next opens the folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        ASSERT_TRUE(c.making ? makingKilled(folder->path()) : restoreLeft(folder->path()));
+        const QString lockPath = QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(dan));
+        if (c.otherComputer) kyttest::WriteAll(lockPath, "4242\nkyt\nanother-computer\n");
+        // Another user views the folder, and may read the working folder (a group's member).
+        MakeWorkingFoldersReadOnly(folder->path(), !c.otherComputer);
+        QString told;
+        QString kept;
+        {
+            std::optional<kyttest::FolderTakingNoLocks> viewer;
+            if (!c.otherComputer) viewer.emplace(folder->path());
+            kytdb::KytDatabase database;
+            ASSERT_NO_THROW(database.OpenDatabase(folder->path()));
+            told = database.InterruptedChangesLeft().join(u'\n');
+            kept = kytdb::ChangeJournal::KeptForChange(folder->path(), dan);
+            database.CloseDatabase();
+        }
+        const QString change = QString::fromLatin1(c.change);
+        EXPECT_TRUE(told.startsWith(change + " was cut short and is not taken back yet: ")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.who))) << told.toStdString();
+        EXPECT_TRUE(kept.startsWith(QStringLiteral("The name 'Dan' is kept for ") + change.at(0).toLower() +
+                                    change.mid(1) + " that is not taken back yet"))
+            << kept.toStdString();
+        MakeWorkingFoldersReadOnly(folder->path(), false);
+        QFile::remove(lockPath);
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+        EXPECT_FALSE(database.Pilots()->Exists(dan));
+        EXPECT_EQ(NamedAfter(folder->path(), dan), QStringList());
+        database.CloseDatabase();
     }
 }
 

@@ -350,3 +350,31 @@ TEST_F(SharedGroupFolder, ADeadUsersLocksAreTakenOverInAFolderWithTheStickyBit) 
 }
 
 }  // namespace
+
+// A user outside the group is told what stops them, with the system's reason: a folder they may not read, or a
+// settings file they may not read in one they may list. Neither is told as a folder only viewed or a write that failed.
+TEST_F(SharedGroupFolder, AUserWhoMayNotReadTheFolderOrItsFilesIsToldSo) {
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    const QString options = QDir(data).filePath(QStringLiteral("GlobalOptions.dat"));
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        QString told;
+    } cases[] = {
+        {"a folder of the group alone", 02770, 0664,
+         "'" + data +
+             "' cannot be opened: this user may not read the folder (Permission denied). Ask whoever looks after "
+             "the folder for access to it, or open another data folder."},
+        {"files of the group alone", 02775, 0660,
+         "The global settings file '" + options + "' cannot be read (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(QFile::encodeName(data).constData(), c.folderMode);
+        for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+            ::chmod(QFile::encodeName(QDir(data).filePath(name)).constData(), c.fileMode);
+        const QStringList load = Run(kOutsider, {QStringLiteral("load"), data, kAnn});
+        EXPECT_EQ(Said(load, QStringLiteral("error")), c.told) << load.join(u'\n').toStdString();
+    }
+}
