@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "kytdb/core/SharedFolderMode.h"
 
@@ -76,15 +77,32 @@ qint64 AgeOf(const struct stat& info) {
     return changed.msecsTo(QDateTime::currentDateTime());
 }
 
+bool SameStamp(const struct stat& before, const struct stat& now) {
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec && before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// A file that names no holder gets the moment a holder takes to write its name after making it. Its age tells when
+// that moment is over; a time stamp ahead of this computer's clock (another computer's, or one set by hand) tells no
+// age, and would hold the lock until that time came: such a file is watched through the moment instead. The stamp
+// from before the wait, for a file that was watched.
+std::optional<struct stat> WaitTheNamingMoment(const QString& path, const struct stat& info) {
+    if (NamesAHolder(path)) return std::nullopt;
+    const qint64 age = AgeOf(info);
+    if (age >= kNamelessForMs) return std::nullopt;
+    QThread::msleep(static_cast<unsigned long>(age >= 0 ? kNamelessForMs - age : kNamelessForMs));
+    return age < 0 ? std::optional<struct stat>(info) : std::nullopt;
+}
+
 // Whether the lock file's holder is gone, as its content and age tell: a holder of this computer whose process has
 // ended, one older than `staleAfter` (zero: never by its age), or a file that has named nobody for longer than any
-// holder takes to write its name.
-bool HolderGone(const QString& path, const struct stat& info, std::chrono::milliseconds staleAfter) {
+// holder takes to write its name: by its age, or, watched from `watched`, unchanged through that moment.
+bool HolderGone(const QString& path, const struct stat& info, std::chrono::milliseconds staleAfter,
+                const std::optional<struct stat>& watched) {
     const qint64 age = AgeOf(info);
     if (staleAfter.count() > 0 && std::abs(age) > staleAfter.count()) return true;
     if (NamesAHolder(path)) return HolderProcessEnded(path);
-    // A time stamp ahead of this computer's clock is another computer's: only the age rule stays for it.
-    return age >= kNamelessForMs;
+    return age >= kNamelessForMs || (watched && SameStamp(*watched, info));
 }
 
 bool TakeRemovalLock(QLockFile& removing, const QString& path);
@@ -98,9 +116,7 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
-    const qint64 age = AgeOf(info);
-    if (!NamesAHolder(path) && age >= 0 && age < kNamelessForMs)
-        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
+    const std::optional<struct stat> watched = WaitTheNamingMoment(path, info);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     bool removed = false;
@@ -109,7 +125,7 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
         QLockFile removing(RemovalLockPath(path));
         struct stat held {};
         if ((!underRemovalLock || TakeRemovalLock(removing, path)) && SameFile(fd, path) && ::fstat(fd, &held) == 0 &&
-            HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
+            HolderGone(path, held, staleAfter, watched) && SameFile(fd, path)) {
             removed = ::unlink(name.constData()) == 0;
         }
     }
@@ -138,14 +154,17 @@ QString RemovalLockPath(const QString& path) {
 }
 
 bool StaysWithoutHolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink()) return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // Checked as this process acts (its effective user), which is what a removal would meet.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
-        return false;
-    const bool ended = NamesAHolder(path) ? HolderProcessEnded(path)
-                                          : info.lastModified().msecsTo(QDateTime::currentDateTime()) >= kNamelessForMs;
-    return ended && HeldOpenByNobody(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    const std::optional<struct stat> watched = WaitTheNamingMoment(path, info);
+    struct stat now {};
+    constexpr std::chrono::milliseconds kNeverByAge{0};
+    return ::lstat(name.constData(), &now) == 0 && HolderGone(path, now, kNeverByAge, watched) &&
+           HeldOpenByNobody(path);
 }
 
 bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter) {

@@ -117,6 +117,7 @@ private:
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason);
     static QString SetAsideFolderName();
+    bool MayNameOther(const QJsonObject& journal, const QString& name) const;
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
     QString Load(const FolderHandle& working);

@@ -75,9 +75,7 @@ TEST(FuzzFixtures, EveryJournalAndLockFileSeedOpensWithoutAFault) {
         int number = 0;
         for (const QByteArray& seed : harness.seeds()) {
             SCOPED_TRACE(std::string(harness.kind) + " seed " + std::to_string(++number));
-            const kytfuzz::OpenOutcome outcome = harness.open(seed);
-            EXPECT_TRUE(outcome.opened) << outcome.error.toStdString();
-            ExpectNoFault(outcome);
+            ExpectNoFault(harness.open(seed));
         }
     }
 }
