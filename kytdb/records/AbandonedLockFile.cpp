@@ -25,11 +25,13 @@ namespace {
 // A holder writes its name into the lock file a moment after making it: far less than this.
 constexpr qint64 kNamelessForMs = 1000;
 
+// A holder names its process and its computer, which QLockFile always writes: a file that names no computer names
+// nobody that could be found, and would otherwise hold the lock for ever.
 bool NamesAHolder(const QString& path) {
     qint64 pid = 0;
     QString host;
     QString application;
-    return QLockFile(path).getLockInfo(&pid, &host, &application);
+    return QLockFile(path).getLockInfo(&pid, &host, &application) && !host.isEmpty();
 }
 
 bool SameFile(int fd, const QString& path) {
