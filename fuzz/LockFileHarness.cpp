@@ -100,16 +100,18 @@ void Write(const QString& path, const QByteArray& bytes, std::chrono::seconds ch
 }
 
 // Whether a program may hold the lock whose file is at `path`, as its content and age tell: one older than the stale
-// time (zero: none) holds nothing; a file that names no holder, or a process number no process can have, holds
-// nothing; one that names another computer, or a process of this computer that runs, may hold it.
+// time (zero: none) holds nothing; a file that names no holder, or a process number no system gives (beyond 32 bits,
+// or on this computer beyond its own type), holds nothing; one that names another computer, or a process of this
+// computer that runs, may hold it.
 bool MayBeHeld(const QString& path, std::chrono::seconds changedAt, std::chrono::milliseconds staleAfter) {
     if (staleAfter.count() > 0 && std::chrono::abs(changedAt) > staleAfter) return false;
     qint64 process = 0;
     QString host;
     QString application;
     if (!QLockFile(path).getLockInfo(&process, &host, &application)) return false;
-    if (process <= 0 || process > std::numeric_limits<pid_t>::max()) return false;
+    if (process <= 0 || process > std::numeric_limits<quint32>::max()) return false;
     if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
+    if (process > std::numeric_limits<pid_t>::max()) return false;
     return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
 }
 

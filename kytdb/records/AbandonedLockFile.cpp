@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "kytdb/core/SharedFolderMode.h"
@@ -25,13 +26,16 @@ namespace {
 // A holder writes its name into the lock file a moment after making it: far less than this.
 constexpr qint64 kNamelessForMs = 1000;
 
-// A holder names its process and its computer, which QLockFile always writes: a file that names no computer names
-// nobody that could be found, and would otherwise hold the lock for ever.
+// No system numbers its processes beyond 32 bits.
+constexpr qint64 kLargestProcessNumber = std::numeric_limits<quint32>::max();
+
+// A holder names its process and its computer, which QLockFile always writes: a file that names no computer, or a
+// process number no system gives, names nobody that could be found, and would otherwise hold the lock for ever.
 bool NamesAHolder(const QString& path) {
     qint64 pid = 0;
     QString host;
     QString application;
-    return QLockFile(path).getLockInfo(&pid, &host, &application) && !host.isEmpty();
+    return QLockFile(path).getLockInfo(&pid, &host, &application) && !host.isEmpty() && pid <= kLargestProcessNumber;
 }
 
 bool SameFile(int fd, const QString& path) {
@@ -60,6 +64,8 @@ bool HolderProcessEnded(const QString& path) {
     QString application;
     if (!QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
     if (pid <= 0 || host != QSysInfo::machineHostName()) return false;
+    // No process of this computer has a number beyond its own type, which would ask another process (or all of them).
+    if (pid > std::numeric_limits<pid_t>::max()) return true;
     return (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || MadeBeforeThisStart(path);
 }
 
