@@ -189,7 +189,9 @@ void ReadPilot(KytDatabase& db, const std::shared_ptr<Pilot>& pilot) {
     });
 }
 
-void ReadEverything(KytDatabase& db) {
+}  // namespace
+
+void ReadFolder(KytDatabase& db) {
     Try([&] { db.Options(); });
     Try([&] {
         const auto aircraft = db.Aircraft();
@@ -212,6 +214,8 @@ void ReadEverything(KytDatabase& db) {
         for (const auto& pilot : *all) ReadPilot(db, pilot);
     });
 }
+
+namespace {
 
 void ResetWorkFolder(FolderFile file, const QByteArray& bytes) {
     Folders& folders = TheFolders();
@@ -326,7 +330,7 @@ OpenOutcome OpenWithFile(FolderFile file, const QByteArray& bytes) {
         KytDatabase db;
         db.OpenDatabase(TheFolders().work);
         outcome.opened = true;
-        ReadEverything(db);
+        ReadFolder(db);
     } catch (const KytError& error) {
         outcome.error = error.Description();
     }

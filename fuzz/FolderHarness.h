@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -9,6 +10,10 @@
 // after opening: every crew member's days with their totals and warnings, remarks, logbook, aircraft types and
 // settings, the aircraft register, the global options and the notices. Shared by the fuzz targets and by the
 // test that replays every input that ever broke a reader.
+namespace kytdb {
+class KytDatabase;
+}
+
 namespace kytfuzz {
 
 // The files of a data folder that the library reads, one fuzz target each.
@@ -35,6 +40,9 @@ QString FileName(FolderFile file);
 struct OpenOutcome {
     bool opened = false;  // false: the open raised a library error
     QString error;        // that error's text
+    // What must hold whatever the input and did not (a file the open had no business with changed, a lock that no
+    // program holds was refused): a fault as a crash is.
+    QStringList faults;
 };
 
 // Installs what the library needs without a desktop session (an in-memory keyring, cheap password hashes) and
@@ -46,6 +54,9 @@ void Prepare();
 QByteArray SeedBytes(FolderFile file);
 // Every file of the seed folder by name.
 const std::map<QString, QByteArray>& SeedFiles();
+
+// Reads through the library what the program reads after opening the folder (every crew member, the shared files).
+void ReadFolder(kytdb::KytDatabase& db);
 
 // A fresh copy of the seed folder with `bytes` as the file, opened and read. A library error is the defined
 // outcome of a bad file; anything else (a crash, a sanitizer report, another exception) is a fault.

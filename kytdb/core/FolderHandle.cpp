@@ -142,7 +142,10 @@ std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxByte
     std::optional<QByteArray> bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes &&
         file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        bytes = file.read(maxBytes + 1);
+        // As much as the file holds, and a byte more to see it grow: a buffer of the largest size allowed would be
+        // taken (and cleared) at every read.
+        bytes = file.read(info.st_size + 1);
+        if (bytes->size() > info.st_size) bytes->append(file.read(maxBytes + 1 - bytes->size()));
         if (file.error() != QFileDevice::NoError || bytes->size() > maxBytes) bytes.reset();
     }
     ::close(fd);

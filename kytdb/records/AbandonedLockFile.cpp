@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
@@ -27,11 +29,16 @@ namespace {
 // A holder writes its name into the lock file a moment after making it: far less than this.
 constexpr qint64 kNamelessForMs = 1000;
 
+// No system numbers its processes beyond 32 bits.
+constexpr qint64 kLargestProcessNumber = std::numeric_limits<quint32>::max();
+
+// A holder names its process and its computer, which QLockFile always writes: a file that names no computer, or a
+// process number no system gives, names nobody that could be found, and would otherwise hold the lock for ever.
 bool NamesAHolder(const QString& path) {
     qint64 pid = 0;
     QString host;
     QString application;
-    return QLockFile(path).getLockInfo(&pid, &host, &application);
+    return QLockFile(path).getLockInfo(&pid, &host, &application) && !host.isEmpty() && pid <= kLargestProcessNumber;
 }
 
 bool SameFile(int fd, const QString& path) {
@@ -60,6 +67,8 @@ bool HolderProcessEnded(const QString& path) {
     QString application;
     if (!QLockFile(path).getLockInfo(&pid, &host, &application)) return false;
     if (pid <= 0 || host != QSysInfo::machineHostName()) return false;
+    // No process of this computer has a number beyond its own type, which would ask another process (or all of them).
+    if (pid > std::numeric_limits<pid_t>::max()) return true;
     return (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || MadeBeforeThisStart(path);
 }
 
@@ -79,15 +88,32 @@ qint64 AgeOf(const struct stat& info) {
     return changed.msecsTo(QDateTime::currentDateTime());
 }
 
+bool SameStamp(const struct stat& before, const struct stat& now) {
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec && before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// A file that names no holder gets the moment a holder takes to write its name after making it. Its age tells when
+// that moment is over; a time stamp ahead of this computer's clock (another computer's, or one set by hand) tells no
+// age, and would hold the lock until that time came: such a file is watched through the moment instead. The stamp
+// from before the wait, for a file that was watched.
+std::optional<struct stat> WaitTheNamingMoment(const QString& path, const struct stat& info) {
+    if (NamesAHolder(path)) return std::nullopt;
+    const qint64 age = AgeOf(info);
+    if (age >= kNamelessForMs) return std::nullopt;
+    QThread::msleep(static_cast<unsigned long>(age >= 0 ? kNamelessForMs - age : kNamelessForMs));
+    return age < 0 ? std::optional<struct stat>(info) : std::nullopt;
+}
+
 // Whether the lock file's holder is gone, as its content and age tell: a holder of this computer whose process has
 // ended, one older than `staleAfter` (zero: never by its age), or a file that has named nobody for longer than any
-// holder takes to write its name.
-bool HolderGone(const QString& path, const struct stat& info, std::chrono::milliseconds staleAfter) {
+// holder takes to write its name: by its age, or, watched from `watched`, unchanged through that moment.
+bool HolderGone(const QString& path, const struct stat& info, std::chrono::milliseconds staleAfter,
+                const std::optional<struct stat>& watched) {
     const qint64 age = AgeOf(info);
     if (staleAfter.count() > 0 && std::abs(age) > staleAfter.count()) return true;
     if (NamesAHolder(path)) return HolderProcessEnded(path);
-    // A time stamp ahead of this computer's clock is another computer's: only the age rule stays for it.
-    return age >= kNamelessForMs;
+    return age >= kNamelessForMs || (watched && SameStamp(*watched, info));
 }
 
 bool TakeRemovalLock(QLockFile& removing, const QString& path, TakenOverLock& removingInPlace);
@@ -110,9 +136,7 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // A file made a moment ago may be a living holder's that has not written its name yet: it gets that moment.
-    const qint64 age = AgeOf(info);
-    if (!NamesAHolder(path) && age >= 0 && age < kNamelessForMs)
-        QThread::msleep(static_cast<unsigned long>(kNamelessForMs - age));
+    const std::optional<struct stat> watched = WaitTheNamingMoment(path, info);
     // Opened to be written where it may have to be taken over in place and the file lets this user write it.
     int fd = inPlace ? EntryKind::OpenRegular(path, O_RDWR | O_NOFOLLOW) : -1;
     if (fd < 0) fd = EntryKind::OpenRegular(path, O_RDONLY | O_NOFOLLOW);
@@ -125,7 +149,7 @@ bool RemoveIfGone(const QString& path, std::chrono::milliseconds staleAfter, boo
         TakenOverLock removingInPlace;
         struct stat held {};
         if ((!underRemovalLock || TakeRemovalLock(removing, path, removingInPlace)) && SameFile(fd, path) &&
-            ::fstat(fd, &held) == 0 && HolderGone(path, held, staleAfter) && SameFile(fd, path)) {
+            ::fstat(fd, &held) == 0 && HolderGone(path, held, staleAfter, watched) && SameFile(fd, path)) {
             removed = ::unlink(name.constData()) == 0;
             if (!removed && (errno == EPERM || errno == EACCES) && inPlace && Writable(fd)) {
                 kept = true;
@@ -166,14 +190,17 @@ QString RemovalLockPath(const QString& path) {
 }
 
 bool StaysWithoutHolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink()) return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // Checked as this process acts (its effective user), which is what a removal would meet.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
-        return false;
-    const bool ended = NamesAHolder(path) ? HolderProcessEnded(path)
-                                          : info.lastModified().msecsTo(QDateTime::currentDateTime()) >= kNamelessForMs;
-    return ended && HeldOpenByNobody(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    const std::optional<struct stat> watched = WaitTheNamingMoment(path, info);
+    struct stat now {};
+    constexpr std::chrono::milliseconds kNeverByAge{0};
+    return ::lstat(name.constData(), &now) == 0 && HolderGone(path, now, kNeverByAge, watched) &&
+           HeldOpenByNobody(path);
 }
 
 bool RemoveIfAbandoned(const QString& path, std::chrono::milliseconds staleAfter) {

@@ -460,7 +460,12 @@ QString ChangeJournal::Load(const FolderHandle& working) {
         // A journal naming any other name can only be hand-made.
         if (!Data::IsCrewMemberName(name))
             return QStringLiteral("its journal names '") + name + QStringLiteral("', who cannot be a crew member");
-        if (!m_crewNames.contains(name, Qt::CaseInsensitive)) m_crewNames << name;
+        if (m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
+        // Their files would be the change's to put back, move or remove.
+        if (!MayNameOther(journal, name))
+            return QStringLiteral("its journal names '") + name +
+                   QStringLiteral("', whose files this change cannot have changed");
+        m_crewNames << name;
     }
     if (m_kind == Kind::Rename) {
         if (const QString problem = LoadRenameTarget(journal); !problem.isEmpty()) return problem;
@@ -473,6 +478,15 @@ QString ChangeJournal::Load(const FolderHandle& working) {
         }
     }
     return {};
+}
+
+// Whether the journal may name `name` besides the crew member its working folder is named after: a restore changes
+// several crew members at once and a rename the crew member and their new name, while an import or a delete changes
+// one crew member alone.
+bool ChangeJournal::MayNameOther(const QJsonObject& journal, const QString& name) const {
+    if (m_kind == Kind::Restore) return true;
+    return m_kind == Kind::Rename &&
+           journal.value(QStringLiteral("renameTo")).toString().compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // The new name of a rename: one of the crew members the journal names, whose locks the finishing holds.

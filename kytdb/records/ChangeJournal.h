@@ -122,6 +122,7 @@ private:
                             const QString& reason, bool creation);
     static bool IsCreation(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName);
     static QString SetAsideFolderName();
+    bool MayNameOther(const QJsonObject& journal, const QString& name) const;
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
     QString Load(const FolderHandle& working);

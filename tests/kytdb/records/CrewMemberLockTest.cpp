@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,35 @@ TEST_F(CrewMemberLockTest, TheLockOfAProcessThatDiedIsTakenOver) {
     ASSERT_TRUE(QFileInfo::exists(dir.filePath(CrewMemberLock::FileName(QStringLiteral("Smith")))));
     CrewMemberLock lock(dir.path(), QStringLiteral("Smith"));
     EXPECT_TRUE(lock.TryAcquire());
+}
+
+// What any member of a shared folder can write at a lock's name: a file that names no holder anybody could find is
+// never a lock held for ever.
+TEST_F(CrewMemberLockTest, ALockFileNamingNoHolderThatCouldBeFoundIsTakenOver) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const struct {
+        const char* what;
+        QByteArray content;
+        int secondsAhead;
+    } cases[] = {
+        {"no name yet, stamped an hour ahead of the clock", QByteArray(), 3600},
+        {"no computer, and another computer's id", QByteArray::number(ended) + "\nkyt\n\nanother-machine-id\n", 0},
+        {"a process number beyond 32 bits", "34294967295\nkyt\nanother-computer\n", 0},
+        {"a process number of this computer beyond its type", "4294967295\nkyt\n" + host + "\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(CrewMemberLock::FileName(QStringLiteral("Ann")));
+        kyttest::WriteAll(path, c.content);
+        const timespec stamp{time(nullptr) + c.secondsAhead, 0};
+        const timespec times[2] = {stamp, stamp};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
+        EXPECT_TRUE(lock.TryAcquire()) << lock.HeldByText().toStdString();
+    }
 }
 
 TEST_F(CrewMemberLockTest, ASecondLockInThisProgramKnowsTheLockIsItsOwn) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 
 #include "fuzz/FolderHarness.h"
+#include "fuzz/JournalHarness.h"
+#include "fuzz/LockFileHarness.h"
 #include "tests/support/TestSupport.h"
 
 using kytfuzz::FolderFile;
@@ -18,8 +20,25 @@ namespace {
 
 // The inputs that once broke a reader, kept in the source tree: each is opened again the way its fuzz target
 // opens it, so the sanitizer build of the normal tests catches the fault coming back without clang.
-QString FixtureFolder(FolderFile file) {
-    return qEnvironmentVariable("KYT_SOURCE_DIR") + QStringLiteral("/tests/fixtures/fuzz/") + kytfuzz::KindName(file);
+QString FixtureFolder(const QString& kind) {
+    return qEnvironmentVariable("KYT_SOURCE_DIR") + QStringLiteral("/tests/fixtures/fuzz/") + kind;
+}
+
+// The harnesses whose input lays out a folder besides a file: their seeds and every input that once broke them
+// open with none of the faults the harness looks for (a file of a crew member the journal does not name changed, a
+// lock that nobody holds refused, ...).
+struct LayoutHarness {
+    const char* kind;
+    std::vector<QByteArray> (*seeds)();
+    kytfuzz::OpenOutcome (*open)(const QByteArray&);
+};
+const LayoutHarness kLayoutHarnesses[] = {
+    {"journal", kytfuzz::journal::Seeds, kytfuzz::journal::Open},
+    {"lockfile", kytfuzz::lockfile::Seeds, kytfuzz::lockfile::Open},
+};
+
+void ExpectNoFault(const kytfuzz::OpenOutcome& outcome) {
+    EXPECT_TRUE(outcome.faults.isEmpty()) << outcome.faults.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(FuzzFixtures, TheSeedFolderOpensWithEveryFileAsTheLibraryWroteIt) {
@@ -33,14 +52,32 @@ TEST(FuzzFixtures, EveryInputThatOnceBrokeAReaderOpensOrGivesALibraryError) {
     ASSERT_FALSE(qEnvironmentVariable("KYT_SOURCE_DIR").isEmpty());
     int replayed = 0;
     for (FolderFile file : kytfuzz::AllFolderFiles()) {
-        const QDir folder(FixtureFolder(file));
+        const QDir folder(FixtureFolder(kytfuzz::KindName(file)));
         for (const QString& name : folder.entryList(QDir::Files)) {
             SCOPED_TRACE((kytfuzz::KindName(file) + QLatin1Char('/') + name).toStdString());
             kytfuzz::OpenWithFile(file, kyttest::ReadAll(folder.filePath(name)));
             ++replayed;
         }
     }
+    for (const LayoutHarness& harness : kLayoutHarnesses) {
+        const QDir folder(FixtureFolder(QString::fromLatin1(harness.kind)));
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            SCOPED_TRACE(std::string(harness.kind) + '/' + name.toStdString());
+            ExpectNoFault(harness.open(kyttest::ReadAll(folder.filePath(name))));
+            ++replayed;
+        }
+    }
     RecordProperty("replayed", replayed);
+}
+
+TEST(FuzzFixtures, EveryJournalAndLockFileSeedOpensWithoutAFault) {
+    for (const LayoutHarness& harness : kLayoutHarnesses) {
+        int number = 0;
+        for (const QByteArray& seed : harness.seeds()) {
+            SCOPED_TRACE(std::string(harness.kind) + " seed " + std::to_string(++number));
+            ExpectNoFault(harness.open(seed));
+        }
+    }
 }
 
 // Run by the test below in a process of its own: makes a run folder, tells its path, and ends as asked.
