@@ -31,6 +31,7 @@ struct State {
     QString viewOnlyReason;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
+    std::vector<DamagedCrewMember> damagedPilots;
     ShownBeforeChange shownBeforeChange;
     QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
@@ -192,6 +193,17 @@ std::vector<PilotTableEntry>& PilotTable() {
 
 QStringList& PilotFilesLeftOut() {
     return TheState().pilotFilesLeftOut;
+}
+
+std::vector<DamagedCrewMember>& DamagedPilots() {
+    return TheState().damagedPilots;
+}
+
+const DamagedCrewMember* FindDamagedPilot(const QString& name) {
+    for (const DamagedCrewMember& damaged : TheState().damagedPilots) {
+        if (damaged.Name.compare(name, Qt::CaseInsensitive) == 0) return &damaged;
+    }
+    return nullptr;
 }
 
 QStringList& InterruptedChangesLeft() {

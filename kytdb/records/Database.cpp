@@ -33,8 +33,9 @@ int64_t WholeDay(double date) {
     return Rounding::ToInt32(date);
 }
 
-// Empty when both files exist or could be created, else the path of the first that could not.
-QString FileThatCannotBeOpened(const DayStore& store) {
+// Empty when both files exist or could be created, else the path of the first that could not. Without `create`
+// nothing is made: a missing file reads as empty, and what is no regular file a load lists as damaged beforehand.
+QString FileThatCannotBeOpened(const DayStore& store, bool create = true) {
     // The day file, which lists a crew member, is made last.
     for (const QString& own : {store.RemarksFilePath(), store.DayFilePath()}) {
         // A file read from elsewhere (a crew member shown as before a change cut short) is only read, never made.
@@ -43,6 +44,7 @@ QString FileThatCannotBeOpened(const DayStore& store) {
             if (!QFileInfo(path).isFile()) return path;
             continue;
         }
+        if (!create) continue;
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {
@@ -86,10 +88,10 @@ int16_t Magnitude(int32_t selector, int64_t rawSum) {
 
 }  // namespace
 
-bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version) {
+bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version, bool writes) {
     store.setPathStem(pathStem);
     CloseDayFiles(store);
-    const QString unopened = FileThatCannotBeOpened(store);
+    const QString unopened = FileThatCannotBeOpened(store, writes);
     if (!unopened.isEmpty()) {
         if (QFileInfo::exists(Data::ReadPathOf(store.DayFilePath()))) RaiseReadError(unopened);
         return false;
@@ -98,7 +100,7 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
     if (!ReadAllDays(store) || !CheckDayDates(store)) return false;
     if (version.read) {
         const int16_t current = version.read();
-        const int16_t upgraded = UpgradeDayFile(store, current);
+        const int16_t upgraded = UpgradeDayFile(store, current, writes);
         if (upgraded != current && version.write) version.write(upgraded);
     }
     return true;
@@ -290,7 +292,7 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
     return {0, Checked::Int16(static_cast<int64_t>(required) - sum)};
 }
 
-int16_t UpgradeDayFile(DayStore& store, int16_t version) {
+int16_t UpgradeDayFile(DayStore& store, int16_t version, bool write) {
     const bool clearInstrumentGround = version >= 1 && version <= 5;
     const bool stampUnstamped = version <= 6;
     // A file already at version 7 or later has nothing to change, and this runs at every load.
@@ -301,6 +303,10 @@ int16_t UpgradeDayFile(DayStore& store, int16_t version) {
         if (clearInstrumentGround) record.InstrumentGround = 0;
         if (stampUnstamped && record.ModifiedDateTimeUTC == 0.0) record.ModifiedDateTimeUTC = record.DayNumber;
         if (record == store.Record(position)) continue;
+        if (!write) {
+            store.ReplaceRecord(position, record);
+            continue;
+        }
         RewriteDayRecord(store, static_cast<int16_t>(position), record);
         rewritten = true;
     }
