@@ -97,11 +97,14 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
         return false;
     }
     store.setFilesOpen(true);
-    if (!ReadAllDays(store) || !CheckDayDates(store)) return false;
+    const bool empty = RecordFile(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat).Count() == 0;
+    if (!ReadAllDays(store, writes) || !CheckDayDates(store)) return false;
     if (version.read) {
         const int16_t current = version.read();
         const int16_t upgraded = UpgradeDayFile(store, current, writes);
         if (upgraded != current && version.write) version.write(upgraded);
+        // The blank day of an empty file is held in memory alone too.
+        if (empty && !writes && version.write) version.write(current);
     }
     return true;
 }
@@ -122,7 +125,7 @@ bool CloseDayFiles(DayStore& store) {
     return true;
 }
 
-bool ReadAllDays(DayStore& store) {
+bool ReadAllDays(DayStore& store, bool writes) {
     const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
@@ -141,7 +144,14 @@ bool ReadAllDays(DayStore& store) {
         RaiseReadError(file.Path());
     }
     store.AssignRecords(std::move(records));
-    if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
+    if (store.Count() > 0) return true;
+    if (writes) {
+        AddBlankDay(store, OleDate::Today());
+    } else {
+        DayRecord blank;
+        blank.DayNumber = static_cast<int32_t>(WholeDay(OleDate::Today()));
+        store.AppendRecord(blank);
+    }
     return true;
 }
 

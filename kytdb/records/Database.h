@@ -42,7 +42,7 @@ namespace kytdb::Database {
 // (skipped when `version.read` is empty). A day file that exists but cannot be opened or read raises a read
 // error instead of leaving an empty store that a later save would write over.
 // Without `writes` (a load, which writes nothing) no file is made and the upgrade changes the records in memory
-// alone; `version.write` is still told the version they are then at.
+// alone; `version.write` is still told of a change so held (the version the records are then at).
 bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version, bool writes = true);
 
 // The store's day file, whose write failures name the "pilot" data.
@@ -55,7 +55,8 @@ bool CloseDayFiles(DayStore& store);
 // Reads every whole record of the day file into the store; an empty or new file receives a blank record for
 // today. Raises the read error for an unreadable file and "Overflow" for more than 32767 records, leaving the
 // store as it was.
-bool ReadAllDays(DayStore& store);
+// Without `writes` the blank record is added in memory alone.
+bool ReadAllDays(DayStore& store, bool writes = true);
 
 // True when every DayNumber names a date from 1 January 100 to 31 December 9999.
 bool CheckDayDates(const DayRecordSet& records);

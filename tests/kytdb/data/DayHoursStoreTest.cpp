@@ -4,16 +4,16 @@
 
 #include <functional>
 
-#include "kytdb/core/DateTimeExtensions.h"
-#include "kytdb/core/KytTime.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
+#include "kytdb/core/DateTimeExtensions.h"
+#include "kytdb/core/KytTime.h"
 #include "kytdb/core/TimeDisplacement.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/Database.h"
+#include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
-#include "kytdb/data/Data.h"
-#include "kytdb/records/SetupOptionsCache.h"
-#include "kytdb/records/Database.h"
 #include "tests/support/CrewDayFolder.h"
 
 using namespace kytdb;
