@@ -79,6 +79,12 @@ QStringList KytDatabase::DamagedPilots() const {
     return texts;
 }
 
+QStringList KytDatabase::DamagedPilotNames() const {
+    QStringList names;
+    for (const DamagedCrewMember& damaged : Data::DamagedPilots()) names << damaged.Name;
+    return names;
+}
+
 QString KytDatabase::DamagedPilotText(const QString& name) const {
     const DamagedCrewMember* damaged = Data::FindDamagedPilot(name);
     return damaged ? damaged->Text() : QString();

@@ -50,6 +50,8 @@ public:
     // what stands there and what to do (restore them from a backup). They are not among Pilots(): nobody opens or
     // writes them.
     QStringList DamagedPilots() const;
+    // Their names, in the same order.
+    QStringList DamagedPilotNames() const;
     // The same text for a name of them (in any letter case); empty for any other name.
     QString DamagedPilotText(const QString& name) const;
     // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
