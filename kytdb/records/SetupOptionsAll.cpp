@@ -508,23 +508,25 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     if (shown && !shown->IsEmpty()) {
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
-    QString damage = DamageOf(path);
-    // The installation's settings, or a new name's, may be read through a link as any file of the folder may.
-    if (missing == Missing::Defaults && QFileInfo(path).isSymLink() && QFileInfo(path).isFile())
-        damage = DamageOf(QFileInfo(path).canonicalFilePath());
-    if (damage.isEmpty()) {
+    const QFileInfo info(path);
+    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
+    // shorter); a crew member's only when they can hold the crew member's own password.
+    const QString damage =
+        missing == Missing::Defaults ? (info.isFile() || !info.exists() ? QString() : DamageOf(path)) : DamageOf(path);
+    if (!damage.isEmpty()) {
+        // Defaults in place of a crew member's own settings would open them without their password.
+        ErrorDescriptions::RaiseError(
+            KytErrorCode::General, QStringLiteral("The settings file '") + path + QStringLiteral("' ") + damage + u'.');
+    }
+    if (info.isFile()) {
         QByteArray bytes = ReadFileBytes(path);
         // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
         if (bytes.size() < SetupOptionsRecord::kFileLength)
             bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
         m_record = DecodeRecord<SetupOptionsRecord>(bytes);
         if (m_record.SectorDays[0] == 0) m_record.SectorDays[0] = 365;
-    } else if (missing == Missing::Defaults && !QFileInfo(path).isSymLink() && !QFileInfo::exists(path)) {
-        SetupDefaults();
     } else {
-        // Defaults in place of a crew member's own settings would open them without their password.
-        ErrorDescriptions::RaiseError(
-            KytErrorCode::General, QStringLiteral("The settings file '") + path + QStringLiteral("' ") + damage + u'.');
+        SetupDefaults();
     }
     RepairAfterRead();
 }
