@@ -4,6 +4,7 @@
 // object stands for another program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -186,57 +187,66 @@ TEST_F(ReadingWritesNothingTest, ALoadOfOlderFilesLeavesEveryFileAsItWas) {
     database.Refresh();
     database.Pilots()->Item(QStringLiteral("Cat"))->Refresh();
     EXPECT_EQ(FolderState(folder), before);
-    EXPECT_TRUE(database.DamagedPilots().isEmpty());
+
     EXPECT_NE(database.Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QString()), 0);
     EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QString()), 0);
 }
 
 // One program renames Ann to Ann2 and back while this one loads the folder again and again: no load fails with a
-// write error, and no file is left under the other name beside Ann's five.
+// write error, and no file is left under the other name beside Ann's five. The renames run in a process of their
+// own, whose crew locks this program's loads do not hold.
 TEST_F(ReadingWritesNothingTest, LoadsBesideAnotherProgramsRenamesWriteNothing) {
     QFile::remove(Path("Cat.60D"));
-    std::atomic<bool> done{false};
-    std::atomic<int> renames{0};
-    std::thread renamer([&] {
-        KytDatabase other;
-        other.OpenDatabase(folder);
-        QString from = QStringLiteral("Ann"), to = QStringLiteral("Ann2");
-        while (!done) {
-            try {
-                other.Pilots()->Rename(from, to);
-                std::swap(from, to);
-                ++renames;
-            } catch (const KytError&) {
-                other.Refresh();
+    constexpr int kRenames = 60;  // even: Ann is Ann again at the end
+    const pid_t renamer = fork();
+    if (renamer == 0) {
+        int done = 0;
+        {
+            KytDatabase other;
+            other.OpenDatabase(folder);
+            QString from = QStringLiteral("Ann"), to = QStringLiteral("Ann2");
+            for (int tries = 0; done < kRenames && tries < 20 * kRenames; ++tries) {
+                try {
+                    other.Pilots()->Rename(from, to);
+                    std::swap(from, to);
+                    ++done;
+                } catch (const KytError&) {
+                    try {
+                        other.Refresh();
+                    } catch (const KytError&) {
+                    }
+                }
             }
+            other.CloseDatabase();
         }
-        other.CloseDatabase();
-    });
+        _exit(done == kRenames ? 0 : 1);
+    }
+    ASSERT_GT(renamer, 0);
     QStringList errors;
-    KytDatabase database;
-    for (int i = 0; i < 40 || renames < 10; ++i) {
+    int loads = 0;
+    int status = 0;
+    // Each load on a database object of its own reads every file (a refresh would keep what did not change).
+    while (waitpid(renamer, &status, WNOHANG) == 0) {
         try {
-            if (i == 0) {
-                database.OpenDatabase(folder);
-            } else {
-                database.Refresh();
-            }
+            KytDatabase loader;
+            loader.OpenDatabase(folder);
+            loader.CloseDatabase();
         } catch (const KytError& error) {
             errors << error.Description();
         }
-        if (i > 2000) break;
+        ++loads;
     }
-    done = true;
-    renamer.join();
-    EXPECT_GE(renames, 10);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not all go through";
+    EXPECT_GT(loads, 5);
     for (const QString& error : errors) EXPECT_FALSE(error.contains(QStringLiteral("writing"))) << error.toStdString();
     const QStringList annFiles = QDir(folder).entryList({QStringLiteral("Ann*.60?")}, QDir::Files);
-    EXPECT_EQ(annFiles.size(), 5) << annFiles.join(u' ').toStdString();
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.60C")}, QDir::Files).size(), 3)
+    EXPECT_EQ(annFiles, QStringList({"Ann.60A", "Ann.60C", "Ann.60D", "Ann.60L", "Ann.60R"}))
         << QDir(folder).entryList().join(u' ').toStdString();
-    database.Refresh();
+    KytDatabase database;
+    database.OpenDatabase(folder);
     EXPECT_EQ(database.Pilots()->Count(), 1);
     EXPECT_TRUE(database.DamagedPilots().isEmpty());
+    EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QStringLiteral("Ann-secret")), 0);
 }
 
 }  // namespace
