@@ -171,6 +171,12 @@ void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
     if (!left.isEmpty()) Prompts().MsgBox(left.join(QStringLiteral("\n\n")), kytExclamation);
 }
 
+// Told once a start: the crew summary names them while they stay damaged, and tells of any a later reload finds.
+void TellDamagedPilots(const kytdb::KytDatabase& database) {
+    const QStringList damaged = database.DamagedPilots();
+    if (!damaged.isEmpty()) Prompts().MsgBox(damaged.join(QStringLiteral("\n\n")), kytExclamation);
+}
+
 void TellWhenIdle(const QString& text) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
@@ -212,6 +218,9 @@ bool OpenCommandLinePilot(const QString& name) {
     MainWindows& windows = MainWindows::Current();
     bool opened = false;
     RunStep([&] {
+        // A damaged crew member is opened by nobody: the message says what to do.
+        if (const QString damaged = MKyt::GetDatabase().DamagedPilotText(name); !damaged.isEmpty())
+            kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General, damaged);
         if (!MKyt::GetDatabase().Pilots()->Exists(name)) {
             kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::PilotNotFound, name);
         }
@@ -376,6 +385,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
     TellViewOnly();
     TellInterruptedChangesLeft(database);
+    TellDamagedPilots(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());
     splash->repaint();

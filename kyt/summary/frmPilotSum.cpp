@@ -146,6 +146,10 @@ void frmPilotSum::BuildControls() {
     lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
     lblViewOnly->setVisible(false);
     status->addPermanentWidget(lblViewOnly);
+    lblDamaged = new QLabel(this);
+    lblDamaged->setObjectName(QStringLiteral("lblDamaged"));
+    lblDamaged->setVisible(false);
+    status->addPermanentWidget(lblDamaged);
     setStatusBar(status);
 }
 
@@ -291,7 +295,23 @@ void frmPilotSum::Form_Load() {
     const auto group = SelectedCrewGroup();
     FillCrewGrid(*group, WorkDate());
     ShowCrewGroupHeading(*group);
+    ShowDamagedPilots(false);
     m_loaded = true;
+}
+
+void frmPilotSum::ShowDamagedPilots(bool tellNew) {
+    const kytdb::KytDatabase& database = MKyt::GetDatabase();
+    const QStringList names = database.DamagedPilotNames();
+    lblDamaged->setText(names.isEmpty()
+                            ? QString()
+                            : QStringLiteral("Damaged, restore from a backup: ") + names.join(QStringLiteral(", ")));
+    lblDamaged->setVisible(!names.isEmpty());
+    QStringList news;
+    for (const QString& name : names) {
+        if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << database.DamagedPilotText(name);
+    }
+    m_damagedTold = names;
+    if (tellNew && !news.isEmpty()) Prompts().MsgBox(news.join(QStringLiteral("\n\n")), kytExclamation);
 }
 
 void frmPilotSum::ShowViewOnly() {
@@ -343,6 +363,7 @@ void frmPilotSum::RefreshList() {
         MKyt::GetDatabase().Refresh();
         FillCrewGrid(*SelectedCrewGroup(), WorkDate());
     });
+    ShowDamagedPilots(true);
     ShowGridDate();
     QApplication::restoreOverrideCursor();
 }

@@ -90,6 +90,8 @@ public:
     QLabel* lblCrewCount = nullptr;
     // Says that the folder is only viewed, while it is.
     QLabel* lblViewOnly = nullptr;
+    // Names the crew members whose files are damaged, which no row shows, and what to do.
+    QLabel* lblDamaged = nullptr;
     QAction* mnuNew_Lst = nullptr;
     QAction* mnuOpen_Lst = nullptr;
     QAction* mnuRename = nullptr;
@@ -120,6 +122,9 @@ protected:
 private:
     // The title, and the status bar's word, that say whether the folder is only viewed.
     void ShowViewOnly();
+    // The status bar's word on damaged crew members; with `tellNew`, a message on those not told of before (the
+    // start tells of those found then).
+    void ShowDamagedPilots(bool tellNew);
     void BuildControls();
     void BuildMenus();
     void BuildFileMenu(QMenu* menu);
@@ -164,6 +169,8 @@ private:
     QString m_oldName;
     int m_headingColumn = -1;
     double m_gridDate = 0.0;
+    // The damaged crew members already told of.
+    QStringList m_damagedTold;
 };
 
 }  // namespace kyt

@@ -73,6 +73,23 @@ QStringList KytDatabase::PilotFilesLeftOut() const {
     return Data::PilotFilesLeftOut();
 }
 
+QStringList KytDatabase::DamagedPilots() const {
+    QStringList texts;
+    for (const DamagedCrewMember& damaged : Data::DamagedPilots()) texts << damaged.Text();
+    return texts;
+}
+
+QStringList KytDatabase::DamagedPilotNames() const {
+    QStringList names;
+    for (const DamagedCrewMember& damaged : Data::DamagedPilots()) names << damaged.Name;
+    return names;
+}
+
+QString KytDatabase::DamagedPilotText(const QString& name) const {
+    const DamagedCrewMember* damaged = Data::FindDamagedPilot(name);
+    return damaged ? damaged->Text() : QString();
+}
+
 QStringList KytDatabase::InterruptedChangesLeft() const {
     return Data::InterruptedChangesLeft();
 }

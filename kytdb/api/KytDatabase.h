@@ -45,6 +45,15 @@ public:
     // The day files of the open folder that are not crew members because no crew member could have their name
     // (file names, as listed), for the program to tell the user about.
     QStringList PilotFilesLeftOut() const;
+    // The crew members the last load found damaged (a settings file missing, cut short or not a regular file, a
+    // crew file that is a folder, a FIFO or a link to nothing), one text each that names the crew member, the file,
+    // what stands there and what to do (restore them from a backup). They are not among Pilots(): nobody opens or
+    // writes them.
+    QStringList DamagedPilots() const;
+    // Their names, in the same order.
+    QStringList DamagedPilotNames() const;
+    // The same text for a name of them (in any letter case); empty for any other name.
+    QString DamagedPilotText(const QString& name) const;
     // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
     // text each that names the working folder left in the data folder, its crew member and what to check; for the
     // program to tell the user.

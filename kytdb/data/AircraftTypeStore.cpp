@@ -202,8 +202,12 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours) {
     const CrewWriteHold hold = HoldPilotForSave(pilotName);
     const auto settings = GetSetupOptions(pilotName);
-    settings->setAircraftTypesBroughtForwardHours(BroughtForwardFromFlightHours(hours));
+    PutBroughtForwardHours(*settings, hours);
     settings->WriteOptions();
+}
+
+void PutBroughtForwardHours(SetupOptionsAll& settings, const PilotFlightHours& hours) {
+    settings.setAircraftTypesBroughtForwardHours(BroughtForwardFromFlightHours(hours));
 }
 
 }  // namespace kytdb::Data

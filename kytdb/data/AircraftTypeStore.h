@@ -12,7 +12,8 @@
 
 namespace kytdb {
 class PilotAircraftType;
-}
+class SetupOptionsAll;
+}  // namespace kytdb
 
 // A crew member's aircraft types (".60A") with their remarks and past experience, the brought-forward totals of
 // the settings file, and the logbook sums by aircraft and period that the experience figures rest on. Whenever the
@@ -61,5 +62,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName);
 // Replaces the whole brought-forward block (its type text and remark become empty, its instructor 4 and 5 zero) and
 // writes the settings file.
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours);
+// The same into a settings object in memory, written by its next WriteOptions.
+void PutBroughtForwardHours(SetupOptionsAll& settings, const PilotFlightHours& hours);
 
 }  // namespace kytdb::Data

@@ -47,10 +47,13 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
+void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades);
+
 // What a load replaces besides the crew table, kept so that a load that fails part-way can put it back: small,
 // unlike the crew members' records, which a refresh must never hold twice.
 struct LoadedShared {
     QStringList pilotFilesLeftOut;
+    std::vector<DamagedCrewMember> damagedPilots;
     QStringList interruptedChangesLeft;
     ShownBeforeChange shownBeforeChange;
     GlobalOptionsRecord options;
@@ -82,6 +85,14 @@ DayFileVersionAccess DayFileVersion(const QString& storedName) {
                 settings->setDatabaseVersion(version);
                 settings->WriteOptions();
             }};
+}
+
+// The same for a read that writes nothing: the day file's upgrade stays in memory, and so does its version, which
+// the entry notes for the first save under the crew member's lock.
+DayFileVersionAccess DayFileVersionInMemory(PilotTableEntry& entry) {
+    const QString storedName = entry.Name;
+    return {[storedName] { return SetupOptionsCache::GetSetupOptions(storedName)->DatabaseVersion(); },
+            [&entry](int16_t) { entry.UpgradesInMemory = true; }};
 }
 
 // Every file of a crew member of the table, by extension, the day file, which lists the crew member, last; error 1
@@ -126,6 +137,9 @@ void MakePilotFiles(NewCrewFiles& making, const QString& storedName, const std::
     making.Begin();
     WritePilotSettings(storedName, password);
     making.Reached(NewCrewFiles::Step::FileMade);
+    // A load makes no file: all five are made here.
+    making.Write(QStringLiteral(".60L"), {});
+    making.Write(QStringLiteral(".60A"), {});
     DayStore scratch;
     Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
     Database::CloseDayFiles(scratch);
@@ -138,7 +152,8 @@ void AddMadePilot(NewCrewFiles& making, const QString& storedName, const std::fu
     std::vector<PilotTableEntry>& pilots = PilotTable();
     pilots.push_back(PilotTableEntry{});
     try {
-        LoadPilot(storedName, pilots.back());
+        // Under the making's hold of the name: the new crew member's files are made at the current data version.
+        ReadPilotFilesOnce(storedName, pilots.back(), true);
         if (beforeCommit) beforeCommit();
         making.Commit();
     } catch (...) {
@@ -150,23 +165,30 @@ void AddMadePilot(NewCrewFiles& making, const QString& storedName, const std::fu
 // ---- the per-crew-member upgrades ----
 
 // Moves the older form of the brought-forward totals, an aircraft type named "Brought Fwd", into the settings'
-// brought-forward block and removes the type. The entry is worked on directly: a crew member being refreshed is
-// not yet the table's entry of its name.
-void MoveBroughtForwardType(PilotTableEntry& entry) {
+// brought-forward block and removes the type; without `write` in memory alone. The entry is worked on directly: a
+// crew member being refreshed is not yet the table's entry of its name.
+void MoveBroughtForwardType(PilotTableEntry& entry, bool write) {
     PilotAircraftTypeRecords& types = entry.AircraftTypes;
     const int16_t position = FindAircraftTypeRecord(types, QStringLiteral("Brought Fwd"));
     if (position == 0) return;
-    SaveBroughtForwardHours(entry.Name, types.Record(position).FlightHours());
+    const auto settings = SetupOptionsCache::GetSetupOptions(entry.Name);
+    PutBroughtForwardHours(*settings, types.Record(position).FlightHours());
+    if (!write) return types.DropFromMemory(position);
+    settings->WriteOptions();
     types.Remove(position);
 }
 
-void ClearDayExtensionFields(PilotTableEntry& entry) {
+void ClearDayExtensionFields(PilotTableEntry& entry, bool write) {
     DayStore& store = entry.DayStore;
     bool rewritten = false;
     for (int16_t position = 1; position <= store.Count(); ++position) {
         DayRecord record = store.Record(position);
         if (record.ExtensionFields == 0) continue;
         record.ExtensionFields = 0;
+        if (!write) {
+            store.ReplaceRecord(position, record);
+            continue;
+        }
         Database::RewriteDayRecord(store, position, record);
         rewritten = true;
     }
@@ -186,19 +208,24 @@ bool RegulationIsHeld(int32_t setup) {
     }
 }
 
-// Brings the totals settings up to what the rule set expects. The generic rule set needs only its settings;
-// the others need the crew member's rule set, which is applied by the settings part of the library.
-bool ApplyRegulationToTotals(const QString& name, SetupOptionsAll& settings) {
+// Brings the totals settings up to what the rule set expects; without `write` in memory alone. The generic rule
+// set needs only its settings; the others need the crew member's rule set, which is applied by the settings part
+// of the library.
+bool ApplyRegulationToTotals(const QString& name, SetupOptionsAll& settings, bool write) {
     if (settings.CAOSetup() == dbGenericRegulation) {
         for (int i = 1; i <= 4; ++i) settings.setFlightTotalIsUserEditableFlags(i, 0x7FFFFFFF);
         for (int i = 1; i <= 4; ++i) settings.setFlightTotalEnabled(i, settings.FlightTotalDays(i) > 0 ? kTrue : 0);
-        settings.WriteOptions();
+        if (write) settings.WriteOptions();
         return true;
     }
     if (!RegulationIsHeld(settings.CAOSetup())) return false;
     const auto pilotSettings = GetPilotSettings(name);
     pilotSettings->SetupForRegulation(pilotSettings->CAOSetup());
-    pilotSettings->Save();
+    if (write) {
+        pilotSettings->Save();
+    } else {
+        PutPilotSettings(*pilotSettings, settings);
+    }
     return true;
 }
 
@@ -303,8 +330,9 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
 // error go on.
 void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedShared previous{PilotFilesLeftOut(),   InterruptedChangesLeft(), CrewShownBeforeChange(), options,
-                          GetAircraftRegister(), GetAircraftTypeList()};
+    LoadedShared previous{PilotFilesLeftOut(),     DamagedPilots(), InterruptedChangesLeft(),
+                          CrewShownBeforeChange(), options,         GetAircraftRegister(),
+                          GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
@@ -312,6 +340,7 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
     } catch (...) {
         restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
+        DamagedPilots() = std::move(previous.damagedPilots);
         InterruptedChangesLeft() = previous.interruptedChangesLeft;
         CrewShownBeforeChange() = std::move(previous.shownBeforeChange);
         options = previous.options;
@@ -322,12 +351,86 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
     }
 }
 
+void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades) {
+    entry = PilotTableEntry{};
+    entry.Name = name;
+    // Taken before any file is read: a change made while reading then shows at the next refresh.
+    entry.Stamps = CrewFileStamps::Of(name);
+    Database::OpenDayStore(PilotFileStem(name), entry.DayStore,
+                           writeUpgrades ? DayFileVersion(name) : DayFileVersionInMemory(entry), writeUpgrades);
+    Database::CloseDayFiles(entry.DayStore);
+    ReadLogbookFile(name, entry);
+    ReadRemarksFile(name, entry);
+    ReadAircraftTypeFile(name, entry);
+    UpgradePilotData(entry, writeUpgrades);
+}
+
+std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
+    // Another program's rename, delete or save may change the files while they are read: they are read again
+    // until the stamps before and after one reading agree, as a backup reads its source.
+    constexpr int kReadings = 4;
+    for (int reading = 1;; ++reading) {
+        const bool last = reading == kReadings;
+        const CrewFileStamps before = CrewFileStamps::Of(name);
+        std::optional<DamagedCrewMember> damaged = DamagedCrewMember::Find(name);
+        try {
+            if (reading > 1) SetupOptionsCache::Forget(name);
+            if (!damaged) ReadPilotFilesOnce(name, entry, false);
+        } catch (const KytError&) {
+            if (last || before.Agree(CrewFileStamps::Of(name))) throw;
+            continue;
+        }
+        if (last || before.Agree(CrewFileStamps::Of(name))) {
+            if (damaged) {
+                entry = PilotTableEntry{};
+                SetupOptionsCache::Forget(name);
+            }
+            return damaged;
+        }
+    }
+}
+
+// Reads a crew member of the folder's listing into the entry, or lists them as damaged and leaves the entry
+// empty (DropDamaged).
+void ReadListedPilot(const QString& name, PilotTableEntry& entry) {
+    if (auto damaged = ReadSettledPilot(name, entry)) DamagedPilots().push_back(std::move(*damaged));
+}
+
+void DropDamaged(std::vector<PilotTableEntry>& pilots) {
+    std::erase_if(pilots, [](const PilotTableEntry& entry) { return entry.Name.isEmpty(); });
+}
+
+// Whether an entry still stands for its files as read, with the upgrades a load makes in memory run on it (which
+// find nothing left to do unless a rule set was missing); false when it must be read again.
+bool KeepPilotEntry(PilotTableEntry& entry) {
+    // Upgrades held in memory were made to settings that a load reads again.
+    if (entry.UpgradesInMemory || !entry.Stamps.StillMatch(entry.Name)) return false;
+    UpgradePilotData(entry, false);
+    return true;
+}
+
+// What stands under a crew member's day file name and is no regular file (a folder, a FIFO, a link to nothing):
+// listed as damaged, not left out without a word. The listing has only the regular files' names.
+void ListOddDayFiles(const QStringList& listed) {
+    QDir dir(GetDataDirectory().isEmpty() ? QStringLiteral(".") : GetDataDirectory());
+    const QStringList odd = dir.entryList({QStringLiteral("*.60D")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name | QDir::IgnoreCase);
+    for (const QString& fileName : odd) {
+        const QString name = Misc::RemoveExtension(fileName);
+        if (!IsCrewMemberName(name) || listed.contains(name, Qt::CaseInsensitive)) continue;
+        if (QFileInfo(dir.filePath(fileName)).isFile()) continue;
+        if (auto damaged = DamagedCrewMember::Find(name)) DamagedPilots().push_back(std::move(*damaged));
+    }
+}
+
 // The names of the folder's crew members, with the files left out noted for the program.
 QStringList ListPilots() {
     QStringList leftOut;
     const QStringList names =
         CrewShownBeforeChange().Listed(GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut));
     PilotFilesLeftOut() = leftOut;
+    DamagedPilots().clear();
+    ListOddDayFiles(names);
     // Settings of the older format are converted as they are read, which takes a costly password hash each.
     SetupOptionsCache::Preload(names);
     return names;
@@ -353,13 +456,14 @@ public:
             const QString& name = names[static_cast<qsizetype>(i)];
             const auto found = oldByName.constFind(name);
             if (found == oldByName.constEnd()) {
-                LoadPilot(name, pilots[i]);
+                ReadListedPilot(name, pilots[i]);
                 continue;
             }
             m_origin[i] = found.value();
             pilots[i] = std::move(m_old[found.value()]);
-            RefreshPilotEntry(pilots[i]);
+            if (!KeepPilotEntry(pilots[i])) ReadListedPilot(name, pilots[i]);
         }
+        DropDamaged(pilots);
     }
 
     // After a failure: the crew members of the table before, in its order, each as far as it was refreshed (an
@@ -444,19 +548,14 @@ void LoadPilotTable() {
     std::vector<PilotTableEntry>& pilots = PilotTable();
     const QStringList names = ListPilots();
     pilots.assign(static_cast<size_t>(names.size()), PilotTableEntry{});
-    for (qsizetype i = 0; i < names.size(); ++i) LoadPilot(names[i], pilots[static_cast<size_t>(i)]);
+    for (qsizetype i = 0; i < names.size(); ++i) ReadListedPilot(names[i], pilots[static_cast<size_t>(i)]);
+    DropDamaged(pilots);
 }
 
 void LoadPilot(const QString& name, PilotTableEntry& entry) {
-    entry.Name = name;
-    // Taken before any file is read: a change made while reading then shows at the next refresh.
-    entry.Stamps = CrewFileStamps::Of(name);
-    Database::OpenDayStore(PilotFileStem(name), entry.DayStore, DayFileVersion(name));
-    Database::CloseDayFiles(entry.DayStore);
-    ReadLogbookFile(name, entry);
-    ReadRemarksFile(name, entry);
-    ReadAircraftTypeFile(name, entry);
-    UpgradePilotData(entry);
+    if (const auto damaged = ReadSettledPilot(name, entry)) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
+    }
 }
 
 void RefreshPilot(const QString& name) {
@@ -476,10 +575,7 @@ void RefreshPilot(const QString& name) {
 }
 
 void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading) {
-    if (entry.Stamps.StillMatch(entry.Name)) {
-        UpgradePilotData(entry);
-        return;
-    }
+    if (KeepPilotEntry(entry)) return;
     if (beforeReading) beforeReading();
     // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
     PilotTableEntry fresh;
@@ -487,32 +583,52 @@ void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& befo
     entry = std::move(fresh);
 }
 
-void UpgradePilotData(PilotTableEntry& entry) {
+void UpgradePilotData(PilotTableEntry& entry, bool write) {
     const auto settings = SetupOptionsCache::GetSetupOptions(entry.Name);
     const int16_t before = settings->KYTDBDatabaseVersion();
     int16_t version = before;
-    // A level is recorded only once its step has run, so a step that cannot run yet runs at a later load.
+    // A level is recorded only once its step has run, so a step that cannot run yet runs at a later load. In memory
+    // the version stays as the files have it: every step runs again at each load until a save writes them all.
     const auto record = [&] {
         if (version == before) return;
+        if (!write) {
+            entry.UpgradesInMemory = true;
+            return;
+        }
         settings->setKYTDBDatabaseVersion(version);
         settings->WriteOptions();
     };
     if (version <= 0) {
-        MoveBroughtForwardType(entry);
+        MoveBroughtForwardType(entry, write);
         version = 1;
     }
     if (version <= 2) {
-        ClearDayExtensionFields(entry);
+        ClearDayExtensionFields(entry, write);
         version = 3;
     }
     if (version <= 3) {
-        if (!ApplyRegulationToTotals(entry.Name, *settings)) return record();
+        if (!ApplyRegulationToTotals(entry.Name, *settings, write)) return record();
         version = 4;
     }
     record();
 }
 
 // ---- crew-member table ----
+
+namespace {
+
+// The upgrades a load made in memory alone reach the files with the first save under the crew member's lock, which
+// the caller holds: their files are read as they are now and upgraded in writing.
+void WriteUpgradesInMemory(const QString& storedName) {
+    PilotTableEntry& entry = GetPilotEntry(FindPilotIndex(storedName));
+    if (!entry.UpgradesInMemory) return;
+    SetupOptionsCache::Forget(storedName);
+    PilotTableEntry upgraded;
+    ReadPilotFilesOnce(storedName, upgraded, true);
+    entry = std::move(upgraded);
+}
+
+}  // namespace
 
 QString ValidateNewPilotName(const QString& name) {
     return NameProblem(name, false);
@@ -638,6 +754,7 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
     // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
     // at the disk. Otherwise the look is made under the lock just taken.
     if (!hold.HeldBefore()) RefuseGonePilot(storedName);
+    WriteUpgradesInMemory(storedName);
     return hold;
 }
 

@@ -23,8 +23,9 @@ namespace kytdb::Data {
 // loaded before are kept, and the error reaches the caller. The folder that is open already is refreshed
 // (RefreshDatabase) instead of loaded whole beside what is held.
 void OpenDatabase(const QString& folder);
-// Loads everything from the data folder, creating missing files on the way. A load that fails part-way leaves
-// the crew table and the options as they were before it.
+// Loads everything from the data folder. A crew member's files are only read (their upgrades made in memory); a
+// crew member whose files are damaged is left out of the table and listed in DamagedPilots. A load that fails part-way
+// leaves the crew table and the options as they were before it.
 void LoadDatabase();
 void CloseDatabase();
 // Loads the folder again as LoadDatabase does, with the same results, but keeps every crew member's entry whose
@@ -35,16 +36,21 @@ void CloseDatabase();
 void RefreshDatabase();
 
 void LoadPilotTable();
-// Loads the crew member's files into the entry (its name as stored) and runs its upgrades.
+// Loads the crew member's files into the entry (its name as stored) and runs its upgrades in memory: nothing is
+// written. Files another program changes meanwhile are read again until two readings agree; a crew member whose
+// files are damaged (DamagedCrewMember) is refused with error 1 saying what to do.
 void LoadPilot(const QString& name, PilotTableEntry& entry);
 // Reloads the entry of a crew member of the table, keeping it when its files provably did not change;
 // "Subscript out of range" for another name.
 void RefreshPilot(const QString& name);
-// Reads the entry again when its files may have changed since it was read (calling `beforeReading` first, which may
-// raise), else keeps it and runs the upgrades a load would run on it (which find nothing left to do unless a rule
-// set was missing).
+// Reads the entry again when its files may have changed since it was read or it holds upgrades in memory (calling
+// `beforeReading` first, which may raise), else keeps it and runs the upgrades a load would run on it in memory
+// (which find nothing left to do unless a rule set was missing).
 void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading = {});
-void UpgradePilotData(PilotTableEntry& entry);
+// The upgrades of a crew member's older files by the data version in their settings. Without `write` (a load:
+// reading writes nothing) they are made in memory alone and the entry notes them (UpgradesInMemory); with it (the
+// first save under the crew member's lock) to the files.
+void UpgradePilotData(PilotTableEntry& entry, bool write);
 
 // ---- crew members ----
 

@@ -28,4 +28,15 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
     return true;
 }
 
+bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
+    if (m_stamps.size() != later.m_stamps.size()) return false;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const FileStamp& before = m_stamps[i];
+        const FileStamp& after = later.m_stamps[i];
+        if (before.IsEmpty() != after.IsEmpty()) return false;
+        if (!before.IsEmpty() && !before.Matches(after)) return false;
+    }
+    return true;
+}
+
 }  // namespace kytdb

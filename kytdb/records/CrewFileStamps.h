@@ -20,6 +20,10 @@ public:
     // never read (an empty set) never match.
     bool StillMatch(const QString& storedName) const;
 
+    // Whether two sets of stamps, taken before and after a reading, tell of the same files: each file missing both
+    // times or the same file unchanged. A reading between them read the files as of one moment.
+    bool Agree(const CrewFileStamps& later) const;
+
 private:
     std::vector<FileStamp> m_stamps;
 };

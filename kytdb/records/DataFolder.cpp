@@ -36,6 +36,7 @@ struct State {
     QString viewOnlyReason;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
+    std::vector<DamagedCrewMember> damagedPilots;
     ShownBeforeChange shownBeforeChange;
     QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
@@ -204,6 +205,17 @@ std::vector<PilotTableEntry>& PilotTable() {
 
 QStringList& PilotFilesLeftOut() {
     return TheState().pilotFilesLeftOut;
+}
+
+std::vector<DamagedCrewMember>& DamagedPilots() {
+    return TheState().damagedPilots;
+}
+
+const DamagedCrewMember* FindDamagedPilot(const QString& name) {
+    for (const DamagedCrewMember& damaged : TheState().damagedPilots) {
+        if (damaged.Name.compare(name, Qt::CaseInsensitive) == 0) return &damaged;
+    }
+    return nullptr;
 }
 
 QStringList& InterruptedChangesLeft() {

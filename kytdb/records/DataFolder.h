@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/records/PilotTableEntry.h"
@@ -57,6 +58,11 @@ std::vector<PilotTableEntry>& PilotTable();
 // The day files that the last load left out of the table because no crew member could have their name (file
 // names as listed), so that the program can tell the user; filled by the load.
 QStringList& PilotFilesLeftOut();
+// The crew members the last load found damaged (DamagedCrewMember), in the folder's order: they are not in the
+// table, so that no road opens or writes them; filled by the load.
+std::vector<DamagedCrewMember>& DamagedPilots();
+// The damaged crew member of that name in any letter case, or nothing.
+const DamagedCrewMember* FindDamagedPilot(const QString& name);
 // What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
 // so that the program can tell the user; filled by the load.
 QStringList& InterruptedChangesLeft();

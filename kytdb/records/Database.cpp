@@ -34,8 +34,9 @@ int64_t WholeDay(double date) {
     return Rounding::ToInt32(date);
 }
 
-// Empty when both files exist or could be created, else the path of the first that could not.
-QString FileThatCannotBeOpened(const DayStore& store) {
+// Empty when both files exist or could be created, else the path of the first that could not. Without `create`
+// nothing is made: a missing file reads as empty, and what is no regular file a load lists as damaged beforehand.
+QString FileThatCannotBeOpened(const DayStore& store, bool create = true) {
     // The day file, which lists a crew member, is made last.
     for (const QString& own : {store.RemarksFilePath(), store.DayFilePath()}) {
         // A file read from elsewhere (a crew member shown as before a change cut short) is only read, never made.
@@ -44,6 +45,7 @@ QString FileThatCannotBeOpened(const DayStore& store) {
             if (!QFileInfo(path).isFile()) return path;
             continue;
         }
+        if (!create) continue;
         try {
             RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
         } catch (const KytError&) {
@@ -88,20 +90,23 @@ int16_t Magnitude(int32_t selector, int64_t rawSum) {
 
 }  // namespace
 
-bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version) {
+bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version, bool writes) {
     store.setPathStem(pathStem);
     CloseDayFiles(store);
-    const QString unopened = FileThatCannotBeOpened(store);
+    const QString unopened = FileThatCannotBeOpened(store, writes);
     if (!unopened.isEmpty()) {
         if (QFileInfo::exists(Data::ReadPathOf(store.DayFilePath()))) RaiseReadError(unopened);
         return false;
     }
     store.setFilesOpen(true);
-    if (!ReadAllDays(store) || !CheckDayDates(store)) return false;
+    const bool empty = RecordFile(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat).Count() == 0;
+    if (!ReadAllDays(store, writes) || !CheckDayDates(store)) return false;
     if (version.read) {
         const int16_t current = version.read();
-        const int16_t upgraded = UpgradeDayFile(store, current);
+        const int16_t upgraded = UpgradeDayFile(store, current, writes);
         if (upgraded != current && version.write) version.write(upgraded);
+        // The blank day of an empty file is held in memory alone too.
+        if (empty && !writes && version.write) version.write(current);
     }
     return true;
 }
@@ -122,7 +127,7 @@ bool CloseDayFiles(DayStore& store) {
     return true;
 }
 
-bool ReadAllDays(DayStore& store) {
+bool ReadAllDays(DayStore& store, bool writes) {
     const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
@@ -142,7 +147,14 @@ bool ReadAllDays(DayStore& store) {
         RaiseReadError(file.Path());
     }
     store.AssignRecords(std::move(records));
-    if (store.Count() == 0) AddBlankDay(store, OleDate::Today());
+    if (store.Count() > 0) return true;
+    if (writes) {
+        AddBlankDay(store, OleDate::Today());
+    } else {
+        DayRecord blank;
+        blank.DayNumber = static_cast<int32_t>(WholeDay(OleDate::Today()));
+        store.AppendRecord(blank);
+    }
     return true;
 }
 
@@ -293,7 +305,7 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
     return {0, Checked::Int16(static_cast<int64_t>(required) - sum)};
 }
 
-int16_t UpgradeDayFile(DayStore& store, int16_t version) {
+int16_t UpgradeDayFile(DayStore& store, int16_t version, bool write) {
     const bool clearInstrumentGround = version >= 1 && version <= 5;
     const bool stampUnstamped = version <= 6;
     // A file already at version 7 or later has nothing to change, and this runs at every load.
@@ -304,6 +316,10 @@ int16_t UpgradeDayFile(DayStore& store, int16_t version) {
         if (clearInstrumentGround) record.InstrumentGround = 0;
         if (stampUnstamped && record.ModifiedDateTimeUTC == 0.0) record.ModifiedDateTimeUTC = record.DayNumber;
         if (record == store.Record(position)) continue;
+        if (!write) {
+            store.ReplaceRecord(position, record);
+            continue;
+        }
         RewriteDayRecord(store, static_cast<int16_t>(position), record);
         rewritten = true;
     }

@@ -36,11 +36,14 @@ struct DueAndRequired {
 // date index of the set, so their cost does not grow with the length of the history.
 namespace kytdb::Database {
 
-// Sets the stem, opens (creating missing) day and remarks files, reads every record and checks the dates; true
+// Sets the stem, opens (with `writes`, creating missing) day and remarks files, reads every record and checks the
+// dates; true
 // when all of that succeeded, and only then the day file is upgraded by the crew member's database version
 // (skipped when `version.read` is empty). A day file that exists but cannot be opened or read raises a read
 // error instead of leaving an empty store that a later save would write over.
-bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version);
+// Without `writes` (a load, which writes nothing) no file is made and the upgrade changes the records in memory
+// alone; `version.write` is still told of a change so held (the version the records are then at).
+bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersionAccess& version, bool writes = true);
 
 // The store's day file, whose write failures name the "pilot" data.
 RecordFile DayFile(const DayStore& store);
@@ -52,7 +55,8 @@ bool CloseDayFiles(DayStore& store);
 // Reads every whole record of the day file into the store; an empty or new file receives a blank record for
 // today. Raises the read error for an unreadable file and "Overflow" for more than 32767 records, leaving the
 // store as it was.
-bool ReadAllDays(DayStore& store);
+// Without `writes` the blank record is added in memory alone.
+bool ReadAllDays(DayStore& store, bool writes = true);
 
 // True when every DayNumber names a date from 1 January 100 to 31 December 9999.
 bool CheckDayDates(const DayRecordSet& records);
@@ -125,9 +129,9 @@ DueAndRequired GetDueAndRequired(const DayRecordSet& records, int32_t selector, 
 
 // Brings the records of a store up to the current day-file version and gives that version: up to version 5
 // clears InstrumentGround, up to version 6 stamps unstamped records with their own day, and any version below
-// 8 becomes 8. Changed records are written back one by one at their own positions. The caller stores the
-// returned version in the crew member's settings when it differs.
-int16_t UpgradeDayFile(DayStore& store, int16_t version);
+// 8 becomes 8. Changed records are written back one by one at their own positions (without `write`, changed in
+// memory only). The caller stores the returned version in the crew member's settings when it differs.
+int16_t UpgradeDayFile(DayStore& store, int16_t version, bool write = true);
 
 // "An error occurred when writing the <what> data. Check the permissions for file <path>" (0x80040001).
 [[noreturn]] void RaiseWriteError(const QString& what, const QString& path);

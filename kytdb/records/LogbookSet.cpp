@@ -11,7 +11,7 @@ namespace kytdb {
 LogbookSet LogbookSet::ReadFile(const QString& path) {
     LogbookSet set;
     set.m_records =
-        RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), true, Data::ReadPathOf(path));
+        RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), false, Data::ReadPathOf(path));
     return set;
 }
 

@@ -8,7 +8,7 @@ namespace kytdb {
 
 PilotAircraftTypeRecords PilotAircraftTypeRecords::ReadFile(const QString& path) {
     PilotAircraftTypeRecords records;
-    records.m_records = RecordList<PilotAircraftTypeRecord>::ReadFile(path, QStringLiteral("aircraft type"), true,
+    records.m_records = RecordList<PilotAircraftTypeRecord>::ReadFile(path, QStringLiteral("aircraft type"), false,
                                                                       Data::ReadPathOf(path));
     return records;
 }

@@ -30,6 +30,11 @@ public:
     void Put(int16_t position, const PilotAircraftTypeRecord& record) { m_records.Put(position, record); }
     // Rewrites the file safely without the record at that position, then drops it from memory.
     void Remove(int16_t position) { m_records.Remove(position); }
+    // Drops the record from memory alone (an upgrade that a load makes, which writes nothing); positions then differ
+    // from the file's until WriteWhole.
+    void DropFromMemory(int16_t position) { m_records.DropFromMemory(position); }
+    // Rewrites the file safely as memory holds it.
+    void WriteWhole() { m_records.Rewrite(m_records.Records()); }
 
 private:
     RecordList<PilotAircraftTypeRecord> m_records;

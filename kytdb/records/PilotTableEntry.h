@@ -20,6 +20,9 @@ struct PilotTableEntry {
     PilotAircraftTypeRecords AircraftTypes;
     // The crew member's files as they were just before the sets above were read from them.
     CrewFileStamps Stamps;
+    // The sets and settings hold upgrades of older files that only memory holds: a load writes nothing, and the
+    // first save under the crew member's lock writes them (Data::HoldPilotForSave).
+    bool UpgradesInMemory = false;
 };
 
 }  // namespace kytdb

@@ -82,6 +82,13 @@ public:
         Rewrite(std::move(kept));
     }
 
+    // Drops the record at a position from memory alone; the next Rewrite writes the file as memory holds it.
+    void DropFromMemory(int32_t position) {
+        CheckPosition(position, Size());
+        std::vector<Record>& records = m_records.RecordsForChange();
+        records.erase(records.begin() + (position - 1));
+    }
+
 private:
     static void CheckPosition(int32_t position, int32_t last) {
         if (position < 1 || position > last) ErrorDescriptions::RaiseSubscriptOutOfRange();

@@ -28,12 +28,11 @@ RecordFile RemarksFile(const QString& path) {
 
 void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
     const QString readFrom = Data::ReadPathOf(path);
+    // Reading writes nothing: a missing file reads as empty, and the first save makes it.
     const RecordFile file = RemarksFile(readFrom);
-    // A file read from elsewhere (a crew member shown as before a change cut short) is only read.
-    if (readFrom == path) file.EnsureExists();
     // Taken before the read: a change made while reading then shows as a change at the next save.
     const FileStamp stamp = FileStamp::Of(readFrom);
-    remarks.AssignBytes(file.ReadBytes());
+    remarks.AssignBytes(file.Exists() ? file.ReadBytes() : QByteArray());
     remarks.setPath(path);
     remarks.setStamp(stamp);
 }

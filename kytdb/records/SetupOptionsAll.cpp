@@ -503,7 +503,7 @@ QString SetupOptionsAll::FilePath() const {
 }
 
 void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName,
-                                  const ShownBeforeChange* shown) {
+                                  const ShownBeforeChange* shown, Missing missing) {
     CheckName(pilotName);
     m_folder = workingDirectory;
     m_name = pilotName;
@@ -512,7 +512,17 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     if (shown && !shown->IsEmpty()) {
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
-    if (QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
+    // shorter); a crew member's only when they can hold the crew member's own password.
+    const QString damage =
+        missing == Missing::Defaults ? (info.isFile() || !info.exists() ? QString() : DamageOf(path)) : DamageOf(path);
+    if (!damage.isEmpty()) {
+        // Defaults in place of a crew member's own settings would open them without their password.
+        ErrorDescriptions::RaiseError(
+            KytErrorCode::General, QStringLiteral("The settings file '") + path + QStringLiteral("' ") + damage + u'.');
+    }
+    if (info.isFile()) {
         QByteArray bytes = ReadFileBytes(path);
         // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
         if (bytes.size() < SetupOptionsRecord::kFileLength)
@@ -525,6 +535,26 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     RepairAfterRead();
 }
 
+QString SetupOptionsAll::DamageOf(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) return QStringLiteral("is a link");
+    if (!info.exists()) return QStringLiteral("is missing");
+    if (info.isDir()) return QStringLiteral("is a folder");
+    if (!info.isFile()) return QStringLiteral("is not a regular file");
+    // The password is the last field of the oldest layout that has one; a file cut before it would read as a
+    // crew member without a password. Older layouts were whole records: a length between them that holds no
+    // password in the oldest field can only be a newer file cut short.
+    constexpr qint64 kLegacyPasswordEnd = 3290;
+    constexpr qint64 kPasswordHashEnd = SetupOptionsRecord::kTailOffset + SetupOptionsRecord::kPasswordHashLength;
+    const qint64 size = info.size();
+    if (size == 0) return QStringLiteral("is empty");
+    const QString cut = QStringLiteral("is cut short (%1 bytes)").arg(size);
+    if (size < kLegacyPasswordEnd) return cut;
+    if (size < kPasswordHashEnd && size != SetupOptionsRecord::kMainLength && size != SetupOptionsRecord::kTailOffset)
+        return cut;
+    return {};
+}
+
 void SetupOptionsAll::RepairAfterRead() {
     SetupOptionsRecord& r = m_record;
     if (r.AircraftTypeDefaultIndex <= 0) r.AircraftTypeDefaultIndex = 1;
@@ -533,15 +563,11 @@ void SetupOptionsAll::RepairAfterRead() {
     if (r.IntermediateCheckCount == 0) ConvertOldestChecks();
     ConvertIntermediateChecks();
     if (r.CurrencyCheckPriorDaysNotice <= 0) r.CurrencyCheckPriorDaysNotice = DefaultCurrencyCheckDaysNotice();
-    bool mustWrite = SetRequiredFlags();
+    SetRequiredFlags();
     if (r.CAOSetup < 5) r.CAOSetup = 10;  // the generic rule set
-    mustWrite = ConvertLegacyPassword() || mustWrite;
-    if (r.AircraftTypeTotalDays[0] == 0) {
-        SetupDefaults();
-        mustWrite = true;
-    }
-    // One safe rewrite carries every conversion that has to reach the file.
-    if (mustWrite) WriteOptions();
+    ConvertLegacyPassword();
+    if (r.AircraftTypeTotalDays[0] == 0) SetupDefaults();
+    // Every conversion stays in memory: reading writes nothing, and the next save carries them to the file.
 }
 
 // The oldest files kept the hours brought forward as text. They are taken over once and the text is cleared, so
@@ -603,8 +629,8 @@ void SetupOptionsAll::ConvertIntermediateChecks() {
     }
 }
 
-bool SetupOptionsAll::SetRequiredFlags() {
-    if (m_record.RequiredFlagsFlag != 0) return false;
+void SetupOptionsAll::SetRequiredFlags() {
+    if (m_record.RequiredFlagsFlag != 0) return;
     for (int i = 1; i <= CurrencyCheckSlotCount(); ++i) {
         const auto check = CurrencyCheck(i);
         check->IsRequired =
@@ -612,19 +638,17 @@ bool SetupOptionsAll::SetRequiredFlags() {
         setCurrencyCheck(i, *check);
     }
     m_record.RequiredFlagsFlag = -1;
-    return true;
 }
 
 // The oldest files kept the password enciphered; it becomes a hash and the enciphered text is cleared. A file
 // that never had a password gets the hash of the empty password.
-bool SetupOptionsAll::ConvertLegacyPassword() {
-    if (!m_record.PasswordHash.Text().isEmpty()) return false;
+void SetupOptionsAll::ConvertLegacyPassword() {
+    if (!m_record.PasswordHash.Text().isEmpty()) return;
     Encrypt cipher;
     cipher.setEncrypting(false);
     cipher.setKey(QString::fromLatin1(Encrypt::kLegacyKey));
     SetPassword(cipher.EncryptText(m_record.LegacyPassword.Text()));
     m_record.LegacyPassword.SetText(QString());
-    return true;
 }
 
 // ---- writing ----

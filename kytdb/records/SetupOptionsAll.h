@@ -201,12 +201,19 @@ public:
     std::shared_ptr<SetupOptionsAircraftTypeHours> AircraftTypesBroughtForwardHours() const;
     void setAircraftTypesBroughtForwardHours(const SetupOptionsAircraftTypeHours& hours);
 
-    // Reads the file of the name in the folder (the defaults when there is none), repairs and converts older
-    // layouts, and writes the file back when a conversion asks for it. A name in another letter case finds the
-    // stored file. With `shown`, the file of a crew member shown as before a change cut short is read from where
-    // the change has it; the object still stands for (and writes) the file of the name.
+    // What a read makes of a file that is not there: the defaults (a new name, the installation's settings), or
+    // error 1 (a crew member whose file is gone).
+    enum class Missing { Defaults, Refused };
+    // Reads the file of the name in the folder, repairs and converts older layouts in memory (the next
+    // WriteOptions carries them to the file; a read writes nothing). A name in another letter case finds the
+    // stored file. A file that is damaged (DamageOf) is refused with error 1 naming it and why, never replaced by
+    // defaults. With `shown`, the file of a crew member shown as before a change cut short is read from where the
+    // change has it; the object still stands for (and writes) the file of the name.
     void ReadOptions(const QString& workingDirectory, const QString& pilotName,
-                     const ShownBeforeChange* shown = nullptr);
+                     const ShownBeforeChange* shown = nullptr, Missing missing = Missing::Defaults);
+    // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
+    // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
+    static QString DamageOf(const QString& path);
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written.
     void WriteOptions();
@@ -222,8 +229,8 @@ private:
     void ConvertLegacyFlightHours();
     void ConvertOldestChecks();
     void ConvertIntermediateChecks();
-    bool SetRequiredFlags();
-    bool ConvertLegacyPassword();
+    void SetRequiredFlags();
+    void ConvertLegacyPassword();
     QString FilePath() const;
 
     SetupOptionsRecord m_record;

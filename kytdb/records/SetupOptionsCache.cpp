@@ -46,9 +46,17 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
     // Without a folder the name would be looked up relative to the file system's root.
     if (state.dataFolder.isEmpty()) ErrorDescriptions::RaiseInvalidCall(QStringLiteral("No data folder is open"));
     auto options = std::make_shared<SetupOptionsAll>();
-    options->ReadOptions(state.dataFolder, name, &Data::CrewShownBeforeChange());
+    // A crew member of the table has their own file: defaults would open them without their password.
+    const auto missing = Data::PilotExists(name) && !Data::IsReservedPilotName(name)
+                             ? SetupOptionsAll::Missing::Refused
+                             : SetupOptionsAll::Missing::Defaults;
+    options->ReadOptions(state.dataFolder, name, &Data::CrewShownBeforeChange(), missing);
     state.byName.insert(Key(name), options);
     return options;
+}
+
+void Forget(const QString& name) {
+    TheState().byName.remove(Key(name));
 }
 
 void Preload(const QStringList& names) {
@@ -69,7 +77,7 @@ void Preload(const QStringList& names) {
     Parallel::ForEachIndex(toRead.size(), [&](size_t i) {
         try {
             auto options = std::make_shared<SetupOptionsAll>();
-            options->ReadOptions(folder, toRead[i], shown);
+            options->ReadOptions(folder, toRead[i], shown, SetupOptionsAll::Missing::Refused);
             read[i] = std::move(options);
         } catch (...) {
             // Left for GetSetupOptions to raise.

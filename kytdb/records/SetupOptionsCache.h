@@ -22,11 +22,15 @@ QString DataFolder();
 void Clear();
 
 // The one settings object of a name (names compare without regard to letter case), read on first use with every
-// repair and conversion. When reading fails nothing is cached and the error reaches the caller. Raises error 5
-// while no data folder is set.
+// repair and conversion, in memory. A crew member of the table whose file is missing or damaged is refused (error
+// 1); another name whose file is missing (a new crew member, "Admin") gets the defaults. When reading fails nothing is
+// cached and the error reaches the caller. Raises error 5 while no data folder is set.
 std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name);
 
-// Reads the settings of these names that are not cached yet, side by side on the machine's cores, and caches
+// Forgets the object of one name, read again on next use (a crew member whose files changed while they were read).
+void Forget(const QString& name);
+
+// Reads the settings of these crew members that are not cached yet, side by side on the machine's cores, and caches
 // them: a file of the older format is converted as it is read, with a password hash at the product's cost each,
 // and a folder of many is opened in a fraction of the time. A name whose read fails is not cached, so that
 // GetSetupOptions raises its error when the caller reaches it, in the caller's order.

@@ -35,11 +35,9 @@ void MigrateOnce(SetupOptionsAll& cached) {
     const GlobalOptionsRecord& options = GetGlobalOptionsRecord();
     // Options that were never saved hold nothing a crew member should take over.
     if (options.ModifiedDateTimeUTC == 0) return;
-    SetupOptionsAll working = cached;
-    MigrateTotalsFromGlobalOptions(options, working);
-    working.setMigratedSettingsFromGlobalOptions(kTrue);
-    working.WriteOptions();
-    cached = std::move(working);
+    // In memory: reading writes nothing, and the next save of the settings carries the totals taken over.
+    MigrateTotalsFromGlobalOptions(options, cached);
+    cached.setMigratedSettingsFromGlobalOptions(kTrue);
 }
 
 void LoadLimits(const SetupOptionsAll& record, PilotSettings& settings) {

@@ -187,6 +187,37 @@ TEST_F(frmPilotSumTest, AFolderOnlyViewedSaysSoInTheTitleAndTheStatusBar) {
     EXPECT_FALSE(status()->isVisible());
 }
 
+// A crew member whose settings file is damaged has no row: the status bar names them and what to do, and a refresh
+// that finds another tells of it once.
+TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreThem) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Cat"));
+    MakeCrewMember(QStringLiteral("Dan"));
+    QFile::remove(DataFolder() + QStringLiteral("Cat.60C"));
+    Database().OpenDatabase(DataFolder());
+    Open();
+    window->Form_Activate();
+    const auto* status = window->findChild<QLabel*>(QStringLiteral("lblDamaged"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(Names(), QStringList({"Ann", "Dan"}));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "Damaged, restore from a backup: Cat");
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumDamaged");
+
+    QFile dan(DataFolder() + QStringLiteral("Dan.60C"));
+    ASSERT_TRUE(dan.resize(0));
+    prompts->AnswerMessage(kyt::kytOK);
+    window->RefreshList();
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(status->text(), "Damaged, restore from a backup: Cat, Dan");
+    const QStringList messages = Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "'Dan' cannot be opened: the file '" + DataFolder() +
+                                    "Dan.60C' is empty. Restore the crew member from a backup in the archive window.");
+    window->RefreshList();
+    EXPECT_EQ(Messages().size(), 1);
+}
+
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with
 // its whole year.
 TEST_F(frmPilotSumTest, TheWorkingDateReadsWholeWithItsWholeYear) {

@@ -23,6 +23,8 @@
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -331,6 +333,7 @@ TEST_F(DataTest, LookupsGiveTheCallersSpellingAndRefuseUnknownNames) {
 
     // A day file copied in after the load is not a crew member until the next load.
     kyttest::WriteAll(Path("Late.60D"), {});
+    QFile::copy(Path("Alice.60C"), Path("Late.60C"));
     EXPECT_FALSE(Data::PilotExists("Late"));
     EXPECT_EQ(PilotViews::GetAllPilots()->Count(), 1);
     Data::RefreshDatabase();
@@ -347,11 +350,11 @@ TEST_F(DataTest, AFailedLoadLeavesThePreviousDatabase) {
     EXPECT_EQ(Data::GetDataDirectory(), folder);
     EXPECT_TRUE(Data::PilotExists("Alice"));
 
-    // A folder whose second crew member cannot be loaded fails part-way through the table.
+    // A folder whose shared file cannot be read fails; the previous folder stays open.
     QTemporaryDir broken;
-    kyttest::WriteAll(broken.path() + "/Ann.60D", {});
-    kyttest::WriteAll(broken.path() + "/Zed.60D", {});
-    QDir(broken.path()).mkdir("Zed.60L");
+    QFile::copy(folder + "Alice.60D", broken.path() + "/Ann.60D");
+    QFile::copy(folder + "Alice.60C", broken.path() + "/Ann.60C");
+    QDir(broken.path()).mkdir("GlobalOptions.dat");
     EXPECT_THROW(Data::OpenDatabase(broken.path()), KytError);
     EXPECT_EQ(Data::GetDataDirectory(), folder);
     EXPECT_EQ(Data::GetPilotCount(), 1);
@@ -424,10 +427,11 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
     EXPECT_TRUE(Exists(youngProbe));
 }
 
-TEST_F(DataTest, SettingsOfTheOlderFormatGetTheirHashesAtTheFirstOpen) {
+TEST_F(DataTest, SettingsOfTheOlderFormatAreConvertedInMemoryAndWrittenByTheFirstSave) {
     const QStringList crew{"Ann", "Ben", "Cid", "Dot", "Eve"};
     for (const QString& name : crew) AddPilot(name);
-    // The older files kept no hash: each crew member's password is converted when the folder is first opened.
+    // The older files kept no hash: each crew member's password is converted in memory when the folder is opened,
+    // and the file keeps its bytes until a save of the settings.
     for (const QString& name : crew) {
         QByteArray bytes = kyttest::ReadAll(Path(name + ".60C"));
         bytes.replace(10143, 60, QByteArray(60, '\0'));
@@ -435,15 +439,20 @@ TEST_F(DataTest, SettingsOfTheOlderFormatGetTheirHashesAtTheFirstOpen) {
     }
     Data::OpenDatabase(dir.path());
     for (const QString& name : crew) {
-        EXPECT_EQ(kyttest::ReadAll(Path(name + ".60C")).mid(10143, 7), "$2b$04$") << name.toStdString();
+        EXPECT_EQ(kyttest::ReadAll(Path(name + ".60C")).mid(10143, 7), QByteArray(7, '\0')) << name.toStdString();
         EXPECT_TRUE(PilotViews::GetPilot(name)->PasswordMatches("")) << name.toStdString();
     }
+    Data::GetPilotSettings("Ann")->Save();
+    EXPECT_EQ(kyttest::ReadAll(Path("Ann.60C")).mid(10143, 7), "$2b$04$");
 
-    // A settings file that cannot be read still fails the load.
+    // A settings file that cannot be read makes its crew member damaged; the others load.
     QFile::remove(Path("Cid.60C"));
     QDir(folder).mkdir("Cid.60C");
-    EXPECT_THROW(Data::OpenDatabase(dir.path()), KytError);
+    Data::OpenDatabase(dir.path());
     EXPECT_TRUE(Data::PilotExists("Ann"));
+    EXPECT_FALSE(Data::PilotExists("Cid"));
+    ASSERT_NE(Data::FindDamagedPilot("cid"), nullptr);
+    EXPECT_EQ(Data::FindDamagedPilot("cid")->Reason, "is a folder");
 }
 
 }  // namespace

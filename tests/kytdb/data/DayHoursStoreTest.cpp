@@ -4,15 +4,16 @@
 
 #include <functional>
 
-#include "kytdb/core/DateTimeExtensions.h"
-#include "kytdb/core/KytTime.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
+#include "kytdb/core/DateTimeExtensions.h"
+#include "kytdb/core/KytTime.h"
 #include "kytdb/core/TimeDisplacement.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/Database.h"
+#include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
-#include "kytdb/records/SetupOptionsCache.h"
-#include "kytdb/records/Database.h"
 #include "tests/support/CrewDayFolder.h"
 
 using namespace kytdb;
@@ -488,12 +489,17 @@ TEST_F(DayHoursStoreTest, Part61UpgradeMergesApproachKindsAndSetsTheApproachSett
     EXPECT_TRUE(settings->InstrumentApproach(2)->Enabled());
 }
 
-TEST_F(DayHoursStoreTest, LoadingAnOldDayFileUpgradesItToVersionEight) {
+// A load upgrades the records in memory alone; the first save under the crew member's lock writes them.
+TEST_F(DayHoursStoreTest, AnOldDayFileIsUpgradedInMemoryAndToVersionEightAtTheFirstSave) {
     const auto settings = SetupOptionsCache::GetSetupOptions(kPilot);
     settings->setDatabaseVersion(5);
     settings->WriteOptions();
     AppendAndReload({RawDay(kDay).Long(118, 30).Bytes()});
+    EXPECT_EQ(Int32At(DayBytesOf(kDay), 118), 30);
+    EXPECT_EQ(SetupOptionsCache::GetSetupOptions(kPilot)->DatabaseVersion(), 5);
+    EXPECT_EQ(Data::DayStoreOf(kPilot).Record(Data::DayStoreOf(kPilot).Count()).InstrumentGround, 0);
 
+    { const CrewWriteHold hold = Data::HoldPilotForSave(kPilot); }
     EXPECT_EQ(SetupOptionsCache::GetSetupOptions(kPilot)->DatabaseVersion(), 8);
     const QByteArray upgraded = DayBytesOf(kDay);
     EXPECT_EQ(Int32At(upgraded, 118), 0);

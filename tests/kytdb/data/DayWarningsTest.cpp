@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kytdb/settings/PilotHours.h"
 #include "kytdb/core/TimeOnOff.h"
-#include "kytdb/settings/PilotSettingsMapping.h"
 #include "kytdb/data/DayHoursStore.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettingsMapping.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TimeTestSupport.h"

@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "kytdb/api/PilotViews.h"
+#include "kytdb/api/Pilots.h"
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/api/Pilots.h"
 #include "kytdb/core/RecordCodec.h"
-#include "kytdb/rulesets/BuiltInRegulationFactory.h"
-#include "kytdb/rulesets/GenericRegulation.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/records/DayRecord.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/IRegulationFactory.h"
 #include "kytdb/regulation/ITotalItemLimit.h"
+#include "kytdb/rulesets/BuiltInRegulationFactory.h"
+#include "kytdb/rulesets/GenericRegulation.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
-#include "kytdb/records/SetupOptionsAll.h"
-#include "kytdb/data/Data.h"
-#include "kytdb/records/DayRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -100,6 +101,20 @@ protected:
     }
 
     QString DayPath() const { return folder + kPilot + QStringLiteral(".60D"); }
+    QByteArray CrewFiles() const {
+        QByteArray all;
+        for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"})
+            all += kyttest::ReadAll(folder + kPilot + QString::fromLatin1(extension)) + '|';
+        return all;
+    }
+    // A load upgrades in memory and changes no file; the first save under the crew member's lock writes the
+    // upgrades (a hold for a save is where every save starts).
+    void LoadThenHoldForSave() {
+        const QByteArray before = CrewFiles();
+        Data::RefreshDatabase();
+        EXPECT_EQ(CrewFiles(), before);
+        { const CrewWriteHold hold = Data::HoldPilotForSave(kPilot); }
+    }
     std::vector<int32_t> ExtensionFieldsInFile() const {
         const QByteArray file = kyttest::ReadAll(DayPath());
         std::vector<int32_t> values;
@@ -121,7 +136,7 @@ private:
 
 TEST_F(PilotUpgradeTest, VersionTwoClearsExtensionFieldsAndOpensTheGenericFlightTotals) {
     MakeOlder(2, dbGenericRegulation);
-    Data::RefreshDatabase();
+    LoadThenHoldForSave();
 
     EXPECT_EQ(ExtensionFieldsInFile(), (std::vector<int32_t>{0, 0, 0}));
     const auto settings = Settings();
@@ -141,9 +156,10 @@ TEST_F(PilotUpgradeTest, VersionTwoClearsExtensionFieldsAndOpensTheGenericFlight
 
 TEST_F(PilotUpgradeTest, VersionThreeSetsUpTheCrewMembersOwnRuleSetAndSavesIt) {
     MakeOlder(3, dbCAO481Appendix4);
-    Data::RefreshDatabase();
+    LoadThenHoldForSave();
 
-    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4}));
+    // Once in memory at the load, once as written.
+    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4, dbCAO481Appendix4}));
     EXPECT_EQ(Settings()->EmailAddress(), QStringLiteral("set up"));
     EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 4);
     // Version 3 is past the clearing of the extension fields.
@@ -154,14 +170,14 @@ TEST_F(PilotUpgradeTest, AStepThatCannotRunYetKeepsTheVersionForTheNextLoad) {
     // A rule set the library does not hold leaves the totals for a later load.
     SetRegulationFactory(std::make_shared<RecordingFactory>(calls, true));
     MakeOlder(2, dbCAO481Appendix4);
-    Data::RefreshDatabase();
+    LoadThenHoldForSave();
     EXPECT_EQ(ExtensionFieldsInFile(), (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 3);
     EXPECT_EQ(Settings()->EmailAddress(), QString());
 
     SetRegulationFactory(std::make_shared<RecordingFactory>(calls, false));
-    Data::RefreshDatabase();
-    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4}));
+    LoadThenHoldForSave();
+    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4, dbCAO481Appendix4}));
     EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 4);
 }
 
@@ -179,7 +195,7 @@ TEST_F(PilotUpgradeTest, TheBuiltInRuleSetsSetUpTheirTotalsAtLoad) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.setup);
         MakeOlder(3, row.setup);
-        Data::RefreshDatabase();
+        LoadThenHoldForSave();
         EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 4);
         const auto settings = Data::GetPilotSettings(kPilot);
         EXPECT_EQ(settings->CAOSetup(), row.setup);
@@ -211,7 +227,7 @@ TEST_F(PilotUpgradeTest, VersionZeroMovesTheBroughtForwardTypeIntoTheSettingsAnd
     block->setInstructor(5, 9.0f);
     Settings()->setAircraftTypesBroughtForwardHours(*block);
     Settings()->WriteOptions();
-    Data::RefreshDatabase();
+    LoadThenHoldForSave();
 
     const auto moved = Settings()->AircraftTypesBroughtForwardHours();
     EXPECT_EQ(moved->SingleEngineCommandDay, 120.5f);
@@ -221,13 +237,13 @@ TEST_F(PilotUpgradeTest, VersionZeroMovesTheBroughtForwardTypeIntoTheSettingsAnd
     EXPECT_EQ(moved->AircraftType, QString());
     EXPECT_EQ(kyttest::ReadAll(typesPath), b737);
     EXPECT_EQ(ExtensionFieldsInFile(), (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4}));
+    EXPECT_EQ(*calls, (std::vector<int32_t>{dbCAO481Appendix4, dbCAO481Appendix4}));
     EXPECT_EQ(Settings()->KYTDBDatabaseVersion(), 4);
 
     const QByteArray settingsFile = kyttest::ReadAll(folder + kPilot + QStringLiteral(".60C"));
     Data::RefreshDatabase();
     EXPECT_EQ(kyttest::ReadAll(folder + kPilot + QStringLiteral(".60C")), settingsFile);
-    EXPECT_EQ(calls->size(), 1u);
+    EXPECT_EQ(calls->size(), 2u);
 }
 
 TEST_F(PilotUpgradeTest, ACurrentCrewMemberIsLeftAlone) {

@@ -15,7 +15,9 @@ struct ValueCase {
     SummaryItemValue expected;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // The day's totals: 12 hours of duty total 1 (7 days, no maximum), duty total 2 off, night flight of 12.3 hours, one
 // night take-off of three required, no night landing, one flight take-off of one required, an instrument check 60 of 90

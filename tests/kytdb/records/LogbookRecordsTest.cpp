@@ -144,9 +144,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-TEST_F(LogbookSetTest, AMissingFileIsCreatedEmptyAndAPartialRecordIsIgnored) {
+TEST_F(LogbookSetTest, AMissingFileReadsEmptyAndAPartialRecordIsIgnored) {
     EXPECT_EQ(LogbookSet::ReadFile(Path()).Count(), 0);
-    EXPECT_TRUE(QFile::exists(Path()));
+    EXPECT_FALSE(QFile::exists(Path()));
 
     const LogbookSet set = Load({Entry(45000, 1)}, QByteArray(100, 'x'));
     EXPECT_EQ(set.Count(), 1);

@@ -110,7 +110,8 @@ using UserLicenceAgreementTest = SettingsTest;
 TEST_F(UserLicenceAgreementTest, AgreeOnceAndItIsKept) {
     const UserLicenceAgreement agreement;
     EXPECT_FALSE(agreement.HasAgreed());
-    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Admin"))));
+    // Reading writes nothing: the installation's settings are made by the first change of them.
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("Admin"))));
 
     UserLicenceAgreement().Agree();
     EXPECT_TRUE(agreement.HasAgreed());

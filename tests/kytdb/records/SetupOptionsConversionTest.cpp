@@ -68,6 +68,9 @@ TEST_F(SetupOptionsConversion, OldestCheckLayoutBecomesCurrentChecks) {
         EXPECT_EQ(check->IsRequired, expected[i].required);
         EXPECT_EQ(check->CompletedDate, QString());
     }
+    // Reading writes nothing; the next write carries the conversion.
+    EXPECT_EQ(FileOf(QStringLiteral("Old")), OldestLayout());
+    options.WriteOptions();
     const QByteArray file = FileOf(QStringLiteral("Old"));
     ASSERT_EQ(file.size(), kFileLength);
     EXPECT_EQ(Int16At(file, 3264), 8);  // intermediate count
@@ -97,6 +100,8 @@ TEST_F(SetupOptionsConversion, IntermediateSlotLeftBlankInCurrentLayoutIsRepaire
         WriteFile(QStringLiteral("Mid"), bytes);
         SetupOptionsCache::Clear();
         const auto options = SetupOptionsCache::GetSetupOptions(QStringLiteral("Mid"));
+        EXPECT_EQ(FileOf(QStringLiteral("Mid")), bytes);
+        options->WriteOptions();
         const QByteArray file = FileOf(QStringLiteral("Mid"));
         if (repairFlag == 0) {
             EXPECT_EQ(options->CurrencyCheck(3)->Name, QStringLiteral("Night Check"));
@@ -132,6 +137,8 @@ TEST_F(SetupOptionsConversion, LegacyPasswordBecomesAHash) {
     options.ReadOptions(m_folder, QStringLiteral("Pw"));
     EXPECT_NE(options.PasswordMatches(QStringLiteral("Secret9")), 0);
     EXPECT_EQ(options.PasswordMatches(QString()), 0);
+    EXPECT_EQ(FileOf(QStringLiteral("Pw")), bytes);
+    options.WriteOptions();
     const QByteArray file = FileOf(QStringLiteral("Pw"));
     EXPECT_EQ(TextAt(file, 3270, 20), Padded("", 20));
     const QByteArray hash = TextAt(file, 10143, 60);

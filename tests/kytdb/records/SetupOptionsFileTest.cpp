@@ -51,9 +51,11 @@ TEST(SetupOptionsLayout, FieldsCoverTheFileOnceWithoutOverlap) {
 
 using SetupOptionsFile = SettingsTest;
 
-TEST_F(SetupOptionsFile, NewNameGetsDefaultsAndIsWritten) {
+TEST_F(SetupOptionsFile, NewNameGetsDefaultsWrittenByTheFirstWrite) {
     SetupOptionsAll options;
     options.ReadOptions(m_folder, QStringLiteral("Smith"));
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("Smith"))));
+    options.WriteOptions();
     const QByteArray file = FileOf(QStringLiteral("Smith"));
     ASSERT_EQ(file.size(), kFileLength);
 
@@ -375,7 +377,7 @@ TEST_F(SetupOptionsFile, EveryFieldRoundTripsAtItsOffset) {
     EXPECT_EQ(FileOf(QStringLiteral("Pilot")), file);
 }
 
-TEST_F(SetupOptionsFile, FileWithoutItsTailGetsDefaultsAndIsRewritten) {
+TEST_F(SetupOptionsFile, FileWithoutItsTailGetsDefaultsInMemoryAndTheNextWriteWritesThem) {
     QByteArray full = SettledFile(3);
     PutText(full, 56, 80, QStringLiteral("Kept Name"));
     PutInt16(full, 0, 555);    // FlightMaxHours1: a default overwrites it
@@ -391,7 +393,9 @@ TEST_F(SetupOptionsFile, FileWithoutItsTailGetsDefaultsAndIsRewritten) {
     EXPECT_EQ(options.AircraftTypeTotalDays(1), 35);
     EXPECT_EQ(options.SectorDays(1), 90);
     EXPECT_NE(options.PasswordMatches(QString()), 0);
+    EXPECT_EQ(FileOf(QStringLiteral("Short")), full.left(10143));
 
+    options.WriteOptions();
     const QByteArray file = FileOf(QStringLiteral("Short"));
     ASSERT_EQ(file.size(), kFileLength);
     // Only the defaults changed the sections that were there.
@@ -443,6 +447,8 @@ TEST_F(SetupOptionsFile, ZeroAircraftTypeTotalPutsDefaultsInAndKeepsTheRest) {
     EXPECT_EQ(options.DutyTotalDays(3), 33);
     EXPECT_EQ(options.InstrumentApproachesCurrentMinRequired(), 3);
     EXPECT_EQ(options.SectorDays(1), 90);
+    EXPECT_EQ(FileOf(QStringLiteral("Zero")), bytes);
+    options.WriteOptions();
     const QByteArray file = FileOf(QStringLiteral("Zero"));
     EXPECT_EQ(Int16At(file, 10247), 35);
     EXPECT_EQ(Int16At(file, 10211), 33);
@@ -492,7 +498,8 @@ TEST_F(SetupOptionsFile, FolderTakenAwayGivesTheWriteErrorAndKeepsValues) {
                                 folder + QStringLiteral("Away.60C (No such file or directory)"));
     EXPECT_EQ(options.FullName(), QStringLiteral("Changed"));
 
-    // Reading a new name there fails at the write that creates its file.
+    // A new name there reads as the defaults, and fails at the write that creates its file.
     SetupOptionsAll fresh;
-    EXPECT_THROW(fresh.ReadOptions(folder, QStringLiteral("New")), KytError);
+    fresh.ReadOptions(folder, QStringLiteral("New"));
+    EXPECT_THROW(fresh.WriteOptions(), KytError);
 }

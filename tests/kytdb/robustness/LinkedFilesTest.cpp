@@ -167,8 +167,14 @@ TEST_P(LinkedFileSaves, AreRefusedNamingTheFileAndLeaveTheOutsideFolderAsItWas) 
     kytdb::KytDatabase db;
     db.OpenDatabase(DataFolder());
     auto dataBefore = kyttest::FolderBytes(DataFolder());
-    kyttest::ExpectKytError([&] { c.write.save(db); }, kytdb::ErrorNumber(kytdb::KytErrorCode::General),
-                            Refusal(InData(file), c.target == Target::Dangling));
+    if (file == QStringLiteral("Crew.60C")) {
+        // A settings file that is a link makes its crew member damaged: no save reaches them.
+        EXPECT_FALSE(db.DamagedPilotText(QStringLiteral("Crew")).isEmpty());
+        EXPECT_THROW(c.write.save(db), kytdb::KytError);
+    } else {
+        kyttest::ExpectKytError([&] { c.write.save(db); }, kytdb::ErrorNumber(kytdb::KytErrorCode::General),
+                                Refusal(InData(file), c.target == Target::Dangling));
+    }
     EXPECT_TRUE(QFileInfo(InData(file)).isSymLink());
     auto dataAfter = kyttest::FolderBytes(DataFolder());
     // A new notice whose addressees cannot be written stays as a deleted notice's record.
@@ -178,9 +184,10 @@ TEST_P(LinkedFileSaves, AreRefusedNamingTheFileAndLeaveTheOutsideFolderAsItWas) 
     }
     EXPECT_TRUE(dataAfter == dataBefore) << "the data folder changed";
     ExpectOutsideUntouched();
-    // The folder opens as it was: a refused new crew member left no file of theirs behind.
+    // The folder opens as it was: a refused new crew member left no file of theirs behind. A settings file that is a
+    // link makes its crew member damaged (it could lend them another's password).
     db.OpenDatabase(DataFolder());
-    EXPECT_EQ(db.Pilots()->Count(), 1);
+    EXPECT_EQ(db.Pilots()->Count(), file == QStringLiteral("Crew.60C") ? 0 : 1);
     db.CloseDatabase();
     ImportIntoData(file == kytdb::Data::kAircraftFileName ? file : QString());
 }
@@ -194,9 +201,11 @@ INSTANTIATE_TEST_SUITE_P(, LinkedFileSaves, ::testing::ValuesIn(SaveCases()), Sa
 
 // ---- opens ----
 
-// A link that the open itself would have to write through (a missing file it makes, settings it completes, days
-// of a logbook change it completes): the open fails with the message naming the file and the folder open before
-// stays open. One it only reads opens.
+// A link that the open itself would have to write through (days of a logbook change it completes, a shared file it
+// makes): the open fails with the message naming the file and the folder open before stays open. One it only reads
+// opens. A crew file that is a link to nothing, or a settings file that is a link, makes the crew member damaged
+// (the open writes nothing of theirs): the folder opens without them, and a package brings them back, replacing the
+// link.
 struct OpenCase {
     const char* label;
     const char* file;
@@ -212,11 +221,11 @@ void PrintTo(const OpenCase& c, std::ostream* os) {
 const OpenCase kOpenCases[] = {
     {"options_made", "GlobalOptions.dat", Target::Dangling, true},
     {"register_made", "Aircraft.dat", Target::Dangling, true},
-    {"remarks_made", "Crew.60R", Target::Dangling, true},
-    {"settings_made", "Crew.60C", Target::Dangling, true},
-    {"settings_completed", "Crew.60C", Target::Empty, true},
-    {"logbook_made", "Crew.60L", Target::Dangling, true},
-    {"types_made", "Crew.60A", Target::Dangling, true},
+    {"remarks_dangling", "Crew.60R", Target::Dangling, false, 0},
+    {"settings_dangling", "Crew.60C", Target::Dangling, false, 0},
+    {"settings_linked", "Crew.60C", Target::Empty, false, 0},
+    {"logbook_dangling", "Crew.60L", Target::Dangling, false, 0},
+    {"types_dangling", "Crew.60A", Target::Dangling, false, 0},
     {"types_read", "Crew.60A", Target::Copy, false},
     {"notices_read", "Notifications.dat", Target::Copy, false},
     {"addressees_read", "NotificationsCrew.dat", Target::Copy, false},

@@ -405,8 +405,9 @@ protected:
     }
 };
 
-TEST_F(MigrationTest, OptionsThatWereSavedAreTakenOverOnceAndTheFileRecordsIt) {
+TEST_F(MigrationTest, OptionsThatWereSavedAreTakenOverOnceAndTheFirstSaveRecordsIt) {
     MakeLegacy();
+    const QByteArray legacyFile = kyttest::ReadAll(SettingsPath());
     SetLegacyTotals(5);
     Data::GetGlobalOptionsRecord().ModifiedDateTimeUTC = Date(2015, 6, 1);
     const auto settings = Load();
@@ -422,6 +423,9 @@ TEST_F(MigrationTest, OptionsThatWereSavedAreTakenOverOnceAndTheFileRecordsIt) {
     EXPECT_EQ(settings->InstrumentApproachesCurrentMinRequired(), 6);
     EXPECT_EQ(settings->InstrumentApproachesCurrentMinRequiredInDays(), 90);
 
+    // Taken over in memory: reading writes nothing, and the first save records it.
+    EXPECT_EQ(kyttest::ReadAll(SettingsPath()), legacyFile);
+    settings->Save();
     Reload();
     EXPECT_NE(Record()->MigratedSettingsFromGlobalOptions(), 0);
     EXPECT_EQ(Record()->DutyTotalDays(1), 5);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace kytdb {
+
+// A crew member whose files the load found damaged (a settings file missing, cut short or not a regular file, any
+// file of theirs a folder, a FIFO, a device or a link to nothing): listed apart from the crew table, opened by
+// nobody and never written over, until their files are restored from a backup.
+struct DamagedCrewMember {
+    QString Name;    // the stem of their day file as listed
+    QString File;    // the path of the first damaged file
+    QString Reason;  // what stands there: "is missing", "is a FIFO", "is cut short (100 bytes)", ...
+
+    // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
+    // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
+    // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
+    static std::optional<DamagedCrewMember> Find(const QString& storedName);
+
+    // The sentence the programs show: the file, what stands there, and what to do.
+    QString Text() const;
+};
+
+}  // namespace kytdb
