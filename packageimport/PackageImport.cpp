@@ -18,6 +18,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/ImportJournal.h"
+#include "kytdb/records/SetupOptionsAll.h"
 
 namespace kyt::packageimport {
 namespace {
@@ -37,6 +38,11 @@ QString StoredSpelling(const QString& folder, const QString& name) {
         if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
     }
     return name;
+}
+
+// Whether anything stands at the path, a link to nothing included.
+bool Present(const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
 QString InFolder(const QString& folder, const QString& name) {
@@ -142,9 +148,39 @@ bool PackageImport::Unpack(const QString& workingFolder) {
     for (auto it = m_crewEntries.cbegin(); it != m_crewEntries.cend(); ++it) {
         if (!Extract(it.value(), InFolder(unpacked, m_crewName + it.key()))) return false;
     }
+    if (!MakeMissing(unpacked)) return false;
     const QString aircraft = InFolder(workingFolder, kytdb::Data::kAircraftFileName);
     if (m_aircraftEntry >= 0 && !Extract(m_aircraftEntry, aircraft)) return false;
     return CheckUnpacked(unpacked, aircraft);
+}
+
+// A kind of file that neither the package nor the folder holds for the crew member is made with the import, as New
+// makes it: a load makes no file, and a crew member comes in whole. The settings are made only for a crew member new
+// to the folder: one of the folder's without their settings file is damaged and stays so until restored.
+bool PackageImport::MakeMissing(const QString& unpacked) {
+    const QString settingsExtension = kytdb::SetupOptionsAll::ConfigExtension();
+    const bool newCrewMember = !Present(InFolder(m_dataFolder, m_crewName + m_extensions.value(0)));
+    for (const QString& extension : m_extensions) {
+        if (m_crewEntries.contains(extension) || Present(InFolder(m_dataFolder, m_crewName + extension))) continue;
+        if (extension == settingsExtension && !newCrewMember) continue;
+        const QString path = InFolder(unpacked, m_crewName + extension);
+        try {
+            if (extension == settingsExtension) {
+                kytdb::SetupOptionsAll defaults;
+                defaults.ReadOptions(unpacked, m_crewName);
+                defaults.WriteOptions();
+            } else if (QString error; !kytdb::SafeFile::Write(path, QByteArray(), &error)) {
+                return Fail(QStringLiteral("the file '") + m_crewName + extension +
+                            QStringLiteral("' could not be made: ") + error);
+            }
+        } catch (const kytdb::KytError& error) {
+            return Fail(QStringLiteral("the file '") + m_crewName + extension +
+                        QStringLiteral("' could not be made: ") + error.Description());
+        }
+        kytdb::SharedFolderMode::ApplyTo(path);
+        m_made << extension;
+    }
+    return true;
 }
 
 // Every file before any of them is moved in: a refused package leaves the folder as it was.
@@ -169,7 +205,7 @@ bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacke
     for (const QString& extension : m_extensions) {
         const QString name = m_crewName + extension;
         const QString target = InFolder(m_dataFolder, name);
-        const bool inPackage = m_crewEntries.contains(extension);
+        const bool inPackage = m_crewEntries.contains(extension) || m_made.contains(extension);
         if (!inPackage) continue;
         if (QFileInfo::exists(target)) {
             // The crew member's file keeps its owners and permissions, as a save keeps them.

@@ -55,6 +55,7 @@ private:
     bool CheckEntries();
     bool Unpack(const QString& workingFolder);
     bool Extract(int entry, const QString& path);
+    bool MakeMissing(const QString& unpacked);
     bool CheckUnpacked(const QString& unpacked, const QString& aircraft);
     bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);
     bool Merge(kytdb::ImportJournal& journal, const QString& aircraft);
@@ -69,6 +70,8 @@ private:
     QStringList m_extensions;
     // The package's crew entries by the library's spelling of their extension.
     QMap<QString, int> m_crewEntries;
+    // The kinds of file the package has none of, made in the working folder because the crew member has none either.
+    QStringList m_made;
     QString m_crewName;
     bool m_replaces = false;
     bool m_takenBack = true;

@@ -515,8 +515,11 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     const QFileInfo info(path);
     // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
     // shorter); a crew member's only when they can hold the crew member's own password.
-    const QString damage =
-        missing == Missing::Defaults ? (info.isFile() || !info.exists() ? QString() : DamageOf(path)) : DamageOf(path);
+    if (missing == Missing::Defaults) {
+        if (const QString odd = EntryKind::OddEntry(path); !odd.isEmpty())
+            ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+    }
+    const QString damage = missing == Missing::Defaults ? QString() : DamageOf(path);
     if (!damage.isEmpty()) {
         // Defaults in place of a crew member's own settings would open them without their password.
         ErrorDescriptions::RaiseError(
@@ -536,11 +539,10 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
 }
 
 QString SetupOptionsAll::DamageOf(const QString& path) {
+    // Only a file of its own can hold the crew member's own password: a link to another's would open them with it.
+    if (const QString odd = EntryKind::NotOwnFile(path); !odd.isEmpty()) return QStringLiteral("is ") + odd;
     const QFileInfo info(path);
-    if (info.isSymLink()) return QStringLiteral("is a link");
     if (!info.exists()) return QStringLiteral("is missing");
-    if (info.isDir()) return QStringLiteral("is a folder");
-    if (!info.isFile()) return QStringLiteral("is not a regular file");
     // The password is the last field of the oldest layout that has one; a file cut before it would read as a
     // crew member without a password. Older layouts were whole records: a length between them that holds no
     // password in the oldest field can only be a newer file cut short.

@@ -671,6 +671,21 @@ TEST_F(PackageImportTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseItsImpor
     EXPECT_FALSE(kyttest::ReadAll(data.filePath(QStringLiteral("Cat.60R"))).endsWith("left"));
 }
 
+// A package needs only the day file: the kinds of file it lacks are made with the import, as New makes them, so that
+// a crew member new to the folder comes in whole, since a load makes no file.
+TEST_F(PackageImportTest, APackageOfTheDayFileAloneBringsAWholeCrewMember) {
+    const QDir data(receiver.path());
+    WriteZip(Package(), SenderEntries(sender.path(), {"60R", "60C", "60L", "60A"}));
+    ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    EXPECT_EQ(data.entryList({QStringLiteral("cat.*")}, QDir::Files),
+              (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
+    kytdb::KytDatabase database;
+    database.OpenDatabase(receiver.path());
+    EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(database.DamagedPilotText(QStringLiteral("Cat")).isEmpty());
+    database.CloseDatabase();
+}
+
 // A lock file made a moment ago that names no holder yet: a program that meets it waits that moment (about a second)
 // before it takes the lock over.
 void PlantNamelessLock(const QString& path) {

@@ -101,7 +101,7 @@ TEST_F(SecurityTest, WhoIsLetInAndWhetherTheAdministratorsPasswordWasUsed) {
 
 TEST_F(SecurityTest, ThePromptNamesTheCrewMemberAndOffersAChange) {
     SetPasswords("crew", "adm");
-    prompts->AnswerModal([this](QDialog& d) {
+    prompts->AnswerModal([](QDialog& d) {
         frmSecurity& prompt = Window(d);
         EXPECT_EQ(prompt.windowTitle(), "Enter Password - Smith");
         EXPECT_EQ(prompt.lblMessage->text(), "Please enter the password for Smith and then select OK.");

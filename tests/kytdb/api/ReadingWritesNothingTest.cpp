@@ -108,12 +108,12 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
     // crew member at all (no day file).
     const std::map<QString, std::vector<QString>> expected{
         {".60C",
-         {"is missing", "is empty", "is cut short (100 bytes)", "is not a regular file", "is a folder", "is a link",
-          "is a link"}},
-        {".60D", {"-", "", "", "is a FIFO", "is a folder", "is a link to nothing", ""}},
-        {".60R", {"", "", "", "is a FIFO", "is a folder", "is a link to nothing", ""}},
-        {".60L", {"", "", "", "is a FIFO", "is a folder", "is a link to nothing", ""}},
-        {".60A", {"", "", "", "is a FIFO", "is a folder", "is a link to nothing", ""}},
+         {"is missing", "is empty", "is cut short (100 bytes)", "is a named pipe (FIFO)", "is a folder",
+          "is a link that leads nowhere", "is a link"}},
+        {".60D", {"-", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
+        {".60R", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
+        {".60L", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
+        {".60A", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
     };
     QTemporaryDir pristine;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))

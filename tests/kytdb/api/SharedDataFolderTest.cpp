@@ -428,7 +428,6 @@ std::vector<Road> LibrarySavesOfBob() {
 // A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
 // road: it tells its user and reads the crew list again.
 TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
-    constexpr double kDay = kBobsDay;
     std::vector<Road> roads{
         {"opened", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Refresh(); }},
         {"saved", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Save(); }},
