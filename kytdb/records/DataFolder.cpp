@@ -453,6 +453,9 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {
 }
 
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOptionsRecord& unchanged) {
+    // Nothing changed here, nothing to store: an opening of the folder that completes nothing neither waits for
+    // another program's change of the shared files nor touches the file.
+    if (changed.ToBytes() == unchanged.ToBytes()) return;
     const QString path = GlobalOptionsPath();
     const SharedFilesLock lock(GetDataDirectory());
     QByteArray stored;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotDetails.h"
@@ -209,6 +211,27 @@ TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {
         EXPECT_EQ(fresh.Options()->SMTPServerPort(), 587);
         EXPECT_EQ(fresh.Options()->AutomaticBackupFolder(), "/backups");
     });
+}
+
+// Once a folder's shared settings are complete, opening or refreshing it changes none of them: it neither waits for
+// another program's change of the shared files nor touches their files.
+TEST_F(SharedDataFolderTest, AnOpeningThatCompletesNothingNeitherWaitsForTheSharedFilesNorWritesThem) {
+    const QString options = dir.filePath(QStringLiteral("GlobalOptions.dat"));
+    const QByteArray before = kyttest::ReadAll(options);
+    QLockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
+    ASSERT_TRUE(otherProgramsChange.tryLock(0));
+    int waits = 0;
+    const auto previous = SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
+        ++waits;
+        return nullptr;
+    });
+    KytDatabase other;
+    EXPECT_NO_THROW(other.OpenDatabase(dir.path()));
+    EXPECT_NO_THROW(other.Refresh());
+    EXPECT_NO_THROW(kyt.Refresh());
+    SharedFilesLock::SetWaitSign(previous);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(kyttest::ReadAll(options), before);
 }
 
 // An import adds an aircraft behind Kyt's back; each of Kyt's register changes keeps it, with its own ID.
