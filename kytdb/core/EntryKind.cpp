@@ -57,8 +57,8 @@ int OpenRegular(const QString& path, int flags, unsigned mode) {
         errno = failure;
         return -1;
     }
-    // A regular file reads and writes as it always does; the flag goes, so that no file system is asked otherwise.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The flag stays: it has no effect on a regular file's reads and writes (open(2)), and taking it off would cost
+    // two more calls of the system on every save.
     return fd;
 }
 
