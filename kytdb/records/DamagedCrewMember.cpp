@@ -37,14 +37,17 @@ std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedNa
         const bool settings = extension == SetupOptionsAll::ConfigExtension();
         if (extension == kDayExtension && !Exists(path)) return std::nullopt;
         const QString reason = settings ? SetupOptionsAll::DamageOf(path) : DamageOf(path);
-        if (!reason.isEmpty()) return DamagedCrewMember{storedName, path, reason};
+        if (!reason.isEmpty())
+            return DamagedCrewMember{storedName, path, reason, !settings || !EntryKind::NotOwnFile(path).isEmpty()};
     }
     return std::nullopt;
 }
 
 QString DamagedCrewMember::Text() const {
     return u'\'' + Name + QStringLiteral("' cannot be opened: the file '") + File + QStringLiteral("' ") + Reason +
-           QStringLiteral(". Restore the crew member from a backup in the archive window.");
+           (InTheWay ? QStringLiteral(". Move it out of the data folder, then restore the crew member from a backup in "
+                                      "the archive window.")
+                     : QStringLiteral(". Restore the crew member from a backup in the archive window."));
 }
 
 }  // namespace kytdb

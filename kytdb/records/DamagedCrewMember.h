@@ -11,7 +11,10 @@ namespace kytdb {
 struct DamagedCrewMember {
     QString Name;    // the stem of their day file as listed
     QString File;    // the path of the first damaged file
-    QString Reason;  // what stands there: "is missing", "is a FIFO", "is cut short (100 bytes)", ...
+    QString Reason;  // what stands there: "is missing", "is a folder", "is cut short (100 bytes)", ...
+    // What stands there is no file of theirs (a folder, a FIFO, a link): a restore replaces no such entry, so the
+    // user moves it out first.
+    bool InTheWay = false;
 
     // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file

@@ -533,6 +533,39 @@ TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfAN
               (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
 }
 
+// A damaged crew member is mended as their message says: restored from a backup (what is no file of theirs moved out
+// first), they come whole and open again.
+TEST_F(RestoreTest, ADamagedCrewMemberIsRestoredWhole) {
+    RunRestore(source.path(), {"Cat"});
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    const QString settings = DataFolder() + QStringLiteral("Cat.60C");
+    const std::vector<std::pair<const char*, std::function<void()>>> damages{
+        {"cut short", [&] { kyttest::WriteAll(settings, kyttest::ReadAll(settings).left(100)); }},
+        {"missing", [&] { ASSERT_TRUE(QFile::remove(settings)); }},
+        {"a folder", [&] { ASSERT_TRUE(QFile::remove(settings) && QDir().mkdir(settings)); }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        damage();
+        Database().Refresh();
+        const QString told = Database().DamagedPilotText(QStringLiteral("Cat"));
+        ASSERT_FALSE(told.isEmpty());
+        if (QFileInfo(settings).isDir()) {
+            // A restore replaces no folder: the user moves it out first, as the message says.
+            EXPECT_TRUE(told.contains(QStringLiteral("Move it out of the data folder, then restore")))
+                << told.toStdString();
+            ASSERT_TRUE(QDir(settings).removeRecursively());
+        }
+        observer.events.clear();
+        RunRestore(source.path(), {"Cat"});
+        EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+        Database().Refresh();
+        EXPECT_TRUE(Database().DamagedPilotText(QStringLiteral("Cat")).isEmpty());
+        EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_EQ(kyttest::ReadAll(settings), kyttest::ReadAll(Source() + QStringLiteral("Cat.60C")));
+    }
+}
+
 // A restore of a name no crew member has holds it as a new crew member's from before it looks at the folder: another
 // program making it meanwhile, in other letter case, is refused, and the restored Cat lands whole under one spelling.
 TEST_F(RestoreTest, ANewNameBeingRestoredIsRefusedToAnotherProgramMakingIt) {

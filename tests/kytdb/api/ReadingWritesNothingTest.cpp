@@ -153,10 +153,16 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Cat")));
             } else {
                 EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Cat")));
+                // What is no file of theirs must be moved out first: a restore replaces no such entry.
+                const bool inTheWay = !reason.startsWith(QStringLiteral("is missing")) &&
+                                      !reason.startsWith(QStringLiteral("is empty")) &&
+                                      !reason.startsWith(QStringLiteral("is cut short"));
                 EXPECT_EQ(damaged, QStringLiteral("'Cat' cannot be opened: the file '") + Path("Cat" + extension) +
                                        QStringLiteral("' ") + reason +
-                                       QStringLiteral(". Restore the crew member from a backup in the archive "
-                                                      "window."));
+                                       (inTheWay ? QStringLiteral(". Move it out of the data folder, then restore the "
+                                                                  "crew member from a backup in the archive window.")
+                                                 : QStringLiteral(". Restore the crew member from a backup in the "
+                                                                  "archive window.")));
                 EXPECT_EQ(database.DamagedPilots(), QStringList{damaged});
                 EXPECT_THROW(database.Pilots()->Item(QStringLiteral("Cat")), KytError);
                 // No road writes over what is left of them: no rename, no new crew member of the name.
