@@ -121,4 +121,11 @@ std::vector<OddFile> OddFiles() {
     };
 }
 
+QString Said(const QStringList& lines, const QString& word) {
+    for (const QString& line : lines) {
+        if (line == word || line.startsWith(word + u' ')) return line.mid(word.size() + 1);
+    }
+    return QStringLiteral("(not said)");
+}
+
 }  // namespace kyttest

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -33,6 +34,9 @@ std::map<QString, QByteArray> FolderBytes(const QString& folder);
 // files of the library left out when asked.
 std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles = true);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// What a helper program said after the word that starts one of its lines, or "(not said)".
+QString Said(const QStringList& lines, const QString& word);
 
 // What another folder may hold under a data file's name that is no regular file of a size a data file can have,
 // each with what puts it at a path: a FIFO, a device node (a link to one where the test may not make one), a

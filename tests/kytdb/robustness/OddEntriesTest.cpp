@@ -22,6 +22,8 @@
 
 namespace {
 
+using kyttest::Said;
+
 enum class Kind { Fifo, Folder, DanglingLink, Socket, LinkToFile };
 
 struct KindRow {
@@ -86,13 +88,6 @@ public:
 private:
     QProcess m_process;
 };
-
-QString Said(const QStringList& lines, const QString& word) {
-    for (const QString& line : lines) {
-        if (line == word || line.startsWith(word + u' ')) return line.mid(word.size() + 1);
-    }
-    return QStringLiteral("(not said)");
-}
 
 struct Stamp {
     mode_t mode;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using kyttest::Said;
+
 constexpr gid_t kSharedGroup = 61000;
 const QString kAnn = QStringLiteral("Ann");
 
@@ -83,14 +85,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// What the user's program said after the word that starts the line.
-QString Said(const QStringList& lines, const QString& word) {
-    for (const QString& line : lines) {
-        if (line == word || line.startsWith(word + u' ')) return line.mid(word.size() + 1);
-    }
-    return QStringLiteral("(not said)");
-}
 
 struct Entry {
     QString path;
