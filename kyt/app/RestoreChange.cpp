@@ -61,8 +61,8 @@ RestoreChange::~RestoreChange() = default;
 bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
     // The files of a name that an unfinished change names are that change's to move.
     *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
-    for (qsizetype i = 0; i < m_crew.size() && error->isEmpty() && m_into == Into::DataFolder; ++i)
-        *error = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, m_crew[i]);
+    if (error->isEmpty() && m_into == Into::DataFolder)
+        *error = kytdb::NewCrewFiles::BroughtNamesRefusal(m_dataFolder, m_crew);
     if (!error->isEmpty()) return false;
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {

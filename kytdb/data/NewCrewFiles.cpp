@@ -1,6 +1,8 @@
 #include "kytdb/data/NewCrewFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LockedWrites.h"
+#include "kytdb/records/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {
@@ -105,9 +108,31 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
 }
 
 QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name) {
-    if (QFileInfo(PathLookup::Resolve(folder, name + QStringLiteral(".60D"))).isFile()) return {};
-    const QStringList left = Data::FilesUnderName(folder, name);
-    return left.isEmpty() ? QString() : Data::FilesLeftUnderRefusal(left.first(), false);
+    return BroughtNamesRefusal(folder, {name});
+}
+
+QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringList& names) {
+    // Every entry by its name in any letter case, links to nothing included: looking each file kind of each name up
+    // on its own would list the folder again for every one that is not there in the name's own spelling.
+    QHash<QString, QString> entries;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        entries.insert(entry.toCaseFolded(), entry);
+    const auto stored = [&](const QString& fileName) { return entries.value(fileName.toCaseFolded()); };
+    const auto fileTypes = Data::NewFileTypes();
+    for (const QString& name : names) {
+        const QString day = stored(name + QStringLiteral(".60D"));
+        if (!day.isEmpty() && QFileInfo(dir.filePath(day)).isFile()) continue;
+        QStringList kinds;
+        for (int16_t i = 1; i <= fileTypes->Count(); ++i) kinds << fileTypes->Item(i);
+        // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
+        kinds << LogbookPendingDays::NamePattern().mid(1);
+        for (const QString& kind : kinds) {
+            if (const QString left = stored(name + kind); !left.isEmpty())
+                return Data::FilesLeftUnderRefusal(dir.filePath(left), false);
+        }
+    }
+    return {};
 }
 
 NewCrewFiles::NewCrewFiles(const QString& name) : m_name(name), m_lock(Data::GetDataDirectory(), name) {

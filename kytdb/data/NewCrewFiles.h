@@ -48,6 +48,9 @@ public:
     // the road replaces; else, as a new crew member's name is, why the name is refused while any file is left under
     // it in any spelling, so that no file the road did not bring is read as the new crew member's.
     static QString BroughtNameRefusal(const QString& folder, const QString& name);
+    // The same for every name a road brings at once (a restore of many crew members), with one listing of the folder:
+    // the first refusal, or empty.
+    static QString BroughtNamesRefusal(const QString& folder, const QStringList& names);
     // Told of each step every making passes: the tests stop it there (a kill).
     static void SetStepObserver(std::function<void(Step)> observer);
 
