@@ -25,6 +25,7 @@
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/settings/CrewGroup.h"
@@ -174,6 +175,9 @@ bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool 
     m_workingDate = date;
     // The crew member shown before is free for other programs from here on.
     if (lock) m_crewLock = std::move(lock);
+    // Opened to be written: what a load converted of their older files in memory is written under the lock now.
+    // A failure leaves it in memory, and the first save tells why it cannot write.
+    kytdb::Data::WriteUpgradesOfHeldPilot(name);
     m_window.LoadPilot(pilot, date);
     ShowLastEntryDate(settings->LastEntryDate());
     UpdateMainWindowForPilot(pilot);

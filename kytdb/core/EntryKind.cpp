@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cerrno>
 
+#include "kytdb/core/FileStamp.h"
+
 namespace kytdb::EntryKind {
 namespace {
 
@@ -45,12 +47,14 @@ QString NotOwnFile(const QString& path) {
     return kind.isEmpty() ? QStringLiteral("a link") : kind;
 }
 
-int OpenRegular(const QString& path, int flags, unsigned mode) {
+namespace {
+
+// OpenRegular, with what the open's fstat found in `info`.
+int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info) {
     // Without O_NONBLOCK the opening of a FIFO waits for its other end, and that of a device may wait too.
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           static_cast<mode_t>(mode));
     if (fd < 0) return -1;
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int failure = S_ISREG(info.st_mode) ? errno : ENXIO;
         ::close(fd);
@@ -62,8 +66,7 @@ int OpenRegular(const QString& path, int flags, unsigned mode) {
     return fd;
 }
 
-bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {
-    const int fd = OpenRegular(path, O_RDONLY);
+bool OpenDescriptor(QFile& file, const QString& path, int fd, bool unbuffered) {
     if (fd < 0) return false;
     QIODevice::OpenMode mode = QIODevice::ReadOnly;
     if (unbuffered) mode |= QIODevice::Unbuffered;
@@ -72,6 +75,25 @@ bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {
     ::close(fd);
     errno = EIO;
     return false;
+}
+
+}  // namespace
+
+int OpenRegular(const QString& path, int flags, unsigned mode) {
+    struct stat info {};
+    return OpenRegularLooked(path, flags, mode, info);
+}
+
+bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {
+    return OpenDescriptor(file, path, OpenRegular(path, O_RDONLY), unbuffered);
+}
+
+bool OpenForReading(QFile& file, const QString& path, FileStamp& stamp) {
+    const int64_t taken = FileStamp::Now();
+    struct stat info {};
+    const int fd = OpenRegularLooked(path, O_RDONLY, 0666, info);
+    if (fd >= 0) stamp = FileStamp::OfOpened(info, taken);
+    return OpenDescriptor(file, path, fd, false);
 }
 
 }  // namespace kytdb::EntryKind

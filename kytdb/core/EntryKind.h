@@ -4,6 +4,10 @@
 
 class QFile;
 
+namespace kytdb {
+class FileStamp;
+}
+
 // What stands at a name of the data folder. Any member of a folder's group may put anything under a name the library
 // reads, writes or locks: a folder, a FIFO (whose opening would wait for a writer or a reader for ever), a socket, a
 // device, a link that leads nowhere. The library opens no such entry: every open of a data file goes through here,
@@ -25,5 +29,7 @@ int OpenRegular(const QString& path, int flags, unsigned mode = 0666);
 
 // Opens the QFile (not yet open) on the path for reading as OpenRegular does; false, with errno telling why.
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered = false);
+// The same, with the stamp of the file opened (FileStamp::OfOpened) from the open's own look at it.
+bool OpenForReading(QFile& file, const QString& path, FileStamp& stamp);
 
 }  // namespace kytdb::EntryKind

@@ -32,10 +32,23 @@ int64_t NowNs() {
 }  // namespace
 
 FileStamp FileStamp::Of(const QString& path) {
-    FileStamp stamp;
-    stamp.m_takenNs = NowNs();
+    const int64_t taken = NowNs();
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        FileStamp stamp;
+        stamp.m_takenNs = taken;
+        return stamp;
+    }
+    return OfOpened(info, taken);
+}
+
+int64_t FileStamp::Now() {
+    return NowNs();
+}
+
+FileStamp FileStamp::OfOpened(const struct stat& info, int64_t takenNs) {
+    FileStamp stamp;
+    stamp.m_takenNs = takenNs;
     stamp.m_present = true;
     stamp.m_device = static_cast<uint64_t>(info.st_dev);
     stamp.m_inode = static_cast<uint64_t>(info.st_ino);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+struct stat;
+
 namespace kytdb {
 
 // What the file system tells of a file's state: which file it is, its length and the times of its last change.
@@ -15,8 +17,15 @@ public:
     // The same, where a network share is asked afresh: a look by path (Of) may be answered from what this computer
     // remembers of a shared folder for half a minute, which a listing never is. Its stamps match only each other's.
     static FileStamp OfFresh(const QString& path);
+    // The stamp of a file opened just now, from what the open's fstat told (taken: the clock read before the open),
+    // so that a file read has its stamp without another look by path.
+    static FileStamp OfOpened(const struct stat& info, int64_t takenNs);
+    // The clock as a stamp reads it, for OfOpened.
+    static int64_t Now();
 
     bool IsEmpty() const { return !m_present; }
+    // The file's length in bytes when stamped (0 for an empty stamp).
+    int64_t Size() const { return m_size; }
     // Empty stamps are never equal, so a copy whose stamp was lost is read again.
     bool Matches(const FileStamp& other) const;
     // Whether the file's last change lay far enough before the stamp was taken that any later change must show

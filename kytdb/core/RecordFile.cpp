@@ -44,6 +44,19 @@ qint64 ReadUpTo(QFile& file, char* into, qint64 size, const QString& path) {
     return done;
 }
 
+// The whole of a file opened to be read.
+QByteArray ReadWhole(QFile& file, const QString& path) {
+    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
+    // twice that, and the bytes of remarks and logbook files are kept in memory.
+    QByteArray all(file.size(), Qt::Uninitialized);
+    all.truncate(ReadUpTo(file, all.data(), all.size(), path));
+    // What a file that grew while it was read holds beyond its length at the start.
+    const QByteArray more = file.readAll();
+    if (file.error() != QFileDevice::NoError) RaiseReadError(path);
+    if (!more.isEmpty()) all.append(more);
+    return all;
+}
+
 std::atomic<int64_t> g_syncedWrites{0};
 
 // A file descriptor that is closed when it goes. Each is opened to write the file or to sync what was written,
@@ -126,9 +139,14 @@ QByteArray RecordFile::Read(int32_t recordNumber) const {
 
 std::vector<QByteArray> RecordFile::ReadAll() const {
     std::vector<QByteArray> records;
-    // Nothing at the name reads as no records; what is there but no file is named by the read.
-    if (!Exists() && EntryKind::OddEntry(m_path).isEmpty()) return records;
-    const QByteArray all = ReadBytes();
+    // Nothing at the name reads as no records; what is there but no file is named by the read. The open tells which:
+    // no look at the name before it.
+    QFile file;
+    if (!EntryKind::OpenForReading(file, m_path, true)) {
+        if (errno == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) return records;
+        RaiseReadError(m_path);
+    }
+    const QByteArray all = ReadWhole(file, m_path);
     const qsizetype count = all.size() / m_length;
     records.reserve(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i) records.push_back(all.mid(i * m_length, m_length));
@@ -138,15 +156,7 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 QByteArray RecordFile::ReadBytes() const {
     QFile file;
     OpenToRead(file, m_path, true);
-    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
-    // twice that, and the bytes of remarks and logbook files are kept in memory.
-    QByteArray all(file.size(), Qt::Uninitialized);
-    all.truncate(ReadUpTo(file, all.data(), all.size(), m_path));
-    // What a file that grew while it was read holds beyond its length at the start.
-    const QByteArray more = file.readAll();
-    if (file.error() != QFileDevice::NoError) RaiseReadError(m_path);
-    if (!more.isEmpty()) all.append(more);
-    return all;
+    return ReadWhole(file, m_path);
 }
 
 void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const {

@@ -24,6 +24,7 @@
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/CrewWriteHold.h"
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int16_t kTrue = -1;
 
-void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades);
+void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades, const CrewFileStamps& stamps);
 
 // What a load replaces besides the crew table, kept so that a load that fails part-way can put it back: small,
 // unlike the crew members' records, which a refresh must never hold twice.
@@ -153,7 +154,7 @@ void AddMadePilot(NewCrewFiles& making, const QString& storedName, const std::fu
     pilots.push_back(PilotTableEntry{});
     try {
         // Under the making's hold of the name: the new crew member's files are made at the current data version.
-        ReadPilotFilesOnce(storedName, pilots.back(), true);
+        ReadPilotFilesOnce(storedName, pilots.back(), true, CrewFileStamps::Of(storedName));
         if (beforeCommit) beforeCommit();
         making.Commit();
     } catch (...) {
@@ -300,9 +301,16 @@ void CheckGlobalOptions() {
     SummaryItemTable::Complete(trial);
 }
 
-// One listing of the folder first, so that a load without any such change looks at no crew member's file.
+// Whether the load's listing of the folder found days a logbook change left (CrewFolderListing).
+bool& PendingLogbookDaysListed() {
+    thread_local bool listed = false;
+    return listed;
+}
+
+// The load's one listing of the folder tells first whether there is any such change, so that a load without one
+// looks at no crew member's file for it.
 void CompleteInterruptedLogbookChanges() {
-    if (QDir(GetDataDirectory()).entryList({LogbookPendingDays::NamePattern()}, QDir::Files).isEmpty()) return;
+    if (!PendingLogbookDaysListed()) return;
     for (PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
 }
 
@@ -316,7 +324,11 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
     RemoveLeftovers();
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
-    SetupOptionsCache::Clear();
+    // The settings of the crew members the load starts from stay while their entries do (ReadSettledPilot and
+    // KeepPilotEntry look at their stamps); every other name's, "Admin" among them, is read again.
+    QStringList held;
+    for (const PilotTableEntry& entry : PilotTable()) held.append(entry.Name);
+    SetupOptionsCache::KeepOnly(held);
     CheckGlobalOptions();
     ReadAircraftFile();
     RebuildAircraftTypeList();
@@ -351,11 +363,12 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
     }
 }
 
-void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades) {
+// `stamps`: the files' stamps taken before any file is read, so that a change made while reading shows at the next
+// refresh.
+void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeUpgrades, const CrewFileStamps& stamps) {
     entry = PilotTableEntry{};
     entry.Name = name;
-    // Taken before any file is read: a change made while reading then shows at the next refresh.
-    entry.Stamps = CrewFileStamps::Of(name);
+    entry.Stamps = stamps;
     Database::OpenDayStore(PilotFileStem(name), entry.DayStore,
                            writeUpgrades ? DayFileVersion(name) : DayFileVersionInMemory(entry), writeUpgrades);
     Database::CloseDayFiles(entry.DayStore);
@@ -363,19 +376,52 @@ void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeU
     ReadRemarksFile(name, entry);
     ReadAircraftTypeFile(name, entry);
     UpgradePilotData(entry, writeUpgrades);
+    // What the settings' own read converted (the older format's password among it) goes with the other upgrades.
+    const auto settings = SetupOptionsCache::GetSetupOptions(name);
+    if (!settings->HasConversionsInMemory()) return;
+    if (writeUpgrades) {
+        settings->WriteOptions();
+    } else {
+        entry.UpgradesInMemory = true;
+    }
+}
+
+// The hold of this program on the crew member's lock (CrewMemberLock::HoldNumberAt), 0 where it holds none.
+quint64 HoldOf(const QString& name) {
+    return CrewMemberLock::HoldNumberAt(CrewMemberLock::PathOf(GetDataDirectory(), name));
+}
+
+// The hold under which each crew member was last found undamaged, by name. No other program changes their files
+// while this program holds their lock, so one look under a hold stands until it ends.
+QHash<QString, quint64>& LookedUnderHold() {
+    thread_local QHash<QString, quint64> looked;
+    return looked;
+}
+
+// Whether the cached settings of the crew member, if any, were read from the file the stamps tell of; a cached
+// object that was not is forgotten, so that the reading reads the file as it is now.
+void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
+    const auto cached = SetupOptionsCache::Cached(name);
+    if (cached && !cached->ReadStamp().Matches(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
+        SetupOptionsCache::Forget(name);
 }
 
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
+    // Under this program's own hold of their lock no other program changes them: one reading is of one moment, and
+    // the damaged look made under the hold stands.
+    const quint64 hold = HoldOf(name);
     constexpr int kReadings = 4;
     for (int reading = 1;; ++reading) {
-        const bool last = reading == kReadings;
+        const bool last = reading == kReadings || hold != 0;
         const CrewFileStamps before = CrewFileStamps::Of(name);
-        std::optional<DamagedCrewMember> damaged = DamagedCrewMember::Find(name);
+        std::optional<DamagedCrewMember> damaged;
+        if (hold == 0 || LookedUnderHold().value(name) != hold) damaged = DamagedCrewMember::Find(name);
         try {
             if (reading > 1) SetupOptionsCache::Forget(name);
-            if (!damaged) ReadPilotFilesOnce(name, entry, false);
+            ForgetSettingsNotOf(name, before);
+            if (!damaged) ReadPilotFilesOnce(name, entry, false, before);
         } catch (const KytError&) {
             if (last || before.Agree(CrewFileStamps::Of(name))) throw;
             continue;
@@ -384,6 +430,8 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
             if (damaged) {
                 entry = PilotTableEntry{};
                 SetupOptionsCache::Forget(name);
+            } else if (hold != 0) {
+                LookedUnderHold().insert(name, hold);
             }
             return damaged;
         }
@@ -403,35 +451,38 @@ void DropDamaged(std::vector<PilotTableEntry>& pilots) {
 // Whether an entry still stands for its files as read, with the upgrades a load makes in memory run on it (which
 // find nothing left to do unless a rule set was missing); false when it must be read again.
 bool KeepPilotEntry(PilotTableEntry& entry) {
-    // Upgrades held in memory were made to settings that a load reads again.
-    if (entry.UpgradesInMemory || !entry.Stamps.StillMatch(entry.Name)) return false;
+    if (!entry.Stamps.StillMatch(entry.Name)) return false;
+    if (entry.UpgradesInMemory) {
+        // The upgrades were made to the entry and to its settings object once: both stand while the files' stamps
+        // do, the settings only where the cached object is the one they were made to.
+        const auto settings = SetupOptionsCache::Cached(entry.Name);
+        return settings && settings->ReadStamp().Matches(entry.Stamps.OfExtension(SetupOptionsAll::ConfigExtension()));
+    }
     UpgradePilotData(entry, false);
     return true;
 }
 
 // What stands under a crew member's day file name and is no regular file (a folder, a FIFO, a link to nothing):
-// listed as damaged, not left out without a word. The listing has only the regular files' names.
-void ListOddDayFiles(const QStringList& listed) {
-    QDir dir(GetDataDirectory().isEmpty() ? QStringLiteral(".") : GetDataDirectory());
-    const QStringList odd = dir.entryList({QStringLiteral("*.60D")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name | QDir::IgnoreCase);
+// listed as damaged, not left out without a word. The listing of names has only the regular files'.
+void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
     for (const QString& fileName : odd) {
         const QString name = Misc::RemoveExtension(fileName);
         if (!IsCrewMemberName(name) || listed.contains(name, Qt::CaseInsensitive)) continue;
-        if (QFileInfo(dir.filePath(fileName)).isFile()) continue;
         if (auto damaged = DamagedCrewMember::Find(name)) DamagedPilots().push_back(std::move(*damaged));
     }
 }
 
-// The names of the folder's crew members, with the files left out noted for the program.
+// The names of the folder's crew members, with the files left out noted for the program, from one listing of the
+// folder.
 QStringList ListPilots() {
-    QStringList leftOut;
-    const QStringList names =
-        CrewShownBeforeChange().Listed(GetPilotNamesInFolder(GetDataDirectory(), kMaxListedPilots, &leftOut));
-    PilotFilesLeftOut() = leftOut;
+    const CrewFolderListing listing = CrewFolderListing::Of(GetDataDirectory(), kMaxListedPilots);
+    const QStringList names = CrewShownBeforeChange().Listed(listing.Names);
+    PilotFilesLeftOut() = listing.LeftOut;
+    PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
-    ListOddDayFiles(names);
-    // Settings of the older format are converted as they are read, which takes a costly password hash each.
+    ListOddDayFiles(names, listing.OddDayFiles);
+    // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
+    // refresh keeps are not read again.
     SetupOptionsCache::Preload(names);
     return names;
 }
@@ -624,7 +675,7 @@ void WriteUpgradesInMemory(const QString& storedName) {
     if (!entry.UpgradesInMemory) return;
     SetupOptionsCache::Forget(storedName);
     PilotTableEntry upgraded;
-    ReadPilotFilesOnce(storedName, upgraded, true);
+    ReadPilotFilesOnce(storedName, upgraded, true, CrewFileStamps::Of(storedName));
     entry = std::move(upgraded);
 }
 
@@ -756,6 +807,20 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
     if (!hold.HeldBefore()) RefuseGonePilot(storedName);
     WriteUpgradesInMemory(storedName);
     return hold;
+}
+
+bool WriteUpgradesOfHeldPilot(const QString& name) {
+    const int16_t index = FindPilotIndex(name);
+    if (index == 0) return true;
+    const QString storedName = GetPilotEntry(index).Name;
+    if (!GetPilotEntry(index).UpgradesInMemory || HoldOf(storedName) == 0 || CrewShownBeforeChange().Shows(storedName))
+        return true;
+    try {
+        const CrewWriteHold hold = HoldPilotForSave(storedName);
+    } catch (const KytError&) {
+        return false;
+    }
+    return true;
 }
 
 void DeletePilot(const QString& name) {

@@ -104,6 +104,11 @@ void RefuseNameMadeElsewhere(const QString& name);
 // crew member shown as before a change another program finishes (ShownBeforeChange) is refused (error 1), as their
 // files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before.
 [[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name);
+// Writes what a load converted and upgraded in memory of the crew member of the table by that name (the older
+// format's password as a hash among it), where this program holds their lock (the main window that opens them), as
+// the first save under it would. Nothing where it holds none (a program that only views) or nothing is held in
+// memory. False when the writing failed: the upgrades stay in memory and the next save writes them or tells why.
+bool WriteUpgradesOfHeldPilot(const QString& name);
 // Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
 // reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
 // fails part-way is finished by the reload, or else by a later one, and its reason raised.

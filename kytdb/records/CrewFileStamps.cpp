@@ -28,6 +28,14 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
     return true;
 }
 
+FileStamp CrewFileStamps::OfExtension(const QString& extension) const {
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= m_stamps.size(); ++i) {
+        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0) return m_stamps[static_cast<size_t>(i - 1)];
+    }
+    return {};
+}
+
 bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
     for (size_t i = 0; i < m_stamps.size(); ++i) {

@@ -24,6 +24,9 @@ public:
     // times or the same file unchanged. A reading between them read the files as of one moment.
     bool Agree(const CrewFileStamps& later) const;
 
+    // The stamp of the file of that extension (of FileTypes); an empty stamp for another, or for a set never taken.
+    FileStamp OfExtension(const QString& extension) const;
+
 private:
     std::vector<FileStamp> m_stamps;
 };

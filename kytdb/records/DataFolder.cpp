@@ -20,6 +20,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/records/AbandonedLockFile.h"
+#include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
@@ -371,26 +372,9 @@ QString CrewMemberOfFile(const QString& fileName, QString* extension) {
 }
 
 QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringList* leftOut) {
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    dir.setNameFilters({QStringLiteral("*.60D")});
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    QStringList names;
-    QSet<QString> seen;
-    for (const QString& fileName : dir.entryList()) {
-        if (names.size() >= maxCount) break;
-        const QString name = Misc::RemoveExtension(fileName);
-        // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
-        if (!IsCrewMemberName(name)) {
-            if (leftOut) leftOut->append(fileName);
-            continue;
-        }
-        // Two stems that differ only in letter case would be one crew member where the data came from.
-        if (name.isEmpty() || seen.contains(name.toCaseFolded())) continue;
-        seen.insert(name.toCaseFolded());
-        names.append(name);
-    }
-    return names;
+    CrewFolderListing listing = CrewFolderListing::Of(folder, maxCount);
+    if (leftOut) leftOut->append(listing.LeftOut);
+    return std::move(listing.Names);
 }
 
 void RemoveLeftovers() {

@@ -1,14 +1,17 @@
 #include "kytdb/records/SetupOptionsAll.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
@@ -25,6 +28,7 @@ namespace kytdb {
 namespace {
 
 std::atomic<int> g_passwordHashCost{kyt::platform::PasswordHash::kProductCost};
+std::atomic<int> g_hashesMade{0};
 
 // The four checks every crew member has; they are the only ones marked required when a file is upgraded.
 const std::array<QString, 4> kBuiltInChecks = {QStringLiteral("Command Rating"), QStringLiteral("Medical Expiry"),
@@ -81,19 +85,19 @@ double LeadingNumber(const QString& raw) {
     ErrorDescriptions::RaiseWriteError(QStringLiteral("configuration"), path, reason);
 }
 
-QByteArray ReadFileBytes(const QString& path) {
-    QFile file;
-    if (!EntryKind::OpenForReading(file, path)) {
-        const QString odd = EntryKind::OddEntry(path);
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
-                                                                   ? QStringLiteral("Path/File access error: ") + path
-                                                                   : ErrorDescriptions::NotADataFile(path, odd));
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path);
-    }
-    return bytes;
+// A file that is there but cannot be read, named as what stands there when it is no data file.
+[[noreturn]] void RaiseUnreadable(const QString& path) {
+    const QString odd = EntryKind::OddEntry(path);
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
+                                                               ? QStringLiteral("Path/File access error: ") + path
+                                                               : ErrorDescriptions::NotADataFile(path, odd));
+}
+
+// A crew member's settings that cannot hold their own password: never replaced by defaults, which would open them
+// without it.
+[[noreturn]] void RaiseDamaged(const QString& path, const QString& damage) {
+    ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                  QStringLiteral("The settings file '") + path + QStringLiteral("' ") + damage + u'.');
 }
 
 // A name that would lead out of the data folder never becomes a path.
@@ -448,15 +452,38 @@ int SetupOptionsAll::PasswordHashCost() {
     return g_passwordHashCost;
 }
 
+int SetupOptionsAll::HashesMade() {
+    return g_hashesMade;
+}
+
 void SetupOptionsAll::SetPassword(const QString& enteredPassword) {
+    ++g_hashesMade;
     const QString hash = kyt::platform::PasswordHash::Hash(enteredPassword, g_passwordHashCost);
     if (hash.isEmpty()) {
         ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument, QStringLiteral("Hashed password is not set"));
     }
     m_record.PasswordHash.SetText(hash);
+    // The new password replaces the older format's, which no file may keep beside a hash.
+    m_legacyPassword.reset();
+    m_record.LegacyPassword.SetText(QString());
 }
 
+namespace {
+
+// Whether two texts are equal, in a time that tells nothing of where they differ: their digests are compared
+// whole.
+bool SameInConstantTime(const QString& a, const QString& b) {
+    const QByteArray da = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray db = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < da.size(); ++i) difference |= static_cast<unsigned char>(da[i] ^ db[i]);
+    return difference == 0;
+}
+
+}  // namespace
+
 int32_t SetupOptionsAll::PasswordMatches(const QString& enteredPassword) const {
+    if (m_legacyPassword) return SameInConstantTime(enteredPassword, *m_legacyPassword) ? 1 : 0;
     return kyt::platform::PasswordHash::Verify(enteredPassword, m_record.PasswordHash.Text()) ? 1 : 0;
 }
 
@@ -508,34 +535,52 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_folder = workingDirectory;
     m_name = pilotName;
     m_hasRead = true;
+    m_convertedInMemory = false;
+    m_legacyPassword.reset();
+    m_readStamp = FileStamp();
     QString path = FilePath();
     if (shown && !shown->IsEmpty()) {
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
-    const QFileInfo info(path);
+    const bool crewMember = missing == Missing::Refused;
     // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
     // shorter); a crew member's only when they can hold the crew member's own password.
-    if (missing == Missing::Defaults) {
-        if (const QString odd = EntryKind::OddEntry(path); !odd.isEmpty())
-            ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+    if (const QString odd = crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path); !odd.isEmpty()) {
+        if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
     }
-    const QString damage = missing == Missing::Defaults ? QString() : DamageOf(path);
-    if (!damage.isEmpty()) {
+    // What the open finds answers whether the file is there and its length: no other look at it is needed.
+    QFile file;
+    if (!EntryKind::OpenForReading(file, path, m_readStamp)) {
+        const int failure = errno;
+        if (failure == ENOENT && !crewMember) return ReadDefaults();
         // Defaults in place of a crew member's own settings would open them without their password.
-        ErrorDescriptions::RaiseError(
-            KytErrorCode::General, QStringLiteral("The settings file '") + path + QStringLiteral("' ") + damage + u'.');
+        if (failure == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
+        RaiseUnreadable(path);
     }
-    if (info.isFile()) {
-        QByteArray bytes = ReadFileBytes(path);
-        // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
-        if (bytes.size() < SetupOptionsRecord::kFileLength)
-            bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
-        m_record = DecodeRecord<SetupOptionsRecord>(bytes);
-        if (m_record.SectorDays[0] == 0) m_record.SectorDays[0] = 365;
-    } else {
-        SetupDefaults();
+    if (crewMember) {
+        if (const QString cut = SizeDamage(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) RaiseUnreadable(path);
+    // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
+    if (bytes.size() < SetupOptionsRecord::kFileLength) {
+        bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
+        m_convertedInMemory = true;
+    }
+    m_record = DecodeRecord<SetupOptionsRecord>(bytes);
+    if (m_record.SectorDays[0] == 0) {
+        m_record.SectorDays[0] = 365;
+        m_convertedInMemory = true;
     }
     RepairAfterRead();
+}
+
+void SetupOptionsAll::ReadDefaults() {
+    SetupDefaults();
+    RepairAfterRead();
+    // Defaults are no conversion of a file: a new name's settings are written when it is made.
+    m_convertedInMemory = false;
 }
 
 QString SetupOptionsAll::DamageOf(const QString& path) {
@@ -543,12 +588,15 @@ QString SetupOptionsAll::DamageOf(const QString& path) {
     if (const QString odd = EntryKind::NotOwnFile(path); !odd.isEmpty()) return QStringLiteral("is ") + odd;
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("is missing");
+    return SizeDamage(info.size());
+}
+
+QString SetupOptionsAll::SizeDamage(qint64 size) {
     // The password is the last field of the oldest layout that has one; a file cut before it would read as a
     // crew member without a password. Older layouts were whole records: a length between them that holds no
     // password in the oldest field can only be a newer file cut short.
     constexpr qint64 kLegacyPasswordEnd = 3290;
     constexpr qint64 kPasswordHashEnd = SetupOptionsRecord::kTailOffset + SetupOptionsRecord::kPasswordHashLength;
-    const qint64 size = info.size();
     if (size == 0) return QStringLiteral("is empty");
     const QString cut = QStringLiteral("is cut short (%1 bytes)").arg(size);
     if (size < kLegacyPasswordEnd) return cut;
@@ -559,6 +607,14 @@ QString SetupOptionsAll::DamageOf(const QString& path) {
 
 void SetupOptionsAll::RepairAfterRead() {
     SetupOptionsRecord& r = m_record;
+    // Each test below is what its step changes: a file of the current format passes them all.
+    const bool needed = r.AircraftTypeDefaultIndex <= 0 || Rounding::HalfEven(r.DateStamp) == 0 ||
+                        !r.LegacyFlightHours.Text().isEmpty() || r.IntermediateCheckCount == 0 ||
+                        r.CurrentCheckCount == 0 || r.CheckRepairFlag == 0 || r.CurrencyCheckPriorDaysNotice <= 0 ||
+                        r.RequiredFlagsFlag == 0 || r.CAOSetup < 5 || r.PasswordHash.Text().isEmpty() ||
+                        r.AircraftTypeTotalDays[0] == 0;
+    if (!needed) return;
+    m_convertedInMemory = true;
     if (r.AircraftTypeDefaultIndex <= 0) r.AircraftTypeDefaultIndex = 1;
     if (Rounding::HalfEven(r.DateStamp) == 0) r.DateStamp = OleDate::Today();
     ConvertLegacyFlightHours();
@@ -642,15 +698,22 @@ void SetupOptionsAll::SetRequiredFlags() {
     m_record.RequiredFlagsFlag = -1;
 }
 
-// The oldest files kept the password enciphered; it becomes a hash and the enciphered text is cleared. A file
-// that never had a password gets the hash of the empty password.
+// The oldest files kept the password enciphered. A read only deciphers it, which PasswordMatches compares with:
+// the hash that replaces it is made by the next write (HashLegacyPassword). A file that never had a password
+// holds the empty one.
 void SetupOptionsAll::ConvertLegacyPassword() {
     if (!m_record.PasswordHash.Text().isEmpty()) return;
     Encrypt cipher;
     cipher.setEncrypting(false);
     cipher.setKey(QString::fromLatin1(Encrypt::kLegacyKey));
-    SetPassword(cipher.EncryptText(m_record.LegacyPassword.Text()));
-    m_record.LegacyPassword.SetText(QString());
+    m_legacyPassword = cipher.EncryptText(m_record.LegacyPassword.Text());
+}
+
+// The older format's password becomes a hash and its enciphered text is cleared, so that no file written holds
+// a password that can be read back.
+void SetupOptionsAll::HashLegacyPassword() {
+    if (!m_legacyPassword) return;
+    SetPassword(*m_legacyPassword);
 }
 
 // ---- writing ----
@@ -659,6 +722,7 @@ void SetupOptionsAll::WriteOptions() {
     if (!m_hasRead) {
         ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
     }
+    HashLegacyPassword();
     const QString path = FilePath();
     QByteArray bytes = EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
     // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
@@ -671,6 +735,7 @@ void SetupOptionsAll::WriteOptions() {
     }
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
+    m_convertedInMemory = false;
 }
 
 }  // namespace kytdb

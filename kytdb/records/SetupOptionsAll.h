@@ -3,7 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/records/SetupOptionsAircraftType.h"
 #include "kytdb/records/SetupOptionsAircraftTypeHours.h"
 #include "kytdb/records/SetupOptionsCurrencyCheck.h"
@@ -158,8 +160,12 @@ public:
     // Keeps only a bcrypt hash of the password (an empty password is hashed like any other); raises error 14
     // "Hashed password is not set" when hashing failed, keeping the old hash. Does not write the file.
     void SetPassword(const QString& enteredPassword);
-    // Non-zero when the password matches the stored hash.
+    // Non-zero when the password matches the stored hash, or, for a file of the older format not written since it
+    // was read, the older format's password as it stands (compared in constant time: no hash is made to ask).
     int32_t PasswordMatches(const QString& enteredPassword) const;
+    // What a read converted or repaired in memory that the file does not hold yet (the older format's password
+    // among it): the next WriteOptions carries it to the file.
+    bool HasConversionsInMemory() const { return m_convertedInMemory; }
 
     int16_t DatabaseVersion() const { return m_record.DatabaseVersion; }
     void setDatabaseVersion(int16_t value) { m_record.DatabaseVersion = value; }
@@ -214,6 +220,9 @@ public:
     // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
     // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
     static QString DamageOf(const QString& path);
+    // The file's stamp as it was read (FileStamp::OfOpened), empty for defaults: while the file's stamp still
+    // matches it, this object stands for the file.
+    const FileStamp& ReadStamp() const { return m_readStamp; }
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written.
     void WriteOptions();
@@ -223,20 +232,30 @@ public:
     // Library-internal: the bcrypt cost of SetPassword (12 unless tests lower it). Applies to every object.
     static void SetPasswordHashCost(int cost);
     static int PasswordHashCost();
+    // Library-internal: how many password hashes this process has made (what a load must never cost).
+    static int HashesMade();
 
 private:
+    void ReadDefaults();
+    static QString SizeDamage(qint64 size);
     void RepairAfterRead();
     void ConvertLegacyFlightHours();
     void ConvertOldestChecks();
     void ConvertIntermediateChecks();
     void SetRequiredFlags();
     void ConvertLegacyPassword();
+    void HashLegacyPassword();
     QString FilePath() const;
 
     SetupOptionsRecord m_record;
     QString m_folder;
     QString m_name;
     bool m_hasRead = false;
+    bool m_convertedInMemory = false;
+    FileStamp m_readStamp;
+    // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,
+    // since a hash at the product's cost takes a quarter of a second and a load reads every crew member.
+    std::optional<QString> m_legacyPassword;
 };
 
 }  // namespace kytdb

@@ -28,7 +28,10 @@ QString Key(const QString& name) {
 }  // namespace
 
 void SetDataFolder(const QString& folder) {
-    TheState().dataFolder = folder;
+    State& state = TheState();
+    // Objects of another folder never stand for this one's files.
+    if (state.dataFolder != folder) state.byName.clear();
+    state.dataFolder = folder;
 }
 
 QString DataFolder() {
@@ -37,6 +40,20 @@ QString DataFolder() {
 
 void Clear() {
     TheState().byName.clear();
+}
+
+void KeepOnly(const QStringList& names) {
+    State& state = TheState();
+    if (state.byName.isEmpty()) return;
+    QSet<QString> kept;
+    for (const QString& name : names) kept.insert(Key(name));
+    for (auto it = state.byName.begin(); it != state.byName.end();) {
+        it = kept.contains(it.key()) ? std::next(it) : state.byName.erase(it);
+    }
+}
+
+std::shared_ptr<SetupOptionsAll> Cached(const QString& name) {
+    return TheState().byName.value(Key(name));
 }
 
 std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {

@@ -18,8 +18,14 @@ inline const QString kAdminName = QStringLiteral("Admin");
 void SetDataFolder(const QString& folder);
 QString DataFolder();
 
-// Forgets every cached object (the database load calls this).
+// Forgets every cached object (a load that fails, the first load of a folder).
 void Clear();
+// Forgets every cached object but those of these names (the crew members of the table a refresh starts from): a
+// refresh keeps the object of a crew member whose entry it keeps, with what a read converted in memory, so that an
+// unchanged crew member of the older format is neither read nor converted again.
+void KeepOnly(const QStringList& names);
+// The cached object of a name, or none; reads nothing.
+std::shared_ptr<SetupOptionsAll> Cached(const QString& name);
 
 // The one settings object of a name (names compare without regard to letter case), read on first use with every
 // repair and conversion, in memory. A crew member of the table whose file is missing or damaged is refused (error
@@ -31,8 +37,8 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name);
 void Forget(const QString& name);
 
 // Reads the settings of these crew members that are not cached yet, side by side on the machine's cores, and caches
-// them: a file of the older format is converted as it is read, with a password hash at the product's cost each,
-// and a folder of many is opened in a fraction of the time. A name whose read fails is not cached, so that
+// them: a file of the older format is converted in memory as it is read (its password is hashed only when it is
+// written), and a folder of many is opened in a fraction of the time. A name whose read fails is not cached, so that
 // GetSetupOptions raises its error when the caller reaches it, in the caller's order.
 void Preload(const QStringList& names);
 

@@ -3,7 +3,9 @@
 // stands for the other program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,17 @@
 #include "kytdb/api/PilotDayWarnings.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/Encrypt.h"
 #include "kytdb/core/PilotDayWarning.h"
+#include "kytdb/core/Windows1252.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/SummaryItemSetup.h"
@@ -231,6 +239,81 @@ TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
     kyt.Refresh();
     EXPECT_NE(Records("Ann"), saved);
     EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 2)->Hours()->FlightTime(), 1.0f);
+}
+
+// What the older program stored for a password: each character shifted up by the key's.
+QByteArray Enciphered(const QString& plain) {
+    const QByteArray key(Encrypt::kLegacyKey);
+    QByteArray bytes = Windows1252::Encode(plain);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) + static_cast<uint8_t>(key[i % key.size()]));
+    }
+    return bytes.leftJustified(20, ' ');
+}
+
+// The names of the folder's files that were opened while the work ran.
+QStringList FilesOpenedBy(const QString& folder, const std::function<void()>& work) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN);
+    work();
+    QStringList opened;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) opened << QString::fromUtf8(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return opened;
+}
+
+// A crew member of the older format (settings with no password hash and the older enciphered password, a day file
+// of version 6) is converted in memory once, with no hash: a refresh while their files stand opens none of them,
+// and the password is checked as it stands. A program that only views writes nothing; the main window's taking of
+// their lock writes every conversion at once, the password as a hash.
+TEST_F(RefreshTest, AnOlderCrewMemberIsConvertedInMemoryOnceAndWrittenWhenTheirLockIsTaken) {
+    AddCrew({"Ann", "Cat"});
+    const auto settings = SetupOptionsCache::GetSetupOptions(QStringLiteral("Cat"));
+    settings->setDatabaseVersion(6);
+    settings->WriteOptions();
+    QByteArray older = kyttest::ReadAll(Path("Cat.60C"));
+    older.replace(3270, 20, Enciphered(QStringLiteral("Cat-old")));
+    older.replace(10143, SetupOptionsRecord::kPasswordHashLength, QByteArray(SetupOptionsRecord::kPasswordHashLength, '\0'));
+    kyttest::WriteAll(Path("Cat.60C"), older);
+    const QByteArray olderDays = kyttest::ReadAll(Path("Cat.60D"));
+    const int hashes = SetupOptionsAll::HashesMade();
+    LetFilesSettle();
+    OtherProgram([](KytDatabase& viewer) {
+        EXPECT_NE(viewer.Pilots()->Item("Cat")->PasswordMatches(QStringLiteral("Cat-old")), 0);
+        EXPECT_TRUE(Data::WriteUpgradesOfHeldPilot(QStringLiteral("Cat")));
+    });
+
+    const QStringList opened = FilesOpenedBy(dir.path(), [&] {
+        kyt.Refresh();
+        kyt.Pilots()->Item("Cat")->Refresh();
+    });
+    EXPECT_FALSE(opened.join(u' ').contains(QStringLiteral("Cat."))) << opened.join(u' ').toStdString();
+    auto cat = kyt.Pilots()->Item("Cat");
+    EXPECT_NE(cat->PasswordMatches(QStringLiteral("Cat-old")), 0);
+    EXPECT_EQ(cat->PasswordMatches(QStringLiteral("cat-old")), 0);
+    EXPECT_EQ(cat->PasswordMatches(QString()), 0);
+    EXPECT_EQ(SetupOptionsAll::HashesMade(), hashes);
+    EXPECT_EQ(kyttest::ReadAll(Path("Cat.60C")), older);
+    EXPECT_EQ(kyttest::ReadAll(Path("Cat.60D")), olderDays);
+
+    CrewMemberLock lock(Data::GetDataDirectory(), QStringLiteral("Cat"));
+    ASSERT_TRUE(lock.TryAcquire());
+    EXPECT_TRUE(Data::WriteUpgradesOfHeldPilot(QStringLiteral("Cat")));
+    EXPECT_EQ(SetupOptionsAll::HashesMade(), hashes + 1);
+    const QByteArray written = kyttest::ReadAll(Path("Cat.60C"));
+    EXPECT_EQ(written.mid(3270, 20), QByteArray(20, ' '));
+    EXPECT_TRUE(written.mid(10143, 7).startsWith("$2b$04$"));
+    EXPECT_EQ(SetupOptionsCache::GetSetupOptions(QStringLiteral("Cat"))->DatabaseVersion(), 8);
+    EXPECT_NE(kyttest::ReadAll(Path("Cat.60D")), olderDays);
+    EXPECT_NE(kyt.Pilots()->Item("Cat")->PasswordMatches(QStringLiteral("Cat-old")), 0);
 }
 
 }  // namespace

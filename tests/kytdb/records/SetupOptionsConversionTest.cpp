@@ -133,12 +133,19 @@ TEST_F(SetupOptionsConversion, LegacyPasswordBecomesAHash) {
     QByteArray bytes = OldestLayout();
     PutText(bytes, 3270, 20, Encipher(QStringLiteral("Secret9")));
     WriteFile(QStringLiteral("Pw"), bytes);
+    const int hashes = SetupOptionsAll::HashesMade();
     SetupOptionsAll options;
     options.ReadOptions(m_folder, QStringLiteral("Pw"));
+    // Checked as it stands: a read makes no hash, which costs a quarter of a second at the product's cost.
     EXPECT_NE(options.PasswordMatches(QStringLiteral("Secret9")), 0);
     EXPECT_EQ(options.PasswordMatches(QString()), 0);
+    EXPECT_EQ(options.PasswordMatches(QStringLiteral("Secret")), 0);
+    EXPECT_EQ(SetupOptionsAll::HashesMade(), hashes);
+    EXPECT_TRUE(options.HasConversionsInMemory());
     EXPECT_EQ(FileOf(QStringLiteral("Pw")), bytes);
     options.WriteOptions();
+    EXPECT_EQ(SetupOptionsAll::HashesMade(), hashes + 1);
+    EXPECT_FALSE(options.HasConversionsInMemory());
     const QByteArray file = FileOf(QStringLiteral("Pw"));
     EXPECT_EQ(TextAt(file, 3270, 20), Padded("", 20));
     const QByteArray hash = TextAt(file, 10143, 60);
@@ -148,6 +155,7 @@ TEST_F(SetupOptionsConversion, LegacyPasswordBecomesAHash) {
     // Read again: the hash is there, so nothing is converted or written.
     SetupOptionsAll again;
     again.ReadOptions(m_folder, QStringLiteral("Pw"));
+    EXPECT_FALSE(again.HasConversionsInMemory());
     EXPECT_NE(again.PasswordMatches(QStringLiteral("Secret9")), 0);
     EXPECT_EQ(FileOf(QStringLiteral("Pw")), file);
 }

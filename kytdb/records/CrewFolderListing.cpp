@@ -1,0 +1,71 @@
+#include "kytdb/records/CrewFolderListing.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "kytdb/core/Misc.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LogbookPendingDays.h"
+
+namespace kytdb {
+namespace {
+
+const QString kDayExtension = QStringLiteral(".60D");
+
+// Whether the entry is a regular file, or a link to one. The listing's own kind answers for all but links and
+// entries of a file system that tells none.
+bool IsRegular(int dirFd, const dirent& entry) {
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat info {};
+    return ::fstatat(dirFd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
+    CrewFolderListing listing;
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir) return listing;
+    const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
+    std::vector<QString> dayFiles;
+    while (const dirent* entry = ::readdir(dir)) {
+        // Hidden entries (the locks, the library's working files) are no crew member's.
+        if (entry->d_name[0] == '.') continue;
+        const QString fileName = QFile::decodeName(entry->d_name);
+        if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
+        if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) continue;
+        if (IsRegular(::dirfd(dir), *entry)) {
+            dayFiles.push_back(fileName);
+        } else {
+            listing.OddDayFiles.append(fileName);
+        }
+    }
+    ::closedir(dir);
+    const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    std::stable_sort(dayFiles.begin(), dayFiles.end(), byName);
+    std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
+    QSet<QString> seen;
+    for (const QString& fileName : dayFiles) {
+        if (listing.Names.size() >= maxCount) break;
+        const QString name = Misc::RemoveExtension(fileName);
+        // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
+        if (!Data::IsCrewMemberName(name)) {
+            listing.LeftOut.append(fileName);
+            continue;
+        }
+        // Two stems that differ only in letter case would be one crew member where the data came from.
+        if (name.isEmpty() || seen.contains(name.toCaseFolded())) continue;
+        seen.insert(name.toCaseFolded());
+        listing.Names.append(name);
+    }
+    return listing;
+}
+
+}  // namespace kytdb

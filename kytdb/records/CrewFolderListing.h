@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kytdb {
+
+// What one listing of the data folder tells a load of its crew members: the crew members' names (the stems of their
+// day files), the day-file names put there by other means, what stands under a day file's name and is no regular
+// file, and whether a logbook change left days for the load to store. One pass over the folder's entries answers
+// all of it: the kind of most entries comes with the listing itself, and only a link (or an entry of a file system
+// that tells no kind) is looked at.
+class CrewFolderListing {
+public:
+    // Lists the folder (empty: the current one). A folder that cannot be listed lists nothing.
+    static CrewFolderListing Of(const QString& folder, int maxCount);
+
+    // The stems of the regular day files ("*.60D", any letter case, not hidden; a link to a regular file counts),
+    // in the order of their names without regard to letter case, one per name in any letter case, at most maxCount.
+    QStringList Names;
+    // Day files whose stem is no crew member's name (IsCrewMemberName).
+    QStringList LeftOut;
+    // Names of day files that are no regular file (a folder, a FIFO, a socket, a device, a link to no regular file).
+    QStringList OddDayFiles;
+    // Whether the folder holds any "*.60L.pending": the days a logbook change left for the next load.
+    bool HasPendingLogbookDays = false;
+};
+
+}  // namespace kytdb
