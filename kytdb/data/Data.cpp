@@ -314,6 +314,13 @@ void CompleteInterruptedLogbookChanges() {
     for (PilotTableEntry& pilot : PilotTable()) CompleteInterruptedLogbookChange(pilot);
 }
 
+// The stored names of the crew table.
+QStringList TableNames() {
+    QStringList names;
+    for (const PilotTableEntry& entry : PilotTable()) names.append(entry.Name);
+    return names;
+}
+
 void LoadInto(const std::function<void()>& loadPilotTable) {
     RefuseUnreadableFolder();
     // Before anything is read: crew members an import or a restore left half replaced are put back as they were. A
@@ -326,13 +333,14 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
     // The settings of the crew members the load starts from stay while their entries do (ReadSettledPilot and
     // KeepPilotEntry look at their stamps); every other name's, "Admin" among them, is read again.
-    QStringList held;
-    for (const PilotTableEntry& entry : PilotTable()) held.append(entry.Name);
-    SetupOptionsCache::KeepOnly(held);
+    SetupOptionsCache::KeepOnly(TableNames());
     CheckGlobalOptions();
     ReadAircraftFile();
     RebuildAircraftTypeList();
     loadPilotTable();
+    // A crew member the table no longer holds takes their settings object with them: a crew member made again under
+    // the name reads their own file.
+    SetupOptionsCache::KeepOnly(TableNames() << kAdminName);
     UpgradeGlobalOptions();
     EnsureSummaryItemTable();
     CompleteInterruptedLogbookChanges();
@@ -402,7 +410,7 @@ QHash<QString, quint64>& LookedUnderHold() {
 // object that was not is forgotten, so that the reading reads the file as it is now.
 void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
     const auto cached = SetupOptionsCache::Cached(name);
-    if (cached && !cached->ReadStamp().Matches(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
+    if (cached && !cached->StandsFor(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
         SetupOptionsCache::Forget(name);
 }
 
@@ -452,12 +460,13 @@ void DropDamaged(std::vector<PilotTableEntry>& pilots) {
 // find nothing left to do unless a rule set was missing); false when it must be read again.
 bool KeepPilotEntry(PilotTableEntry& entry) {
     if (!entry.Stamps.StillMatch(entry.Name)) return false;
-    if (entry.UpgradesInMemory) {
-        // The upgrades were made to the entry and to its settings object once: both stand while the files' stamps
-        // do, the settings only where the cached object is the one they were made to.
-        const auto settings = SetupOptionsCache::Cached(entry.Name);
-        return settings && settings->ReadStamp().Matches(entry.Stamps.OfExtension(SetupOptionsAll::ConfigExtension()));
-    }
+    // A settings object that no longer stands for the file (a write of it failed) is read again when next asked.
+    const auto settings = SetupOptionsCache::Cached(entry.Name);
+    const bool settingsStand = settings && settings->StandsFor(entry.Stamps.OfExtension(SetupOptionsAll::ConfigExtension()));
+    if (!settingsStand) SetupOptionsCache::Forget(entry.Name);
+    // The upgrades were made to the entry and to its settings object once: both stand while the files' stamps do,
+    // the settings only where the cached object is the one they were made to.
+    if (entry.UpgradesInMemory) return settingsStand;
     UpgradePilotData(entry, false);
     return true;
 }

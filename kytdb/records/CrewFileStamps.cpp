@@ -4,12 +4,23 @@
 #include "kytdb/records/FileTypes.h"
 
 namespace kytdb {
+namespace {
+
+// The stamp of the crew member's file of that extension: one look at the name under the stored spelling, as the
+// files are after every load; the folder is listed for another spelling only when nothing is there.
+FileStamp StampOf(const QString& storedName, const QString& extension) {
+    const FileStamp stamp = FileStamp::Of(Data::ReadPathOf(Data::PilotFileStem(storedName) + extension));
+    if (!stamp.IsEmpty()) return stamp;
+    return FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, extension)));
+}
+
+}  // namespace
 
 CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     CrewFileStamps stamps;
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        stamps.m_stamps.push_back(FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, fileTypes->Item(i)))));
+        stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
     return stamps;
 }
@@ -22,7 +33,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
         if (!stamp.Settled()) return false;
     }
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const FileStamp now = FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, fileTypes->Item(i))));
+        const FileStamp now = StampOf(storedName, fileTypes->Item(i));
         if (!m_stamps[static_cast<size_t>(i - 1)].Matches(now)) return false;
     }
     return true;

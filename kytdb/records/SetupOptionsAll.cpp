@@ -538,6 +538,7 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_convertedInMemory = false;
     m_legacyPassword.reset();
     m_readStamp = FileStamp();
+    m_writeFailed = false;
     QString path = FilePath();
     if (shown && !shown->IsEmpty()) {
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
@@ -722,6 +723,8 @@ void SetupOptionsAll::WriteOptions() {
     if (!m_hasRead) {
         ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
     }
+    // Until the file holds what memory does (the callers change this object first).
+    m_writeFailed = true;
     HashLegacyPassword();
     const QString path = FilePath();
     QByteArray bytes = EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
@@ -736,6 +739,7 @@ void SetupOptionsAll::WriteOptions() {
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
     m_convertedInMemory = false;
+    m_writeFailed = false;
 }
 
 }  // namespace kytdb

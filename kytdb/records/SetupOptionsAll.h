@@ -220,9 +220,10 @@ public:
     // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
     // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
     static QString DamageOf(const QString& path);
-    // The file's stamp as it was read (FileStamp::OfOpened), empty for defaults: while the file's stamp still
-    // matches it, this object stands for the file.
-    const FileStamp& ReadStamp() const { return m_readStamp; }
+    // Whether this object stands for the file of that stamp: the file it read (FileStamp::OfOpened at its open),
+    // with no write of it that failed since, which would leave memory holding what the file does not. Defaults
+    // stand for no file.
+    bool StandsFor(const FileStamp& stamp) const { return !m_writeFailed && m_readStamp.Matches(stamp); }
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written.
     void WriteOptions();
@@ -253,6 +254,7 @@ private:
     bool m_hasRead = false;
     bool m_convertedInMemory = false;
     FileStamp m_readStamp;
+    bool m_writeFailed = false;
     // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,
     // since a hash at the product's cost takes a quarter of a second and a load reads every crew member.
     std::optional<QString> m_legacyPassword;

@@ -22,7 +22,9 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/PilotDayWarning.h"
+#include "kytdb/core/WriteGate.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -30,9 +32,11 @@
 #include "kytdb/core/TimeOnOff.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
@@ -314,6 +318,21 @@ TEST_F(RefreshTest, AnOlderCrewMemberIsConvertedInMemoryOnceAndWrittenWhenTheirL
     EXPECT_EQ(SetupOptionsCache::GetSetupOptions(QStringLiteral("Cat"))->DatabaseVersion(), 8);
     EXPECT_NE(kyttest::ReadAll(Path("Cat.60D")), olderDays);
     EXPECT_NE(kyt.Pilots()->Item("Cat")->PasswordMatches(QStringLiteral("Cat-old")), 0);
+}
+
+// A refresh keeps the settings of a crew member whose files did not change, but not once a write of them failed:
+// memory then holds what the file does not, and the refresh reads the file again.
+TEST_F(RefreshTest, SettingsWhoseWriteFailedAreReadAgainByARefresh) {
+    AddCrew({"Ann"});
+    LetFilesSettle();
+    const int16_t stored = kyt.Pilots()->Item("Ann")->AircraftTypesKYT()->DefaultIndex();
+    WriteGate::Install([](const QString& path) {
+        return path.endsWith(QStringLiteral("Ann.60C")) ? QStringLiteral("refused") : LockedWrites::Refusal(path);
+    });
+    EXPECT_THROW(kyt.Pilots()->Item("Ann")->AircraftTypesKYT()->setDefaultIndex(stored == 2 ? 3 : 2), KytError);
+    WriteGate::Install(&LockedWrites::Refusal);
+    kyt.Refresh();
+    EXPECT_EQ(kyt.Pilots()->Item("Ann")->AircraftTypesKYT()->DefaultIndex(), stored);
 }
 
 }  // namespace
