@@ -131,8 +131,9 @@ bool ReadAllDays(DayStore& store, bool writes) {
     const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
-        if (file.Exists()) {
-            records.reserve(static_cast<size_t>(file.Count()));
+        // No records where nothing, or no regular file, is there: one look tells both.
+        if (const int32_t count = file.Count(); count > 0) {
+            records.reserve(static_cast<size_t>(count));
             // Decoded as they come in, into memory of their own: a copy of the file's bytes kept beside them, or
             // one that they were decoded from later, would take as much memory again for a while.
             file.ReadInPieces([&](const QByteArray& piece, int count) {

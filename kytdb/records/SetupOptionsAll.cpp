@@ -740,6 +740,9 @@ void SetupOptionsAll::WriteOptions() {
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
     m_convertedInMemory = false;
     m_writeFailed = false;
+    // The object stands for the file it wrote: the next reading of the crew member keeps it instead of reading the
+    // file back. Writes are made under the crew member's lock, so nothing else changed the file since.
+    m_readStamp = FileStamp::Of(path);
 }
 
 }  // namespace kytdb
