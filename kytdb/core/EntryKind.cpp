@@ -93,7 +93,7 @@ bool OpenForReading(QFile& file, const QString& path, FileStamp& stamp) {
     struct stat info {};
     const int fd = OpenRegularLooked(path, O_RDONLY, 0666, info);
     if (fd >= 0) stamp = FileStamp::OfOpened(info, taken);
-    return OpenDescriptor(file, path, fd, false);
+    return OpenDescriptor(file, path, fd, true);
 }
 
 }  // namespace kytdb::EntryKind

@@ -14,6 +14,7 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/SafeFile.h"
 
 namespace kytdb {
@@ -139,18 +140,27 @@ QByteArray RecordFile::Read(int32_t recordNumber) const {
 
 std::vector<QByteArray> RecordFile::ReadAll() const {
     std::vector<QByteArray> records;
-    // Nothing at the name reads as no records; what is there but no file is named by the read. The open tells which:
-    // no look at the name before it.
-    QFile file;
-    if (!EntryKind::OpenForReading(file, m_path, true)) {
-        if (errno == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) return records;
-        RaiseReadError(m_path);
-    }
-    const QByteArray all = ReadWhole(file, m_path);
+    const QByteArray all = ReadBytesOrNone();
     const qsizetype count = all.size() / m_length;
     records.reserve(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i) records.push_back(all.mid(i * m_length, m_length));
     return records;
+}
+
+QByteArray RecordFile::ReadBytesOrNone(FileStamp* stamp) const {
+    // Nothing at the name reads as no records; what is there but no file is named by the read. The open tells which:
+    // no look at the name before it.
+    QFile file;
+    FileStamp opened;
+    if (!EntryKind::OpenForReading(file, m_path, opened)) {
+        if (errno == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) {
+            if (stamp) *stamp = FileStamp();
+            return {};
+        }
+        RaiseReadError(m_path);
+    }
+    if (stamp) *stamp = opened;
+    return ReadWhole(file, m_path);
 }
 
 QByteArray RecordFile::ReadBytes() const {

@@ -8,6 +8,8 @@
 
 namespace kytdb {
 
+class FileStamp;
+
 // Random access to a file of fixed-length records without a header: record n (from 1) lies at
 // (n - 1) * length, and the count is the file length divided by the record length, rounded down, so a trailing
 // partial record is never read. Each call opens, uses and closes the file.
@@ -34,6 +36,9 @@ public:
     // The whole file as stored, a trailing partial record included; raises a file error naming the path when the
     // file cannot be opened or read.
     QByteArray ReadBytes() const;
+    // The same, but none where nothing is at the name (what is there but no file is named all the same); with
+    // `stamp`, the file's stamp from the open's own look at it (empty where nothing is there).
+    QByteArray ReadBytesOrNone(FileStamp* stamp = nullptr) const;
     // The whole file read from the start in pieces of whole records, each handed to `take` with its count of
     // records; a trailing partial record is left out. The pieces pass through one small buffer, so that a reader
     // that decodes the records where they are kept looks at bytes still in the processor's cache, and memory the

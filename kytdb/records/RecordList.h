@@ -32,7 +32,7 @@ public:
         // A file read from elsewhere is only read.
         if (create && (readFrom.isEmpty() || readFrom == path)) file.EnsureExists();
         // What stands at the name but is no file (a folder, a FIFO) is named by the read, never taken for none.
-        if (file.Exists() || !EntryKind::OddEntry(file.Path()).isEmpty()) list.m_records.AssignBytes(file.ReadBytes());
+        list.m_records.AssignBytes(file.ReadBytesOrNone());
         return list;
     }
 

@@ -30,9 +30,9 @@ void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
     const QString readFrom = Data::ReadPathOf(path);
     // Reading writes nothing: a missing file reads as empty, and the first save makes it.
     const RecordFile file = RemarksFile(readFrom);
-    // Taken before the read: a change made while reading then shows as a change at the next save.
-    const FileStamp stamp = FileStamp::Of(readFrom);
-    remarks.AssignBytes(file.Exists() ? file.ReadBytes() : QByteArray());
+    // Taken by the read's open: a change made while reading then shows as a change at the next save.
+    FileStamp stamp;
+    remarks.AssignBytes(file.ReadBytesOrNone(&stamp));
     remarks.setPath(path);
     remarks.setStamp(stamp);
 }
