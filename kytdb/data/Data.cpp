@@ -1,6 +1,5 @@
 #include "kytdb/data/Data.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
