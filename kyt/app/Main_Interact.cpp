@@ -17,6 +17,11 @@ namespace kyt::Main_Interact {
 
 bool AuthorizeAdministrator() {
     const auto administrator = MKyt::GetDatabase().Administrator();
+    // Damaged settings hold no password to check: no entry opens the administrator's commands, and none is asked.
+    if (const QString damage = administrator->Damage(); !damage.isEmpty()) {
+        Prompts().MsgBox(damage, kytExclamation);
+        return false;
+    }
     Security security;
     return security.Authorize(administrator, administrator);
 }

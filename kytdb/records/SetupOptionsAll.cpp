@@ -457,6 +457,7 @@ void SetupOptionsAll::SetPassword(const QString& enteredPassword) {
 }
 
 int32_t SetupOptionsAll::PasswordMatches(const QString& enteredPassword) const {
+    if (!m_damage.isEmpty()) return 0;
     return kyt::platform::PasswordHash::Verify(enteredPassword, m_record.PasswordHash.Text()) ? 1 : 0;
 }
 
@@ -520,6 +521,9 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
             ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
     }
     const QString damage = missing == Missing::Defaults ? QString() : DamageOf(path);
+    m_fileFound = info.isFile();
+    // Defaults in place of the installation's own settings would make its administrator's password blank.
+    m_damage = missing == Missing::Defaults && m_fileFound ? LengthDamage(info.size()) : QString();
     if (!damage.isEmpty()) {
         // Defaults in place of a crew member's own settings would open them without their password.
         ErrorDescriptions::RaiseError(
@@ -543,12 +547,15 @@ QString SetupOptionsAll::DamageOf(const QString& path) {
     if (const QString odd = EntryKind::NotOwnFile(path); !odd.isEmpty()) return QStringLiteral("is ") + odd;
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("is missing");
+    return LengthDamage(info.size());
+}
+
+QString SetupOptionsAll::LengthDamage(qint64 size) {
     // The password is the last field of the oldest layout that has one; a file cut before it would read as a
     // crew member without a password. Older layouts were whole records: a length between them that holds no
     // password in the oldest field can only be a newer file cut short.
     constexpr qint64 kLegacyPasswordEnd = 3290;
     constexpr qint64 kPasswordHashEnd = SetupOptionsRecord::kTailOffset + SetupOptionsRecord::kPasswordHashLength;
-    const qint64 size = info.size();
     if (size == 0) return QStringLiteral("is empty");
     const QString cut = QStringLiteral("is cut short (%1 bytes)").arg(size);
     if (size < kLegacyPasswordEnd) return cut;
@@ -660,6 +667,12 @@ void SetupOptionsAll::WriteOptions() {
         ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
     }
     const QString path = FilePath();
+    if (!m_damage.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("The settings file '") + path +
+                                                                 QStringLiteral("' ") + m_damage +
+                                                                 QStringLiteral(": it is not written over until it "
+                                                                                "is restored."));
+    }
     QByteArray bytes = EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
     // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
     QFile existing(path);
@@ -671,6 +684,7 @@ void SetupOptionsAll::WriteOptions() {
     }
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
+    m_fileFound = true;
 }
 
 }  // namespace kytdb

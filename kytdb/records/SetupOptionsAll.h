@@ -214,8 +214,14 @@ public:
     // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
     // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
     static QString DamageOf(const QString& path);
+    // Of a file read with Missing::Defaults (the installation's settings): why the file read cannot hold its
+    // password ("is empty", "is cut short (100 bytes)"), or empty. Such settings match no password and are never
+    // written over (WriteOptions refuses them) until the file is whole again.
+    const QString& Damage() const { return m_damage; }
+    // Whether the last read found a file (a missing one reads as defaults).
+    bool FileFound() const { return m_fileFound; }
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
-    // path when the file cannot be written.
+    // path when the file cannot be written or was read damaged.
     void WriteOptions();
     // Puts the default totals, recency and reserved values in; no file access.
     void SetupDefaults();
@@ -225,6 +231,8 @@ public:
     static int PasswordHashCost();
 
 private:
+    // DamageOf for a regular file of that length.
+    static QString LengthDamage(qint64 size);
     void RepairAfterRead();
     void ConvertLegacyFlightHours();
     void ConvertOldestChecks();
@@ -237,6 +245,8 @@ private:
     QString m_folder;
     QString m_name;
     bool m_hasRead = false;
+    QString m_damage;
+    bool m_fileFound = false;
 };
 
 }  // namespace kytdb
