@@ -106,6 +106,20 @@ bool Exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+// Of this folder's dated zips, newest first, the one that holds the last copy of each of the crew members.
+QStringList LastCopiesOf(const QDir& folder, const QString& marker, QStringList crew) {
+    QStringList kept;
+    const QStringList names = folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (auto name = names.crbegin(); name != names.crend() && !crew.isEmpty(); ++name) {
+        platform::ZipReader zip;
+        if (!BackupDay(*name).isValid() || !zip.Open(folder.filePath(*name)) || zip.Comment() != marker) continue;
+        const qsizetype before = crew.size();
+        crew.removeIf([&](const QString& member) { return HoldsFilesOf(zip, {member}); });
+        if (crew.size() != before) kept << *name;
+    }
+    return kept;
+}
+
 // Never a whole zip, which is a copy someone kept under such a name.
 void RemoveLeftoverZips(const QDir& folder) {
     const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
@@ -269,7 +283,7 @@ void frmAutomaticBackup::ReportLeftOut() {
     if (!m_keptEarlier.isEmpty())
         text += QStringLiteral("Today's earlier backup '") + m_keptEarlier +
                 QStringLiteral("' was kept: it holds their copy from before the damage.") + crlf + crlf;
-    if (m_damagedLeftOut)
+    if (!m_damaged.isEmpty())
         text += QStringLiteral("A damaged crew member is restored from a backup in the archive window. ");
     text += QStringLiteral("A backup never reads through a link or anything but a plain file.");
     Prompts().MsgBox(text, kytExclamation, windowTitle());
@@ -280,7 +294,7 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
     m_leftOut.clear();
     m_keptEarlier.clear();
     const QStringList damaged = LeaveOutDamaged(dataFolder);
-    m_damagedLeftOut = !damaged.isEmpty();
+    m_damaged = damaged;
     const QString marker = BackupMarker(dataFolder, Computer);
     const QDate today = Prompts().Now().date();
     m_zipFileName = BackupPath(marker, backupFolder, today, nullptr, damaged);
@@ -369,11 +383,13 @@ void frmAutomaticBackup::DeleteOldBackups() {
     const QDate cutOff = Prompts().Now().date().addDays(-kKeptDays);
     const QString marker = BackupMarker(DataFolder, Computer);
     const QDir folder(BackupFolder);
+    // The last copy of a crew member now damaged stays, however old: it may be the only whole one there is.
+    const QStringList lastCopies = LastCopiesOf(folder, marker, m_damaged);
     // One pass over one listing: a file that cannot be deleted is passed over, never found again and again.
     for (const QString& name :
          folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QDate day = BackupDay(name);
-        if (day.isValid() && day < cutOff && IsBackupOf(folder.filePath(name), marker))
+        if (day.isValid() && day < cutOff && !lastCopies.contains(name) && IsBackupOf(folder.filePath(name), marker))
             QFile::remove(folder.filePath(name));
     }
     RemoveLeftoverZips(folder);

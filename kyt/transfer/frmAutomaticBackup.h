@@ -31,8 +31,9 @@ public:
     // Writes today's backup, making the backup folder when it is missing; true when it is complete. A failure leaves
     // an earlier backup of today as it was, and a backup of another data folder is never replaced.
     bool CreateBackup(const QString& dataFolder, const QString& backupFolder);
-    // Deletes this data folder's backups older than the cut-off, and the temporary zips that a backup cut short left
-    // (of any folder, once no backup can still be writing them); one it cannot delete is passed over.
+    // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
+    // left out as damaged, and the temporary zips that a backup cut short left (of any folder, once no backup can
+    // still be writing them); one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -77,7 +78,8 @@ private:
     QStringList m_leftOut;
     // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged; empty when none.
     QString m_keptEarlier;
-    bool m_damagedLeftOut = false;
+    // The crew members (and "Admin") the last backup left out as damaged.
+    QStringList m_damaged;
     bool m_started = false;
     bool m_finished = false;
 };

@@ -350,6 +350,26 @@ TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsT
     }
 }
 
+// The pruning keeps the newest zip that holds a crew member now damaged, however old: their last whole copy.
+TEST_F(AutomaticBackupTest, PruningKeepsTheLastZipThatHoldsADamagedCrewMember) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    for (const QDate& day : {QDate(2018, 9, 1), QDate(2018, 10, 1)}) {
+        SetToday(day);
+        RunBackup(false, backups.path());
+    }
+    WriteFile(Data(QStringLiteral("Ben.60C")), QByteArray());
+    SetToday(QDate(2019, 6, 1));
+    RunBackup(false, backups.path(), true);
+    EXPECT_EQ(BackupFiles(), (QStringList{"2018-10-01 KYT Pilot Data.zip", "2019-06-01 KYT Pilot Data.zip"}));
+    EXPECT_TRUE(ZipEntryNames(Backup(QStringLiteral("2018-10-01 KYT Pilot Data.zip"))).contains("Ben.60C"));
+    // Once Ben is whole again, the newest zip holds him, and the old one goes.
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    SetToday(QDate(2019, 6, 2));
+    RunBackup(false, backups.path());
+    EXPECT_EQ(BackupFiles(), (QStringList{"2019-06-01 KYT Pilot Data.zip", "2019-06-02 KYT Pilot Data.zip"}));
+}
+
 // Another program saves a crew file again and again while the backup runs: each zip holds one of its versions whole.
 TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion) {
     const auto version = [](int number) {
