@@ -23,9 +23,11 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
@@ -261,6 +263,19 @@ TEST_F(ReadingWritesNothingTest, DamagedAdministratorsSettingsAndSharedFilesAreT
                 EXPECT_FALSE(database.Administrator()->PasswordMatches(entry));
             EXPECT_THROW(database.Administrator()->SetPassword(QStringLiteral("new")), KytError);
             EXPECT_EQ(FolderState(folder), before);
+        }
+        if (c.consequence == optionsRead) {
+            // A change of an option, under the folder's lock, writes the options whole.
+            const auto options = database.Options();
+            options->setAutomaticBackupFolder(QStringLiteral("Elsewhere"));
+            options->Save();
+            EXPECT_EQ(kyttest::ReadAll(path).size(), GlobalOptionsRecord::kLength);
+            // With what the load completed in memory: the next load finds nothing to complete.
+            const auto written = FolderState(folder);
+            database.OpenDatabase(folder);
+            EXPECT_EQ(FolderState(folder), written);
+            EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
+            EXPECT_EQ(database.Options()->AutomaticBackupFolder(), QStringLiteral("Elsewhere"));
         }
         database.CloseDatabase();
         kyttest::WriteAll(path, whole);
