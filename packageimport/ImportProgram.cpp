@@ -121,6 +121,15 @@ bool ImportProgram::AdministratorAllows(const QString& dataFolder) {
     try {
         kytdb::SetupOptionsAll administrator;
         administrator.ReadOptions(dataFolder, kytdb::Data::kAdminName);
+        // Damaged settings hold no password to check: they let no import in.
+        if (!administrator.Damage().isEmpty()) {
+            m_prompts.Tell(QStringLiteral("The administrator's settings file of the data folder ") +
+                               Quoted(dataFolder) + u' ' + administrator.Damage() +
+                               QStringLiteral(": the administrator's password cannot be checked, so the package was "
+                                              "not imported. Put 'Admin.60C' back from a backup first."),
+                           Icon::Exclamation);
+            return false;
+        }
         if (administrator.PasswordMatches(QString()) != 0) return true;
         QString password;
         if (!m_prompts.AskPassword(QStringLiteral("Please enter the password for ") + kytdb::Data::kAdminName +

@@ -8,6 +8,8 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/SharedFolderMode.h"
@@ -108,8 +110,21 @@ bool PackageImport::LockCrewMember(const QString& name) {
     if (const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name); !kept.isEmpty())
         return Fail(kept);
     m_crewName = StoredSpelling(m_dataFolder, name);
+    if (!CheckNothingInTheWay()) return false;
     const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, m_crewName);
     return refused.isEmpty() || Fail(refused);
+}
+
+// Only a data file is ever replaced: a folder, a FIFO, a socket, a device or a link at one of the crew member's names
+// is someone's, and would be set aside and removed with what it holds. It is named as the load names it, for the
+// user to move out; a cut, empty or missing file is what a whole package mends.
+bool PackageImport::CheckNothingInTheWay() {
+    for (const QString& extension : m_extensions) {
+        const QString path = InFolder(m_dataFolder, m_crewName + extension);
+        if (const QString odd = kytdb::EntryKind::NotOwnFile(path); !odd.isEmpty())
+            return Fail(kytdb::ErrorDescriptions::NotADataFile(path, odd));
+    }
+    return true;
 }
 
 bool PackageImport::Import() {
@@ -199,6 +214,8 @@ bool PackageImport::CheckUnpacked(const QString& unpacked, const QString& aircra
 bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacked) {
     QStringList crewFiles;
     for (const QString& extension : m_extensions) crewFiles << InFolder(m_dataFolder, m_crewName + extension);
+    // Another may have put something there while the user was asked.
+    if (!CheckNothingInTheWay()) return false;
     QString error;
     if (!journal.Begin(crewFiles, &error)) return Fail(QStringLiteral("the import could not be noted: ") + error);
     Reached(Step::Begun);

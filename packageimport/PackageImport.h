@@ -52,6 +52,7 @@ public:
 
 private:
     bool LockCrewMember(const QString& name);
+    bool CheckNothingInTheWay();
     bool CheckEntries();
     bool Unpack(const QString& workingFolder);
     bool Extract(int entry, const QString& path);

@@ -15,7 +15,16 @@
 
 namespace kyt::Main_Interact {
 
+bool AdministratorSettingsWhole() {
+    const QString damage = MKyt::GetDatabase().Administrator()->Damage();
+    if (damage.isEmpty()) return true;
+    Prompts().MsgBox(damage, kytExclamation);
+    return false;
+}
+
 bool AuthorizeAdministrator() {
+    // Damaged settings hold no password to check: no entry opens the administrator's commands, and none is asked.
+    if (!AdministratorSettingsWhole()) return false;
     const auto administrator = MKyt::GetDatabase().Administrator();
     Security security;
     return security.Authorize(administrator, administrator);

@@ -10,8 +10,12 @@ class CrewMemberLock;
 namespace kyt::Main_Interact {
 
 // True at once when the administrator's password is blank; otherwise asks for it until it is given (true) or the
-// user cancels (false).
+// user cancels (false). False at once, with the text that tells why, while the administrator's settings are damaged.
 bool AuthorizeAdministrator();
+
+// False, with the text that tells why and how to restore them, while the administrator's settings are damaged: no
+// password can be checked against them, and none written over them.
+bool AdministratorSettingsWhole();
 
 // False while the administrator's password is blank: the administrator's commands are then open to everyone, but
 // nobody counts as having given the administrator's password.

@@ -177,6 +177,12 @@ void TellDamagedPilots(const kytdb::KytDatabase& database) {
     if (!damaged.isEmpty()) Prompts().MsgBox(damaged.join(QStringLiteral("\n\n")), kytExclamation);
 }
 
+// Told once a start: the administrator's commands name damaged settings again when they are asked for.
+void TellDamagedSharedFiles(const kytdb::KytDatabase& database) {
+    const QStringList damaged = database.DamagedSharedFiles();
+    if (!damaged.isEmpty()) Prompts().MsgBox(damaged.join(QStringLiteral("\n\n")), kytExclamation);
+}
+
 void TellWhenIdle(const QString& text) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
@@ -386,6 +392,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     TellViewOnly();
     TellInterruptedChangesLeft(database);
     TellDamagedPilots(database);
+    TellDamagedSharedFiles(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());
     splash->repaint();

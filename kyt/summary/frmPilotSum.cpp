@@ -649,6 +649,7 @@ void frmPilotSum::ChangePilotPassword() {
 }
 
 void frmPilotSum::ChangeAdminPassword() {
+    if (!Main_Interact::AdministratorSettingsWhole()) return;
     Security().ChangePassword(MKyt::GetDatabase().Administrator(), false);
 }
 

@@ -21,6 +21,7 @@
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
@@ -237,7 +238,7 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStrin
     m_reported.clear();
     const std::vector<CrewFiles> crew = CrewOf(files, colPilots);
     for (const CrewFiles& member : crew) {
-        if (IsLeftOut(member.crew)) continue;
+        if (IsLeftOut(member.crew) || LeftOutAsDamaged(member.crew)) continue;
         const Outcome answer = AskAboutCrewMember(member.crew);
         if (answer == Outcome::Stopped) return answer;
         if (answer == Outcome::Skipped) continue;
@@ -340,6 +341,15 @@ bool Archive::IsLeftOut(const QString& crew) const {
     return std::any_of(m_leftOut.begin(), m_leftOut.end(), [&](const LeftOutCrewMember& left) {
         return left.pilot.compare(crew, Qt::CaseInsensitive) == 0;
     });
+}
+
+// A crew member the load would call damaged is left out of a backup before any question: their copy must never take
+// the place of the archive's whole one, the last good copy there may be.
+bool Archive::LeftOutAsDamaged(const QString& crew) {
+    if (m_restoring) return false;
+    const auto damaged = kytdb::DamagedCrewMember::FindIn(m_source, crew);
+    if (damaged) LeaveOut(crew, damaged->Cause());
+    return damaged.has_value();
 }
 
 void Archive::LeaveOut(const QString& crew, const QString& reason) {

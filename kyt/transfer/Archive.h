@@ -91,6 +91,7 @@ private:
     QStringList NamesToRead(const CrewFiles& member) const;
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
+    bool LeftOutAsDamaged(const QString& crew);
     void LeaveOut(const QString& crew, const QString& reason);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QSysInfo>
+#include <algorithm>
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/toolkit/PromptService.h"
@@ -17,11 +18,15 @@
 #include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/Misc.h"
+#include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/Constants.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -77,6 +82,42 @@ bool IsLeftoverOfABackup(const QFileInfo& file) {
 bool IsBackupOf(const QString& zipPath, const QString& marker) {
     platform::ZipReader zip;
     return zip.Open(zipPath) && zip.Comment() == marker;
+}
+
+// The crew member a name of the folder is a file of (its name without the extension).
+QString StemOf(const QString& name) {
+    return name.left(name.lastIndexOf(u'.'));
+}
+
+bool HoldsFilesOf(const platform::ZipReader& zip, const QStringList& crew) {
+    return std::any_of(zip.Entries().begin(), zip.Entries().end(), [&](const platform::ZipReader::Entry& entry) {
+        return !entry.isFolder && crew.contains(StemOf(entry.name), Qt::CaseInsensitive);
+    });
+}
+
+// A backup of this folder that may be written over: none holds the last whole copy of a crew member now damaged.
+bool IsReplaceableBackup(const QString& zipPath, const QString& marker, const QStringList& keptFor) {
+    platform::ZipReader zip;
+    return zip.Open(zipPath) && zip.Comment() == marker && !HoldsFilesOf(zip, keptFor);
+}
+
+bool Exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Of this folder's dated zips, newest first, the one that holds the last copy of each of the crew members.
+QStringList LastCopiesOf(const QDir& folder, const QString& marker, QStringList crew) {
+    QStringList kept;
+    const QStringList names = folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (auto name = names.crbegin(); name != names.crend() && !crew.isEmpty(); ++name) {
+        platform::ZipReader zip;
+        if (!BackupDay(*name).isValid() || !zip.Open(folder.filePath(*name)) || zip.Comment() != marker) continue;
+        const qsizetype before = crew.size();
+        crew.removeIf([&](const QString& member) { return HoldsFilesOf(zip, {member}); });
+        if (crew.size() != before) kept << *name;
+    }
+    return kept;
 }
 
 // Never a whole zip, which is a copy someone kept under such a name.
@@ -150,13 +191,12 @@ QString frmAutomaticBackup::BackupMarker(const QString& dataFolder, const QStrin
 // that backs up into the same folder writes beside it instead. A free name is taken at once by making it, empty (which
 // tells no one's), so that another computer's backup that looks at the same moment goes on to the next name.
 QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                                       bool* claimed) {
+                                       bool* claimed, const QStringList& keptFor) {
     if (claimed) *claimed = false;
     for (int number = 1;; ++number) {
         const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
-            if (IsBackupOf(path, marker)) return path;
+        if (Exists(path)) {
+            if (IsReplaceableBackup(path, marker, keptFor)) return path;
             continue;
         }
         if (!claimed) return path;
@@ -238,17 +278,26 @@ void frmAutomaticBackup::ReportFailure() {
 // Shown on both roads: a backup that lacks a file must not pass for a whole one.
 void frmAutomaticBackup::ReportLeftOut() {
     const QString crlf = QStringLiteral("\r\n");
-    Prompts().MsgBox(QStringLiteral("The backup has completed, but these files of the data folder were left out of it: "
-                                    "each is a link or not a plain file, which a backup never reads through.") +
-                         crlf + crlf + m_leftOut.join(crlf),
-                     kytExclamation, windowTitle());
+    QString text = QStringLiteral("The backup has completed; left out: ") + m_leftOut.join(QStringLiteral(", ")) +
+                   u'.' + crlf + crlf;
+    if (!m_keptEarlier.isEmpty())
+        text += QStringLiteral("Today's earlier backup '") + m_keptEarlier +
+                QStringLiteral("' was kept: it holds their copy from before the damage.") + crlf + crlf;
+    if (!m_damaged.isEmpty())
+        text += QStringLiteral("A damaged crew member is restored from a backup in the archive window. ");
+    text += QStringLiteral("A backup never reads through a link or anything but a plain file.");
+    Prompts().MsgBox(text, kytExclamation, windowTitle());
 }
 
 bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
     m_errorText.clear();
     m_leftOut.clear();
+    m_keptEarlier.clear();
+    const QStringList damaged = LeaveOutDamaged(dataFolder);
+    m_damaged = damaged;
     const QString marker = BackupMarker(dataFolder, Computer);
-    m_zipFileName = BackupPath(marker, backupFolder, Prompts().Now().date());
+    const QDate today = Prompts().Now().date();
+    m_zipFileName = BackupPath(marker, backupFolder, today, nullptr, damaged);
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
@@ -263,26 +312,58 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
         return false;
     }
     bool claimed = false;
-    m_zipFileName = BackupPath(marker, backupFolder, Prompts().Now().date(), &claimed);
-    const bool written = WriteZip(dataFolder, marker);
+    m_zipFileName = BackupPath(marker, backupFolder, today, &claimed, damaged);
+    if (const QString earlier = BackupPath(marker, backupFolder, today); earlier != m_zipFileName && Exists(earlier))
+        m_keptEarlier = QFileInfo(earlier).fileName();
+    const bool written = WriteZip(dataFolder, marker, damaged);
     // The name taken and never written goes again; a zip written meanwhile under it is no longer empty.
     if (!written && claimed && QFileInfo(m_zipFileName).size() == 0) QFile::remove(m_zipFileName);
     return written;
 }
 
-bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker) {
+// A crew member is left out whole, as the load leaves them out of its table; the installation's settings when they
+// are cut short or no file of their own, which a backup must not carry over a whole copy.
+QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
+    QStringList damaged;
+    const kytdb::KytDatabase database;
+    for (const QString& name : database.GetPilotNamesInDirectory(dataFolder)) {
+        const auto found = kytdb::DamagedCrewMember::FindIn(dataFolder, name);
+        if (!found) continue;
+        damaged << name;
+        m_leftOut << u'\'' + name + QStringLiteral("' (") + found->Cause() + u')';
+    }
+    const QString admin =
+        kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAdminName + database.Constants()->ConfigExtension());
+    if (Exists(admin)) {
+        if (const QString reason = kytdb::SetupOptionsAll::DamageOf(admin); !reason.isEmpty()) {
+            damaged << kytdb::Data::kAdminName;
+            m_leftOut << u'\'' + QFileInfo(admin).fileName() + QStringLiteral("' (the file '") + admin +
+                             QStringLiteral("' ") + reason + u')';
+        }
+    }
+    return damaged;
+}
+
+bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged) {
     platform::ZipWriter zip;
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;
     zip.BaseFolder = dataFolder;
     zip.Comment = marker;
-    for (const QString& name : ContentsList(dataFolder)) zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
+    for (const QString& name : ContentsList(dataFolder)) {
+        if (!damaged.contains(StemOf(name), Qt::CaseInsensitive))
+            zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
+    }
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
     // Another member of a group that shares the folder prunes it in its turn.
     if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
-    m_leftOut = zip.LeftOut();
+    for (const QString& name : zip.LeftOut()) {
+        const QString kind = kytdb::EntryKind::NotOwnFile(kytdb::Misc::PathCombine(dataFolder, name));
+        m_leftOut << u'\'' + name + QStringLiteral("' (") + (kind.isEmpty() ? QStringLiteral("no plain file") : kind) +
+                         u')';
+    }
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
     return written && m_errorText.isEmpty();
 }
@@ -302,11 +383,13 @@ void frmAutomaticBackup::DeleteOldBackups() {
     const QDate cutOff = Prompts().Now().date().addDays(-kKeptDays);
     const QString marker = BackupMarker(DataFolder, Computer);
     const QDir folder(BackupFolder);
+    // The last copy of a crew member now damaged stays, however old: it may be the only whole one there is.
+    const QStringList lastCopies = LastCopiesOf(folder, marker, m_damaged);
     // One pass over one listing: a file that cannot be deleted is passed over, never found again and again.
     for (const QString& name :
          folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QDate day = BackupDay(name);
-        if (day.isValid() && day < cutOff && IsBackupOf(folder.filePath(name), marker))
+        if (day.isValid() && day < cutOff && !lastCopies.contains(name) && IsBackupOf(folder.filePath(name), marker))
             QFile::remove(folder.filePath(name));
     }
     RemoveLeftoverZips(folder);

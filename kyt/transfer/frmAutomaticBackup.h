@@ -31,8 +31,9 @@ public:
     // Writes today's backup, making the backup folder when it is missing; true when it is complete. A failure leaves
     // an earlier backup of today as it was, and a backup of another data folder is never replaced.
     bool CreateBackup(const QString& dataFolder, const QString& backupFolder);
-    // Deletes this data folder's backups older than the cut-off, and the temporary zips that a backup cut short left
-    // (of any folder, once no backup can still be writing them); one it cannot delete is passed over.
+    // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
+    // left out as damaged, and the temporary zips that a backup cut short left (of any folder, once no backup can
+    // still be writing them); one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -43,9 +44,11 @@ public:
     // What a zip's comment says of whose backup it is: the data folder's path and the computer.
     static QString BackupMarker(const QString& dataFolder, const QString& computer);
     // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. With
-    // `claimed`, a free name is made at once (empty) and *claimed says so.
+    // `claimed`, a free name is made at once (empty) and *claimed says so. A backup that holds files of one of
+    // `keptFor` (crew members now damaged, whom the new zip leaves out) is passed over: its copy of them may be the
+    // last whole one.
     static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                              bool* claimed = nullptr);
+                              bool* claimed = nullptr, const QStringList& keptFor = {});
     // The names of the data folder's files in the order they go into the backup: the shared files, then the files of
     // each crew member the folder lists (and the installation's settings), by kind and name. Every other entry with
     // a data file's name that is no plain file is in it too, so that the zip writer names it as left out.
@@ -65,11 +68,18 @@ private:
     void ReportFailure();
 
     void ReportLeftOut();
-    bool WriteZip(const QString& dataFolder, const QString& marker);
+    // The crew members (and the installation's settings) the load would call damaged, each told in m_leftOut.
+    QStringList LeaveOutDamaged(const QString& dataFolder);
+    bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged);
 
     QString m_zipFileName;
     QString m_errorText;
+    // What the backup left out, each as it is told: "'Ben' (the file '…/Ben.60C' is empty)", "'Dan.60L' (a folder)".
     QStringList m_leftOut;
+    // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged; empty when none.
+    QString m_keptEarlier;
+    // The crew members (and "Admin") the last backup left out as damaged.
+    QStringList m_damaged;
     bool m_started = false;
     bool m_finished = false;
 };

@@ -1,7 +1,7 @@
 #include "kytdb/api/Administrator.h"
 
-#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/SetupOptionsAll.h"
 
 namespace kytdb {
 
@@ -13,6 +13,10 @@ void Administrator::SetPassword(const QString& strPassword) {
     const auto settings = Data::GetSetupOptions(Data::kAdminName);
     settings->SetPassword(strPassword);
     settings->WriteOptions();
+}
+
+QString Administrator::Damage() const {
+    return Data::GetSetupOptions(Data::kAdminName)->Damage().isEmpty() ? QString() : Data::AdminSettingsText();
 }
 
 bool Administrator::PasswordMatches(const QString& strEnteredPassword) const {

@@ -79,6 +79,10 @@ QStringList KytDatabase::DamagedPilots() const {
     return texts;
 }
 
+QStringList KytDatabase::DamagedSharedFiles() const {
+    return Data::DamagedSharedFiles();
+}
+
 QStringList KytDatabase::DamagedPilotNames() const {
     QStringList names;
     for (const DamagedCrewMember& damaged : Data::DamagedPilots()) names << damaged.Name;

@@ -54,6 +54,11 @@ public:
     QStringList DamagedPilotNames() const;
     // The same text for a name of them (in any letter case); empty for any other name.
     QString DamagedPilotText(const QString& name) const;
+    // What the last load found of the administrator's settings ("Admin.60C" cut short or empty; missing from a folder
+    // that holds crew members) and, in such a folder, of the shared files ("GlobalOptions.dat", "Aircraft.dat" cut
+    // short or empty), one text each with what it means and what to do; for the program to tell at its start. The
+    // load writes none of those files.
+    QStringList DamagedSharedFiles() const;
     // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
     // text each that names the working folder left in the data folder, its crew member and what to check; for the
     // program to tell the user.

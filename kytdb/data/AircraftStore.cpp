@@ -62,11 +62,23 @@ AircraftRecord RecordOf(const Aircraft& aircraft, int16_t id) {
 
 // ---- the register ----
 
-void ReadAircraftFile() {
+void ReadAircraftFile(qint64* foundLength) {
     const QString path = InDataFolder(kAircraftFileName);
-    RecordFile(path, AircraftRecord::kLength, QStringLiteral("aircraft")).EnsureExists();
+    const RecordFile file(path, AircraftRecord::kLength, QStringLiteral("aircraft"));
+    const bool found = file.Exists();
+    if (!found) file.EnsureExists();
     AircraftRegister aircraft = AircraftRegister::ReadFile(path);
-    if (aircraft.Count() == 0) aircraft.Put(1, AircraftRecord::Placeholder(Checked::Int16(aircraft.MaxID() + 1)));
+    if (foundLength) *foundLength = found ? aircraft.ReadLength() : -1;
+    if (aircraft.Count() == 0) {
+        const AircraftRecord placeholder = AircraftRecord::Placeholder(Checked::Int16(aircraft.MaxID() + 1));
+        // A register found empty or cut short at a load is the folder's, perhaps damaged: the load writes nothing
+        // into it, and the first change of the register, under the folder's lock, writes the placeholder.
+        if (foundLength && found) {
+            aircraft.AppendToMemory(placeholder);
+        } else {
+            aircraft.Put(1, placeholder);
+        }
+    }
     Register() = std::move(aircraft);
 }
 

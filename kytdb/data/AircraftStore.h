@@ -23,8 +23,10 @@ namespace kytdb::Data {
 // ---- the register ----
 
 // Reads the data folder's "Aircraft.dat" (created when missing); a file without an aircraft gets the placeholder
-// aircraft "AAA" of type "C000" with ID 1, so a register never has fewer than one aircraft.
-void ReadAircraftFile();
+// aircraft "AAA" of type "C000" with ID 1, so a register never has fewer than one aircraft. A load passes
+// `foundLength`, which gets the length of the file found (-1 when it made it): into a file it found, the placeholder
+// goes in memory alone.
+void ReadAircraftFile(qint64* foundLength = nullptr);
 
 int16_t GetAircraftCount();
 // The ID at a position; "Invalid index: <position>" outside 1 to the count.

@@ -21,6 +21,7 @@
 #include "kytdb/data/AircraftTypeStore.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/NewCrewFiles.h"
+#include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewFolderListing.h"
@@ -300,6 +301,51 @@ void CheckGlobalOptions() {
     SummaryItemTable::Complete(trial);
 }
 
+QString SharedFileDamage(const QString& fileName, qint64 length, const QString& consequence) {
+    const QString what =
+        length == 0 ? QStringLiteral("is empty") : QStringLiteral("is cut short (%1 bytes)").arg(length);
+    return QStringLiteral("The file '") + InDataFolder(fileName) + QStringLiteral("' ") + what + QStringLiteral(": ") +
+           consequence;
+}
+
+// Tells what a load found damaged of the installation's settings and, in a folder that holds crew members, of the
+// shared files (a new folder's are made and filled as always); true when the options file is whole.
+bool NoteDamagedSharedFiles(qint64 optionsLength, qint64 aircraftLength) {
+    QStringList& told = DamagedSharedFiles();
+    told.clear();
+    if (const QString admin = AdminSettingsText(); !admin.isEmpty()) told << admin;
+    if (!HoldsCrew()) return true;
+    const bool optionsCut = optionsLength >= 0 && optionsLength < GlobalOptionsRecord::kLength;
+    if (optionsCut) {
+        told << SharedFileDamage(kGlobalOptionsFileName, optionsLength,
+                                 QStringLiteral("its options are read as far as they are whole, the rest as "
+                                                "defaults, and it is written whole when an option is changed."));
+    }
+    if (aircraftLength == 0 || (aircraftLength > 0 && aircraftLength % AircraftRecord::kLength != 0)) {
+        told << SharedFileDamage(kAircraftFileName, aircraftLength,
+                                 QStringLiteral("the aircraft register is read as far as its aircraft are whole, and "
+                                                "the file is written when an aircraft is changed."));
+    }
+    return !optionsCut;
+}
+
+// What a load completes of the options where their file, or the version in the installation's settings, cannot be
+// trusted: in memory alone, and without the version's upgrades where the version is not known.
+void CompleteGlobalOptionsInMemory() {
+    GlobalOptionsRecord record = GetGlobalOptionsRecord();
+    if (record.Initialised == 0) {
+        record.RunAutomaticBackup = kTrue;
+        record.Initialised = kTrue;
+    }
+    if (AdminSettingsKept()) {
+        ApplyRepairs(record);
+    } else {
+        record = UpgradeOptions(record, AdminSettings()->DatabaseVersion()).record;
+    }
+    SummaryItemTable::Complete(record);
+    GetGlobalOptionsRecord() = record;
+}
+
 // Whether the load's listing of the folder found days a logbook change left (CrewFolderListing).
 bool& PendingLogbookDaysListed() {
     thread_local bool listed = false;
@@ -328,20 +374,26 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
     InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory(), &shown);
     CrewShownBeforeChange() = std::move(shown);
     RemoveLeftovers();
-    GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
+    qint64 optionsLength = 0;
+    GetGlobalOptionsRecord() = ReadGlobalOptionsFile(&optionsLength);
     SetupOptionsCache::SetDataFolder(GetDataDirectory());
     // The settings of the crew members the load starts from stay while their entries do (ReadSettledPilot and
     // KeepPilotEntry look at their stamps); every other name's, "Admin" among them, is read again.
     SetupOptionsCache::KeepOnly(TableNames());
     CheckGlobalOptions();
-    ReadAircraftFile();
+    qint64 aircraftLength = 0;
+    ReadAircraftFile(&aircraftLength);
     RebuildAircraftTypeList();
     loadPilotTable();
     // A crew member the table no longer holds takes their settings object with them: a crew member made again under
     // the name reads their own file.
     SetupOptionsCache::KeepOnly(TableNames() << kAdminName);
-    UpgradeGlobalOptions();
-    EnsureSummaryItemTable();
+    if (NoteDamagedSharedFiles(optionsLength, aircraftLength) && !AdminSettingsKept()) {
+        UpgradeGlobalOptions();
+        EnsureSummaryItemTable();
+    } else {
+        CompleteGlobalOptionsInMemory();
+    }
     CompleteInterruptedLogbookChanges();
 }
 

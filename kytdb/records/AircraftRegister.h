@@ -32,6 +32,10 @@ public:
     void Put(int16_t position, const AircraftRecord& record) { m_records.Put(position, record); }
     // Rewrites the file safely without the record at that position, then drops it from memory.
     void Remove(int16_t position) { m_records.Remove(position); }
+    // Appends the record to memory alone: a load writes no register, and every change reads the file again first.
+    void AppendToMemory(const AircraftRecord& record) { m_records.AppendToMemory(record); }
+    // The file's length as read, a partial last record included: 0 for an empty or missing file.
+    qint64 ReadLength() const { return m_records.ReadLength(); }
 
 private:
     RecordList<AircraftRecord> m_records;

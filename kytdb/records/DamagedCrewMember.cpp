@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <functional>
 
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/PathLookup.h"
 
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -27,13 +29,13 @@ QString DamageOf(const QString& path) {
     return odd.isEmpty() ? QString() : QStringLiteral("is ") + odd;
 }
 
-}  // namespace
-
-std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedName) {
+// The look at each file of the crew member, each found where `pathOf` gives for its extension.
+std::optional<DamagedCrewMember> FindAt(const QString& storedName,
+                                        const std::function<QString(const QString&)>& pathOf) {
     const auto fileTypes = Data::NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const QString extension = fileTypes->Item(i);
-        const QString path = Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
+        const QString path = pathOf(extension);
         const bool settings = extension == SetupOptionsAll::ConfigExtension();
         if (extension == kDayExtension && !Exists(path)) return std::nullopt;
         const QString reason = settings ? SetupOptionsAll::DamageOf(path) : DamageOf(path);
@@ -43,8 +45,24 @@ std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedNa
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedName) {
+    return FindAt(storedName, [&](const QString& extension) {
+        return Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
+    });
+}
+
+std::optional<DamagedCrewMember> DamagedCrewMember::FindIn(const QString& folder, const QString& name) {
+    return FindAt(name, [&](const QString& extension) { return PathLookup::Resolve(folder, name + extension); });
+}
+
+QString DamagedCrewMember::Cause() const {
+    return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
+}
+
 QString DamagedCrewMember::Text() const {
-    return u'\'' + Name + QStringLiteral("' cannot be opened: the file '") + File + QStringLiteral("' ") + Reason +
+    return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
            (InTheWay ? QStringLiteral(". Move it out of the data folder, then restore the crew member from a backup in "
                                       "the archive window.")
                      : QStringLiteral(". Restore the crew member from a backup in the archive window."));

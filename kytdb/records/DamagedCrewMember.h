@@ -20,9 +20,14 @@ struct DamagedCrewMember {
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
     // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
     static std::optional<DamagedCrewMember> Find(const QString& storedName);
+    // The same look at a crew member's files in a folder that a backup reads (the data folder, as the backup
+    // finds it then), under the spelling each file has there.
+    static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& name);
 
     // The sentence the programs show: the file, what stands there, and what to do.
     QString Text() const;
+    // Why, as a backup names the crew member it left out: "the file '…/Ben.60C' is cut short (100 bytes)".
+    QString Cause() const;
 };
 
 }  // namespace kytdb

@@ -38,6 +38,7 @@ struct State {
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
     std::vector<DamagedCrewMember> damagedPilots;
+    QStringList damagedSharedFiles;
     ShownBeforeChange shownBeforeChange;
     QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
@@ -210,6 +211,38 @@ QStringList& PilotFilesLeftOut() {
 
 std::vector<DamagedCrewMember>& DamagedPilots() {
     return TheState().damagedPilots;
+}
+
+QStringList& DamagedSharedFiles() {
+    return TheState().damagedSharedFiles;
+}
+
+bool HoldsCrew() {
+    return !TheState().pilots.empty() || !TheState().damagedPilots.empty();
+}
+
+bool AdminSettingsKept() {
+    const auto admin = AdminSettings();
+    return !admin->Damage().isEmpty() || (!admin->FileFound() && HoldsCrew());
+}
+
+QString AdminSettingsText() {
+    const auto admin = AdminSettings();
+    const QString path = InDataFolder(kAdminName + SetupOptionsAll::ConfigExtension());
+    if (!admin->Damage().isEmpty()) {
+        return QStringLiteral("The administrator's settings file '") + path + QStringLiteral("' ") + admin->Damage() +
+               QStringLiteral(
+                   ": the administrator's password cannot be checked, so the administrator's commands "
+                   "stay closed until the file is restored. Put 'Admin.60C' back from a backup (the "
+                   "automatic backup's zips hold it) while no program has the folder open.");
+    }
+    if (!admin->FileFound() && HoldsCrew()) {
+        return QStringLiteral("The administrator's settings file '") + path +
+               QStringLiteral(
+                   "' is missing, so no administrator's password is set in this folder: set one in "
+                   "Setup.");
+    }
+    return {};
 }
 
 const DamagedCrewMember* FindDamagedPilot(const QString& name) {
@@ -417,9 +450,11 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
 std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
     return SetupOptionsCache::NewSetupOptions();
 }
-GlobalOptionsRecord ReadGlobalOptionsFile() {
+GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength) {
     const QString path = GlobalOptionsPath();
-    RecordFile(path, GlobalOptionsRecord::kLength, kGlobalSettings).EnsureExists();
+    const RecordFile options(path, GlobalOptionsRecord::kLength, kGlobalSettings);
+    const bool found = options.Exists();
+    if (!found) options.EnsureExists();
     QFile file;
     if (!EntryKind::OpenForReading(file, path)) {
         const int failure = errno;
@@ -430,6 +465,7 @@ GlobalOptionsRecord ReadGlobalOptionsFile() {
     }
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsReadError(path, file.errorString());
+    if (foundLength) *foundLength = found ? bytes.size() : -1;
     return GlobalOptionsRecord::FromBytes(bytes);
 }
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {
@@ -450,8 +486,10 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
         stored = existing.readAll();
         if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
     }
-    // A file gone since the load starts again from what this program read.
-    const QByteArray current = existing.exists() ? stored : TheState().options.ToBytes();
+    // A file gone since the load, or cut short (which the load read as far as it was whole), starts again from what
+    // this program read.
+    const QByteArray current =
+        existing.exists() && stored.size() >= GlobalOptionsRecord::kLength ? stored : TheState().options.ToBytes();
     // Fields no one changed keep the file's very bytes.
     QByteArray bytes = MergedFields(current, unchanged.ToBytes(), changed.ToBytes());
     const GlobalOptionsRecord merged = GlobalOptionsRecord::FromBytes(bytes);

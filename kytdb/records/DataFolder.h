@@ -61,6 +61,18 @@ QStringList& PilotFilesLeftOut();
 // The crew members the last load found damaged (DamagedCrewMember), in the folder's order: they are not in the
 // table, so that no road opens or writes them; filled by the load.
 std::vector<DamagedCrewMember>& DamagedPilots();
+// What the last load found of the installation's settings and the shared files that the user must hear: damaged
+// (cut short, empty) or, of the installation's settings, missing from a folder that holds crew members; each a
+// sentence. Filled by the load, which writes none of those files.
+QStringList& DamagedSharedFiles();
+// Whether the folder as last loaded holds crew members, damaged ones included.
+bool HoldsCrew();
+// Whether the installation's settings may be written only by their restore or by the administrator's password:
+// damaged, or missing from a folder that holds crew members (whose administrator's password they held). A load then
+// runs no upgrade that would write them.
+bool AdminSettingsKept();
+// The sentence that tells why (AdminSettingsKept), with what to do; empty when they are whole.
+QString AdminSettingsText();
 // The damaged crew member of that name in any letter case, or nothing.
 const DamagedCrewMember* FindDamagedPilot(const QString& name);
 // What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
@@ -135,8 +147,9 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions();
 
 // ---- "GlobalOptions.dat" ----
 
-// Reads "GlobalOptions.dat" of the data folder (created empty when missing); past its end reads as zeros.
-GlobalOptionsRecord ReadGlobalOptionsFile();
+// Reads "GlobalOptions.dat" of the data folder (created empty when missing); past its end reads as zeros. With
+// `foundLength`, the length of the record found (-1 when the read made the file).
+GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength = nullptr);
 // Stores a change of the held record: under the folder's lock, the fields in which `changed` differs from the held
 // record are written onto what the file holds now (another program may have changed other fields since this one
 // read it), safely; the result is then the held record. A failed write leaves the file and the held record as they

@@ -32,9 +32,13 @@ public:
         // A file read from elsewhere is only read.
         if (create && (readFrom.isEmpty() || readFrom == path)) file.EnsureExists();
         // What stands at the name but is no file (a folder, a FIFO) is named by the read, never taken for none.
-        list.m_records.AssignBytes(file.ReadBytesOrNone());
+        QByteArray bytes = file.ReadBytesOrNone();
+        list.m_readLength = bytes.size();
+        list.m_records.AssignBytes(std::move(bytes));
         return list;
     }
+    // The length of the file as ReadFile read it, a partial last record included.
+    qint64 ReadLength() const { return m_readLength; }
 
     const QString& Path() const { return m_path; }
     int32_t Size() const { return static_cast<int32_t>(m_records.Size()); }
@@ -82,6 +86,9 @@ public:
         Rewrite(std::move(kept));
     }
 
+    // Appends a record to memory alone, where the file is not this program's to write now.
+    void AppendToMemory(const Record& record) { m_records.RecordsForChange().push_back(record); }
+
     // Drops the record at a position from memory alone; the next Rewrite writes the file as memory holds it.
     void DropFromMemory(int32_t position) {
         CheckPosition(position, Size());
@@ -97,6 +104,7 @@ private:
 
     QString m_path;
     QString m_what;
+    qint64 m_readLength = 0;
     StoredRecords<Record> m_records;
 };
 

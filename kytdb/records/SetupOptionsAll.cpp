@@ -483,6 +483,7 @@ bool SameInConstantTime(const QString& a, const QString& b) {
 }  // namespace
 
 int32_t SetupOptionsAll::PasswordMatches(const QString& enteredPassword) const {
+    if (!m_damage.isEmpty()) return 0;
     if (m_legacyPassword) return SameInConstantTime(enteredPassword, *m_legacyPassword) ? 1 : 0;
     return kyt::platform::PasswordHash::Verify(enteredPassword, m_record.PasswordHash.Text()) ? 1 : 0;
 }
@@ -539,6 +540,8 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_legacyPassword.reset();
     m_readStamp = FileStamp();
     m_writeFailed = false;
+    m_damage.clear();
+    m_fileFound = false;
     QString path = FilePath();
     if (shown && !shown->IsEmpty()) {
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
@@ -559,8 +562,12 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         if (failure == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
         RaiseUnreadable(path);
     }
+    m_fileFound = true;
     if (crewMember) {
         if (const QString cut = SizeDamage(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
+    } else {
+        // Defaults in place of the installation's own settings would make its administrator's password blank.
+        m_damage = SizeDamage(m_readStamp.Size());
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseUnreadable(path);
@@ -723,10 +730,16 @@ void SetupOptionsAll::WriteOptions() {
     if (!m_hasRead) {
         ErrorDescriptions::RaiseError(KytErrorCode::NotSupported, QStringLiteral("Must read before writing options"));
     }
+    const QString path = FilePath();
+    if (!m_damage.isEmpty()) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("The settings file '") + path +
+                                                                 QStringLiteral("' ") + m_damage +
+                                                                 QStringLiteral(": it is not written over until it "
+                                                                                "is restored."));
+    }
     // Until the file holds what memory does (the callers change this object first).
     m_writeFailed = true;
     HashLegacyPassword();
-    const QString path = FilePath();
     QByteArray bytes = EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
     // Bytes past the three sections (a longer file) are kept, as an overwrite in place would keep them.
     QFile existing(path);
@@ -740,6 +753,7 @@ void SetupOptionsAll::WriteOptions() {
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
     m_convertedInMemory = false;
     m_writeFailed = false;
+    m_fileFound = true;
     // The object stands for the file it wrote: the next reading of the crew member keeps it instead of reading the
     // file back. Writes are made under the crew member's lock, so nothing else changed the file since.
     m_readStamp = FileStamp::Of(path);

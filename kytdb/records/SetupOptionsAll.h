@@ -224,8 +224,14 @@ public:
     // with no write of it that failed since, which would leave memory holding what the file does not. Defaults
     // stand for no file.
     bool StandsFor(const FileStamp& stamp) const { return !m_writeFailed && m_readStamp.Matches(stamp); }
+    // Of a file read with Missing::Defaults (the installation's settings): why the file read cannot hold its
+    // password ("is empty", "is cut short (100 bytes)"), or empty. Such settings match no password and are never
+    // written over (WriteOptions refuses them) until the file is whole again.
+    const QString& Damage() const { return m_damage; }
+    // Whether the last read found a file (a missing one reads as defaults).
+    bool FileFound() const { return m_fileFound; }
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
-    // path when the file cannot be written.
+    // path when the file cannot be written or was read damaged.
     void WriteOptions();
     // Puts the default totals, recency and reserved values in; no file access.
     void SetupDefaults();
@@ -238,6 +244,7 @@ public:
 
 private:
     void ReadDefaults();
+    // DamageOf for a regular file of that length.
     static QString SizeDamage(qint64 size);
     void RepairAfterRead();
     void ConvertLegacyFlightHours();
@@ -258,6 +265,8 @@ private:
     // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,
     // since a hash at the product's cost takes a quarter of a second and a load reads every crew member.
     std::optional<QString> m_legacyPassword;
+    QString m_damage;
+    bool m_fileFound = false;
 };
 
 }  // namespace kytdb

@@ -1,6 +1,7 @@
 #include "kytdb/records/UserLicenceAgreement.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
 
 namespace kytdb {
@@ -13,7 +14,8 @@ void UserLicenceAgreement::Agree() {
     if (HasAgreed()) ErrorDescriptions::RaiseError(KytErrorCode::InvalidArgument, QStringLiteral("Already agreed"));
     const auto admin = SetupOptionsCache::GetSetupOptions(SetupOptionsCache::kAdminName);
     admin->setUserLicenceAgreementHasAgreed(-1);
-    admin->WriteOptions();
+    // Damaged settings are never written over: the answer holds for this run, until they are restored.
+    if (admin->Damage().isEmpty()) admin->WriteOptions();
 }
 
 }  // namespace kytdb

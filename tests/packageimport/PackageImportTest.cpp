@@ -1,21 +1,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/PilotLogbook.h"
@@ -244,13 +250,117 @@ TEST_F(PackageImportTest, ALinkAmongTheFilesAnImportWouldChangeIsRefusedBeforeAn
         prompts.told.clear();
         EXPECT_NE(Run({Package(), receiver.path()}), 0);
         ASSERT_EQ(prompts.told.size(), 1);
-        EXPECT_THAT(
-            prompts.told[0].toStdString(),
-            ::testing::HasSubstr(
-                QStringLiteral("The file '%1' is a link: Kyt does not write through links.").arg(path).toStdString()));
+        // A crew file's name is named as the load names it, before the question; the register's as a write does.
+        const QString refusal =
+            QString::fromLatin1(file).startsWith(QStringLiteral("Cat"))
+                ? kytdb::ErrorDescriptions::NotADataFile(path, QStringLiteral("a link"))
+                : QStringLiteral("The file '%1' is a link: Kyt does not write through links.").arg(path);
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(refusal.toStdString()));
         EXPECT_EQ(kyttest::TreeBytes(receiver.path()), before);
         EXPECT_EQ(kyttest::TreeBytes(outside.path()), outsideBefore);
         ASSERT_TRUE(QFile::remove(path) && QFile::rename(target, path));
+    }
+}
+
+// Every entry of a folder as what it is, never opened unless it is a regular file: a FIFO's opening would wait.
+std::map<QString, std::string> EntryKinds(const QString& folder) {
+    std::map<QString, std::string> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (name.endsWith(QStringLiteral("lock"))) continue;
+        entries[name] = S_ISREG(info.st_mode)   ? kyttest::ReadAll(path).toStdString()
+                        : S_ISLNK(info.st_mode) ? "<link to " + QFile::symLinkTarget(path).toStdString() + '>'
+                                                : "<mode " + std::to_string(info.st_mode & S_IFMT) + '>';
+    }
+    return entries;
+}
+
+// Only a data file is ever replaced: a folder (with what it holds), a FIFO or a link to nothing at any of the names of
+// a crew member the folder holds refuses the package before the question, named as the load names it, and stays.
+TEST_F(PackageImportTest, AnEntryThatIsNoDataFileAtACrewMembersNameRefusesThePackageAndStays) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    struct Kind {
+        const char* kind;
+        std::function<void(const QString&)> put;
+    };
+    const std::vector<Kind> kinds{
+        {"a folder",
+         [](const QString& path) {
+             ASSERT_TRUE(QDir().mkdir(path));
+             kyttest::WriteAll(path + QStringLiteral("/notes.txt"), "the user's notes");
+         }},
+        {"a named pipe (FIFO)",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
+        {"a link that leads nowhere",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/Cat"), path)); }},
+    };
+    QTemporaryDir aside;
+    for (const char* file : {"Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(file) + " " + kind.kind);
+            const QString path = QDir(receiver.path()).filePath(QString::fromLatin1(file));
+            const QString kept = QDir(aside.path()).filePath(QString::fromLatin1(file));
+            ASSERT_TRUE(QFile::rename(path, kept));
+            kind.put(path);
+            const auto before = EntryKinds(receiver.path());
+            prompts.told.clear();
+            prompts.asked.clear();
+            EXPECT_NE(Run({Package(), receiver.path()}), 0);
+            ASSERT_EQ(prompts.told.size(), 1);
+            EXPECT_THAT(prompts.told[0].toStdString(),
+                        ::testing::HasSubstr(
+                            kytdb::ErrorDescriptions::NotADataFile(path, QLatin1String(kind.kind)).toStdString()));
+            EXPECT_TRUE(prompts.asked.isEmpty());
+            EXPECT_EQ(EntryKinds(receiver.path()), before);
+            ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+            ASSERT_TRUE(QFile::rename(kept, path));
+        }
+    }
+}
+
+// A crew member whom a cut, empty or missing settings file damages is mended by a whole package, which is the road out
+// the load gives: they open with the package's password.
+TEST_F(PackageImportTest, ACrewMemberDamagedByACutSettingsFileIsReplacedByAWholePackage) {
+    kytdb::KytDatabase().OpenDatabase(sender.path());
+    kytdb::KytDatabase().Pilots()->Item(QStringLiteral("Cat"))->SetPassword(QStringLiteral("meow"));
+    kytdb::KytDatabase().CloseDatabase();
+    WriteSenderPackage();
+    struct Case {
+        const char* damage;
+        std::function<void(const QString&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"cut", [](const QString& path) { kyttest::WriteAll(path, kyttest::ReadAll(path).left(100)); }},
+        {"empty", [](const QString& path) { kyttest::WriteAll(path, QByteArray()); }},
+        {"missing", [](const QString& path) { QFile::remove(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        if (!kytdb::KytDatabase().Pilots()->Exists(QStringLiteral("Cat")))
+            kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+        kytdb::KytDatabase().CloseDatabase();
+        const QString settings = QDir(receiver.path()).filePath(QStringLiteral("Cat.60C"));
+        c.apply(settings);
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        ASSERT_EQ(kytdb::KytDatabase().DamagedPilotNames(), QStringList{QStringLiteral("Cat")});
+        kytdb::KytDatabase().CloseDatabase();
+        prompts.told.clear();
+        EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+        EXPECT_EQ(kyttest::ReadAll(settings), kyttest::ReadAll(SenderFile(QStringLiteral("Cat.60C"))));
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        EXPECT_TRUE(kytdb::KytDatabase().DamagedPilotNames().isEmpty());
+        EXPECT_TRUE(
+            kytdb::KytDatabase().Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("meow")));
+        kytdb::KytDatabase().CloseDatabase();
     }
 }
 

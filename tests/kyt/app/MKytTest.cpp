@@ -2,8 +2,10 @@
 
 #include "kyt/app/ExperienceText.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -13,6 +15,7 @@
 #include "kytdb/settings/PilotCurrencyChecks.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -36,6 +39,30 @@ TEST_F(MKytDataTest, AnExistingCrewMemberIsToldAndANewNameIsNot) {
     EXPECT_EQ(prompts->Records()[0].text, "Crew member already exists.");
     EXPECT_EQ(prompts->Records()[0].title, "Error");
     EXPECT_EQ(prompts->Records()[0].icon, kytExclamation);
+}
+
+// Damaged administrator's settings keep the administrator's commands closed to every entry, with the text that says
+// why and how to restore them; no password is asked, and the commands are not opened to all as a blank password
+// would open them. The file keeps its bytes.
+TEST_F(MKytDataTest, DamagedAdministratorsSettingsKeepTheAdministratorsCommandsClosedWithTheText) {
+    MakeCrewMember("Smith");
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    const QString admin = DataFolder() + QStringLiteral("Admin.60C");
+    for (const qsizetype length : {qsizetype{100}, qsizetype{0}}) {
+        SCOPED_TRACE(length);
+        kyttest::WriteAll(admin, kyttest::ReadAll(admin).left(length));
+        Database().OpenDatabase(DataFolder());
+        const size_t told = prompts->Records().size();
+        prompts->AnswerMessage(kytOK);
+        EXPECT_FALSE(Main_Interact::AuthorizeAdministrator());
+        EXPECT_TRUE(Main_Interact::AdministratorHasPassword());
+        ASSERT_EQ(prompts->Records().size(), told + 1);
+        EXPECT_EQ(prompts->Records().back().kind, PromptKind::Message);
+        EXPECT_TRUE(prompts->Records().back().text.startsWith(QStringLiteral("The administrator's settings file '") +
+                                                              admin + QStringLiteral("' is ")))
+            << prompts->Records().back().text.toStdString();
+        EXPECT_EQ(kyttest::ReadAll(admin).size(), length);
+    }
 }
 
 TEST_F(MKytDataTest, PastExperienceListsTheTotalsAndEveryAircraftType) {

@@ -37,8 +37,10 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/kyt/transfer/CrewDamages.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
@@ -163,8 +165,14 @@ protected:
     QString Source() const { return source.path() + u'/'; }
     QString Destination() const { return destination.path() + u'/'; }
 
+    // Each file holds its own name; a settings file is whole (of a settings file's length), as a backup copies
+    // only a crew member the load would not call damaged.
     void Put(const QString& folder, const QStringList& names) {
-        for (const QString& name : names) kyttest::WriteAll(folder + name, name.toUtf8());
+        for (const QString& name : names) kyttest::WriteAll(folder + name, Holding(name, name));
+    }
+    static QByteArray Holding(const QString& name, const QString& text) {
+        if (!name.endsWith(QStringLiteral(".60C"), Qt::CaseInsensitive)) return text.toUtf8();
+        return text.toUtf8().leftJustified(kytdb::SetupOptionsRecord::kFileLength, '\0');
     }
 
     // The five files of each crew member, each holding its own name.
@@ -299,13 +307,47 @@ TEST_F(ArchiveTest, ACrewMemberMissingAKindOfFileIsLeftOutWhole) {
         const auto before = kyttest::FolderBytes(Destination());
         observer.events.clear();
         RunArchive({"Ann", "Bob"}, true);
-        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Bob: not all of its files are in the folder they "
-                                                         "come from ('Bob") +
-                                              QLatin1String(missing) + QStringLiteral("' is missing)"));
+        // Without their settings the load calls them damaged.
+        const QString reason = QLatin1String(missing) == QLatin1String(".60C")
+                                   ? QStringLiteral("the file '") + Source() + QStringLiteral("Bob.60C' is missing")
+                                   : QStringLiteral("not all of its files are in the folder they come from ('Bob") +
+                                         QLatin1String(missing) + QStringLiteral("' is missing)");
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Bob: ") + reason);
         auto now = kyttest::FolderBytes(Destination());
         EXPECT_EQ(std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); }),
                   5u);
         EXPECT_EQ(now, before);
+    }
+}
+
+// A crew member the load would call damaged is left out of a backup, of all crew members or of them alone, before
+// anything is asked: the archive's whole copy of them stays, and the end names them and why.
+TEST_F(ArchiveTest, ABackupLeavesOutADamagedCrewMemberAndKeepsTheArchivesWholeCopy) {
+    for (const kyttest::CrewDamage& c : kyttest::BenDamages()) {
+        for (const QStringList& pilots : {QStringList{"Ann", "Ben"}, QStringList{"Ben"}}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 of %3").arg(c.file, c.reason, pilots.join(u',')).toStdString());
+            QTemporaryDir target;
+            destination.swap(target);
+            QTemporaryDir from;
+            source.swap(from);
+            PutWhole(Source(), {"Ann", "Ben"});
+            for (const char* kind : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+                const QString name = QStringLiteral("Ben") + QLatin1String(kind);
+                kyttest::WriteAll(Destination() + name, Holding(name, QStringLiteral("archived ") + name));
+            }
+            c.damage(Source() + QLatin1String(c.file));
+            const auto before = kyttest::FolderBytes(Destination());
+            observer.events.clear();
+            observer.overwriteAnswers = {ArchiveObserver::kytOverwriteAll};
+            RunArchive(pilots);
+            EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ben: the file '") + Source() +
+                                                  QLatin1String(c.file) + QStringLiteral("' ") +
+                                                  QLatin1String(c.reason));
+            EXPECT_TRUE(observer.Starting(QStringLiteral("Overwrite")).isEmpty());
+            auto now = kyttest::FolderBytes(Destination());
+            std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); });
+            EXPECT_EQ(now, before);
+        }
     }
 }
 
@@ -1566,9 +1608,10 @@ protected:
 
     static std::map<QString, QByteArray> Version(int crewVersion, int registerVersion) {
         std::map<QString, QByteArray> files;
-        for (const char* kind : {".60D", ".60R", ".60C", ".60A"})
-            files[QStringLiteral("Ann") + QLatin1String(kind)] =
-                QByteArray("Ann") + kind + " v" + QByteArray::number(crewVersion);
+        for (const char* kind : {".60D", ".60R", ".60C", ".60A"}) {
+            const QString name = QStringLiteral("Ann") + QLatin1String(kind);
+            files[name] = Holding(name, name + QStringLiteral(" v") + QString::number(crewVersion));
+        }
         files[QStringLiteral("Ann.60L")] = crewVersion % 2 ? LogbookOf({1, 2}) : LogbookOf({2, 1, 1});
         QByteArray aircraft;
         for (int16_t id : {1, 2}) {

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "kyt/app/AutomaticBackupService.h"
 #include "kyt/transfer/ZipAutomaticBackup.h"
 #include "kyt/transfer/frmAutomaticBackup.h"
+#include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/kyt/transfer/CrewDamages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
 
@@ -30,6 +33,11 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A settings file of a settings file's length, which the load calls whole, beginning with the text.
+QByteArray WholeSettings(const QByteArray& text) {
+    return text.leftJustified(kytdb::SetupOptionsRecord::kFileLength, '\0');
+}
+
 class AutomaticBackupTest : public kyttest::KytWidgetTest {
 protected:
     QTemporaryDir data;
@@ -41,6 +49,12 @@ protected:
     }
     void SetToday(const QDate& day) { prompts->SetNow(QDateTime(day, QTime(17, 5))); }
     QString Data(const QString& name) const { return data.filePath(name); }
+    // A crew member of these days, with whole settings: a backup leaves out one the load would call damaged.
+    void Crew(const QString& name, const QByteArray& days, QTemporaryDir* folder = nullptr) {
+        const QDir dir((folder ? *folder : data).path());
+        WriteFile(dir.filePath(name + QStringLiteral(".60D")), days);
+        WriteFile(dir.filePath(name + QStringLiteral(".60C")), WholeSettings(name.toUtf8()));
+    }
     QString Backup(const QString& name) const { return backups.filePath(name); }
 
     // Shows the window as its callers do; it must close itself.
@@ -66,18 +80,20 @@ TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackup
     // "Zz.60A" and "Bob [3].60L" belong to no crew member the folder lists: they stay out.
     for (const char* name : {"Ann.60D", "bob.60d", "Ann.60C", "Admin.60C", "Bob [2].60D", "Bob [2].60L", "Zz.60A",
                              "Bob [3].60L", "GlobalOptions.dat", "Aircraft.dat", "NotificationsCrew.dat",
-                             "Notifications.dat", "readme.txt", "Ann.60D.bak"})
-        WriteFile(Data(QString::fromLatin1(name)), QByteArray("first ") + name);
+                             "Notifications.dat", "readme.txt", "Ann.60D.bak", "Bob.60C", "Bob [2].60C"}) {
+        const QByteArray text = QByteArray("first ") + name;
+        WriteFile(Data(QString::fromLatin1(name)), QByteArray(name).endsWith(".60C") ? WholeSettings(text) : text);
+    }
     RunBackup(true, backups.path(), true);
 
     const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     EXPECT_EQ(ZipEntryNames(zip),
               (QStringList{"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60D",
-                           "Bob [2].60D", "bob.60d", "Admin.60C", "Ann.60C", "Bob [2].60L"}));
+                           "Bob [2].60D", "bob.60d", "Admin.60C", "Ann.60C", "Bob [2].60C", "Bob.60C", "Bob [2].60L"}));
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Automatic Backup"));
 
-    WriteFile(Data(QStringLiteral("Ann.60D")), "second");
+    Crew(QStringLiteral("Ann"), "second");
     RunBackup(false, backups.path());
     EXPECT_EQ(BackupFiles(), QStringList{QStringLiteral("2019-01-31 KYT Pilot Data.zip")});
     EXPECT_EQ(ZipEntryBytes(zip, QStringLiteral("Ann.60D")), QByteArray("second"));
@@ -87,7 +103,7 @@ TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackup
 // Only this folder's own zips are pruned: a file of that name that is no zip of this folder on this computer (another
 // program's, another computer's, an earlier version's) stays.
 TEST_F(AutomaticBackupTest, PruningDeletesOnlyThisFoldersDatedBackupsOlderThanNinetyDays) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     const auto backUpOn = [&](const QDate& day) {
         SetToday(day);
         RunBackup(false, backups.path());
@@ -110,7 +126,7 @@ TEST_F(AutomaticBackupTest, PruningDeletesOnlyThisFoldersDatedBackupsOlderThanNi
 }
 
 TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrunesNothing) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     RunBackup(false, backups.path());
     const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     const QString old = Backup(QStringLiteral("2018-01-01 KYT Pilot Data.zip"));
@@ -119,7 +135,7 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     // A data folder with nothing to back up fails, where the zip library would have deleted today's zip.
     QFile::remove(Data(QStringLiteral("Ann.60D")));
     RunBackup(true, backups.path(), true);
-    EXPECT_EQ(ZipEntryNames(zip), QStringList{QStringLiteral("Ann.60D")});
+    EXPECT_EQ(ZipEntryNames(zip), (QStringList{"Ann.60D", "Ann.60C"}));
     EXPECT_TRUE(QFile::exists(old));
     // On a day without a backup yet, the name it had taken goes again.
     SetToday(QDate(2019, 2, 1));
@@ -133,7 +149,7 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
                                       "Backup' tab.");
 
     // A backup folder that cannot be made: the reason is the system's, in its own letter case.
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     RunBackup(true, old + QStringLiteral("/inside"), true);
     ASSERT_EQ(Messages().size(), 3);
     EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("An error occured creating the backup file '")));
@@ -146,17 +162,18 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
 // The backup folder is made when it went missing since it was chosen, where the zip library would fail with
 // "Failure to create temporary file".
 TEST_F(AutomaticBackupTest, AMissingBackupFolderIsMade) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     const QString folder = Backup(QStringLiteral("gone/PilotBackups"));
     RunBackup(false, folder);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
-    EXPECT_EQ(ZipEntryNames(folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip")), QStringList{"Ann.60D"});
+    EXPECT_EQ(ZipEntryNames(folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip")),
+              (QStringList{"Ann.60D", "Ann.60C"}));
 }
 
 // In a data folder its group shares, the backup folder made inside it and the zip are the group's too, whatever the
 // user's umask: another member of the group prunes them in turn.
 TEST_F(AutomaticBackupTest, TheBackupFolderAndZipInAFolderItsGroupSharesAreTheGroups) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     ASSERT_EQ(::chmod(QFile::encodeName(data.path()).constData(), 02775), 0);
     const mode_t umask = ::umask(022);
     const QString folder = Data(QStringLiteral("PilotBackups"));
@@ -175,10 +192,10 @@ TEST_F(AutomaticBackupTest, TheBackupFolderAndZipInAFolderItsGroupSharesAreTheGr
 // A copy of a data folder whose settings still name the original's backup folder backs up there too: the
 // original's zip of the day stays whole, the copy's goes beside it, and each later backup replaces its own.
 TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
-    for (const char* name : {"Ann.60D", "Bob.60D", "Cat.60D"}) WriteFile(Data(QString::fromLatin1(name)), "original");
+    for (const char* name : {"Ann", "Bob", "Cat"}) Crew(QString::fromLatin1(name), "original");
     RunBackup(false, backups.path());
     QTemporaryDir copy;
-    WriteFile(copy.filePath(QStringLiteral("Ann.60D")), "copy");
+    Crew(QStringLiteral("Ann"), "copy", &copy);
     const auto backUpCopy = [&] {
         frmAutomaticBackup window;
         window.DataFolder = copy.path() + u'/';
@@ -189,12 +206,12 @@ TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
     backUpCopy();
     const QString original = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     const QString copied = Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"));
-    EXPECT_EQ(ZipEntryNames(original), (QStringList{"Ann.60D", "Bob.60D", "Cat.60D"}));
+    EXPECT_EQ(ZipEntryNames(original), (QStringList{"Ann.60D", "Bob.60D", "Cat.60D", "Ann.60C", "Bob.60C", "Cat.60C"}));
     EXPECT_EQ(ZipEntryBytes(copied, QStringLiteral("Ann.60D")), "copy");
 
-    WriteFile(Data(QStringLiteral("Ann.60D")), "original again");
+    Crew(QStringLiteral("Ann"), "original again");
     RunBackup(false, backups.path());
-    WriteFile(copy.filePath(QStringLiteral("Ann.60D")), "copy again");
+    Crew(QStringLiteral("Ann"), "copy again", &copy);
     backUpCopy();
     EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 (2) KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
     EXPECT_EQ(ZipEntryBytes(original, QStringLiteral("Ann.60D")), "original again");
@@ -207,7 +224,7 @@ TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
     SetToday(QDate(2019, 2, 1));
     RunBackup(false, backups.path());
     EXPECT_EQ(kyttest::ReadAll(Backup(QStringLiteral("2019-02-01 KYT Pilot Data.zip"))), "not a zip of this program");
-    EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-02-01 (2) KYT Pilot Data.zip"))).size(), 3);
+    EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-02-01 (2) KYT Pilot Data.zip"))).size(), 6);
     // The pruning of this folder's old zips leaves the copy's, and the zip that cannot tell whose it is.
     SetToday(QDate(2019, 6, 1));
     RunBackup(false, backups.path());
@@ -219,7 +236,7 @@ TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
 // each computer's zip of the day is its own, and neither replaces nor prunes the other's.
 TEST_F(AutomaticBackupTest, TwoComputersWithOneFolderPathKeepEachOthersBackups) {
     const auto backUpFrom = [&](const QString& computer, const QByteArray& days) {
-        WriteFile(Data(QStringLiteral("Ann.60D")), days);
+        Crew(QStringLiteral("Ann"), days);
         frmAutomaticBackup window;
         window.DataFolder = data.path() + u'/';
         window.BackupFolder = backups.path();
@@ -245,7 +262,7 @@ TEST_F(AutomaticBackupTest, TwoComputersWithOneFolderPathKeepEachOthersBackups) 
 // A backup killed while the zip library wrote leaves its temporary zip: the next backup removes it once no backup can
 // still be writing it. A whole zip kept under such a name, and a file of a name a user chose, stay.
 TEST_F(AutomaticBackupTest, AKilledBackupsTemporaryZipIsGoneAfterTheNextBackup) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), QByteArray(100000, 'd'));
+    Crew(QStringLiteral("Ann"), QByteArray(100000, 'd'));
     RunBackup(false, backups.path());
     const QByteArray whole = kyttest::ReadAll(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip")));
     const auto leave = [&](const QString& name, const QByteArray& bytes, int minutesAgo) {
@@ -282,17 +299,75 @@ TEST_F(AutomaticBackupTest, LinkedFilesAreLeftOutAndNamed) {
     QTemporaryDir outside;
     const QString secret = outside.filePath(QStringLiteral("private.txt"));
     WriteFile(secret, "a private file from outside the folder");
-    WriteFile(Data(QStringLiteral("Ann.60D")), "days");
+    Crew(QStringLiteral("Ann"), "days");
     ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Ann.60A"))));
     ASSERT_TRUE(QFile::link(secret, Data(QStringLiteral("Zz.60A"))));
     RunBackup(false, backups.path(), true);
     const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
-    EXPECT_EQ(ZipEntryNames(zip), QStringList{QStringLiteral("Ann.60D")});
+    EXPECT_EQ(ZipEntryNames(zip), (QStringList{"Ann.60D", "Ann.60C"}));
     EXPECT_FALSE(kyttest::ReadAll(zip).contains("private"));
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages().first().endsWith(QStringLiteral("\r\n\r\nAnn.60A\r\nZz.60A")))
+    EXPECT_TRUE(Messages().first().startsWith(
+        QStringLiteral("The backup has completed; left out: 'Ann.60A' (a link), 'Zz.60A' (a link).\r\n")))
         << Messages().first().toStdString();
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().icon, kytExclamation);
+}
+
+// A crew member the load would call damaged is left out of the zip, on every road, and named with why; today's
+// earlier zip, which holds their copy from before the damage, is kept, and the backups after it take the next name.
+TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsTheirWholeCopy) {
+    for (const kyttest::CrewDamage& c : kyttest::BenDamages()) {
+        SCOPED_TRACE(c.reason);
+        QTemporaryDir folder;
+        QTemporaryDir zips;
+        data.swap(folder);
+        backups.swap(zips);
+        const QString first = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+        const QString second = Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"));
+        const qsizetype told = Messages().size();
+        Crew(QStringLiteral("Ann"), "Ann's days");
+        Crew(QStringLiteral("Ben"), "Ben's days");
+        WriteFile(Data(QStringLiteral("Ben.60L")), "Ben's logbook");
+        RunBackup(false, backups.path());
+        const QByteArray whole = kyttest::ReadAll(first);
+        c.damage(Data(QLatin1String(c.file)));
+        for (const bool backUpAll : {false, true, false}) {
+            RunBackup(backUpAll, backups.path(), true);
+            EXPECT_EQ(kyttest::ReadAll(first), whole);
+            EXPECT_EQ(ZipEntryNames(second), (QStringList{"Ann.60D", "Ann.60C"}));
+            EXPECT_EQ(BackupFiles(),
+                      (QStringList{"2019-01-31 (2) KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+        }
+        ASSERT_EQ(Messages().size(), told + 3);
+        for (const QString& message : Messages().mid(told)) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("The backup has completed; left out: 'Ben' (the file '") +
+                                           Data(QLatin1String(c.file)) + QStringLiteral("' ") +
+                                           QLatin1String(c.reason) +
+                                           QStringLiteral(").\r\n\r\nToday's earlier backup '2019-01-31 KYT Pilot "
+                                                          "Data.zip' was kept")))
+                << message.toStdString();
+        }
+    }
+}
+
+// The pruning keeps the newest zip that holds a crew member now damaged, however old: their last whole copy.
+TEST_F(AutomaticBackupTest, PruningKeepsTheLastZipThatHoldsADamagedCrewMember) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    for (const QDate& day : {QDate(2018, 9, 1), QDate(2018, 10, 1)}) {
+        SetToday(day);
+        RunBackup(false, backups.path());
+    }
+    WriteFile(Data(QStringLiteral("Ben.60C")), QByteArray());
+    SetToday(QDate(2019, 6, 1));
+    RunBackup(false, backups.path(), true);
+    EXPECT_EQ(BackupFiles(), (QStringList{"2018-10-01 KYT Pilot Data.zip", "2019-06-01 KYT Pilot Data.zip"}));
+    EXPECT_TRUE(ZipEntryNames(Backup(QStringLiteral("2018-10-01 KYT Pilot Data.zip"))).contains("Ben.60C"));
+    // Once Ben is whole again, the newest zip holds him, and the old one goes.
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    SetToday(QDate(2019, 6, 2));
+    RunBackup(false, backups.path());
+    EXPECT_EQ(BackupFiles(), (QStringList{"2019-06-01 KYT Pilot Data.zip", "2019-06-02 KYT Pilot Data.zip"}));
 }
 
 // Another program saves a crew file again and again while the backup runs: each zip holds one of its versions whole.
@@ -301,7 +376,7 @@ TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion)
         return QByteArray::number(number) + ':' + QByteArray(200000 + (number % 5) * 40000, char('a' + number % 26));
     };
     const QString path = Data(QStringLiteral("Ann.60D"));
-    WriteFile(path, version(0));
+    Crew(QStringLiteral("Ann"), version(0));
     std::atomic<bool> stop{false};
     std::thread saver([&] {
         for (int number = 1; !stop; ++number) {
@@ -333,7 +408,7 @@ TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileInCapitals) {
 }
 
 TEST_F(AutomaticBackupTest, TheServiceIsAvailableAndRunsWithoutASuccessMessage) {
-    WriteFile(Data(QStringLiteral("Ann.60D")), "x");
+    Crew(QStringLiteral("Ann"), "x");
     ZipAutomaticBackup service;
     EXPECT_TRUE(service.IsAvailable());
     prompts->AnswerModal(nullptr);

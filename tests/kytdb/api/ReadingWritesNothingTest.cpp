@@ -17,13 +17,18 @@
 #include <thread>
 #include <vector>
 
+#include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
+#include "kytdb/records/UserLicenceAgreement.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -196,6 +201,94 @@ TEST_F(ReadingWritesNothingTest, ALoadOfOlderFilesLeavesEveryFileAsItWas) {
 
     EXPECT_NE(database.Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QString()), 0);
     EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QString()), 0);
+}
+
+// The administrator's settings and the shared files are read as a crew member's are: cut short or empty (the
+// administrator's missing too, from a folder that holds crew members) they are told, and no load or refresh writes
+// them. Damaged administrator's settings match no password, not even a blank one, and are never written over.
+TEST_F(ReadingWritesNothingTest, DamagedAdministratorsSettingsAndSharedFilesAreToldAndNoLoadWritesThem) {
+    kyttest::OtherProgram(folder, [](KytDatabase& other) {
+        other.Administrator()->SetPassword(QStringLiteral("boss"));
+        kyttest::AddAircraft(QStringLiteral("VH-AAA"));
+        kyttest::AddAircraft(QStringLiteral("VH-BBB"));
+    });
+    const auto cut = [](qsizetype length) {
+        return [length](const QString& path) { kyttest::WriteAll(path, kyttest::ReadAll(path).left(length)); };
+    };
+    const auto remove = [](const QString& path) { QFile::remove(path); };
+    const QString adminDamaged = QStringLiteral(
+        ": the administrator's password cannot be checked, so the administrator's commands stay closed until the file "
+        "is restored.");
+    const QString optionsRead = QStringLiteral(": its options are read as far as they are whole");
+    const QString registerRead = QStringLiteral(": the aircraft register is read as far as its aircraft are whole");
+    struct Case {
+        const char* file;
+        std::function<void(const QString&)> damage;
+        QString told;
+        QString consequence;
+    };
+    const std::vector<Case> cases{
+        {"Admin.60C", cut(100), QStringLiteral("is cut short (100 bytes)"), adminDamaged},
+        {"Admin.60C", cut(3000), QStringLiteral("is cut short (3000 bytes)"), adminDamaged},
+        {"Admin.60C", cut(0), QStringLiteral("is empty"), adminDamaged},
+        {"Admin.60C", remove, QStringLiteral("is missing, so no administrator's password is set in this folder"), {}},
+        {"GlobalOptions.dat", cut(500), QStringLiteral("is cut short (500 bytes)"), optionsRead},
+        {"GlobalOptions.dat", cut(0), QStringLiteral("is empty"), optionsRead},
+        {"Aircraft.dat", cut(100), QStringLiteral("is cut short (100 bytes)"), registerRead},
+        {"Aircraft.dat", cut(20), QStringLiteral("is cut short (20 bytes)"), registerRead},
+        {"Aircraft.dat", cut(0), QStringLiteral("is empty"), registerRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.file), c.told).toStdString());
+        const QString path = Path(QLatin1String(c.file));
+        const QByteArray whole = kyttest::ReadAll(path);
+        c.damage(path);
+        const auto before = FolderState(folder);
+        KytDatabase database;
+        database.OpenDatabase(folder);
+        database.Refresh();
+        // The agreement given over damaged settings holds for the run alone.
+        if (c.consequence == adminDamaged) database.UserLicenceAgreement()->Agree();
+        database.OpenDatabase(folder);
+        EXPECT_EQ(FolderState(folder), before);
+        ASSERT_EQ(database.DamagedSharedFiles().size(), 1);
+        const QString told = database.DamagedSharedFiles().first();
+        EXPECT_TRUE(told.contains(u'\'' + path + QStringLiteral("' ") + c.told)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.consequence)) << told.toStdString();
+        EXPECT_EQ(database.Pilots()->Count(), 2);
+        const bool damagedAdmin = c.consequence == adminDamaged;
+        EXPECT_EQ(database.Administrator()->Damage().isEmpty(), !damagedAdmin);
+        if (damagedAdmin) {
+            for (const QString& entry : {QString(), QStringLiteral("boss")})
+                EXPECT_FALSE(database.Administrator()->PasswordMatches(entry));
+            EXPECT_THROW(database.Administrator()->SetPassword(QStringLiteral("new")), KytError);
+            EXPECT_EQ(FolderState(folder), before);
+        }
+        if (c.consequence == optionsRead) {
+            // A change of an option, under the folder's lock, writes the options whole.
+            const auto options = database.Options();
+            options->setAutomaticBackupFolder(QStringLiteral("Elsewhere"));
+            options->Save();
+            EXPECT_EQ(kyttest::ReadAll(path).size(), GlobalOptionsRecord::kLength);
+            // With what the load completed in memory: the next load finds nothing to complete.
+            const auto written = FolderState(folder);
+            database.OpenDatabase(folder);
+            EXPECT_EQ(FolderState(folder), written);
+            EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
+            EXPECT_EQ(database.Options()->AutomaticBackupFolder(), QStringLiteral("Elsewhere"));
+        }
+        database.CloseDatabase();
+        kyttest::WriteAll(path, whole);
+    }
+    // A missing administrator's file is made when the user sets a password.
+    QFile::remove(Path("Admin.60C"));
+    KytDatabase database;
+    database.OpenDatabase(folder);
+    EXPECT_TRUE(database.Administrator()->PasswordMatches(QString()));
+    database.Administrator()->SetPassword(QStringLiteral("new boss"));
+    database.OpenDatabase(folder);
+    EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
+    EXPECT_TRUE(database.Administrator()->PasswordMatches(QStringLiteral("new boss")));
 }
 
 // One program renames Ann to Ann2 and back while this one loads the folder again and again: no load fails with a

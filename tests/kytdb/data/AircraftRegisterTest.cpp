@@ -102,10 +102,14 @@ TEST_F(AircraftRegisterTest, LogbookModeTurnsOnOnceThePlaceholderIsChanged) {
     placeholder->setTheType(QStringLiteral("c000"));  // letter case counts here
     placeholder->Save();
     EXPECT_TRUE(Data::GetLogbookMode());
-    // An empty register file reads as the placeholder again.
+    // An empty register file reads as the placeholder again, which the load keeps in memory: the register's next
+    // change, under the folder's lock, writes it.
     UseRegister({});
     EXPECT_FALSE(Data::GetLogbookMode());
-    EXPECT_EQ(AircraftFile().size(), 46);
+    EXPECT_EQ(AircraftFile().size(), 0);
+    SaveNew(QStringLiteral("VH-ONE"), QStringLiteral("C172"));
+    EXPECT_EQ(AircraftFile().left(46), RawAircraft(1, "AAA", "C000"));
+    EXPECT_EQ(AircraftFile().size(), 92);
 }
 
 TEST_F(AircraftRegisterTest, BlankAndTakenRegistrationsAreRefusedOnEverySave) {
