@@ -543,12 +543,15 @@ QString SetupOptionsAll::DamageOf(const QString& path) {
     if (const QString odd = EntryKind::NotOwnFile(path); !odd.isEmpty()) return QStringLiteral("is ") + odd;
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("is missing");
+    return DamageOfLength(info.size());
+}
+
+QString SetupOptionsAll::DamageOfLength(qint64 size) {
     // The password is the last field of the oldest layout that has one; a file cut before it would read as a
     // crew member without a password. Older layouts were whole records: a length between them that holds no
     // password in the oldest field can only be a newer file cut short.
     constexpr qint64 kLegacyPasswordEnd = 3290;
     constexpr qint64 kPasswordHashEnd = SetupOptionsRecord::kTailOffset + SetupOptionsRecord::kPasswordHashLength;
-    const qint64 size = info.size();
     if (size == 0) return QStringLiteral("is empty");
     const QString cut = QStringLiteral("is cut short (%1 bytes)").arg(size);
     if (size < kLegacyPasswordEnd) return cut;

@@ -214,6 +214,8 @@ public:
     // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
     // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
     static QString DamageOf(const QString& path);
+    // The same for a regular file of its own of that length, as a look already taken found it.
+    static QString DamageOfLength(qint64 size);
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written.
     void WriteOptions();
