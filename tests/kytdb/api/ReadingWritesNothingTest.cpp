@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -27,6 +26,7 @@
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
+#include "tests/support/ChangingProgram.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -288,32 +288,6 @@ std::map<QString, QByteArray> FilesOf(const QString& folder, const QString& name
     return files;
 }
 
-// Runs the road in a process of its own for a while; gives its id. It ends with 0 once it ran at least one round.
-pid_t RunRoad(const QString& folder, const ChangeRoad& road, const std::map<QString, QByteArray>& catsFiles) {
-    const pid_t changer = fork();
-    if (changer != 0) return changer;
-    int rounds = 0;
-    {
-        KytDatabase other;
-        other.OpenDatabase(folder);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 2500) {
-            try {
-                road.round(other, catsFiles);
-                ++rounds;
-            } catch (const KytError&) {
-                try {
-                    other.Refresh();
-                } catch (const KytError&) {
-                }
-            }
-        }
-        other.CloseDatabase();
-    }
-    _exit(rounds > 0 ? 0 : 1);
-}
-
 const ChangeRoad kChangeRoads[] = {
     {"renames",
      [](KytDatabase& other, const auto&) {
@@ -376,7 +350,8 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
     const auto catsFiles = FilesOf(folder, QStringLiteral("Cat"));
     for (const ChangeRoad& road : kChangeRoads) {
         SCOPED_TRACE(road.label);
-        const pid_t changer = RunRoad(folder, road, catsFiles);
+        const pid_t changer = kyttest::ChangingProgram(
+            folder, [&](KytDatabase& other) { road.round(other, catsFiles); }, 2500);
         ASSERT_GT(changer, 0);
         ReadingFaults loads;
         ReadingFaults refreshes;
