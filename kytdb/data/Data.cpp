@@ -640,6 +640,12 @@ void LoadPilot(const QString& name, PilotTableEntry& entry) {
     if (const auto damaged = ReadSettledPilot(name, entry)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
     }
+    // Gone since the caller looked: told as any crew member another program renamed or deleted, never an entry
+    // without a name.
+    if (entry.Name.isEmpty()) {
+        RefuseGonePilot(name);
+        ErrorDescriptions::RaiseError(KytErrorCode::General, PilotGoneText(name));
+    }
 }
 
 void RefreshPilot(const QString& name) {
