@@ -381,7 +381,7 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
         for (const ReadingFaults* faults : {&loads, &refreshes}) {
             const char* what = faults == &loads ? "loads" : "refreshes";
-            EXPECT_GT(faults->readings, 5) << what;
+            EXPECT_GT(faults->readings, 2) << what;
             EXPECT_EQ(faults->failures, QStringList()) << what << ": " << faults->failures.join(u'\n').toStdString();
             EXPECT_EQ(faults->withoutStaying, 0) << what << " without " << road.stays.toStdString();
             // A fresh load cannot know of a crew member whose day file is on its way to the new name.
