@@ -567,10 +567,11 @@ bool MovedMeanwhile(const QStringList& before) {
 void FollowMovedPilots(const QStringList& before) {
     constexpr int kRounds = 8;
     std::chrono::milliseconds wait{1};
-    for (int round = 0; round < kRounds && MovedMeanwhile(before); ++round) {
-        std::this_thread::sleep_for(wait);
-        wait *= 2;
+    for (int round = 0; round < kRounds; ++round) {
         try {
+            if (!MovedMeanwhile(before)) return;
+            std::this_thread::sleep_for(wait);
+            wait *= 2;
             RefreshTableOnce();
         } catch (const KytError&) {
             return;
