@@ -543,8 +543,8 @@ QStringList TableNames() {
 
 // Whether another program moved crew members while the folder was read: one of the listing was gone at their
 // reading, or crew members that stood before are no longer listed, fewer new ones standing in their place, while a
-// change that names them is under way. A rename takes the day file out first and lands it
-// last, so that a listing in between finds the crew member under neither name.
+// change that names them is under way. A rename takes the day file out first and lands it last, so that a listing
+// in between finds the crew member under neither name.
 bool MovedMeanwhile(const QStringList& before) {
     if (t_goneAtReading) return true;
     const QStringList now = TableNames();
