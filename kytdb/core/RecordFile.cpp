@@ -90,18 +90,24 @@ bool CutBack(int fd, off_t length) {
     return ::ftruncate(fd, length) == 0;
 }
 
+// Fills `bytes` from the offset on; gives how many were read, fewer at the end of the file or on an error (errno).
+qint64 ReadBytesAt(int fd, qint64 offset, QByteArray& bytes) {
+    errno = 0;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
 // The bytes of a record that a write is about to replace; empty when they cannot all be read.
 QByteArray ReadRecordAt(int fd, qint64 offset, int length) {
     QByteArray bytes(length, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n =
-            ::pread(fd, bytes.data() + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return {};
-        done += n;
-    }
-    return bytes;
+    return ReadBytesAt(fd, offset, bytes) == length ? bytes : QByteArray();
 }
 
 }  // namespace
@@ -198,6 +204,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
     struct stat before {};
     if (::fstat(file.Handle(), &before) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
+    if (before.st_nlink > 1) return WriteCopy(file.Handle(), before.st_size, offset, record);
     const bool grows = offset + m_length > before.st_size;
     // A write over a stored record that stops part-way (a full copy-on-write disk, a quota, an I/O error) would
     // leave a record half new and half old, so the old bytes are kept to be put back.
@@ -256,14 +263,27 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
 
 void RecordFile::Truncate(int32_t count) const {
     const OpenFile file(m_path, O_RDWR);
-    if (!file.IsOpen() || !CutBack(file.Handle(), static_cast<off_t>(count) * m_length) || !SyncData(file.Handle())) {
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    const qint64 length = static_cast<qint64>(count) * m_length;
+    struct stat info {};
+    if (::fstat(file.Handle(), &info) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    if (info.st_nlink > 1) return WriteCopy(file.Handle(), std::min<qint64>(length, info.st_size), length, {});
+    if (!CutBack(file.Handle(), static_cast<off_t>(length)) || !SyncData(file.Handle()))
         RaiseWriteError(SafeFile::FailureReason(m_path, errno));
-    }
 }
 
 void RecordFile::DropPartialRecord() const {
     const QFileInfo info(m_path);
     if (info.isFile() && info.size() % m_length != 0) Truncate(Count());
+}
+
+void RecordFile::WriteCopy(int fd, qint64 keep, qint64 offset, const QByteArray& record) const {
+    QByteArray bytes(keep, Qt::Uninitialized);
+    if (ReadBytesAt(fd, 0, bytes) != keep) RaiseWriteError(ErrorDescriptions::SystemReason(errno == 0 ? EIO : errno));
+    bytes.resize(std::max(keep, offset + record.size()), '\0');
+    std::copy(record.begin(), record.end(), bytes.begin() + offset);
+    QString reason;
+    if (!SafeFile::Write(m_path, bytes, &reason)) RaiseWriteError(reason);
 }
 
 void RecordFile::RaiseWriteError(const QString& reason) const {

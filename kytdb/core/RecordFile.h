@@ -12,7 +12,8 @@ class FileStamp;
 
 // Random access to a file of fixed-length records without a header: record n (from 1) lies at
 // (n - 1) * length, and the count is the file length divided by the record length, rounded down, so a trailing
-// partial record is never read. Each call opens, uses and closes the file.
+// partial record is never read. Each call opens, uses and closes the file. A file that has a second name (a hard link)
+// is never written in place: each write makes it a copy of its own, so that the other name keeps its bytes.
 class RecordFile {
 public:
     // Whether a write is on the disk when it returns, or waits for Sync (passes over many records).
@@ -78,6 +79,9 @@ public:
 
 private:
     void CheckLength(const QByteArray& record) const;
+    // The first `keep` bytes of the open file with the record at the offset, written as a copy that is renamed in:
+    // the file has a second name (a hard link), which a write in place would change too, and keeps its bytes so.
+    void WriteCopy(int fd, qint64 keep, qint64 offset, const QByteArray& record) const;
 
     QString m_path;
     int m_length;

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "kytdb/core/CAOSetupEnum.h"
@@ -465,6 +467,20 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
         SetupOptionsCache::Forget(name);
 }
 
+// Whether a crew member of the listing was gone when their files were read (another program renamed or deleted
+// them meanwhile): the load lists the folder again. The library's state is per thread.
+thread_local bool t_goneAtReading = false;
+
+// A crew member whose files another program took away after the listing: left out without an error, as a listing a
+// moment later would have.
+bool LeftOutAsGone(const QString& name, PilotTableEntry& entry) {
+    if (PilotFilesPresent(name, false)) return false;
+    entry = PilotTableEntry{};
+    SetupOptionsCache::Forget(name);
+    t_goneAtReading = true;
+    return true;
+}
+
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
@@ -482,7 +498,10 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
             ForgetSettingsNotOf(name, before);
             if (!damaged) ReadPilotFilesOnce(name, entry, false, before);
         } catch (const KytError&) {
-            if (last || before.Agree(CrewFileStamps::Of(name))) throw;
+            if (last || before.Agree(CrewFileStamps::Of(name))) {
+                if (LeftOutAsGone(name, entry)) return std::nullopt;
+                throw;
+            }
             continue;
         }
         if (last || before.Agree(CrewFileStamps::Of(name))) {
@@ -522,6 +541,16 @@ bool KeepPilotEntry(PilotTableEntry& entry) {
     return true;
 }
 
+// KeepPilotEntry, where settings that another program took away since the stamps were looked at (their cache
+// forgotten) read the entry again, as any changed entry is read.
+bool KeptAsRead(PilotTableEntry& entry) {
+    try {
+        return KeepPilotEntry(entry);
+    } catch (const KytError&) {
+        return false;
+    }
+}
+
 // What stands under a crew member's day file name and is no regular file (a folder, a FIFO, a link to nothing):
 // listed as damaged, not left out without a word. The listing of names has only the regular files'.
 void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
@@ -532,11 +561,16 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
     }
 }
 
+// The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
+thread_local QStringList t_listed;
+
 // The names of the folder's crew members, with the files left out noted for the program, from one listing of the
 // folder.
 QStringList ListPilots() {
     const CrewFolderListing listing = CrewFolderListing::Of(GetDataDirectory(), kMaxListedPilots);
     const QStringList names = CrewShownBeforeChange().Listed(listing.Names);
+    t_listed = names;
+    t_goneAtReading = false;
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
@@ -572,7 +606,7 @@ public:
             }
             m_origin[i] = found.value();
             pilots[i] = std::move(m_old[found.value()]);
-            if (!KeepPilotEntry(pilots[i])) ReadListedPilot(name, pilots[i]);
+            if (!KeptAsRead(pilots[i])) ReadListedPilot(name, pilots[i]);
         }
         DropDamaged(pilots);
     }
@@ -605,6 +639,56 @@ private:
     std::vector<PilotTableEntry> m_old;
     std::vector<size_t> m_origin;
 };
+
+void RefreshTableOnce() {
+    CloseDatabase();
+    TableRefresh table;
+    LoadWithRollback([&] { table.Run(); }, [&] { table.Restore(); });
+}
+
+QStringList TableNames() {
+    QStringList names;
+    for (const PilotTableEntry& entry : PilotTable()) names << entry.Name;
+    return names;
+}
+
+// Whether another program moved crew members while the folder was read: one of the listing was gone at their
+// reading, or crew members that stood before are no longer listed, fewer new ones standing in their place, while a
+// change that names them is under way. A rename takes the day file out first and lands it last, so that a listing
+// in between finds the crew member under neither name.
+bool MovedMeanwhile(const QStringList& before) {
+    if (t_goneAtReading) return true;
+    const QStringList now = TableNames();
+    const QSet<QString> standing(now.begin(), now.end());
+    const QSet<QString> stood(before.begin(), before.end());
+    QStringList vanished;
+    for (const QString& name : before) {
+        if (!standing.contains(name) && !FindDamagedPilot(name)) vanished << name;
+    }
+    qsizetype added = 0;
+    for (const QString& name : now) {
+        if (!stood.contains(name)) ++added;
+    }
+    return vanished.size() > added && !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty();
+}
+
+// A load or refresh beside another program's change never fails for it and never drops a crew member who is only
+// moving: the folder is read again as a refresh reads it (what still stands is kept), after a short wait for the
+// change to land, a few times at most. A reading again that fails leaves the table as the last one had it.
+void FollowMovedPilots(const QStringList& before) {
+    constexpr int kRounds = 8;
+    std::chrono::milliseconds wait{1};
+    for (int round = 0; round < kRounds; ++round) {
+        try {
+            if (!MovedMeanwhile(before)) return;
+            std::this_thread::sleep_for(wait);
+            wait *= 2;
+            RefreshTableOnce();
+        } catch (const KytError&) {
+            return;
+        }
+    }
+}
 
 // Whether a folder as given names the open one.
 bool IsFolder(const QString& open, const QString& given) {
@@ -642,6 +726,7 @@ void LoadDatabase() {
     std::vector<PilotTableEntry> previous = std::move(pilots);
     pilots.clear();
     LoadWithRollback([] { LoadPilotTable(); }, [&] { pilots = std::move(previous); });
+    FollowMovedPilots(t_listed);
 }
 
 void CloseDatabase() {
@@ -650,9 +735,9 @@ void CloseDatabase() {
 }
 
 void RefreshDatabase() {
-    CloseDatabase();
-    TableRefresh table;
-    LoadWithRollback([&] { table.Run(); }, [&] { table.Restore(); });
+    const QStringList before = TableNames();
+    RefreshTableOnce();
+    FollowMovedPilots(before);
 }
 
 void LoadPilotTable() {
@@ -666,6 +751,12 @@ void LoadPilotTable() {
 void LoadPilot(const QString& name, PilotTableEntry& entry) {
     if (const auto damaged = ReadSettledPilot(name, entry)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
+    }
+    // Gone since the caller looked: told as any crew member another program renamed or deleted, never an entry
+    // without a name.
+    if (entry.Name.isEmpty()) {
+        RefuseGonePilot(name);
+        ErrorDescriptions::RaiseError(KytErrorCode::General, PilotGoneText(name));
     }
 }
 
@@ -846,6 +937,21 @@ void RefuseGonePilot(const QString& storedName) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, gone);
 }
 
+namespace {
+
+// Looks for the crew member's files at the first save under each hold of their lock by this program; later saves
+// under the same hold cost no look at the disk.
+void RefuseGonePilotOncePerHold(const QString& storedName) {
+    thread_local QHash<QString, quint64> lookedUnder;
+    const QString lockPath = CrewMemberLock::PathOf(GetDataDirectory(), storedName);
+    const quint64 hold = CrewMemberLock::HoldNumberAt(lockPath);
+    if (hold != 0 && lookedUnder.value(lockPath) == hold) return;
+    RefuseGonePilot(storedName);
+    if (hold != 0) lookedUnder.insert(lockPath, hold);
+}
+
+}  // namespace
+
 CrewWriteHold HoldPilotForSave(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) return {};
@@ -861,10 +967,14 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
                                                          "another program finishes it."));
     }
     CrewWriteHold hold(GetDataDirectory(), storedName);
-    // Another program renames or deletes a crew member only under their lock, and this program looked for their
-    // files when it took it (the window's opening and refresh): a save of the program that shows them costs no look
-    // at the disk. Otherwise the look is made under the lock just taken.
-    if (!hold.HeldBefore()) RefuseGonePilot(storedName);
+    // Another program renames or deletes a crew member only under their lock: one look under the lock just taken,
+    // or at the first save under a hold of this program (taken after a rename it has not read yet, it would make
+    // files under the name the crew member had), stays true while the hold lasts.
+    if (!hold.HeldBefore()) {
+        RefuseGonePilot(storedName);
+    } else {
+        RefuseGonePilotOncePerHold(storedName);
+    }
     WriteUpgradesInMemory(storedName);
     return hold;
 }

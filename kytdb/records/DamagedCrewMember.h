@@ -6,12 +6,14 @@
 namespace kytdb {
 
 // A crew member whose files the load found damaged (a settings file missing, cut short or not a regular file, any
-// file of theirs a folder, a FIFO, a device or a link to nothing): listed apart from the crew table, opened by
-// nobody and never written over, until their files are restored from a backup.
+// file of theirs a folder, a FIFO, a device, a link to nothing or a second name of another data file of the folder):
+// listed apart from the crew table, opened by nobody and never written over, until their files are restored from a
+// backup.
 struct DamagedCrewMember {
     QString Name;    // the stem of their day file as listed
     QString File;    // the path of the first damaged file
-    QString Reason;  // what stands there: "is missing", "is a folder", "is cut short (100 bytes)", ...
+    // What stands there: "is missing", "is a folder", "is cut short (100 bytes)", "is the same file as '…'", ...
+    QString Reason;
     // What stands there is no file of theirs (a folder, a FIFO, a link): a restore replaces no such entry, so the
     // user moves it out first.
     bool InTheWay = false;

@@ -121,17 +121,25 @@ QString StorabilityProblem(const QString& name) {
 // A temporary file younger than this may belong to a save that is still running, ours or another program's.
 constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
 
-// The files of the data folder that the library itself rewrites: every crew member's files and the shared ones.
-bool IsLibraryFile(const QString& fileName) {
+}  // namespace
+
+bool IsDataFileName(const QString& fileName) {
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const QString extension = fileTypes->Item(i);
         if (fileName.size() > extension.size() && fileName.endsWith(extension, Qt::CaseInsensitive)) return true;
     }
+    return IsSharedFileName(fileName);
+}
+
+bool IsSharedFileName(const QString& fileName) {
     const QStringList shared{kGlobalOptionsFileName, kAircraftFileName,
-                             QString::fromLatin1(CrewNotificationFile::kFileName), QStringLiteral("Notifications.dat")};
+                             QString::fromLatin1(CrewNotificationFile::kFileName), QStringLiteral("Notifications.dat"),
+                             kAdminName + QStringLiteral(".60C")};
     return shared.contains(fileName, Qt::CaseInsensitive);
 }
+
+namespace {
 
 // Whether the program that wrote a temporary file for the target has ended: the lock that guards every rewrite
 // of the target is free now (the temporary file was listed before, so it is no rewrite begun since).
@@ -154,7 +162,7 @@ bool OldLeftover(const QFileInfo& info) {
 
 void RemoveRewriteLeftover(const QString& folder, const QFileInfo& info) {
     const QString target = SafeFile::LeftoverTarget(info.fileName());
-    if (target.isEmpty() || !IsLibraryFile(target)) return;
+    if (target.isEmpty() || !IsDataFileName(target)) return;
     // Held until the file is gone, so that no program starts a rewrite of the crew member's files meanwhile.
     std::unique_ptr<CrewMemberLock> crewLock;
     if (OldLeftover(info) || RewriteEnded(folder, target, crewLock)) QFile::remove(info.filePath());

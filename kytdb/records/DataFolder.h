@@ -116,6 +116,11 @@ bool IsCrewMemberName(const QString& name);
 // The crew member whose file it is, by a bare file name: the stem before one of the crew file extensions (in
 // `extension`, when given, the library's spelling of it), when it is a crew member's name; else the empty text.
 QString CrewMemberOfFile(const QString& fileName, QString* extension = nullptr);
+// Whether a bare file name is one of the data files the library itself writes: a crew file (any stem before a crew
+// file extension) or a shared file of the folder.
+bool IsDataFileName(const QString& fileName);
+// Whether a bare file name is one of the folder's shared files or the administrator's settings.
+bool IsSharedFileName(const QString& fileName);
 // The stems of the ".60D" files of a folder (extension matched without regard to case; hidden files left out),
 // sorted by name, at most maxCount of them. A stem that no crew member could have been given (it fails
 // PilotNameFormProblem or is reserved) is left out, and its file name added to `leftOut` when that is given.

@@ -35,7 +35,8 @@ QString LogbookPendingDays::NamePattern() {
 void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
     QByteArray bytes(static_cast<qsizetype>(dates.size()) * kDateLength, '\0');
     for (size_t i = 0; i < dates.size(); ++i) LittleEndian::PutDouble(bytes.data() + i * kDateLength, dates[i]);
-    const int fd = SafeFile::OpenForWriting(m_path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = SafeFile::OpenForWriting(m_path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0 && errno == EEXIST) return Replace(bytes);
     if (fd < 0) RaiseWriteError(m_path, errno);
     const bool written = SafeFile::WriteAllAt(fd, 0, bytes) && ::fdatasync(fd) == 0;
     const int failure = errno;
@@ -46,6 +47,14 @@ void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
     }
     // The file must be found after a power cut that keeps the logbook write made next.
     SafeFile::SyncFolder(m_path);
+}
+
+// A file left at the name (a change cut short that was completed, a second name of another file) is replaced whole,
+// never emptied in place: what another name of it holds stays.
+void LogbookPendingDays::Replace(const QByteArray& bytes) const {
+    QString reason;
+    if (!SafeFile::Write(m_path, bytes, &reason))
+        ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
 }
 
 void LogbookPendingDays::End() const {

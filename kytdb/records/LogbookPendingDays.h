@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     bool Exists() const;
 
 private:
+    void Replace(const QByteArray& bytes) const;
+
     QString m_path;
 };
 

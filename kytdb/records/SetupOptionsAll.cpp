@@ -564,10 +564,10 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     }
     m_fileFound = true;
     if (crewMember) {
-        if (const QString cut = SizeDamage(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
+        if (const QString cut = DamageOfLength(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
     } else {
         // Defaults in place of the installation's own settings would make its administrator's password blank.
-        m_damage = SizeDamage(m_readStamp.Size());
+        m_damage = DamageOfLength(m_readStamp.Size());
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) RaiseUnreadable(path);
@@ -596,10 +596,10 @@ QString SetupOptionsAll::DamageOf(const QString& path) {
     if (const QString odd = EntryKind::NotOwnFile(path); !odd.isEmpty()) return QStringLiteral("is ") + odd;
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("is missing");
-    return SizeDamage(info.size());
+    return DamageOfLength(info.size());
 }
 
-QString SetupOptionsAll::SizeDamage(qint64 size) {
+QString SetupOptionsAll::DamageOfLength(qint64 size) {
     // The password is the last field of the oldest layout that has one; a file cut before it would read as a
     // crew member without a password. Older layouts were whole records: a length between them that holds no
     // password in the oldest field can only be a newer file cut short.

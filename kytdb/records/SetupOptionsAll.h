@@ -230,6 +230,8 @@ public:
     const QString& Damage() const { return m_damage; }
     // Whether the last read found a file (a missing one reads as defaults).
     bool FileFound() const { return m_fileFound; }
+    // The same for a regular file of its own of that length, as a look already taken found it.
+    static QString DamageOfLength(qint64 size);
     // Rewrites the whole file safely (never half written); error 18 before ReadOptions, error 1 naming the
     // path when the file cannot be written or was read damaged.
     void WriteOptions();
@@ -244,8 +246,6 @@ public:
 
 private:
     void ReadDefaults();
-    // DamageOf for a regular file of that length.
-    static QString SizeDamage(qint64 size);
     void RepairAfterRead();
     void ConvertLegacyFlightHours();
     void ConvertOldestChecks();

@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -48,6 +50,7 @@
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/BusyFolderOnce.h"
+#include "tests/support/ChangingProgram.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/TestSupport.h"
@@ -216,6 +219,36 @@ TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreTh
                                     "Dan.60C' is empty. Restore the crew member from a backup in the archive window.");
     window->RefreshList();
     EXPECT_EQ(Messages().size(), 1);
+}
+
+// Refreshed again and again while another program renames Ann back and forth, the summary lists her under one of her
+// names each time, and never shows an error for the other program's change.
+TEST_F(frmPilotSumTest, RefreshesBesideAnotherProgramsRenamesListTheCrewMemberWithoutAWord) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Cat"));
+    Database().OpenDatabase(DataFolder());
+    Open();
+    const pid_t renamer = kyttest::ChangingProgram(
+        DataFolder(),
+        [](kytdb::KytDatabase& other) {
+            other.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Ann2"));
+            other.Pilots()->Rename(QStringLiteral("Ann2"), QStringLiteral("Ann"));
+        },
+        2000);
+    ASSERT_GT(renamer, 0);
+    int refreshes = 0;
+    int withoutAnn = 0;
+    int status = 0;
+    while (waitpid(renamer, &status, WNOHANG) == 0) {
+        window->RefreshList();
+        ++refreshes;
+        const QStringList names = Names();
+        if (!names.contains(QStringLiteral("Ann")) && !names.contains(QStringLiteral("Ann2"))) ++withoutAnn;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not go through";
+    EXPECT_GT(refreshes, 2);
+    EXPECT_EQ(withoutAnn, 0);
+    EXPECT_EQ(Messages(), QStringList());
 }
 
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with

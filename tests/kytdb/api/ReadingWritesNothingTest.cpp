@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -22,12 +23,14 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "tests/support/ChangingProgram.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
@@ -108,17 +111,29 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
              QFile::remove(path);
              ASSERT_TRUE(QFile::link(annsFile, path));
          }},
+        {"second name of Ann's",
+         [](const QString& path, const QString& annsFile) {
+             QFile::remove(path);
+             ASSERT_EQ(::link(QFile::encodeName(annsFile).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    const auto same = [&](const char* extension) {
+        return QStringLiteral("is the same file as '") + Path(QStringLiteral("Ann") + QLatin1String(extension)) + u'\'';
     };
     // Per extension, per entry (in the order above): why Cat is damaged, "" where Cat loads, "-" where Cat is no
     // crew member at all (no day file).
     const std::map<QString, std::vector<QString>> expected{
         {".60C",
          {"is missing", "is empty", "is cut short (100 bytes)", "is a named pipe (FIFO)", "is a folder",
-          "is a link that leads nowhere", "is a link"}},
-        {".60D", {"-", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
-        {".60R", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
-        {".60L", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
-        {".60A", {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", ""}},
+          "is a link that leads nowhere", "is a link", same(".60C")}},
+        {".60D",
+         {"-", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", "", same(".60D")}},
+        {".60R",
+         {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", "", same(".60R")}},
+        {".60L",
+         {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", "", same(".60L")}},
+        {".60A",
+         {"", "", "", "is a named pipe (FIFO)", "is a folder", "is a link that leads nowhere", "", same(".60A")}},
     };
     QTemporaryDir pristine;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
@@ -161,7 +176,8 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 // What is no file of theirs must be moved out first: a restore replaces no such entry.
                 const bool inTheWay = !reason.startsWith(QStringLiteral("is missing")) &&
                                       !reason.startsWith(QStringLiteral("is empty")) &&
-                                      !reason.startsWith(QStringLiteral("is cut short"));
+                                      !reason.startsWith(QStringLiteral("is cut short")) &&
+                                      !reason.startsWith(QStringLiteral("is the same file"));
                 EXPECT_EQ(damaged, QStringLiteral("'Cat' cannot be opened: the file '") + Path("Cat" + extension) +
                                        QStringLiteral("' ") + reason +
                                        (inTheWay ? QStringLiteral(". Move it out of the data folder, then restore the "
@@ -346,6 +362,126 @@ TEST_F(ReadingWritesNothingTest, LoadsBesideAnotherProgramsRenamesWriteNothing) 
     EXPECT_EQ(database.Pilots()->Count(), 1);
     EXPECT_TRUE(database.DamagedPilots().isEmpty());
     EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QStringLiteral("Ann-secret")), 0);
+}
+
+// A road of changes another program runs over and over beside this program's loads and refreshes: one round of it
+// leaves the folder as it began. Every reading must list `stays`, and one of `oneOf` where it is given.
+struct ChangeRoad {
+    const char* label;
+    std::function<void(KytDatabase& other, const std::map<QString, QByteArray>& catsFiles)> round;
+    QString stays;
+    QStringList oneOf;
+};
+
+// Cat's five files as they are, for a road that brings them back as a restore lands them (the day file last).
+std::map<QString, QByteArray> FilesOf(const QString& folder, const QString& name) {
+    std::map<QString, QByteArray> files;
+    for (const char* extension : {".60R", ".60C", ".60L", ".60A", ".60D"})
+        files[name + QLatin1String(extension)] = kyttest::ReadAll(folder + name + QLatin1String(extension));
+    return files;
+}
+
+const ChangeRoad kChangeRoads[] = {
+    {"renames",
+     [](KytDatabase& other, const auto&) {
+         other.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Ann2"));
+         other.Pilots()->Rename(QStringLiteral("Ann2"), QStringLiteral("Ann"));
+     },
+     QStringLiteral("Cat"),
+     {QStringLiteral("Ann"), QStringLiteral("Ann2")}},
+    {"new and delete",
+     [](KytDatabase& other, const auto&) {
+         other.Pilots()->Add(QStringLiteral("Bob"))->Save();
+         other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Bob")));
+     },
+     QStringLiteral("Ann"),
+     {}},
+    {"save as and delete",
+     [](KytDatabase& other, const auto&) {
+         Data::CopyPilot(QStringLiteral("Cat"), QStringLiteral("Cat2"));
+         other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Cat2")));
+     },
+     QStringLiteral("Ann"),
+     {}},
+    {"delete and restore",
+     [](KytDatabase& other, const std::map<QString, QByteArray>& catsFiles) {
+         other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Cat")));
+         const QString folder = Data::GetDataDirectory() + u'/';
+         for (const char* extension : {".60R", ".60C", ".60L", ".60A", ".60D"}) {
+             const QString name = QStringLiteral("Cat") + QLatin1String(extension);
+             kyttest::WriteAll(folder + name + QStringLiteral(".part"), catsFiles.at(name));
+             QFile::rename(folder + name + QStringLiteral(".part"), folder + name);
+         }
+         other.Refresh();
+     },
+     QStringLiteral("Ann"),
+     {}},
+};
+
+// What went wrong in the readings of one road: each kind counted.
+struct ReadingFaults {
+    int readings = 0;
+    QStringList failures;
+    int withoutStaying = 0;
+    int withNeither = 0;
+    int damaged = 0;
+
+    void Look(KytDatabase& database, const ChangeRoad& road) {
+        ++readings;
+        if (!database.Pilots()->Exists(road.stays)) ++withoutStaying;
+        if (!road.oneOf.isEmpty() && std::none_of(road.oneOf.begin(), road.oneOf.end(),
+                                                  [&](const QString& name) { return database.Pilots()->Exists(name); }))
+            ++withNeither;
+        if (!database.DamagedPilots().isEmpty()) ++damaged;
+    }
+};
+
+// Beside another program's renames, new crew members deleted again, copies deleted again and a crew member deleted
+// and brought back, no load and no refresh fails, drops a crew member the change does not touch, lists a crew member
+// being renamed under neither name, or calls anyone damaged.
+TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesListEveryCrewMember) {
+    const auto catsFiles = FilesOf(folder, QStringLiteral("Cat"));
+    for (const ChangeRoad& road : kChangeRoads) {
+        SCOPED_TRACE(road.label);
+        const pid_t changer = kyttest::ChangingProgram(
+            folder, [&](KytDatabase& other) { road.round(other, catsFiles); }, 2500);
+        ASSERT_GT(changer, 0);
+        ReadingFaults loads;
+        ReadingFaults refreshes;
+        KytDatabase refreshed;
+        refreshed.OpenDatabase(folder);
+        int status = 0;
+        while (waitpid(changer, &status, WNOHANG) == 0) {
+            // A fresh load: the library's state is per thread.
+            std::thread([&] {
+                try {
+                    KytDatabase loader;
+                    loader.OpenDatabase(folder);
+                    loads.Look(loader, road);
+                    loader.CloseDatabase();
+                } catch (const KytError& error) {
+                    loads.failures << error.Description();
+                }
+            }).join();
+            try {
+                refreshed.Refresh();
+                refreshes.Look(refreshed, road);
+            } catch (const KytError& error) {
+                refreshes.failures << error.Description();
+            }
+        }
+        refreshed.CloseDatabase();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
+        for (const ReadingFaults* faults : {&loads, &refreshes}) {
+            const char* what = faults == &loads ? "loads" : "refreshes";
+            EXPECT_GT(faults->readings, 2) << what;
+            EXPECT_EQ(faults->failures, QStringList()) << what << ": " << faults->failures.join(u'\n').toStdString();
+            EXPECT_EQ(faults->withoutStaying, 0) << what << " without " << road.stays.toStdString();
+            // A fresh load cannot know of a crew member whose day file is on its way to the new name.
+            if (faults == &refreshes) EXPECT_EQ(faults->withNeither, 0) << what << " listing neither name";
+            EXPECT_EQ(faults->damaged, 0) << what << " that found someone damaged";
+        }
+    }
 }
 
 }  // namespace

@@ -449,7 +449,8 @@ std::vector<Road> LibrarySavesOfBob() {
 }
 
 // A program whose crew list was read before another program renamed or deleted Bob makes no file of his name on any
-// road: it tells its user and reads the crew list again.
+// road: it tells its user and reads the crew list again. So too where it took Bob's lock after the change (a window
+// that opened him from the crew list it had) without reading the list again.
 TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenamedOrDeleted) {
     std::vector<Road> roads{
         {"opened", [](KytDatabase& db) { db.Pilots()->Item(QStringLiteral("Bob"))->Refresh(); }},
@@ -474,26 +475,32 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
     };
     for (const auto& [changed, change] : changes) {
         for (const Road& road : roads) {
-            SCOPED_TRACE(std::string("Bob ") + changed + " elsewhere, then " + road.what);
-            QTemporaryDir folder;
-            KytDatabase program;
-            program.OpenDatabase(folder.path());
-            MakeAnnAndBob(program);
-            kyttest::OtherProgram(folder.path(), change);
-            try {
-                road.run(program);
-                ADD_FAILURE() << "nothing was said";
-            } catch (const KytError& error) {
-                EXPECT_TRUE(
-                    error.Description().contains(QStringLiteral("'Bob' was renamed or deleted in another program.")))
-                    << error.Description().toStdString();
+            for (const bool holding : {false, true}) {
+                SCOPED_TRACE(std::string("Bob ") + changed + " elsewhere, then " + road.what +
+                             (holding ? ", his lock taken after it" : ""));
+                QTemporaryDir folder;
+                KytDatabase program;
+                program.OpenDatabase(folder.path());
+                MakeAnnAndBob(program);
+                kyttest::OtherProgram(folder.path(), change);
+                CrewMemberLock held(folder.path(), QStringLiteral("Bob"));
+                if (holding) ASSERT_TRUE(held.TryAcquire());
+                try {
+                    road.run(program);
+                    ADD_FAILURE() << "nothing was said";
+                } catch (const KytError& error) {
+                    EXPECT_TRUE(error.Description().contains(
+                        QStringLiteral("'Bob' was renamed or deleted in another program.")))
+                        << error.Description().toStdString();
+                }
+                EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("Bob*")}, QDir::Files | QDir::System),
+                          QStringList());
+                // The settings roads are the library's settings layer, which leaves reading the list again to the
+                // window.
+                if (std::string(road.what).rfind("settings", 0) != 0)
+                    EXPECT_FALSE(program.Pilots()->Exists(QStringLiteral("Bob")));
+                program.CloseDatabase();
             }
-            EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("Bob*")}, QDir::Files | QDir::System),
-                      QStringList());
-            // The settings roads are the library's settings layer, which leaves reading the list again to the window.
-            if (std::string(road.what).rfind("settings", 0) != 0)
-                EXPECT_FALSE(program.Pilots()->Exists(QStringLiteral("Bob")));
-            program.CloseDatabase();
         }
     }
 }

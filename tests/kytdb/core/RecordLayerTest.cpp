@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FixedText.h"
@@ -183,6 +187,44 @@ TEST_F(RecordFileTest, WriteAppendAndRewrite) {
     EXPECT_THROW(file.Append("toolong"), KytError);
     file.RewriteAll({"111"});
     EXPECT_EQ(kyttest::ReadAll(file.Path()), QByteArray("111"));
+}
+
+// A file with a second name (a hard link) is written, appended to and cut as a copy of its own: the other name keeps
+// its bytes, and the file keeps its mode. A cut of a partial record in such a file keeps the whole records.
+TEST_F(RecordFileTest, AFileWithASecondNameIsChangedAsACopyOfItsOwn) {
+    const std::vector<std::pair<const char*, std::function<void(const RecordFile&)>>> changes{
+        {"write", [](const RecordFile& file) { file.Write(2, "xyz"); }},
+        {"append", [](const RecordFile& file) { file.Append("xyz"); }},
+        {"write over a partial record", [](const RecordFile& file) { file.Write(3, "xyz"); }},
+        {"cut", [](const RecordFile& file) { file.Truncate(1); }},
+        {"partial record dropped", [](const RecordFile& file) { file.DropPartialRecord(); }},
+    };
+    const std::map<std::string, QByteArray> expected{
+        {"write", "abcxyz"},
+        {"append", "abcdefxyz"},
+        {"write over a partial record", "abcdefxyz"},
+        {"cut", "abc"},
+        {"partial record dropped", "abcdef"},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const QString path = PathOf("z.dat");
+        const QString second = PathOf("second");
+        QFile::remove(path);
+        QFile::remove(second);
+        const QByteArray before = std::string(what).find("partial") != std::string::npos ? "abcdefgh" : "abcdef";
+        kyttest::WriteAll(path, before);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+        const RecordFile file(path, 3, QStringLiteral("test"));
+        change(file);
+        EXPECT_EQ(kyttest::ReadAll(path), expected.at(what));
+        EXPECT_EQ(kyttest::ReadAll(second), before);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_nlink, 1u);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
 }
 
 TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {

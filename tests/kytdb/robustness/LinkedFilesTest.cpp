@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,60 @@ std::string SaveCaseName(const ::testing::TestParamInfo<SaveCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LinkedFileSaves, ::testing::ValuesIn(SaveCases()), SaveCaseName);
+
+// ---- second names ----
+
+// A file of the folder that has a second name (a hard link), outside the data folder or as another data file of it
+// that comes after it: the folder opens with the crew member whole, and every save writes the file as a copy of its
+// own, renamed in, so that the second name keeps its bytes.
+struct SecondNameCase {
+    WriteCase write;
+    bool outside;
+};
+
+void PrintTo(const SecondNameCase& c, std::ostream* os) {
+    *os << c.write.label << ' ' << c.write.file << (c.outside ? " outside" : " inside");
+}
+
+std::vector<SecondNameCase> SecondNameCases() {
+    std::vector<SecondNameCase> cases;
+    for (const WriteCase& save : kyttest::SeedFolderSaves()) {
+        if (!*save.file) continue;
+        for (const bool outside : {true, false}) cases.push_back({save, outside});
+    }
+    return cases;
+}
+
+class SecondNameSaves : public LinkedFiles, public ::testing::WithParamInterface<SecondNameCase> {};
+
+TEST_P(SecondNameSaves, GiveTheFileACopyOfItsOwnAndLeaveTheOtherNamesBytes) {
+    const SecondNameCase& c = GetParam();
+    const QString file = QString::fromLatin1(c.write.file);
+    // Inside, a crew file's second name is another crew member's file of the same kind ("Zed.60R"), after it.
+    const QString second = c.outside ? Outside(QStringLiteral("second-") + file)
+                           : file.startsWith(kyttest::kSeedCrew + u'.')
+                               ? InData(QStringLiteral("Zed") + file.mid(kyttest::kSeedCrew.size()))
+                               : InData(QStringLiteral("Zed-") + file);
+    QFile::remove(second);
+    ASSERT_EQ(::link(QFile::encodeName(InData(file)).constData(), QFile::encodeName(second).constData()), 0);
+    const QByteArray secondBytes = kyttest::ReadAll(second);
+    kytdb::KytDatabase db;
+    db.OpenDatabase(DataFolder());
+    EXPECT_TRUE(db.DamagedPilotText(kyttest::kSeedCrew).isEmpty())
+        << db.DamagedPilotText(kyttest::kSeedCrew).toStdString();
+    c.write.save(db);
+    EXPECT_EQ(kyttest::ReadAll(second), secondBytes) << "the save wrote through the second name";
+    EXPECT_NE(kyttest::ReadAll(InData(file)), secondBytes) << "the save wrote nothing";
+    EXPECT_EQ(QFileInfo(InData(file)).permissions(), QFileInfo(second).permissions());
+    db.CloseDatabase();
+}
+
+std::string SecondNameCaseName(const ::testing::TestParamInfo<SecondNameCase>& info) {
+    return kyttest::AsTestName(std::string(info.param.write.label) + "_" + info.param.write.file +
+                               (info.param.outside ? "_outside" : "_inside"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SecondNameSaves, ::testing::ValuesIn(SecondNameCases()), SecondNameCaseName);
 
 // ---- opens ----
 
