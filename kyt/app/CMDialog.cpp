@@ -28,6 +28,7 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/WholeFileReader.h"
@@ -84,12 +85,36 @@ QString NewTargetName(const QString& name, std::unique_ptr<kytdb::CrewMemberLock
     return Main_Interact::AuthorizeAdministrator() ? name : QString();
 }
 
+// A damaged crew member's files are replaced as a restore replaces them: by the administrator, whom the question
+// tells what is damaged, and never over an entry that is no file of theirs, which the user moves out first.
+QString DamagedTargetName(const kytdb::DamagedCrewMember& damaged, const QString& folder,
+                          std::unique_ptr<kytdb::CrewMemberLock>& lock) {
+    if (damaged.InTheWay) {
+        ShowError(damaged.Text());
+        return QString();
+    }
+    lock = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), damaged.Name);
+    if (lock->HeldElsewhere()) {
+        Main_Interact::TellCrewMemberInUse(*lock);
+        return QString();
+    }
+    const QString question = QStringLiteral("The crew member '") + damaged.Name +
+                             QStringLiteral("' of the data folder is damaged: the file '") + damaged.File +
+                             QStringLiteral("' ") + damaged.Reason +
+                             QStringLiteral(". Replace their files with the whole copy from '") +
+                             QDir::toNativeSeparators(folder) + QStringLiteral("'?");
+    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return QString();
+    return Main_Interact::AuthorizeAdministrator() ? damaged.Name : QString();
+}
+
 // The crew member's name for the files brought in, with its lock taken; empty when they may not come in. Files are
 // replaced only under the crew member's lock, which is taken before anything is asked: another program that has
 // the crew member open would write its own day over them next. A new name takes no files left by an earlier crew
 // member, as a new crew member does not.
 QString TargetName(const QString& name, const QString& folder, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
     const auto pilots = MKyt::GetDatabase().Pilots();
+    if (const kytdb::DamagedCrewMember* damaged = kytdb::Data::FindDamagedPilot(name))
+        return DamagedTargetName(*damaged, folder, lock);
     if (!pilots->Exists(name)) return NewTargetName(name, lock);
     // The files land under the crew member's own spelling, never beside theirs under the one the other folder has.
     const QString target = kytdb::Data::StoredPilotName(name);

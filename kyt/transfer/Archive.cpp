@@ -21,6 +21,7 @@
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
@@ -354,6 +355,15 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
     const QString key = crew.toCaseFolded();
     if (const auto asked = m_answers.constFind(key); asked != m_answers.cend()) return *asked;
     Outcome outcome = Outcome::Completed;
+    // No restore replaces a folder or a link in a file's place: the user moves it out first, as the load told.
+    const kytdb::DamagedCrewMember* damaged = m_restoring ? kytdb::Data::FindDamagedPilot(crew) : nullptr;
+    if (damaged && damaged->InTheWay) {
+        QString reason = damaged->Text();
+        if (reason.endsWith(u'.')) reason.chop(1);
+        LeaveOut(crew, reason);
+        m_answers.insert(key, Outcome::Skipped);
+        return Outcome::Skipped;
+    }
     if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
@@ -461,7 +471,7 @@ bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
-            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock));
+            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock, folder));
             return false;
         }
         m_crewLocks.push_back(std::move(lock));

@@ -21,8 +21,11 @@ struct DamagedCrewMember {
     // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
     static std::optional<DamagedCrewMember> Find(const QString& storedName);
 
-    // The sentence the programs show: the file, what stands there, and what to do.
+    // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;
+    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: the user sees
+    // them in no list, so the text says who holds the name, and how to get them back.
+    QString NameTakenText() const;
 };
 
 }  // namespace kytdb

@@ -13,8 +13,10 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -22,6 +24,7 @@
 
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
+#include "kyt/dialogs/frmInformationDialog.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -212,10 +215,96 @@ TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreTh
     EXPECT_EQ(status->text(), "Damaged, restore from a backup: Cat, Dan");
     const QStringList messages = Messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front(), "'Dan' cannot be opened: the file '" + DataFolder() +
-                                    "Dan.60C' is empty. Restore the crew member from a backup in the archive window.");
+    EXPECT_EQ(messages.front(),
+              "'Dan' cannot be opened: the file '" + DataFolder() +
+                  "Dan.60C' is empty. Restore the crew member from a backup with Archive / Transfer Data > "
+                  "Restore.");
     window->RefreshList();
     EXPECT_EQ(Messages().size(), 1);
+}
+
+// A damaged crew member, whom no row shows, is named as damaged with the load's text by every window of the crew
+// summary that takes a name, in any letter case, and nothing is changed.
+TEST_F(frmPilotSumTest, ANameOfADamagedCrewMemberIsToldAsDamagedByRenameAndNew) {
+    struct Case {
+        const char* damage;
+        std::function<void(const QString& folder)> make;
+        const char* typed;
+    };
+    const std::vector<Case> cases{
+        {"a settings file cut short", [](const QString& folder) { QFile(folder + "Cat.60C").resize(10); }, "CAT"},
+        {"a folder at the remarks", [](const QString& folder) { QDir(folder).mkdir("Cat.60R"); }, "cat"},
+    };
+    for (const Case& c : cases) {
+        MakeCrewMember("Ann");
+        MakeCrewMember("Cat");
+        QFile::remove(DataFolder() + "Cat.60R");
+        c.make(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        const QString damaged = Database().DamagedPilotText("Cat");
+        ASSERT_FALSE(damaged.isEmpty()) << c.damage;
+        const auto before = kyttest::FolderBytes(DataFolder());
+        Open();
+        prompts->AnswerMessage(kytOK);
+        Select(1);
+        window->StartRename();
+        TypeNewName(QString::fromLatin1(c.typed));
+        ASSERT_FALSE(Messages().isEmpty()) << c.damage;
+        EXPECT_TRUE(Messages().back().contains("damaged crew member")) << Messages().back().toStdString();
+        EXPECT_TRUE(Messages().back().contains(damaged)) << c.damage;
+        EXPECT_EQ(Database().Pilots()->NewNameIsValid(QString::fromLatin1(c.typed)),
+                  Messages().back().chopped(QStringLiteral("\rPlease try again.").size()));
+        EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before) << c.damage;
+        window.reset();
+        QDir(DataFolder() + "Cat.60R").removeRecursively();
+        for (const QString& file : QDir(DataFolder()).entryList({"*.60?"}, QDir::Files))
+            QFile::remove(DataFolder() + file);
+        Database().OpenDatabase(DataFolder());
+    }
+}
+
+// A folder whose one crew member is damaged is no first start: the crew summary shows, with its status bar, and no
+// New box offers a name that is taken.
+TEST_F(frmPilotSumTest, AFolderOfOnlyDamagedCrewMembersOffersNoNewCrewMember) {
+    MakeCrewMember("Pat Pilot");
+    QFile(DataFolder() + "Pat Pilot.60C").resize(100);
+    Database().OpenDatabase(DataFolder());
+    Open();
+    window->DisplayNewPilotScreenIfNoPilotsExist();
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_EQ(window->lblDamaged->text(), "Damaged, restore from a backup: Pat Pilot");
+}
+
+// Forty damaged crew members: the status bar names the first and how many more, the window stays on a small screen,
+// and the list of them all scrolls.
+TEST_F(frmPilotSumTest, ManyDamagedCrewMembersKeepTheWindowOnTheScreenAndAreListedInFull) {
+    MakeCrewMember("Ann");
+    MakeDamagedCrew("Crew Member", 40);
+    Database().OpenDatabase(DataFolder());
+    ASSERT_EQ(Database().DamagedPilotNames().size(), 40);
+    Open();
+    window->Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->lblDamaged->text().endsWith("and 34 more")) << window->lblDamaged->text().toStdString();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumFortyDamaged");
+    prompts->AnswerModal([&](QDialog& dialog) {
+        kyttest::KytWidgetTest::Screenshot(dialog, "frmPilotSumDamagedList");
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+        const QString list = static_cast<frmInformationDialog&>(dialog).rtbInfo->toPlainText();
+        EXPECT_TRUE(list.contains("'Crew Member 01' cannot be opened") && list.contains("'Crew Member 40' cannot"));
+        dialog.accept();
+    });
+    window->cmdDamagedList->click();
+    const auto modals = prompts->RecordsOf(kyt::PromptKind::Modal);
+    ASSERT_EQ(modals.size(), 1u);
+    // The window closed keeps a width that fits the screen for the next start.
+    window->close();
+    window.reset();
+    Open();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
 }
 
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with
