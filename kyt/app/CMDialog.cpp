@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <utility>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/DocumentOpener.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
@@ -286,6 +287,10 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
         if (!BringIntoDataFolder(file, name)) return;
         name = kytdb::Data::StoredPilotName(name);
     } else if (name.compare(openName, Qt::CaseInsensitive) == 0) {
+        return;
+    } else if (const QString damaged = BackupAdvice::DamagedText(name); !damaged.isEmpty()) {
+        // Opened by nobody: the load's text, with where a whole copy of them is.
+        ShowError(damaged);
         return;
     }
     open(name, usedAdminPassword, true);

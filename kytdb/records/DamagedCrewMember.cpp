@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/PathLookup.h"
 
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -30,10 +31,22 @@ QString DamageOf(const QString& path) {
 }  // namespace
 
 std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedName) {
+    return FindAt(storedName, [&storedName](const QString& extension) {
+        return Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
+    });
+}
+
+std::optional<DamagedCrewMember> DamagedCrewMember::FindIn(const QString& folder, const QString& storedName) {
+    return FindAt(storedName,
+                  [&](const QString& extension) { return PathLookup::Resolve(folder, storedName + extension); });
+}
+
+std::optional<DamagedCrewMember> DamagedCrewMember::FindAt(const QString& storedName,
+                                                           const std::function<QString(const QString&)>& pathOf) {
     const auto fileTypes = Data::NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const QString extension = fileTypes->Item(i);
-        const QString path = Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
+        const QString path = pathOf(extension);
         const bool settings = extension == SetupOptionsAll::ConfigExtension();
         if (extension == kDayExtension && !Exists(path)) return std::nullopt;
         const QString reason = settings ? SetupOptionsAll::DamageOf(path) : DamageOf(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kytdb {
@@ -20,12 +21,18 @@ struct DamagedCrewMember {
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
     // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
     static std::optional<DamagedCrewMember> Find(const QString& storedName);
+    // The same for a folder that is not open (the importer's), each file found in any letter case.
+    static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& storedName);
 
     // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;
     // The refusal of a name that is theirs in any letter case, on every road that brings a new name: the user sees
     // them in no list, so the text says who holds the name, and how to get them back.
     QString NameTakenText() const;
+
+private:
+    static std::optional<DamagedCrewMember> FindAt(const QString& storedName,
+                                                   const std::function<QString(const QString& extension)>& pathOf);
 };
 
 }  // namespace kytdb

@@ -593,6 +593,75 @@ TEST_F(PackageImportTest, TheStartTellsOfARenameItFinishedAndTheQuestionThatCatI
     EXPECT_TRUE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Robert.60C"))));
 }
 
+// A damaged Cat of the folder is named as damaged: with cut settings, the question says so and the package makes Cat
+// whole; with a folder in a file's place, the load's text says to move it out, before any question, and nothing
+// changes.
+TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMakesThemWhole) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QDir data(receiver.path());
+    ASSERT_TRUE(QFile::remove(data.filePath(QStringLiteral("Cat.60R"))));
+    ASSERT_TRUE(data.mkdir(QStringLiteral("Cat.60R")));
+    const auto before = kyttest::TreeBytes(receiver.path(), false);
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("is a folder. Move it out of the data folder"));
+    EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
+
+    ASSERT_TRUE(data.rmdir(QStringLiteral("Cat.60R")));
+    ASSERT_TRUE(QFile(data.filePath(QStringLiteral("Cat.60C"))).resize(100));
+    prompts.told.clear();
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_THAT(prompts.asked[0].toStdString(),
+                ::testing::HasSubstr("'Cat' in that folder is damaged: the file '" +
+                                     data.filePath(QStringLiteral("Cat.60C")).toStdString() +
+                                     "' is cut short (100 bytes). Their files will be replaced by the package's"));
+    kytdb::KytDatabase database;
+    database.OpenDatabase(receiver.path());
+    EXPECT_TRUE(database.DamagedPilotNames().isEmpty());
+    EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Cat")));
+    database.CloseDatabase();
+}
+
+// A rename of Cat that a program of another computer left unfinished keeps the name: the importer tells that rename,
+// not a Kyt to close.
+TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const pid_t child = fork();
+    if (child == 0) {
+        kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
+        kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
+        if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
+        kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
+                                       [](kytdb::CrewFilesChange::Step step) {
+                                           if (step == kytdb::CrewFilesChange::Step::Begun) raise(SIGKILL);
+                                       });
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Robert")}) {
+        kyttest::WriteAll(QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(name)),
+                          "4242\nkyt\notherpc\n");
+    }
+    const auto before = kyttest::TreeBytes(receiver.path(), false);
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    const QString told = prompts.told.join(u'\n');
+    EXPECT_THAT(told.toStdString(), ::testing::HasSubstr("rename"));
+    EXPECT_THAT(told.toStdString(), ::testing::HasSubstr("otherpc"));
+    EXPECT_THAT(told.toStdString(), ::testing::Not(::testing::HasSubstr("please close Kyt first")));
+    EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
+}
+
 // What a killed import left of the library's own (the folder's lock, a temporary file of a rewrite) goes at the
 // importer's next start, though that import is then declined and never opens the folder.
 TEST_F(PackageImportTest, TheStartRemovesWhatAKilledImportLeftOfTheLibrarysOwn) {

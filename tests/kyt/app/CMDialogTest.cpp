@@ -1002,6 +1002,12 @@ TEST_F(CMDialogTest, ADamagedCrewMemberIsToldAsDamagedByOpenAndSaveAsAndAWholeCo
         EXPECT_TRUE(told.contains("damaged crew member") && told.contains(damaged)) << told.toStdString();
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
 
+        // File > Open of their own day file in the data folder: the load's text, and nobody is opened.
+        prompts->AnswerOpenFile(DataFolder() + "Cat.60D");
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+        EXPECT_TRUE(LastText().startsWith(damaged)) << LastText().toStdString();
+
         // File > Open of their whole copy in a backup folder, as CAT.
         QFile::rename(backup.filePath("Cat.60D"), backup.filePath("CAT.60D"));
         prompts->AnswerOpenFile(backup.filePath("CAT.60D"));
