@@ -126,6 +126,29 @@ protected:
         return prompts.told.value(0).toStdString();
     }
 
+    // Cat made in the receiving folder, and a rename of Cat to Robert in another program killed at the count-th
+    // step of that kind.
+    void RenameOfCatKilledAt(kytdb::CrewFilesChange::Step at, int count) {
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+        kytdb::KytDatabase().CloseDatabase();
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
+            kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
+            if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
+            int reached = 0;
+            kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
+                                           [&](kytdb::CrewFilesChange::Step step) {
+                                               if (step == at && ++reached == count) raise(SIGKILL);
+                                           });
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the rename was never cut short";
+    }
+
     int Run(const QStringList& arguments) {
         ImportProgram program(prompts, QString());
         return program.Run(arguments);
@@ -565,25 +588,7 @@ TEST_F(PackageImportTest, ACrewMemberAnotherImportHoldsIsRefusedNamingThatImport
 // question says that the package's Cat comes in as a new crew member.
 TEST_F(PackageImportTest, TheStartTellsOfARenameItFinishedAndTheQuestionThatCatIsNew) {
     WriteSenderPackage();
-    kytdb::KytDatabase().OpenDatabase(receiver.path());
-    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
-    kytdb::KytDatabase().CloseDatabase();
-    const pid_t child = fork();
-    if (child == 0) {
-        kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
-        kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
-        if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
-        int files = 0;
-        kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
-                                       [&](kytdb::CrewFilesChange::Step step) {
-                                           if (step == kytdb::CrewFilesChange::Step::FileChanging && ++files == 3)
-                                               raise(SIGKILL);
-                                       });
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the rename was never cut short";
+    RenameOfCatKilledAt(kytdb::CrewFilesChange::Step::FileChanging, 3);
     prompts.answer = false;
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     EXPECT_EQ(prompts.told, QStringList{QStringLiteral("A rename of the files of 'Cat' was cut short and was "
@@ -631,23 +636,7 @@ TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMake
 // not a Kyt to close.
 TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {
     WriteSenderPackage();
-    kytdb::KytDatabase().OpenDatabase(receiver.path());
-    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
-    kytdb::KytDatabase().CloseDatabase();
-    const pid_t child = fork();
-    if (child == 0) {
-        kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
-        kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
-        if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
-        kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
-                                       [](kytdb::CrewFilesChange::Step step) {
-                                           if (step == kytdb::CrewFilesChange::Step::Begun) raise(SIGKILL);
-                                       });
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    RenameOfCatKilledAt(kytdb::CrewFilesChange::Step::Begun, 1);
     for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Robert")}) {
         kyttest::WriteAll(QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(name)),
                           "4242\nkyt\notherpc\n");
