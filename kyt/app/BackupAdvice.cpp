@@ -146,8 +146,8 @@ QString ScreenfulText(const QStringList& names) {
     if (names.size() > kTextsShown) {
         texts << QStringLiteral("… ") + More(names.size() - kTextsShown) +
                      QStringLiteral(
-                         " damaged crew members: the crew summary lists them all (click its list of the "
-                         "damaged in the status bar).");
+                         " damaged crew members, whom the crew summary lists in full: the List... "
+                         "button in its status bar.");
     }
     return texts.join(QStringLiteral("\n\n"));
 }

@@ -34,6 +34,7 @@
 #include "kyt/summary/SummaryColumns.h"
 #include "kyt/toolkit/ChoiceLists.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/ElidingLabel.h"
 #include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/HeaderViewColumns.h"
 #include "kyt/toolkit/MenuItemArray.h"
@@ -149,12 +150,11 @@ void frmPilotSum::BuildControls() {
     lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
     lblViewOnly->setVisible(false);
     status->addPermanentWidget(lblViewOnly);
-    lblDamaged = new QLabel(this);
+    // However many names it holds, the label never widens the window, which keeps its width for later starts.
+    lblDamaged = new ElidingLabel(this);
     lblDamaged->setObjectName(QStringLiteral("lblDamaged"));
     lblDamaged->setVisible(false);
-    // However many names it holds, the label never widens the window, which keeps its width for later starts.
-    lblDamaged->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    status->addPermanentWidget(lblDamaged, 1);
+    status->addPermanentWidget(lblDamaged);
     cmdDamagedList = new QPushButton(QStringLiteral("List..."), this);
     cmdDamagedList->setObjectName(QStringLiteral("cmdDamagedList"));
     cmdDamagedList->setVisible(false);

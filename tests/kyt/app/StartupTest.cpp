@@ -488,8 +488,8 @@ TEST_F(StartupTest, ManyDamagedCrewMembersAreToldInAMessageThatFitsTheScreen) {
     EXPECT_EQ(told.count("cannot be opened"), 5) << told.toStdString();
     EXPECT_TRUE(told.contains("'Crew 05' cannot be opened") && !told.contains("'Crew 06'")) << told.toStdString();
     EXPECT_TRUE(
-        told.endsWith("… and 35 more damaged crew members: the crew summary lists them all (click its list of "
-                      "the damaged in the status bar)."))
+        told.endsWith("… and 35 more damaged crew members, whom the crew summary lists in full: the List... button "
+                      "in its status bar."))
         << told.toStdString();
     QMessageBox box(QMessageBox::Warning, "Kyt", told, QMessageBox::Ok);
     box.show();

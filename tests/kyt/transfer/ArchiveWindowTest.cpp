@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -393,6 +394,31 @@ TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAl
     EXPECT_EQ(QDir(DataFolder() + QStringLiteral("Mine")).entryList({QStringLiteral("*.zip")}).size(), 1);
     window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
     Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
+}
+
+// Of the folders the archive window backed up to, the advice names the newest that holds a whole copy of the damaged
+// crew member: a copy damaged there too is none.
+TEST_F(ArchiveWindowTest, TheNewestBackupFolderWithAWholeCopyIsNamed) {
+    QTemporaryDir older;
+    {
+        frmArchive window;
+        RunBackupTo(window, older.path());
+        RunBackupTo(window, output.path());
+    }
+    QFile day(older.filePath(QStringLiteral("Ann.60D")));
+    ASSERT_TRUE(day.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(day.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    day.close();
+    ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Ann.60C")).resize(100));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    const auto named = [](const QString& folder) {
+        return QStringLiteral(" The newest whole copy of 'Ann' is in the backup folder '") + folder +
+               QStringLiteral("': restore from that folder.");
+    };
+    const QString advice = BackupAdvice::DamagedText(QStringLiteral("ann"));
+    EXPECT_TRUE(advice.endsWith(named(output.path()))) << advice.toStdString();
+    ASSERT_TRUE(QFile(output.filePath(QStringLiteral("Ann.60C"))).resize(100));
+    EXPECT_TRUE(BackupAdvice::DamagedText(QStringLiteral("Ann")).endsWith(named(older.path())));
 }
 
 // A damaged crew member whose only whole copy is in an automatic backup: the advice names that zip with the steps,
