@@ -15,6 +15,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/CrewFileChecks.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -155,6 +156,13 @@ QString ScreenfulText(const QStringList& names) {
 QString NamesText(const QStringList& names) {
     if (names.size() <= kNamesShown) return names.join(QStringLiteral(", "));
     return names.first(kNamesShown).join(QStringLiteral(", ")) + u' ' + More(names.size() - kNamesShown);
+}
+
+QString ReplaceDamagedQuestion(const kytdb::DamagedCrewMember& damaged, const QString& folder) {
+    return QStringLiteral("The crew member '") + damaged.Name +
+           QStringLiteral("' of the data folder is damaged: the file '") + damaged.File + QStringLiteral("' ") +
+           damaged.Reason + QStringLiteral(". Replace their files with the whole copy from '") +
+           QDir::toNativeSeparators(QDir::cleanPath(folder)) + QStringLiteral("'?");
 }
 
 QString UnpackSteps(const QString& zipPath) {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kytdb {
+struct DamagedCrewMember;
+}
+
 // What a user can follow to get a damaged crew member back from the backups they have: where a whole copy of them
 // is (a backup folder the archive window used, or an automatic backup's zip, which must be unpacked first, since no
 // restore reads a zip), and the steps by the menu's words. The backups are looked at only when a message is made.
@@ -22,6 +26,10 @@ QString NamesText(const QStringList& names);
 // What to do with a chosen restore folder that is an automatic backup's zip, or a folder that holds such zips and
 // no crew member; empty for any other path.
 QString ZipRestoreText(const QString& path);
+
+// The question before a whole copy from the folder replaces the damaged crew member's files: what is damaged, and
+// whether to replace them.
+QString ReplaceDamagedQuestion(const kytdb::DamagedCrewMember& damaged, const QString& folder);
 
 // The steps for one automatic backup's zip: unpack it into a new folder, then restore from that folder.
 QString UnpackSteps(const QString& zipPath);

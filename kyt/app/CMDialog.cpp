@@ -99,11 +99,7 @@ QString DamagedTargetName(const kytdb::DamagedCrewMember& damaged, const QString
         Main_Interact::TellCrewMemberInUse(*lock);
         return QString();
     }
-    const QString question = QStringLiteral("The crew member '") + damaged.Name +
-                             QStringLiteral("' of the data folder is damaged: the file '") + damaged.File +
-                             QStringLiteral("' ") + damaged.Reason +
-                             QStringLiteral(". Replace their files with the whole copy from '") +
-                             QDir::toNativeSeparators(folder) + QStringLiteral("'?");
+    const QString question = BackupAdvice::ReplaceDamagedQuestion(damaged, folder);
     if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return QString();
     return Main_Interact::AuthorizeAdministrator() ? damaged.Name : QString();
 }

@@ -465,14 +465,21 @@ TEST_F(ArchiveWindowTest, TheOnlyWholeCopyInAnAutomaticBackupIsNamedWithStepsTha
         ASSERT_TRUE(reader.Extract(index, unpacked.filePath(reader.Entries().at(index).name), 1 << 26));
     }
     restore.cmbRestoreFrom->setEditText(unpacked.path());
-    restore.chkPromptOnOverwriteRestore->setChecked(false);
+    restore.chkPromptOnOverwriteRestore->setChecked(true);
     restore.chkCopyConfigRestore->setChecked(true);
     restore.chkSelectedPilotsToRestore->setChecked(true);
     const auto cat = restore.lstRestore->findItems(QStringLiteral("Cat"), Qt::MatchExactly);
     ASSERT_EQ(cat.size(), 1);
     cat.first()->setCheckState(Qt::Checked);
+    const std::size_t asked = prompts->Records().size();
+    prompts->AnswerMessage(kytYes);
     prompts->AnswerMessage(kytOK);
     restore.cmdRestore->click();
+    ASSERT_GT(prompts->Records().size(), asked);
+    EXPECT_EQ(prompts->Records()[asked].text,
+              QStringLiteral("The crew member 'Cat' of the data folder is damaged: the file '") + DataFolder() +
+                  QStringLiteral("Cat.60C' is cut short (100 bytes). Replace their files with the whole copy from '") +
+                  unpacked.path() + QStringLiteral("'?"));
     MKyt::GetDatabase().OpenDatabase(DataFolder());
     EXPECT_TRUE(MKyt::GetDatabase().DamagedPilotNames().isEmpty()) << Messages().back().toStdString();
     ASSERT_TRUE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
