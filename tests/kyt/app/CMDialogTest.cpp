@@ -1029,6 +1029,15 @@ TEST_F(CMDialogTest, ADamagedCrewMemberIsToldAsDamagedByOpenAndSaveAsAndAWholeCo
         if (!c.replaced) QDir(DataFolder() + "Cat.60R").removeRecursively();
     }
 
+    // Made whole by another program since the load: a replace of a whole crew member, which asks their password.
+    kyttest::WriteAll(DataFolder() + "Cat.60C", wholeSettings);
+    prompts->AnswerOpenFile(backup.filePath("Cat.60D"));
+    prompts->AnswerMessage(kytNo);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_TRUE(LastText().startsWith("A crew member named 'Cat' exists already.")) << LastText().toStdString();
+    ASSERT_TRUE(QFile(DataFolder() + "Cat.60C").resize(100));
+    Database().OpenDatabase(DataFolder());
+
     // Yes, and the administrator: the whole copy lands under their own spelling and opens with their password.
     prompts->AnswerOpenFile(backup.filePath("Cat.60D"));
     prompts->AnswerMessage(kytYes);
