@@ -15,7 +15,6 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/CrewFileChecks.h"
-#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
@@ -156,6 +155,12 @@ QString ScreenfulText(const QStringList& names) {
 QString NamesText(const QStringList& names) {
     if (names.size() <= kNamesShown) return names.join(QStringLiteral(", "));
     return names.first(kNamesShown).join(QStringLiteral(", ")) + u' ' + More(names.size() - kNamesShown);
+}
+
+std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name) {
+    const kytdb::DamagedCrewMember* listed = kytdb::Data::FindDamagedPilot(name);
+    if (!listed) return std::nullopt;
+    return kytdb::DamagedCrewMember::Find(QString(listed->Name));
 }
 
 QString ReplaceDamagedQuestion(const kytdb::DamagedCrewMember& damaged, const QString& folder) {

@@ -2,10 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-namespace kytdb {
-struct DamagedCrewMember;
-}
+#include "kytdb/records/DamagedCrewMember.h"
 
 // What a user can follow to get a damaged crew member back from the backups they have: where a whole copy of them
 // is (a backup folder the archive window used, or an automatic backup's zip, which must be unpacked first, since no
@@ -26,6 +25,10 @@ QString NamesText(const QStringList& names);
 // What to do with a chosen restore folder that is an automatic backup's zip, or a folder that holds such zips and
 // no crew member; empty for any other path.
 QString ZipRestoreText(const QString& path);
+
+// What damages the crew member now, by a look at their files, when the last load listed them as damaged (in any
+// letter case); nothing otherwise. Under the crew member's lock, what it finds holds.
+std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name);
 
 // The question before a whole copy from the folder replaces the damaged crew member's files: what is damaged, and
 // whether to replace them.

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/RefusedChange.h"
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kyt/transfer/ArchiveSourceReader.h"
@@ -355,8 +356,9 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
     const QString key = crew.toCaseFolded();
     if (const auto asked = m_answers.constFind(key); asked != m_answers.cend()) return *asked;
     Outcome outcome = Outcome::Completed;
-    // No restore replaces a folder or a link in a file's place: the user moves it out first, as the load told.
-    const kytdb::DamagedCrewMember* damaged = m_restoring ? kytdb::Data::FindDamagedPilot(crew) : nullptr;
+    // No restore replaces a folder or a link in a file's place: the user moves it out first, as the load told. The
+    // files are looked at again, under the crew member's lock: what the user moved out since the load is gone.
+    const auto damaged = m_restoring ? BackupAdvice::DamagedNow(crew) : std::nullopt;
     if (damaged && damaged->InTheWay) {
         QString reason = damaged->Text();
         if (reason.endsWith(u'.')) reason.chop(1);

@@ -31,7 +31,6 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/DamagedCrewMember.h"
-#include "kytdb/records/DataFolder.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -392,7 +391,7 @@ ArchiveObserver::OverwriteAnswer frmArchive::OverwriteFile(const QString& strFil
 
 ArchiveObserver::OverwriteAnswer frmArchive::OverwriteCrewMember(const QString& strPilot, const QString& strFolder) {
     // A damaged crew member is named as damaged: the restore is their road out.
-    if (const kytdb::DamagedCrewMember* damaged = m_restoring ? kytdb::Data::FindDamagedPilot(strPilot) : nullptr)
+    if (const auto damaged = m_restoring ? BackupAdvice::DamagedNow(strPilot) : std::nullopt)
         return AskOverwrite(BackupAdvice::ReplaceDamagedQuestion(*damaged, m_chosenFolder));
     return AskOverwrite(u'\'' + strPilot + QStringLiteral("' already has files in '") +
                         QDir::toNativeSeparators(QDir::cleanPath(strFolder)) + QStringLiteral("'. Overwrite them?"));

@@ -32,6 +32,7 @@
 #include "kyt/summary/frmPilotSum.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/MenuItemArray.h"
+#include "kyt/toolkit/Twips.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -305,6 +306,17 @@ TEST_F(frmPilotSumTest, ManyDamagedCrewMembersKeepTheWindowOnTheScreenAndAreList
     window.reset();
     Open();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
+}
+
+// A size saved wider than the screen (3000 pixels, at x = -500), as a status bar of many names once widened the
+// window, opens on the screen.
+TEST_F(frmPilotSumTest, ASavedSizeWiderThanTheScreenOpensOnTheScreen) {
+    SaveSetting("FormSizePositions\\frmPilotSum", "Width", QString::number(Twips::FromPixels(3000)));
+    SaveSetting("FormSizePositions\\frmPilotSum", "Left", QString::number(Twips::FromPixels(-500)));
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+        << window->frameGeometry().x() << " " << window->frameGeometry().width();
 }
 
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with
