@@ -224,9 +224,9 @@ TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreTh
     EXPECT_EQ(Messages().size(), 1);
 }
 
-// A damaged crew member, whom no row shows, is named as damaged with the load's text by every window of the crew
-// summary that takes a name, in any letter case, and nothing is changed.
-TEST_F(frmPilotSumTest, ANameOfADamagedCrewMemberIsToldAsDamagedByRenameAndNew) {
+// A damaged crew member, whom no row shows, is named as damaged with the load's text by the crew summary's rename, in
+// any letter case, and nothing is changed (New: frmNewPilotTest).
+TEST_F(frmPilotSumTest, ANameOfADamagedCrewMemberIsToldAsDamagedByRename) {
     struct Case {
         const char* damage;
         std::function<void(const QString& folder)> make;
