@@ -51,7 +51,8 @@ bool FolderHoldsWholeCopy(const QString& folder, const QString& name) {
     return kytdb::CrewFileChecks::CrewFilesProblem(folder, name).isEmpty();
 }
 
-// The folders the archive window backed up to or restored from, the newest whole copy first.
+// Of the folders the archive window backed up to or restored from, the one whose whole copy is newest (by the time
+// of its day file).
 std::optional<QString> NewestWholeFolder(const QString& name) {
     RankedRegistryList folders;
     folders.Initialize(QString::fromLatin1(SettingsKeys::kAppName), QString::fromLatin1(SettingsKeys::kArchivePathList),
