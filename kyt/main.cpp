@@ -25,6 +25,7 @@ namespace {
 int Run() {
     using kyt::Main_module::StartupResult;
     try {
+        kyt::StartupProbe::AnswerModals();
         switch (kyt::Main_module::Main()) {
             case StartupResult::Ended:
                 return 0;

@@ -9,6 +9,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "packageimport/ImportPrompts.h"
@@ -85,11 +86,24 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
                        Icon::Exclamation);
         return 1;
     }
-    if (!AdministratorAllows(dataFolder)) return 1;
     const QString name = import.CrewName();
+    // A damaged crew member is named as damaged: a whole package replaces them, as a restore does, but no import
+    // replaces a folder or a link in a file's place, which the user moves out first.
+    const auto damaged =
+        import.ReplacesCrewMember() ? kytdb::DamagedCrewMember::FindIn(dataFolder, name) : std::nullopt;
+    // A link is refused by the import's own check, which says why no import writes through it.
+    if (damaged && damaged->InTheWay && !kytdb::SafeFile::IsLink(damaged->File)) {
+        m_prompts.Tell(damaged->Text(), Icon::Exclamation);
+        return 1;
+    }
+    if (!AdministratorAllows(dataFolder)) return 1;
     QString question = QStringLiteral("Are you sure you want to import the KYT package for ") + Quoted(name) +
                        QStringLiteral(" into ") + Quoted(dataFolder) + u'?';
-    if (import.ReplacesCrewMember()) {
+    if (damaged) {
+        question += QStringLiteral("\n\n") + Quoted(name) + QStringLiteral(" in that folder is damaged: the file ") +
+                    Quoted(damaged->File) + u' ' + damaged->Reason +
+                    QStringLiteral(". Their files will be replaced by the package's, which makes them whole again.");
+    } else if (import.ReplacesCrewMember()) {
         question += QStringLiteral("\n\nThe data of ") + Quoted(name) +
                     QStringLiteral(" already in that folder will be replaced by the package's.");
     } else if (!finished.isEmpty()) {

@@ -104,6 +104,9 @@ bool PackageImport::LockCrewMember(const QString& name) {
     m_lock = std::make_unique<kytdb::CrewMemberLock>(m_dataFolder, name);
     if (!m_lock->TryAcquire()) {
         if (!m_lock->Problem().isEmpty()) return Fail(m_lock->Problem());
+        // A change of the name left unfinished (a rename another computer left) holds it: its own text tells it.
+        if (const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name); !kept.isEmpty())
+            return Fail(kept);
         return Fail(m_lock->HeldByText() + HolderAdvice(m_lock->HeldBy().program));
     }
     // The files of a name that an unfinished change names are that change's to move.

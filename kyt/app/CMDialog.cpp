@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPrinter>
+#include <optional>
 #include <utility>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/DocumentOpener.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
@@ -28,6 +30,7 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/WholeFileReader.h"
@@ -84,11 +87,41 @@ QString NewTargetName(const QString& name, std::unique_ptr<kytdb::CrewMemberLock
     return Main_Interact::AuthorizeAdministrator() ? name : QString();
 }
 
+// A damaged crew member's files are replaced as a restore replaces them: by the administrator, whom the question
+// tells what is damaged, and never over an entry that is no file of theirs, which the user moves out first. The
+// damage is looked at again under their lock: another program may have restored them since the load, and a whole
+// crew member is replaced only with their own password. Empty, with no lock, when they are no longer damaged.
+std::optional<QString> DamagedTargetName(const QString& storedName, const QString& folder,
+                                         std::unique_ptr<kytdb::CrewMemberLock>& lock) {
+    lock = std::make_unique<kytdb::CrewMemberLock>(kytdb::Data::GetDataDirectory(), storedName);
+    if (lock->HeldElsewhere()) {
+        Main_Interact::TellCrewMemberInUse(*lock);
+        return QString();
+    }
+    const auto damaged = kytdb::DamagedCrewMember::Find(storedName);
+    if (!damaged) {
+        lock.reset();
+        LibraryErrors::Run([] { MKyt::GetDatabase().Refresh(); });
+        return std::nullopt;
+    }
+    if (damaged->InTheWay) {
+        ShowError(damaged->Text());
+        return QString();
+    }
+    const QString question = BackupAdvice::ReplaceDamagedQuestion(*damaged, folder);
+    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return QString();
+    return Main_Interact::AuthorizeAdministrator() ? storedName : QString();
+}
+
 // The crew member's name for the files brought in, with its lock taken; empty when they may not come in. Files are
 // replaced only under the crew member's lock, which is taken before anything is asked: another program that has
 // the crew member open would write its own day over them next. A new name takes no files left by an earlier crew
 // member, as a new crew member does not.
 QString TargetName(const QString& name, const QString& folder, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
+    if (const kytdb::DamagedCrewMember* listed = kytdb::Data::FindDamagedPilot(name)) {
+        const QString storedName = listed->Name;
+        if (const auto target = DamagedTargetName(storedName, folder, lock)) return *target;
+    }
     const auto pilots = MKyt::GetDatabase().Pilots();
     if (!pilots->Exists(name)) return NewTargetName(name, lock);
     // The files land under the crew member's own spelling, never beside theirs under the one the other folder has.
@@ -261,6 +294,10 @@ void OpenPilotFile(QWidget* owner, const QString& openName, bool usedAdminPasswo
         if (!BringIntoDataFolder(file, name)) return;
         name = kytdb::Data::StoredPilotName(name);
     } else if (name.compare(openName, Qt::CaseInsensitive) == 0) {
+        return;
+    } else if (const QString damaged = BackupAdvice::DamagedText(name); !damaged.isEmpty()) {
+        // Opened by nobody: the load's text, with where a whole copy of them is.
+        ShowError(damaged);
         return;
     }
     open(name, usedAdminPassword, true);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Misc.h"
@@ -172,9 +173,10 @@ void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
 }
 
 // Told once a start: the crew summary names them while they stay damaged, and tells of any a later reload finds.
+// Of many, the message shows a screenful, and the crew summary's list the rest.
 void TellDamagedPilots(const kytdb::KytDatabase& database) {
-    const QStringList damaged = database.DamagedPilots();
-    if (!damaged.isEmpty()) Prompts().MsgBox(damaged.join(QStringLiteral("\n\n")), kytExclamation);
+    const QStringList damaged = database.DamagedPilotNames();
+    if (!damaged.isEmpty()) Prompts().MsgBox(BackupAdvice::ScreenfulText(damaged), kytExclamation);
 }
 
 // Told once a start: the administrator's commands name damaged settings again when they are asked for.
@@ -225,7 +227,7 @@ bool OpenCommandLinePilot(const QString& name) {
     bool opened = false;
     RunStep([&] {
         // A damaged crew member is opened by nobody: the message says what to do.
-        if (const QString damaged = MKyt::GetDatabase().DamagedPilotText(name); !damaged.isEmpty())
+        if (const QString damaged = BackupAdvice::DamagedText(name); !damaged.isEmpty())
             kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General, damaged);
         if (!MKyt::GetDatabase().Pilots()->Exists(name)) {
             kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::PilotNotFound, name);

@@ -3,6 +3,7 @@
 #include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/LockedWrites.h"
@@ -30,7 +31,11 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
 
 }  // namespace
 
-QString HeldElsewhereText(const kytdb::CrewMemberLock& lock) {
+QString HeldElsewhereText(const kytdb::CrewMemberLock& lock, const QString& folder) {
+    // A change of the name that another program, or a program of another computer, left unfinished holds the lock
+    // for itself: its own text tells it, not a crew member open there.
+    const QString changed = folder.isEmpty() ? kytdb::Data::GetDataDirectory() : folder;
+    if (const QString kept = kytdb::ChangeJournal::KeptForChange(changed, lock.Name()); !kept.isEmpty()) return kept;
     const QString program = lock.HeldBy().program;
     if (program == QLatin1String(DesktopIdentity::kProgramEntry)) {
         return lock.HeldByText() +

@@ -17,8 +17,9 @@ namespace kyt::RefusedChange {
 
 // "'<name>' is in use on the computer … by the user …", with what the user can do about the program that holds the
 // lock, by the program's file as the lock file names it: Kyt keeps the crew member of its main window open while that
-// window hides behind its crew summary, which alone then shows there; an import ends by itself.
-QString HeldElsewhereText(const kytdb::CrewMemberLock& lock);
+// window hides behind its crew summary, which alone then shows there; an import ends by itself. A change of the name
+// left unfinished in the folder (the open data folder when none is given) is told by its own text instead.
+QString HeldElsewhereText(const kytdb::CrewMemberLock& lock, const QString& folder = QString());
 
 // Before a change of the crew members' files in the open data folder: false, after telling the cause under the
 // title, when it cannot be made now.

@@ -98,7 +98,10 @@ bool RestoreChange::HeldAtBegin(const QString& name) const {
 // A folder in a file's place would be set aside whole, and no take-back puts back anything but a file.
 bool RestoreChange::MayReplace(const QString& path, QString* error) const {
     if (!QFileInfo::exists(path) || QFileInfo(path).isFile()) return true;
-    *error = QStringLiteral("The file '") + path + QStringLiteral("' cannot be replaced: it is not a file.");
+    const QString odd = kytdb::EntryKind::OddEntry(path);
+    *error = QStringLiteral("The file '") + path + QStringLiteral("' cannot be replaced: it is ") +
+             (odd.isEmpty() ? QStringLiteral("not a file") : odd) +
+             QStringLiteral(". Move it out of the data folder, then try again.");
     return false;
 }
 

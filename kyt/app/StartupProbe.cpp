@@ -1,6 +1,8 @@
 #include "kyt/app/StartupProbe.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -26,7 +28,27 @@ void CloseProgramWindow() {
     });
 }
 
+// What a modal window asks, reported and closed as a user's Escape would: a message by its text, another window by
+// its name.
+void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        Report(QStringLiteral("message: ") + box->text().simplified());
+        box->done(QMessageBox::Ok);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        Report(QStringLiteral("modal: ") + dialog->objectName());
+        dialog->reject();
+    }
+}
+
 }  // namespace
+
+void AnswerModals() {
+    if (Mode().isEmpty()) return;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [] { AnswerModal(); });
+    timer->start(50);
+}
 
 void Arm() {
     const QString mode = Mode();

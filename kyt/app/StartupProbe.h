@@ -8,6 +8,9 @@
 // start has handed over its command line. Without the variable nothing here does anything.
 namespace kyt::StartupProbe {
 
+// Called before start-up: every modal window the program shows from then on (a message of the start, a dialog) is
+// reported ("message: <text>", "modal: <window's name>") and closed as cancelled, so that no test waits on it.
+void AnswerModals();
 // Called once start-up has shown its window: reports it, and closes it for "shown".
 void Arm();
 // Called when a later start handed over its command line: reports it, and closes the window for "second-start".

@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
@@ -24,6 +26,7 @@
 #include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/dialogs/frmAbout.h"
+#include "kyt/dialogs/frmInformationDialog.h"
 #include "kyt/reports/AllPilotsReports.h"
 #include "kyt/reports/frmCurrencyChk.h"
 #include "kyt/setup/NewPilotDialog.h"
@@ -31,6 +34,7 @@
 #include "kyt/summary/SummaryColumns.h"
 #include "kyt/toolkit/ChoiceLists.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/ElidingLabel.h"
 #include "kyt/toolkit/FittingDateEdit.h"
 #include "kyt/toolkit/HeaderViewColumns.h"
 #include "kyt/toolkit/MenuItemArray.h"
@@ -146,10 +150,16 @@ void frmPilotSum::BuildControls() {
     lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
     lblViewOnly->setVisible(false);
     status->addPermanentWidget(lblViewOnly);
-    lblDamaged = new QLabel(this);
+    // However many names it holds, the label never widens the window, which keeps its width for later starts.
+    lblDamaged = new ElidingLabel(this);
     lblDamaged->setObjectName(QStringLiteral("lblDamaged"));
     lblDamaged->setVisible(false);
     status->addPermanentWidget(lblDamaged);
+    cmdDamagedList = new QPushButton(QStringLiteral("List..."), this);
+    cmdDamagedList->setObjectName(QStringLiteral("cmdDamagedList"));
+    cmdDamagedList->setVisible(false);
+    connect(cmdDamagedList, &QPushButton::clicked, this, [this] { ShowDamagedList(); });
+    status->addPermanentWidget(cmdDamagedList);
     setStatusBar(status);
 }
 
@@ -304,14 +314,25 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
     const QStringList names = database.DamagedPilotNames();
     lblDamaged->setText(names.isEmpty()
                             ? QString()
-                            : QStringLiteral("Damaged, restore from a backup: ") + names.join(QStringLiteral(", ")));
+                            : QStringLiteral("Damaged, restore from a backup: ") + BackupAdvice::NamesText(names));
+    lblDamaged->setToolTip(names.join(QStringLiteral(", ")));
     lblDamaged->setVisible(!names.isEmpty());
+    cmdDamagedList->setVisible(!names.isEmpty());
     QStringList news;
     for (const QString& name : names) {
-        if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << database.DamagedPilotText(name);
+        if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << name;
     }
     m_damagedTold = names;
-    if (tellNew && !news.isEmpty()) Prompts().MsgBox(news.join(QStringLiteral("\n\n")), kytExclamation);
+    if (tellNew && !news.isEmpty()) Prompts().MsgBox(BackupAdvice::ScreenfulText(news), kytExclamation);
+}
+
+void frmPilotSum::ShowDamagedList() {
+    const QStringList texts = MKyt::GetDatabase().DamagedPilots();
+    if (texts.isEmpty()) return;
+    frmInformationDialog list(this);
+    list.Initialize(QStringLiteral("Damaged crew members"), texts.join(QStringLiteral("\n\n")), kytExclamation,
+                    kytPlainText);
+    Prompts().ShowModal(list);
 }
 
 void frmPilotSum::ShowViewOnly() {
@@ -377,7 +398,9 @@ void frmPilotSum::ShowGridDate() {
 
 void frmPilotSum::DisplayNewPilotScreenIfNoPilotsExist() {
     // No crew member can be made in a folder only viewed, which the start has told already.
-    if (MKyt::GetDatabase().Pilots()->Count() != 0 || ViewOnlyFolder::Viewing()) return;
+    // Nor is a folder of damaged crew members a first start: the user restores them, which the status bar says.
+    const kytdb::KytDatabase& database = MKyt::GetDatabase();
+    if (database.Pilots()->Count() != 0 || !database.DamagedPilotNames().isEmpty() || ViewOnlyFolder::Viewing()) return;
     const QString created = ShowNewPilotDialog(this);
     RefreshList();
     // A first crew member is what the user came to record days for: the main window opens on it.

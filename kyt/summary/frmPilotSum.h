@@ -11,6 +11,7 @@
 class QAction;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QMenu;
 
 namespace kytdb {
@@ -92,6 +93,8 @@ public:
     QLabel* lblViewOnly = nullptr;
     // Names the crew members whose files are damaged, which no row shows, and what to do.
     QLabel* lblDamaged = nullptr;
+    // Shows every damaged crew member's text in a window that scrolls, however many they are.
+    QPushButton* cmdDamagedList = nullptr;
     QAction* mnuNew_Lst = nullptr;
     QAction* mnuOpen_Lst = nullptr;
     QAction* mnuRename = nullptr;
@@ -125,6 +128,7 @@ private:
     // The status bar's word on damaged crew members; with `tellNew`, a message on those not told of before (the
     // start tells of those found then).
     void ShowDamagedPilots(bool tellNew);
+    void ShowDamagedList();
     void BuildControls();
     void BuildMenus();
     void BuildFileMenu(QMenu* menu);

@@ -8,6 +8,7 @@
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kyt/toolkit/WindowState.h"
 
 namespace kyt {
@@ -69,6 +70,21 @@ void FormRestore::Apply() {
         if (height >= 0) Twips::SetWindowSize(*m_form, Twips::WindowWidth(*m_form), height);
     }
     if (m_restorePosition) MoveOnScreenIfOff();
+    FitOnScreen();
+}
+
+// A size saved on a larger screen, or one that a window's content once widened, would put the window's edges, its
+// menus among them, out of reach at every later start: it is brought down to the screen's, and the window onto it.
+void FormRestore::FitOnScreen() {
+    if (WindowState::Of(*m_form) != WindowState::kytNormal) return;
+    const QScreen* screen = m_form->screen() != nullptr ? m_form->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QSize frame = m_form->frameGeometry().size() - m_form->size();
+    const QSize most = screen->availableGeometry().size() - frame;
+    const QSize fitted = m_form->size().boundedTo(most);
+    if (fitted != m_form->size()) m_form->resize(fitted);
+    // A window that reaches past the right or bottom edge comes in whole; one on the screen stays where it is.
+    WindowLook::KeepOnScreen(*m_form);
 }
 
 void FormRestore::MoveOnScreenIfOff() {
@@ -106,6 +122,8 @@ bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous()))) {
         Save();
     }
+    // The frame's width is known once the window shows: it is fitted again with it.
+    if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) FitOnScreen();
     return QObject::eventFilter(watched, event);
 }
 

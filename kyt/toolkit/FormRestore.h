@@ -9,7 +9,7 @@ class QWidget;
 namespace kyt {
 
 // Remembers a window's state (normal, minimised, maximised), position and size in the settings store, per window
-// and unique id, and puts them back when the window loads.
+// and unique id, and puts them back when the window loads, never larger than the screen nor off it.
 class FormRestore : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ private:
     int32_t ReadNumber(const char* key, const char* defaultValue) const;
     void Write(const char* key, int32_t value) const;
     void MoveOnScreenIfOff();
+    void FitOnScreen();
 
     QPointer<QWidget> m_form;
     QString m_appName;

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/RefusedChange.h"
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kyt/transfer/ArchiveSourceReader.h"
@@ -364,6 +365,16 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
     const QString key = crew.toCaseFolded();
     if (const auto asked = m_answers.constFind(key); asked != m_answers.cend()) return *asked;
     Outcome outcome = Outcome::Completed;
+    // No restore replaces a folder or a link in a file's place: the user moves it out first, as the load told. The
+    // files are looked at again, under the crew member's lock: what the user moved out since the load is gone.
+    const auto damaged = m_restoring ? BackupAdvice::DamagedNow(crew) : std::nullopt;
+    if (damaged && damaged->InTheWay) {
+        QString reason = damaged->Text();
+        if (reason.endsWith(u'.')) reason.chop(1);
+        LeaveOut(crew, reason);
+        m_answers.insert(key, Outcome::Skipped);
+        return Outcome::Skipped;
+    }
     if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
@@ -471,7 +482,7 @@ bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
-            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock));
+            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock, folder));
             return false;
         }
         m_crewLocks.push_back(std::move(lock));

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
@@ -29,6 +30,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -252,6 +254,7 @@ bool frmArchive::OverwriteFilesChosen() const {
 bool frmArchive::ValidatePath(QComboBox& combo) {
     const QString text = combo.currentText();
     if (!text.trimmed().isEmpty() && Misc::DirectoryExists(text)) return true;
+    if (&combo == cmbRestoreFrom && TellZipRestore(text)) return false;
     Prompts().MsgBox(QStringLiteral("The path entered is invalid, please try again"), kytCritical, kTitle);
     combo.setEditText(QString());
     combo.setFocus();
@@ -387,6 +390,9 @@ ArchiveObserver::OverwriteAnswer frmArchive::OverwriteFile(const QString& strFil
 }
 
 ArchiveObserver::OverwriteAnswer frmArchive::OverwriteCrewMember(const QString& strPilot, const QString& strFolder) {
+    // A damaged crew member is named as damaged: the restore is their road out.
+    if (const auto damaged = m_restoring ? BackupAdvice::DamagedNow(strPilot) : std::nullopt)
+        return AskOverwrite(BackupAdvice::ReplaceDamagedQuestion(*damaged, m_chosenFolder));
     return AskOverwrite(u'\'' + strPilot + QStringLiteral("' already has files in '") +
                         QDir::toNativeSeparators(QDir::cleanPath(strFolder)) + QStringLiteral("'. Overwrite them?"));
 }
@@ -399,7 +405,16 @@ ArchiveObserver::OverwriteAnswer frmArchive::AskOverwrite(const QString& questio
     return kytCancel;
 }
 
+// A zip, such as an automatic backup, is read by no restore: the user is told what it is and the steps.
+bool frmArchive::TellZipRestore(const QString& path) {
+    const QString steps = BackupAdvice::ZipRestoreText(path);
+    if (steps.isEmpty()) return false;
+    Prompts().MsgBox(steps, kytExclamation, kTitle);
+    return true;
+}
+
 void frmArchive::ErrorNoFiles() {
+    if (m_restoring && TellZipRestore(m_chosenFolder)) return;
     Prompts().MsgBox(QStringLiteral("There is no pilot data stored on disk or the disk is not inserted."), kytCritical,
                      kTitle);
 }
@@ -409,6 +424,7 @@ void frmArchive::GeneralError(const QString& strError) {
 }
 
 void frmArchive::FloppyDriveInaccessable() {
+    if (m_restoring && TellZipRestore(m_chosenFolder)) return;
     Prompts().MsgBox(QStringLiteral("The folder '") + m_chosenFolder +
                          QStringLiteral("' is not ready. Ensure the disk is formatted and correctly inserted."),
                      kytCritical, kTitle);

@@ -92,6 +92,7 @@ private:
     void ConnectControls();
     void Form_Load();
     void RunProcedure(int eProcedure);
+    bool TellZipRestore(const QString& path);
     bool ValidatePath(QComboBox& combo);
     QStringList PilotsToCopy(int eProcedure, const QString& source) const;
     void Browse(QComboBox& combo, const QString& title);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "kytdb/core/WriteGate.h"
+
 namespace kytdb::ErrorDescriptions {
 namespace {
 
@@ -107,6 +109,8 @@ void RaiseValueError(const QString& text) {
 void RaiseWriteError(const QString& what, const QString& path, const QString& reason) {
     // Neither permissions nor room would help: the user must put the file itself where the link is.
     if (reason == LinkRefusal(path) || IsNotAFileRefusal(path, reason)) RaiseError(KytErrorCode::General, reason);
+    // Nor would they where the program only views the folder or the crew member: the gate's reason says so alone.
+    if (!reason.isEmpty() && reason == WriteGate::Refusal(path)) RaiseError(KytErrorCode::General, reason);
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
     // Permissions are no help on a full disk: the user must free some room on it.
     if (reason == SystemReason(ENOSPC))

@@ -30,7 +30,8 @@ void RaiseError(int32_t number, const QString& detail);
 // every data file uses when it cannot be written. The system's own reason, when known, follows in brackets; when
 // that reason is a full disk, the text says so ("The disk is full: make room on it for file <path>") instead of
 // sending the user to look at permissions. A write refused because the file is a link (the reason is
-// LinkRefusal's) gives that refusal alone as the text, with the same number.
+// LinkRefusal's), or by the write gate (a folder or a crew member only viewed: WriteGate::Refusal), gives that
+// refusal alone as the text, with the same number.
 [[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const QString& reason = QString());
 
 // "The file '<path>' is a link: Kyt does not write through links. Put a copy of the file in place of the link.":

@@ -74,6 +74,7 @@ QString Trimmed(const FixedText& text) {
 QString NameProblem(const QString& name, bool ownName) {
     if (const QString problem = PilotNameFormProblem(name); !problem.isEmpty()) return problem;
     if (PilotExists(name)) return ownName ? QString() : QStringLiteral("The pilot already exists.");
+    if (const DamagedCrewMember* damaged = FindDamagedPilot(name)) return damaged->NameTakenText();
     if (IsReservedPilotName(name)) return kAdminName + QStringLiteral(" is a reserved pilot name.");
     return {};
 }
@@ -911,6 +912,7 @@ void RefuseNameKeptForChange(const QString& name) {
 }
 
 QStringList FilesLeftUnderNewName(const QString& name) {
+    NewCrewFiles::RefuseMakingElsewhere(name);
     RefuseNameKeptForChange(name);
     RefuseNameMadeElsewhere(name);
     return FilesUnderName(name);
@@ -923,6 +925,9 @@ void RefuseNameMadeElsewhere(const QString& name) {
         RefreshDatabase();
     } catch (const KytError&) {
     }
+    // Damaged files under the name are no crew member the user can see: the refusal names them as damaged.
+    if (const DamagedCrewMember* damaged = FindDamagedPilot(name))
+        ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->NameTakenText());
     ErrorDescriptions::RaiseError(KytErrorCode::PilotExists, name);
 }
 

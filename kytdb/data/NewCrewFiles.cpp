@@ -107,6 +107,16 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
         Raise(Data::FilesLeftUnderRefusal(left.first()));
 }
 
+void NewCrewFiles::RefuseMakingElsewhere(const QString& name) {
+    ChangeJournal::Kind kind{};
+    if (ChangeJournal::KeptForChange(Data::GetDataDirectory(), name, &kind).isEmpty() ||
+        kind != ChangeJournal::Kind::Restore)
+        return;
+    // A making whose program ended leaves its lock free: the caller's next check tells that making as cut short.
+    CrewMemberLock lock(Data::GetDataDirectory(), name);
+    if (!lock.TryAcquire() && lock.Problem().isEmpty()) Raise(HeldElsewhereText(lock, true));
+}
+
 QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name) {
     return BroughtNamesRefusal(folder, {name});
 }

@@ -43,6 +43,9 @@ public:
     // Holds a name for files to come: the lock taken, then under it the checks the constructor makes. Raises the
     // refusal; for a road that lands the files through a change of its own (File > Open).
     static void Hold(CrewMemberLock& lock, const QString& name);
+    // Refuses, as Hold does, a name that another program is making a crew member of at this moment ("… being made
+    // there"): its journal would otherwise be told as a making cut short.
+    static void RefuseMakingElsewhere(const QString& name);
     // For a road that brings a crew member's files into a folder under a name whose lock it holds (an import, a
     // restore): empty where the folder holds a crew member of the name (a day file in any letter case), whose files
     // the road replaces; else, as a new crew member's name is, why the name is refused while any file is left under

@@ -106,9 +106,14 @@ QString DamagedCrewMember::Cause() const {
 
 QString DamagedCrewMember::Text() const {
     return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
-           (InTheWay ? QStringLiteral(". Move it out of the data folder, then restore the crew member from a backup in "
-                                      "the archive window.")
-                     : QStringLiteral(". Restore the crew member from a backup in the archive window."));
+           (InTheWay
+                ? QStringLiteral(". Move it out of the data folder, then restore the crew member from a backup "
+                                 "with Archive / Transfer Data > Restore.")
+                : QStringLiteral(". Restore the crew member from a backup with Archive / Transfer Data > Restore."));
+}
+
+QString DamagedCrewMember::NameTakenText() const {
+    return QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no list: ") + Text();
 }
 
 }  // namespace kytdb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kytdb {
@@ -22,14 +23,17 @@ struct DamagedCrewMember {
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
     // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
     static std::optional<DamagedCrewMember> Find(const QString& storedName);
-    // The same look at a crew member's files in a folder that a backup reads (the data folder, as the backup
-    // finds it then), under the spelling each file has there.
+    // The same look at a crew member's files in a folder that is not open (a backup's source as it finds it then,
+    // the importer's), each file found in any letter case.
     static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& name);
 
-    // The sentence the programs show: the file, what stands there, and what to do.
+    // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;
     // Why, as a backup names the crew member it left out: "the file '…/Ben.60C' is cut short (100 bytes)".
     QString Cause() const;
+    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: the user sees
+    // them in no list, so the text says who holds the name, and how to get them back.
+    QString NameTakenText() const;
 };
 
 }  // namespace kytdb

@@ -132,6 +132,29 @@ protected:
         return prompts.told.value(0).toStdString();
     }
 
+    // Cat made in the receiving folder, and a rename of Cat to Robert in another program killed at the count-th
+    // step of that kind.
+    void RenameOfCatKilledAt(kytdb::CrewFilesChange::Step at, int count) {
+        kytdb::KytDatabase().OpenDatabase(receiver.path());
+        kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+        kytdb::KytDatabase().CloseDatabase();
+        const pid_t child = fork();
+        if (child == 0) {
+            kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
+            kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
+            if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
+            int reached = 0;
+            kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
+                                           [&](kytdb::CrewFilesChange::Step step) {
+                                               if (step == at && ++reached == count) raise(SIGKILL);
+                                           });
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the rename was never cut short";
+    }
+
     int Run(const QStringList& arguments) {
         ImportProgram program(prompts, QString());
         return program.Run(arguments);
@@ -675,25 +698,7 @@ TEST_F(PackageImportTest, ACrewMemberAnotherImportHoldsIsRefusedNamingThatImport
 // question says that the package's Cat comes in as a new crew member.
 TEST_F(PackageImportTest, TheStartTellsOfARenameItFinishedAndTheQuestionThatCatIsNew) {
     WriteSenderPackage();
-    kytdb::KytDatabase().OpenDatabase(receiver.path());
-    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
-    kytdb::KytDatabase().CloseDatabase();
-    const pid_t child = fork();
-    if (child == 0) {
-        kytdb::CrewMemberLock cat(receiver.path(), QStringLiteral("Cat"));
-        kytdb::CrewMemberLock robert(receiver.path(), QStringLiteral("Robert"));
-        if (!cat.TryAcquire() || !robert.TryAcquire()) _exit(4);
-        int files = 0;
-        kytdb::CrewFilesChange::Rename(receiver.path(), QStringLiteral("Cat"), QStringLiteral("Robert"),
-                                       [&](kytdb::CrewFilesChange::Step step) {
-                                           if (step == kytdb::CrewFilesChange::Step::FileChanging && ++files == 3)
-                                               raise(SIGKILL);
-                                       });
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the rename was never cut short";
+    RenameOfCatKilledAt(kytdb::CrewFilesChange::Step::FileChanging, 3);
     prompts.answer = false;
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     EXPECT_EQ(prompts.told, QStringList{QStringLiteral("A rename of the files of 'Cat' was cut short and was "
@@ -701,6 +706,59 @@ TEST_F(PackageImportTest, TheStartTellsOfARenameItFinishedAndTheQuestionThatCatI
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("'Cat' is not in that folder now"));
     EXPECT_TRUE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Robert.60C"))));
+}
+
+// A damaged Cat of the folder is named as damaged: with cut settings, the question says so and the package makes Cat
+// whole; with a folder in a file's place, the load's text says to move it out, before any question, and nothing
+// changes.
+TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMakesThemWhole) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QDir data(receiver.path());
+    ASSERT_TRUE(QFile::remove(data.filePath(QStringLiteral("Cat.60R"))));
+    ASSERT_TRUE(data.mkdir(QStringLiteral("Cat.60R")));
+    const auto before = kyttest::TreeBytes(receiver.path(), false);
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("is a folder. Move it out of the data folder"));
+    EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
+
+    ASSERT_TRUE(data.rmdir(QStringLiteral("Cat.60R")));
+    ASSERT_TRUE(QFile(data.filePath(QStringLiteral("Cat.60C"))).resize(100));
+    prompts.told.clear();
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_THAT(prompts.asked[0].toStdString(),
+                ::testing::HasSubstr("'Cat' in that folder is damaged: the file '" +
+                                     data.filePath(QStringLiteral("Cat.60C")).toStdString() +
+                                     "' is cut short (100 bytes). Their files will be replaced by the package's"));
+    kytdb::KytDatabase database;
+    database.OpenDatabase(receiver.path());
+    EXPECT_TRUE(database.DamagedPilotNames().isEmpty());
+    EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Cat")));
+    database.CloseDatabase();
+}
+
+// A rename of Cat that a program of another computer left unfinished keeps the name: the importer tells that rename,
+// not a Kyt to close.
+TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {
+    WriteSenderPackage();
+    RenameOfCatKilledAt(kytdb::CrewFilesChange::Step::Begun, 1);
+    for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Robert")}) {
+        kyttest::WriteAll(QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(name)),
+                          "4242\nkyt\notherpc\n");
+    }
+    const auto before = kyttest::TreeBytes(receiver.path(), false);
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    const QString told = prompts.told.join(u'\n');
+    EXPECT_THAT(told.toStdString(), ::testing::HasSubstr("rename"));
+    EXPECT_THAT(told.toStdString(), ::testing::HasSubstr("otherpc"));
+    EXPECT_THAT(told.toStdString(), ::testing::Not(::testing::HasSubstr("please close Kyt first")));
+    EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
 }
 
 // What a killed import left of the library's own (the folder's lock, a temporary file of a rewrite) goes at the

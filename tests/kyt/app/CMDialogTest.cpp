@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -372,13 +373,52 @@ TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) 
     prompts->AnswerMessage(kytOK);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
     // The library's reason is told alone: nothing was copied, so nothing copied failed to open.
-    EXPECT_TRUE(LastText().endsWith(", which holds this name: it may be making a crew member of it or have one of it "
-                                    "open, and the name can be used once it lets it go."))
+    EXPECT_TRUE(
+        LastText().endsWith(", which holds this name: it may be making a crew member of it or have one of it "
+                            "open, and the name can be used once it lets it go."))
         << LastText().toStdString();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Ann");
     EXPECT_EQ(DataFiles(DataFolder()), before);
     EXPECT_EQ(prompts->PendingAnswers(), QStringList()) << "one message only";
+}
+
+// Save As onto a name that another program is making at that moment is told as New tells it: being made there,
+// not a making cut short; nothing is written, and the name is offered again.
+TEST_F(CMDialogTest, SaveAsOntoANameAnotherProgramIsMakingSaysItIsBeingMadeThere) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    Database().Administrator()->SetPassword(QString());
+    std::promise<void> begun;
+    std::promise<void> released;
+    std::shared_future<void> goOn = released.get_future().share();
+    const auto mainThread = std::this_thread::get_id();
+    kytdb::NewCrewFiles::SetStepObserver([&](kytdb::NewCrewFiles::Step step) {
+        if (step != kytdb::NewCrewFiles::Step::Begun || std::this_thread::get_id() == mainThread) return;
+        begun.set_value();
+        goOn.wait();
+    });
+    std::thread maker([this] {
+        kytdb::KytDatabase other;
+        other.OpenDatabase(DataFolder());
+        other.Pilots()->Add(QStringLiteral("Dan"))->Save();
+        other.CloseDatabase();
+    });
+    begun.get_future().wait();
+    const auto before = DataFiles(DataFolder());
+    prompts->AnswerInput(QStringLiteral("dan"));
+    prompts->AnswerMessage(kytOK);
+    prompts->AnswerInput(std::nullopt);
+    CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+    const auto during = DataFiles(DataFolder());
+    released.set_value();
+    maker.join();
+    kytdb::NewCrewFiles::SetStepObserver(nullptr);
+    ASSERT_EQ(prompts->Records().size(), 3u);
+    const QString told = prompts->Records()[1].text;
+    EXPECT_TRUE(told.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
+        << told.toStdString();
+    EXPECT_EQ(during, before);
+    EXPECT_TRUE(opened.empty());
 }
 
 // A name another program made after this one read the folder is found under the new name's lock: the copy is
@@ -917,6 +957,100 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderThatIsDamagedIsNotCopiedAndTheFolderSti
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_TRUE(LastText().startsWith("The file: Bad Crew.60D has been copied to: ")) << LastText().toStdString();
     EXPECT_EQ(kyttest::LoggedRegistration(name), QStringLiteral("VH-ONE"));
+}
+
+// A damaged crew member of the data folder, whom no list shows, is named as damaged by File > Open and Save As in
+// any letter case, with the load's text: a whole copy from another folder replaces a cut settings file after the
+// question and the administrator; a folder in a file's place is to be moved out first, and nothing changes.
+TEST_F(CMDialogTest, ADamagedCrewMemberIsToldAsDamagedByOpenAndSaveAsAndAWholeCopyReplacesThem) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Cat"));
+    Database().Pilots()->Item(QStringLiteral("Cat"))->SetPassword(QStringLiteral("meow"));
+    QTemporaryDir backup;
+    for (const QString& file : FilesOf(QStringLiteral("Cat"))) QFile::copy(DataFolder() + file, backup.filePath(file));
+    QFile::copy(DataFolder() + "Aircraft.dat", backup.filePath("Aircraft.dat"));
+    const QByteArray wholeSettings = kyttest::ReadAll(DataFolder() + "Cat.60C");
+    Database().Administrator()->SetPassword(QString());
+    const struct {
+        const char* damage;
+        std::function<void()> make;
+        bool replaced;
+    } cases[] = {
+        {"a folder at the remarks",
+         [this] {
+             QFile::remove(DataFolder() + "Cat.60R");
+             QDir(DataFolder()).mkdir("Cat.60R");
+         },
+         false},
+        {"a settings file cut short", [this] { QFile(DataFolder() + "Cat.60C").resize(100); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        c.make();
+        Database().OpenDatabase(DataFolder());
+        const QString damaged = Database().DamagedPilotText(QStringLiteral("Cat"));
+        ASSERT_FALSE(damaged.isEmpty());
+        const auto before = kyttest::FolderBytes(DataFolder());
+
+        // Save As onto the name in other letter case: the name is told as a damaged crew member's, and offered again.
+        prompts->AnswerInput(QStringLiteral("cAT"));
+        prompts->AnswerMessage(kytOK);
+        prompts->AnswerInput(std::nullopt);
+        CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
+        ASSERT_GE(prompts->Records().size(), 2u);
+        const QString told = prompts->Records()[prompts->Records().size() - 2].text;
+        EXPECT_TRUE(told.contains("damaged crew member") && told.contains(damaged)) << told.toStdString();
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+
+        // File > Open of their own day file in the data folder: the load's text, and nobody is opened.
+        prompts->AnswerOpenFile(DataFolder() + "Cat.60D");
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+        EXPECT_TRUE(LastText().startsWith(damaged)) << LastText().toStdString();
+
+        // File > Open of their whole copy in a backup folder, as CAT.
+        QFile::rename(backup.filePath("Cat.60D"), backup.filePath("CAT.60D"));
+        prompts->AnswerOpenFile(backup.filePath("CAT.60D"));
+        if (c.replaced) {
+            prompts->AnswerMessage(kytNo);
+        } else {
+            prompts->AnswerMessage(kytOK);
+        }
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        EXPECT_TRUE(LastText().contains(c.replaced ? QStringLiteral("is damaged") : damaged))
+            << LastText().toStdString();
+        if (c.replaced) {
+            EXPECT_EQ(prompts->Records().back().buttons & kytButtonsMask, kytYesNo);
+            EXPECT_TRUE(LastText().contains("Replace their files")) << LastText().toStdString();
+        }
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+        QFile::rename(backup.filePath("CAT.60D"), backup.filePath("Cat.60D"));
+        if (!c.replaced) QDir(DataFolder() + "Cat.60R").removeRecursively();
+    }
+
+    // Made whole by another program since the load: a replace of a whole crew member, which asks their password.
+    kyttest::WriteAll(DataFolder() + "Cat.60C", wholeSettings);
+    prompts->AnswerOpenFile(backup.filePath("Cat.60D"));
+    prompts->AnswerMessage(kytNo);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_TRUE(LastText().startsWith("A crew member named 'Cat' exists already.")) << LastText().toStdString();
+    ASSERT_TRUE(QFile(DataFolder() + "Cat.60C").resize(100));
+    Database().OpenDatabase(DataFolder());
+
+    // Yes, and the administrator: the whole copy lands under their own spelling and opens with their password.
+    prompts->AnswerOpenFile(backup.filePath("Cat.60D"));
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    EXPECT_TRUE(LastText().startsWith("The file: Cat.60D has been copied to: ")) << LastText().toStdString();
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cat.60C"), wholeSettings);
+    Database().OpenDatabase(DataFolder());
+    EXPECT_TRUE(Database().DamagedPilotNames().isEmpty());
+    ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("meow")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "Cat");
 }
 
 // A file of the other folder that is no regular file of a data file's size is refused by its name at once: a FIFO

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -471,6 +473,30 @@ TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderW
         EXPECT_EQ(prompts->Records().back().icon, kytCritical);
     }
     EXPECT_EQ(prompts->Records().size(), 2u);
+}
+
+// Forty damaged crew members: the start's one message tells a screenful of them and how many more, which the crew
+// summary lists, and fits the screen with its OK.
+TEST_F(StartupTest, ManyDamagedCrewMembersAreToldInAMessageThatFitsTheScreen) {
+    Agree();
+    MakeDamagedCrew("Crew", 40);
+    prompts->AnswerMessage(kytOK);
+    EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
+    EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    const QString told = prompts->Records()[0].text;
+    EXPECT_EQ(told.count("cannot be opened"), 5) << told.toStdString();
+    EXPECT_TRUE(told.contains("'Crew 05' cannot be opened") && !told.contains("'Crew 06'")) << told.toStdString();
+    EXPECT_TRUE(
+        told.endsWith("… and 35 more damaged crew members, whom the crew summary lists in full: the List... button "
+                      "in its status bar."))
+        << told.toStdString();
+    QMessageBox box(QMessageBox::Warning, "Kyt", told, QMessageBox::Ok);
+    box.show();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE(box.frameGeometry().height(), screen.height()) << box.frameGeometry().height();
+    EXPECT_LE(box.frameGeometry().width(), screen.width()) << box.frameGeometry().width();
+    Screenshot(box, "StartFortyDamaged");
 }
 
 TEST_F(StartupTest, AWindowsLibraryErrorIsToldAndTheStepsFailureHandlingFollows) {

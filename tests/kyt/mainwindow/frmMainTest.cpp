@@ -122,11 +122,13 @@ TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementUpToTheScreen) {
         int32_t width, height, expectedWidth, expectedHeight;
     };
     // The enlargement stops at the screen's edge (the test screen is smaller than the loading size); a remembered
-    // placement larger than that is the user's own and stays.
+    // placement larger than the screen (saved on a larger one) is brought down to it, menus and edges in reach.
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const int32_t screenWidth = Twips::FromPixels(screen.width());
     const int32_t screenHeight = Twips::FromPixels(screen.height());
     ASSERT_LT(screenHeight, 12200);
-    for (const Case c : {Case{9000, 8000, 11800, screenHeight}, Case{12600, 13050, 12600, 13050}}) {
+    ASSERT_LT(screenWidth, 30000);
+    for (const Case c : {Case{9000, 8000, 11800, screenHeight}, Case{30000, 13050, screenWidth, screenHeight}}) {
         SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(c.width));
         SaveSetting("FormSizePositions\\frmMain", "Height", QString::number(c.height));
         Load();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -99,6 +100,23 @@ TEST_F(ProgramProcessTest, StartsOnItsDefaultFolderShowsItsWindowAndEndsCleanly)
     ExpectCleanEnd(program, "the program");
     // Start-up opened the folder and gave the automatic backups their folder there.
     EXPECT_TRUE(QFileInfo(DefaultDataFolder() + "PilotBackups").isDir());
+}
+
+// A folder whose one crew member is damaged opens to the crew summary after the start's message about them, and
+// offers no New box as on a first start.
+TEST_F(ProgramProcessTest, AFolderOfOneDamagedCrewMemberOpensToTheCrewSummaryNotNew) {
+    AgreeInDefaultFolder({"Pat Pilot"});
+    QFile settings(DefaultDataFolder() + "Pat Pilot.60C");
+    ASSERT_TRUE(settings.resize(100));
+    QProcess program;
+    Prepare(program, "shown");
+    program.start();
+    QString output;
+    EXPECT_TRUE(WaitForLine(program, "shown: Kyt", output)) << output.toStdString();
+    ExpectCleanEnd(program, "the program");
+    output += QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(output.contains("message: 'Pat Pilot' cannot be opened")) << output.toStdString();
+    EXPECT_FALSE(output.contains("modal:")) << output.toStdString();
 }
 
 // Files the user keeps beside the data, whatever their names look like, stay at the start; a temporary file of a save

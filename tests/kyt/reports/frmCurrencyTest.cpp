@@ -282,12 +282,14 @@ TEST_F(frmCurrencyTest, SizeAndColumnWidthsAreKeptPerCrewMember) {
     {
         const auto window = Open();
         designed = window->size();
-        window->resize(designed + QSize(200, 100));
+        // Within the test's screen, which brings down a size saved larger than itself.
+        ASSERT_LT(designed.width() + 100, window->screen()->availableGeometry().width());
+        window->resize(designed + QSize(100, 100));
         window->grdCurrency->View()->horizontalHeader()->resizeSection(1, 180);
         window->cmdCancel->click();
     }
     const auto ann = Open();
-    EXPECT_EQ(ann->size(), designed + QSize(200, 100));
+    EXPECT_EQ(ann->size(), designed + QSize(100, 100));
     EXPECT_EQ(ann->grdCurrency->ColumnWidth(2), 180);
     // Stretched with the window: the grid and the buttons keep their distances to the edges.
     EXPECT_EQ(ann->cmdCancel->x() + ann->cmdCancel->width(), ann->width() - Twips::ToPixels(120));

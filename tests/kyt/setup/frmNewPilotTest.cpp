@@ -16,6 +16,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -90,6 +91,31 @@ TEST_F(frmNewPilotTest, ARefusedNameIsToldAndTheBoxEmptiedWithTheFocus) {
         EXPECT_EQ(QApplication::focusWidget(), dialog->txtName);
     }
     EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(created.isEmpty());
+}
+
+// The name of a damaged crew member, whom no list shows, is told as theirs with the load's text, in any letter case:
+// cut settings, or a folder in a file's place.
+TEST_F(frmNewPilotTest, ADamagedCrewMembersNameIsToldAsDamaged) {
+    MakeCrewMember(QStringLiteral("Cat"));
+    MakeCrewMember(QStringLiteral("Ben Carter"));
+    ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Cat.60C")).resize(100));
+    QFile::remove(DataFolder() + QStringLiteral("Ben Carter.60R"));
+    ASSERT_TRUE(QDir(DataFolder()).mkdir(QStringLiteral("Ben Carter.60R")));
+    Database().OpenDatabase(DataFolder());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    for (const char* typed : {"CAT", "cat", "ben carter"}) {
+        SCOPED_TRACE(typed);
+        const QString damaged = Database().DamagedPilotText(QString::fromLatin1(typed));
+        ASSERT_FALSE(damaged.isEmpty());
+        prompts->AnswerMessage(kytOK);
+        Enter(QString::fromLatin1(typed));
+        EXPECT_EQ(
+            prompts->Records().back().text,
+            QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no list: ") + damaged);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_TRUE(created.isEmpty());
 }
 

@@ -15,8 +15,10 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -24,6 +26,7 @@
 
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Main_module.h"
+#include "kyt/dialogs/frmInformationDialog.h"
 #include "kyt/dialogs/frmSecurity.h"
 #include "kyt/reports/frmCurrencyChk.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -31,6 +34,7 @@
 #include "kyt/summary/frmPilotSum.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/MenuItemArray.h"
+#include "kyt/toolkit/Twips.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -215,8 +219,10 @@ TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreTh
     EXPECT_EQ(status->text(), "Damaged, restore from a backup: Cat, Dan");
     const QStringList messages = Messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front(), "'Dan' cannot be opened: the file '" + DataFolder() +
-                                    "Dan.60C' is empty. Restore the crew member from a backup in the archive window.");
+    EXPECT_EQ(messages.front(),
+              "'Dan' cannot be opened: the file '" + DataFolder() +
+                  "Dan.60C' is empty. Restore the crew member from a backup with Archive / Transfer Data > "
+                  "Restore.");
     window->RefreshList();
     EXPECT_EQ(Messages().size(), 1);
 }
@@ -249,6 +255,101 @@ TEST_F(frmPilotSumTest, RefreshesBesideAnotherProgramsRenamesListTheCrewMemberWi
     EXPECT_GT(refreshes, 2);
     EXPECT_EQ(withoutAnn, 0);
     EXPECT_EQ(Messages(), QStringList());
+}
+
+// A damaged crew member, whom no row shows, is named as damaged with the load's text by the crew summary's rename, in
+// any letter case, and nothing is changed (New: frmNewPilotTest).
+TEST_F(frmPilotSumTest, ANameOfADamagedCrewMemberIsToldAsDamagedByRename) {
+    struct Case {
+        const char* damage;
+        std::function<void(const QString& folder)> make;
+        const char* typed;
+    };
+    const std::vector<Case> cases{
+        {"a settings file cut short", [](const QString& folder) { QFile(folder + "Cat.60C").resize(10); }, "CAT"},
+        {"a folder at the remarks", [](const QString& folder) { QDir(folder).mkdir("Cat.60R"); }, "cat"},
+    };
+    for (const Case& c : cases) {
+        MakeCrewMember("Ann");
+        MakeCrewMember("Cat");
+        QFile::remove(DataFolder() + "Cat.60R");
+        c.make(DataFolder());
+        Database().OpenDatabase(DataFolder());
+        const QString damaged = Database().DamagedPilotText("Cat");
+        ASSERT_FALSE(damaged.isEmpty()) << c.damage;
+        const auto before = kyttest::FolderBytes(DataFolder());
+        Open();
+        prompts->AnswerMessage(kytOK);
+        Select(1);
+        window->StartRename();
+        TypeNewName(QString::fromLatin1(c.typed));
+        ASSERT_FALSE(Messages().isEmpty()) << c.damage;
+        EXPECT_TRUE(Messages().back().contains("damaged crew member")) << Messages().back().toStdString();
+        EXPECT_TRUE(Messages().back().contains(damaged)) << c.damage;
+        EXPECT_EQ(Database().Pilots()->NewNameIsValid(QString::fromLatin1(c.typed)),
+                  Messages().back().chopped(QStringLiteral("\rPlease try again.").size()));
+        EXPECT_EQ(Grid().CellText(1, 1), "Ann");
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before) << c.damage;
+        window.reset();
+        QDir(DataFolder() + "Cat.60R").removeRecursively();
+        for (const QString& file : QDir(DataFolder()).entryList({"*.60?"}, QDir::Files))
+            QFile::remove(DataFolder() + file);
+        Database().OpenDatabase(DataFolder());
+    }
+}
+
+// A folder whose one crew member is damaged is no first start: the crew summary shows, with its status bar, and no
+// New box offers a name that is taken.
+TEST_F(frmPilotSumTest, AFolderOfOnlyDamagedCrewMembersOffersNoNewCrewMember) {
+    MakeCrewMember("Pat Pilot");
+    QFile(DataFolder() + "Pat Pilot.60C").resize(100);
+    Database().OpenDatabase(DataFolder());
+    Open();
+    window->DisplayNewPilotScreenIfNoPilotsExist();
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_EQ(window->lblDamaged->text(), "Damaged, restore from a backup: Pat Pilot");
+}
+
+// Forty damaged crew members: the status bar names the first and how many more, the window stays on a small screen,
+// and the list of them all scrolls.
+TEST_F(frmPilotSumTest, ManyDamagedCrewMembersKeepTheWindowOnTheScreenAndAreListedInFull) {
+    MakeCrewMember("Ann");
+    MakeDamagedCrew("Crew Member", 40);
+    Database().OpenDatabase(DataFolder());
+    ASSERT_EQ(Database().DamagedPilotNames().size(), 40);
+    Open();
+    window->Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->lblDamaged->text().endsWith("and 34 more")) << window->lblDamaged->text().toStdString();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumFortyDamaged");
+    prompts->AnswerModal([&](QDialog& dialog) {
+        kyttest::KytWidgetTest::Screenshot(dialog, "frmPilotSumDamagedList");
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+        const QString list = static_cast<frmInformationDialog&>(dialog).rtbInfo->toPlainText();
+        EXPECT_TRUE(list.contains("'Crew Member 01' cannot be opened") && list.contains("'Crew Member 40' cannot"));
+        dialog.accept();
+    });
+    window->cmdDamagedList->click();
+    const auto modals = prompts->RecordsOf(kyt::PromptKind::Modal);
+    ASSERT_EQ(modals.size(), 1u);
+    // The window closed keeps a width that fits the screen for the next start.
+    window->close();
+    window.reset();
+    Open();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+}
+
+// A size saved wider than the screen (3000 pixels, at x = -500), as a status bar of many names once widened the
+// window, opens on the screen.
+TEST_F(frmPilotSumTest, ASavedSizeWiderThanTheScreenOpensOnTheScreen) {
+    SaveSetting("FormSizePositions\\frmPilotSum", "Width", QString::number(Twips::FromPixels(3000)));
+    SaveSetting("FormSizePositions\\frmPilotSum", "Left", QString::number(Twips::FromPixels(-500)));
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+        << window->frameGeometry().x() << " " << window->frameGeometry().width();
 }
 
 // The working date reads whole at the window's first size under en_AU, whose short date has a two-digit year, with

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QSettings>
 #include <QWidget>
@@ -50,6 +51,18 @@ void KytWidgetTest::TearDown() {
 QString KytWidgetTest::MakeCrewMember(const QString& name) {
     m_database->Pilots()->Add(name)->Save();
     return m_database->Pilots()->Item(name)->Name();
+}
+
+void KytWidgetTest::MakeDamagedCrew(const QString& stem, int count) {
+    const auto name = [&stem](int number) { return stem + QStringLiteral(" %1").arg(number, 2, 10, QChar(u'0')); };
+    MakeCrewMember(name(1));
+    const QStringList files = QDir(DataFolder()).entryList({name(1) + QStringLiteral(".*")}, QDir::Files);
+    for (int number = 2; number <= count; ++number) {
+        for (const QString& file : files)
+            QFile::copy(DataFolder() + file, DataFolder() + name(number) + file.mid(name(1).size()));
+    }
+    for (int number = 1; number <= count; ++number)
+        QFile(DataFolder() + name(number) + QStringLiteral(".60C")).resize(0);
 }
 
 bool KytWidgetTest::LicenceAgreed() const {

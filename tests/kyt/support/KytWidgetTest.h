@@ -30,6 +30,9 @@ protected:
 
     // A crew member made and saved through the library; its name as the library keeps it.
     QString MakeCrewMember(const QString& name);
+    // Crew members "<stem> 01" to "<stem> <count>", each with an empty settings file, which a load lists as damaged;
+    // made as copies of one, since a crew member made through the library costs a password hash.
+    void MakeDamagedCrew(const QString& stem, int count);
     bool LicenceAgreed() const;
     kytdb::KytDatabase& Database();
 

@@ -117,7 +117,8 @@ TEST_F(FormRestoreTest, APlacementOffTheScreenOpensAtTheTopLeftCorner) {
     const int32_t h = ScreenHeight();
     const std::vector<Case> cases{
         {"on the screen", 3000, 1500, {3000, 1500, 6000, 4500}},
-        {"at the right limit", w - 1005, 1500, {w - 1005, 1500, 6000, 4500}},
+        // Partly past the edge, it comes in whole.
+        {"at the right limit", w - 1005, 1500, {w - 6000, 1500, 6000, 4500}},
         {"past the right limit", w - 990, 1500, {0, 0, 6000, 4500}},
         {"past the bottom limit", 3000, h - 990, {0, 0, 6000, 4500}},
         // A negative stored value is not applied: the designed one stays.
@@ -128,6 +129,30 @@ TEST_F(FormRestoreTest, APlacementOffTheScreenOpensAtTheTopLeftCorner) {
         StorePlacement("FormSizePositions\\frmMain", 0, c.top, c.left, 6000, 4500);
         auto window = Open("frmMain");
         EXPECT_EQ(Placement(*window), c.expected) << c.what;
+    }
+}
+
+// A placement saved on a larger screen, or of a window its content once widened, opens whole on this screen: 3000
+// pixels wide at x = -500, or past the right edge.
+TEST_F(FormRestoreTest, APlacementLargerThanTheScreenOrPartlyOffItOpensWholeOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        int32_t left;
+        int32_t width;
+        bool position;
+    } cases[] = {
+        {"3000 pixels wide at -500", Twips::FromPixels(-500), Twips::FromPixels(3000), true},
+        {"3000 pixels wide, size alone", Twips::FromPixels(-500), Twips::FromPixels(3000), false},
+        {"past the right edge", Twips::FromPixels(screen.width() - 100), 6000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorePlacement("FormSizePositions\\frmPilotSum", 0, 600, c.left, c.width, Twips::FromPixels(2000));
+        auto window = Open("frmPilotSum", QString(), c.position, true);
+        window->show();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().x() << " " << window->frameGeometry().width();
     }
 }
 

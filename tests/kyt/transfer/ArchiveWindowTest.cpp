@@ -1,5 +1,10 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -14,15 +19,20 @@
 #include <memory>
 #include <vector>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveWindows.h"
 #include "kyt/transfer/frmArchive.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "platform/zip/ZipReader.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/LoggedAircraft.h"
@@ -54,6 +64,13 @@ protected:
         for (const QString& name : QDir(output.path()).entryList({QStringLiteral("*.60?")}, QDir::Files))
             if (!stems.contains(QFileInfo(name).completeBaseName())) stems.append(QFileInfo(name).completeBaseName());
         return stems;
+    }
+    // A restore of every crew member of the folder, its one message answered.
+    void RunRestoreFrom(frmArchive& window, const QString& folder) {
+        window.tabArchive->setCurrentIndex(frmArchive::kRestoreTab);
+        window.cmbRestoreFrom->setEditText(folder);
+        prompts->AnswerMessage(kytOK);
+        window.cmdRestore->click();
     }
     void RunBackupTo(frmArchive& window, const QString& folder) {
         window.cmbBackupTo->setEditText(folder);
@@ -377,6 +394,149 @@ TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAl
     EXPECT_EQ(QDir(DataFolder() + QStringLiteral("Mine")).entryList({QStringLiteral("*.zip")}).size(), 1);
     window.tabArchive->setCurrentIndex(frmArchive::kAutomaticBackupTab);
     Screenshot(window, QStringLiteral("frmArchiveAutomaticBackup"));
+}
+
+// Of the folders the archive window backed up to, the advice names the newest that holds a whole copy of the damaged
+// crew member: a copy damaged there too is none.
+TEST_F(ArchiveWindowTest, TheNewestBackupFolderWithAWholeCopyIsNamed) {
+    QTemporaryDir older;
+    {
+        frmArchive window;
+        RunBackupTo(window, older.path());
+        RunBackupTo(window, output.path());
+    }
+    QFile day(older.filePath(QStringLiteral("Ann.60D")));
+    ASSERT_TRUE(day.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(day.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    day.close();
+    ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Ann.60C")).resize(100));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    const auto named = [](const QString& folder) {
+        return QStringLiteral(" The newest whole copy of 'Ann' is in the backup folder '") + folder +
+               QStringLiteral("': restore from that folder.");
+    };
+    const QString advice = BackupAdvice::DamagedText(QStringLiteral("ann"));
+    EXPECT_TRUE(advice.endsWith(named(output.path()))) << advice.toStdString();
+    ASSERT_TRUE(QFile(output.filePath(QStringLiteral("Ann.60C"))).resize(100));
+    EXPECT_TRUE(BackupAdvice::DamagedText(QStringLiteral("Ann")).endsWith(named(older.path())));
+}
+
+// A damaged crew member whose only whole copy is in an automatic backup: the advice names that zip with the steps,
+// Restore/Copy From on the zip's folder or on the zip tells what it is and the same steps, and following them
+// brings the crew member back whole, opening with their password.
+TEST_F(ArchiveWindowTest, TheOnlyWholeCopyInAnAutomaticBackupIsNamedWithStepsThatBringTheCrewMemberBack) {
+    MakeCrewMember(QStringLiteral("Cat"));
+    MKyt::GetDatabase().Pilots()->Item(QStringLiteral("Cat"))->SetPassword(QStringLiteral("meow"));
+    auto options = MKyt::GetDatabase().Options();
+    options->setAutomaticBackupFolder(output.path());
+    options->Save();
+    {
+        frmArchive window;
+        prompts->AnswerModal(nullptr);
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackupAllPilots->click();
+    }
+    const QStringList zips = QDir(output.path()).entryList({QStringLiteral("*.zip")});
+    ASSERT_EQ(zips.size(), 1);
+    const QString zip = output.filePath(zips.first());
+    ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Cat.60C")).resize(100));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    const QString advice = BackupAdvice::DamagedText(QStringLiteral("Cat"));
+    EXPECT_TRUE(advice.startsWith(MKyt::GetDatabase().DamagedPilotText(QStringLiteral("Cat"))));
+    EXPECT_TRUE(advice.endsWith(QStringLiteral(" The only whole copy of 'Cat' is in the automatic backup '") + zip +
+                                QStringLiteral("': unpack '") + zips.first() +
+                                QStringLiteral("' into a new folder, then Archive / Transfer Data > Restore from that "
+                                               "folder.")))
+        << advice.toStdString();
+
+    frmArchive restore;
+    for (const QString& chosen : {output.path(), zip}) {
+        RunRestoreFrom(restore, chosen);
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_TRUE(Messages().back().endsWith(BackupAdvice::UnpackSteps(zip))) << Messages().back().toStdString();
+        EXPECT_FALSE(Messages().back().contains(QStringLiteral("inserted")));
+    }
+
+    // The steps followed: the zip unpacked into a new folder, and a restore of Cat from there.
+    QTemporaryDir unpacked;
+    platform::ZipReader reader;
+    ASSERT_TRUE(reader.Open(zip));
+    for (int index = 0; index < reader.Entries().size(); ++index) {
+        ASSERT_TRUE(reader.Extract(index, unpacked.filePath(reader.Entries().at(index).name), 1 << 26));
+    }
+    restore.cmbRestoreFrom->setEditText(unpacked.path());
+    restore.chkPromptOnOverwriteRestore->setChecked(true);
+    restore.chkCopyConfigRestore->setChecked(true);
+    restore.chkSelectedPilotsToRestore->setChecked(true);
+    const auto cat = restore.lstRestore->findItems(QStringLiteral("Cat"), Qt::MatchExactly);
+    ASSERT_EQ(cat.size(), 1);
+    cat.first()->setCheckState(Qt::Checked);
+    const std::size_t asked = prompts->Records().size();
+    prompts->AnswerMessage(kytYes);
+    prompts->AnswerMessage(kytOK);
+    restore.cmdRestore->click();
+    ASSERT_GT(prompts->Records().size(), asked);
+    EXPECT_EQ(prompts->Records()[asked].text,
+              QStringLiteral("The crew member 'Cat' of the data folder is damaged: the file '") + DataFolder() +
+                  QStringLiteral("Cat.60C' is cut short (100 bytes). Replace their files with the whole copy from '") +
+                  unpacked.path() + QStringLiteral("'?"));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    EXPECT_TRUE(MKyt::GetDatabase().DamagedPilotNames().isEmpty()) << Messages().back().toStdString();
+    ASSERT_TRUE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
+    EXPECT_TRUE(MKyt::GetDatabase().Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("meow")));
+}
+
+// A restore over a damaged crew member with a folder in a file's place leaves them out with the load's words: move
+// it out first. Nothing is asked about them, and nothing of theirs changes.
+TEST_F(ArchiveWindowTest, ARestoreOverAFolderInACrewFilesPlaceSaysToMoveItOut) {
+    MakeCrewMember(QStringLiteral("Ben Carter"));
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ben Carter.*")}, QDir::Files))
+        QFile::copy(DataFolder() + name, output.filePath(name));
+    QFile::remove(DataFolder() + QStringLiteral("Ben Carter.60R"));
+    ASSERT_TRUE(QDir(DataFolder()).mkdir(QStringLiteral("Ben Carter.60R")));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    const QString damaged = MKyt::GetDatabase().DamagedPilotText(QStringLiteral("Ben Carter"));
+    ASSERT_FALSE(damaged.isEmpty());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    frmArchive window;
+    RunRestoreFrom(window, output.path());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().back().contains(QStringLiteral("Ben Carter: ") + damaged.chopped(1) + u'.'))
+        << Messages().back().toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+}
+
+// A rename of Bob that a program of another computer left unfinished holds his lock: a restore of Bob tells that
+// rename, by its own text, not a Kyt that has him open there; nothing is written.
+TEST_F(ArchiveWindowTest, ARestoreOfACrewMemberWhoseRenameAnotherComputerLeftTellsThatRename) {
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Bob.*")}, QDir::Files))
+        QFile::copy(DataFolder() + name, output.filePath(name));
+    const pid_t child = fork();
+    if (child == 0) {
+        kytdb::CrewMemberLock bob(DataFolder(), QStringLiteral("Bob"));
+        kytdb::CrewMemberLock robert(DataFolder(), QStringLiteral("Robert"));
+        if (!bob.TryAcquire() || !robert.TryAcquire()) _exit(4);
+        kytdb::CrewFilesChange::Rename(DataFolder(), QStringLiteral("Bob"), QStringLiteral("Robert"),
+                                       [](kytdb::CrewFilesChange::Step step) {
+                                           if (step == kytdb::CrewFilesChange::Step::Begun) raise(SIGKILL);
+                                       });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const QString& name : {QStringLiteral("Bob"), QStringLiteral("Robert")})
+        kyttest::WriteAll(DataFolder() + kytdb::CrewMemberLock::FileName(name), "4242\nkyt\notherpc\n");
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    const auto before = kyttest::FolderBytes(DataFolder());
+    frmArchive window;
+    RunRestoreFrom(window, output.path());
+    ASSERT_EQ(Messages().size(), 1);
+    const QString told = Messages().back();
+    EXPECT_TRUE(told.contains(QStringLiteral("rename")) && told.contains(QStringLiteral("otherpc")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("open in its main window"))) << told.toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
 }
 
 }  // namespace

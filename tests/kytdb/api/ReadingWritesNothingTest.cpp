@@ -181,14 +181,29 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 EXPECT_EQ(damaged, QStringLiteral("'Cat' cannot be opened: the file '") + Path("Cat" + extension) +
                                        QStringLiteral("' ") + reason +
                                        (inTheWay ? QStringLiteral(". Move it out of the data folder, then restore the "
-                                                                  "crew member from a backup in the archive window.")
-                                                 : QStringLiteral(". Restore the crew member from a backup in the "
-                                                                  "archive window.")));
+                                                                  "crew member from a backup with Archive / Transfer "
+                                                                  "Data > Restore.")
+                                                 : QStringLiteral(". Restore the crew member from a backup with "
+                                                                  "Archive / Transfer Data > Restore.")));
                 EXPECT_EQ(database.DamagedPilots(), QStringList{damaged});
                 EXPECT_THROW(database.Pilots()->Item(QStringLiteral("Cat")), KytError);
                 // No road writes over what is left of them: no rename, no new crew member of the name.
                 EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("Dog")), KytError);
                 EXPECT_THROW(database.Pilots()->Add(QStringLiteral("Cat"))->Save(), KytError);
+                // A new name of theirs, in any letter case, is refused as a damaged crew member's, with the load's
+                // text.
+                for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("CAT"), QStringLiteral("cat")}) {
+                    EXPECT_EQ(database.Pilots()->NewNameIsValid(name),
+                              QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no "
+                                             "list: ") +
+                                  damaged);
+                    try {
+                        database.Pilots()->Add(name)->Save();
+                        ADD_FAILURE() << "made " << name.toStdString();
+                    } catch (const KytError& error) {
+                        EXPECT_TRUE(error.Description().contains(damaged)) << error.Description().toStdString();
+                    }
+                }
                 EXPECT_TRUE(FolderState(folder) == before);
             }
             database.CloseDatabase();

@@ -130,6 +130,9 @@ TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
                 ADD_FAILURE() << "written without the lock";
             } catch (const KytError& error) {
                 EXPECT_TRUE(error.Description().contains(reason)) << error.Description().toStdString();
+                // The reason alone: permissions are not what keeps the file from being written.
+                EXPECT_FALSE(error.Description().contains(QStringLiteral("Check the permissions")))
+                    << error.Description().toStdString();
             }
         }
         EXPECT_EQ(database.Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kDay)->Remarks(), "before");

@@ -172,6 +172,15 @@ TEST_P(LinkedFileSaves, AreRefusedNamingTheFileAndLeaveTheOutsideFolderAsItWas) 
         // A settings file that is a link makes its crew member damaged: no save reaches them.
         EXPECT_FALSE(db.DamagedPilotText(QStringLiteral("Crew")).isEmpty());
         EXPECT_THROW(c.write.save(db), kytdb::KytError);
+    } else if (const QString damaged = db.DamagedPilotText(QFileInfo(file).completeBaseName()); !damaged.isEmpty()) {
+        // A day file that is a link to nothing lists its name as a damaged crew member's: a new crew member of the
+        // name is refused as theirs.
+        try {
+            c.write.save(db);
+            ADD_FAILURE() << "saved";
+        } catch (const kytdb::KytError& error) {
+            EXPECT_TRUE(error.Description().contains(damaged)) << error.Description().toStdString();
+        }
     } else {
         kyttest::ExpectKytError([&] { c.write.save(db); }, kytdb::ErrorNumber(kytdb::KytErrorCode::General),
                                 Refusal(InData(file), c.target == Target::Dangling));

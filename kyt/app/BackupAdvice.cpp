@@ -1,0 +1,196 @@
+#include "kyt/app/BackupAdvice.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/app/MKyt.h"
+#include "kyt/app/Main_module.h"
+#include "kyt/toolkit/RankedRegistryList.h"
+#include "kyt/toolkit/SettingsKeys.h"
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/core/PathLookup.h"
+#include "kytdb/data/CrewFileChecks.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/GlobalOptions.h"
+#include "platform/zip/ZipReader.h"
+
+namespace kyt::BackupAdvice {
+namespace {
+
+// What a message box holds on a 768-pixel screen: each text of a damaged crew member takes up to four lines.
+constexpr int kTextsShown = 5;
+// What a status bar holds beside the crew summary's own texts on a 1024-pixel screen.
+constexpr int kNamesShown = 6;
+// A settings file is a few kilobytes: more is no settings file.
+constexpr qint64 kSettingsBytesMost = 1 << 20;
+
+const QString kDayFile = QStringLiteral(".60D");
+const QString kZipPattern = QStringLiteral("*KYT Pilot Data.zip");
+const QString kRestore = QStringLiteral("Archive / Transfer Data > Restore");
+
+bool IsPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool SameFolder(const QString& one, const QString& other) {
+    return QDir::cleanPath(QDir(one).absolutePath()) == QDir::cleanPath(QDir(other).absolutePath());
+}
+
+// Their day and settings files are there, and every file of theirs reads as the library reads it.
+bool FolderHoldsWholeCopy(const QString& folder, const QString& name) {
+    for (const QString& extension : {kDayFile, kytdb::SetupOptionsAll::ConfigExtension()}) {
+        if (!IsPlainFile(kytdb::PathLookup::Resolve(folder, name + extension))) return false;
+    }
+    return kytdb::CrewFileChecks::CrewFilesProblem(folder, name).isEmpty();
+}
+
+// Of the folders the archive window backed up to or restored from, the one whose whole copy is newest (by the time
+// of its day file).
+std::optional<QString> NewestWholeFolder(const QString& name) {
+    RankedRegistryList folders;
+    folders.Initialize(QString::fromLatin1(SettingsKeys::kAppName), QString::fromLatin1(SettingsKeys::kArchivePathList),
+                       SettingsKeys::kArchivePathListMaximum);
+    std::optional<QString> newest;
+    QDateTime newestTime;
+    for (int32_t index = 1; index <= folders.Count(); ++index) {
+        const QString folder = folders.Item(index);
+        if (folder.trimmed().isEmpty() || SameFolder(folder, Main_module::DataFolder())) continue;
+        if (!FolderHoldsWholeCopy(folder, name)) continue;
+        const QDateTime time = QFileInfo(kytdb::PathLookup::Resolve(folder, name + kDayFile)).lastModified();
+        if (!newest || time > newestTime) {
+            newest = folder;
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+// The zip holds their day file and a settings file the library reads whole, at its top, as the automatic backup
+// writes them. Only the settings file, which a damage cuts most often, is unpacked to be looked at.
+bool ZipHoldsWholeCopy(const QString& zipPath, const QString& name) {
+    platform::ZipReader zip;
+    if (!zip.Open(zipPath)) return false;
+    const QString settingsName = name + kytdb::SetupOptionsAll::ConfigExtension();
+    bool day = false;
+    int settings = -1;
+    for (int index = 0; index < zip.Entries().size(); ++index) {
+        const auto& entry = zip.Entries().at(index);
+        if (entry.isFolder || entry.isLink) continue;
+        if (entry.name.compare(name + kDayFile, Qt::CaseInsensitive) == 0) day = true;
+        if (entry.name.compare(settingsName, Qt::CaseInsensitive) == 0) settings = index;
+    }
+    if (!day || settings < 0) return false;
+    QTemporaryDir scratch;
+    const QString unpacked = scratch.filePath(settingsName);
+    return scratch.isValid() && zip.Extract(settings, unpacked, kSettingsBytesMost) &&
+           kytdb::CrewFileChecks::CrewFileProblem(unpacked).isEmpty();
+}
+
+QString AutomaticBackupFolderNow() {
+    try {
+        const QString stored = MKyt::GetDatabase().Options()->AutomaticBackupFolder();
+        return stored.isEmpty() ? QString() : AutomaticBackupFolder::Resolve(Main_module::DataFolder(), stored);
+    } catch (const kytdb::KytError&) {
+        return QString();
+    }
+}
+
+// The automatic backups are named by their day, so the newest sorts last; a second of one day, "(2)", after it.
+QStringList AutomaticBackupsNewestFirst(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QStringList zips = QDir(folder).entryList({kZipPattern}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (QString& zip : zips) zip = QDir(folder).filePath(zip);
+    return zips;
+}
+
+std::optional<QString> NewestWholeZip(const QString& name) {
+    for (const QString& zip : AutomaticBackupsNewestFirst(AutomaticBackupFolderNow())) {
+        if (ZipHoldsWholeCopy(zip, name)) return zip;
+    }
+    return std::nullopt;
+}
+
+QString More(qsizetype count) {
+    return QStringLiteral("and %1 more").arg(count);
+}
+
+}  // namespace
+
+QString DamagedText(const QString& name) {
+    const QString text = MKyt::GetDatabase().DamagedPilotText(name);
+    if (text.isEmpty()) return text;
+    const kytdb::DamagedCrewMember* damaged = kytdb::Data::FindDamagedPilot(name);
+    const QString stored = damaged ? damaged->Name : name;
+    if (const auto folder = NewestWholeFolder(stored)) {
+        return text + QStringLiteral(" The newest whole copy of '") + stored +
+               QStringLiteral("' is in the backup folder '") + QDir::toNativeSeparators(*folder) +
+               QStringLiteral("': restore from that folder.");
+    }
+    if (const auto zip = NewestWholeZip(stored)) {
+        return text + QStringLiteral(" The only whole copy of '") + stored +
+               QStringLiteral("' is in the automatic backup '") + QDir::toNativeSeparators(*zip) +
+               QStringLiteral("': ") + UnpackSteps(*zip);
+    }
+    return text;
+}
+
+QString ScreenfulText(const QStringList& names) {
+    QStringList texts;
+    for (qsizetype index = 0; index < names.size() && index < kTextsShown; ++index) texts << DamagedText(names[index]);
+    if (names.size() > kTextsShown) {
+        texts << QStringLiteral("… ") + More(names.size() - kTextsShown) +
+                     QStringLiteral(
+                         " damaged crew members, whom the crew summary lists in full: the List... "
+                         "button in its status bar.");
+    }
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+QString NamesText(const QStringList& names) {
+    if (names.size() <= kNamesShown) return names.join(QStringLiteral(", "));
+    return names.first(kNamesShown).join(QStringLiteral(", ")) + u' ' + More(names.size() - kNamesShown);
+}
+
+std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name) {
+    const kytdb::DamagedCrewMember* listed = kytdb::Data::FindDamagedPilot(name);
+    if (!listed) return std::nullopt;
+    return kytdb::DamagedCrewMember::Find(QString(listed->Name));
+}
+
+QString ReplaceDamagedQuestion(const kytdb::DamagedCrewMember& damaged, const QString& folder) {
+    return QStringLiteral("The crew member '") + damaged.Name +
+           QStringLiteral("' of the data folder is damaged: the file '") + damaged.File + QStringLiteral("' ") +
+           damaged.Reason + QStringLiteral(". Replace their files with the whole copy from '") +
+           QDir::toNativeSeparators(QDir::cleanPath(folder)) + QStringLiteral("'?");
+}
+
+QString UnpackSteps(const QString& zipPath) {
+    return QStringLiteral("unpack '") + QFileInfo(zipPath).fileName() + QStringLiteral("' into a new folder, then ") +
+           kRestore + QStringLiteral(" from that folder.");
+}
+
+QString ZipRestoreText(const QString& path) {
+    const QFileInfo chosen(path);
+    if (chosen.isFile() && path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
+        return QStringLiteral("'") + QDir::toNativeSeparators(path) +
+               QStringLiteral("' is a zip file, such as an automatic backup, which no restore reads as it is: ") +
+               UnpackSteps(path);
+    }
+    if (!chosen.isDir()) return QString();
+    const QStringList zips = AutomaticBackupsNewestFirst(path);
+    if (zips.isEmpty()) return QString();
+    return QStringLiteral("The folder '") + QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               "' holds automatic backups, zip files, which no restore reads as they are. To restore from "
+               "the newest, ") +
+           UnpackSteps(zips.first());
+}
+
+}  // namespace kyt::BackupAdvice

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "kytdb/records/DamagedCrewMember.h"
+
+// What a user can follow to get a damaged crew member back from the backups they have: where a whole copy of them
+// is (a backup folder the archive window used, or an automatic backup's zip, which must be unpacked first, since no
+// restore reads a zip), and the steps by the menu's words. The backups are looked at only when a message is made.
+namespace kyt::BackupAdvice {
+
+// The load's text of the damaged crew member, with where the newest whole copy of them is and how to restore it;
+// empty when the name is no damaged crew member's.
+QString DamagedText(const QString& name);
+
+// The texts of the damaged crew members that fit a message on the smallest screen, and "… and 12 more …" for the
+// rest, which the crew summary lists.
+QString ScreenfulText(const QStringList& names);
+
+// The same names for a status bar: the first few, and "and 12 more".
+QString NamesText(const QStringList& names);
+
+// What to do with a chosen restore folder that is an automatic backup's zip, or a folder that holds such zips and
+// no crew member; empty for any other path.
+QString ZipRestoreText(const QString& path);
+
+// What damages the crew member now, by a look at their files, when the last load listed them as damaged (in any
+// letter case); nothing otherwise. Under the crew member's lock, what it finds holds.
+std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name);
+
+// The question before a whole copy from the folder replaces the damaged crew member's files: what is damaged, and
+// whether to replace them.
+QString ReplaceDamagedQuestion(const kytdb::DamagedCrewMember& damaged, const QString& folder);
+
+// The steps for one automatic backup's zip: unpack it into a new folder, then restore from that folder.
+QString UnpackSteps(const QString& zipPath);
+
+}  // namespace kyt::BackupAdvice
