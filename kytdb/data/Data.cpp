@@ -647,12 +647,6 @@ void RefreshTableOnce() {
     LoadWithRollback([&] { table.Run(); }, [&] { table.Restore(); });
 }
 
-QStringList TableNames() {
-    QStringList names;
-    for (const PilotTableEntry& entry : PilotTable()) names << entry.Name;
-    return names;
-}
-
 // Whether another program moved crew members while the folder was read: one of the listing was gone at their
 // reading, or crew members that stood before are no longer listed, fewer new ones standing in their place, while a
 // change that names them is under way. A rename takes the day file out first and lands it last, so that a listing
