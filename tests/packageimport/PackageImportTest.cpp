@@ -723,7 +723,8 @@ TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMake
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     EXPECT_TRUE(prompts.asked.isEmpty());
     ASSERT_EQ(prompts.told.size(), 1);
-    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("is a folder. Move it out of the data folder"));
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("Cat.60R' is a folder"));
+    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("ove it out of the data folder"));
     EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
 
     ASSERT_TRUE(data.rmdir(QStringLiteral("Cat.60R")));
