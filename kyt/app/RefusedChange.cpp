@@ -31,6 +31,8 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
 }  // namespace
 
 QString HeldElsewhereText(const kytdb::CrewMemberLock& lock) {
+    // Something at the lock's name, or a lock file this user may not write: that cause, not a holder.
+    if (!lock.Problem().isEmpty()) return lock.RefusalText();
     const QString program = lock.HeldBy().program;
     if (program == QLatin1String(DesktopIdentity::kProgramEntry)) {
         return lock.HeldByText() +
