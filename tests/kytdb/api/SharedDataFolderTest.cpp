@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -32,6 +31,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
@@ -218,8 +218,8 @@ TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {
 TEST_F(SharedDataFolderTest, AnOpeningThatCompletesNothingNeitherWaitsForTheSharedFilesNorWritesThem) {
     const QString options = dir.filePath(QStringLiteral("GlobalOptions.dat"));
     const QByteArray before = kyttest::ReadAll(options);
-    QLockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
-    ASSERT_TRUE(otherProgramsChange.tryLock(0));
+    kytdb::LockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
+    ASSERT_EQ(otherProgramsChange.Take(), kytdb::LockFile::State::Held);
     int waits = 0;
     const auto previous = SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
         ++waits;
