@@ -18,6 +18,8 @@
 //   stopped-save <folder> <crew> <call> <day> <text>  opens the folder and saves the remark as hold-save does,
 //                                without holding the crew member before, so that the save takes their lock; stopped at
 //                                that call of the system in its taking ("stopped") until it reads a line
+//   view <folder> <rounds>       opens the folder and refreshes it that many times, as a window that only shows it;
+//                                says "viewed <crew>,..." or "error <text>"
 //   remarks <folder> <crew> <day>...  says "remark <day> <text>" of each day
 //   look <folder> <crew>         looks at the crew member's lock without taking it, every few milliseconds, until its
 //                                standard input closes; says "looked <n>"
@@ -188,6 +190,23 @@ int StoppedSave(const QString& folder, const QString& crew, const QString& call,
     return 0;
 }
 
+int View(const QString& folder, int rounds) {
+    try {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        for (int round = 0; round < rounds; ++round) {
+            database.Refresh();
+            ::usleep(3000);
+        }
+        QStringList crew;
+        for (int32_t i = 1; i <= database.Pilots()->Count(); ++i) crew << database.Pilots()->Item(i)->Name();
+        Say(QStringLiteral("viewed ") + crew.join(u','));
+    } catch (const kytdb::KytError& error) {
+        Say(QStringLiteral("error ") + error.Description());
+    }
+    return 0;
+}
+
 int Remarks(const QString& folder, const QString& crew, const QStringList& days) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -252,6 +271,7 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("stopped-save") && args.size() == 6)
             return StoppedSave(folder, args[2], args[3], args[4].toInt(), args[5]);
         if (command == QStringLiteral("look")) return Look(folder, args[2]);
+        if (command == QStringLiteral("view")) return View(folder, args[2].toInt());
         if (command == QStringLiteral("remarks")) return Remarks(folder, args[2], args.mid(3));
     } catch (const kytdb::KytError& error) {
         Say(QStringLiteral("error ") + error.Description());
