@@ -162,6 +162,8 @@ TEST_F(LockNameRoads, EveryRoadIsRefusedWithTheEntryNamedAndNothingChanges) {
                     }
                     const QString otherFile = QDir(root.path()).filePath(QStringLiteral("other-%1").arg(number));
                     kyttest::WriteAll(otherFile, "another user's file");
+                    // The lock file the seeding saves made gives way to the entry.
+                    QFile::remove(path);
                     ASSERT_TRUE(kind.make(path, otherFile));
                     const auto before = Entries(folder, planted);
                     QString refusal;
