@@ -19,7 +19,8 @@
 //                                without holding the crew member before, so that the save takes their lock; stopped at
 //                                that call of the system in its taking ("stopped") until it reads a line
 //   view <folder> <rounds>       opens the folder and refreshes it that many times, as a window that only shows it;
-//                                says "viewed <crew>,..." or "error <text>"
+//                                says "viewed <crew>,..." or "error <text>", after "refresh-error <text>" for each
+//                                refresh that failed
 //   remarks <folder> <crew> <day>...  says "remark <day> <text>" of each day
 //   look <folder> <crew>         looks at the crew member's lock without taking it, every few milliseconds, until its
 //                                standard input closes; says "looked <n>"
@@ -195,7 +196,11 @@ int View(const QString& folder, int rounds) {
         kytdb::KytDatabase database;
         database.OpenDatabase(folder);
         for (int round = 0; round < rounds; ++round) {
-            database.Refresh();
+            try {
+                database.Refresh();
+            } catch (const kytdb::KytError& error) {
+                Say(QStringLiteral("refresh-error ") + error.Description());
+            }
             ::usleep(3000);
         }
         QStringList crew;

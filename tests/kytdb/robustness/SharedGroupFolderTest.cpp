@@ -347,6 +347,8 @@ TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
     ::chown(QFile::encodeName(target).constData(), kUserB.uid, kUserB.ownGroup);
     ::chmod(QFile::encodeName(target).constData(), 0600);
     const QString lock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+    // The lock file the seeding made gives way to the link.
+    QFile::remove(lock);
     ASSERT_TRUE(QFile::link(target, lock));
     const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
     EXPECT_EQ(Said(load, QStringLiteral("crew-lock")),
