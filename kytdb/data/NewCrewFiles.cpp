@@ -67,6 +67,12 @@ QString HeldElsewhereText(const CrewMemberLock& lock, bool making) {
 void RefuseMadeElsewhere(CrewMemberLock& lock, const QString& name) {
     if (!QFileInfo(Data::InDataFolder(name + QStringLiteral(".60D"))).isFile()) return;
     lock.Release();
+    // A making that is alive in another program (a restore's journal, its lock held) is told as such, not as a
+    // change that waits to be taken back.
+    ChangeJournal::Kind kind{};
+    const QString kept = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name, &kind);
+    if (!kept.isEmpty() && kind == ChangeJournal::Kind::Restore && !lock.Look() && lock.Problem().isEmpty())
+        Raise(HeldElsewhereText(lock, true));
     Data::RefuseNameKeptForChange(name);
     Data::RefuseNameMadeElsewhere(name);
 }

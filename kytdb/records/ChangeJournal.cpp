@@ -825,7 +825,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     // writing. Every change holds its crew members' locks until its working folder is gone, so a lock found free
     // with the working folder still there is that of a change whose program ended.
     const auto take = [&](CrewMemberLock& lock) {
-        if (lock.Look()) return FolderHandle(dataFolder).Sub(folderName).IsOpen() && lock.TryAcquire();
+        if (lock.Look())
+            return FolderHandle(dataFolder).TypeOf(folderName) != FolderHandle::EntryType::Missing && lock.TryAcquire();
         return thisProgramsLocks && lock.HeldByThisProgram();
     };
     CrewMemberLock lock(dataFolder, crewName);

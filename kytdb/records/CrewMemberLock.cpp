@@ -109,6 +109,11 @@ bool CrewMemberLock::TryAcquire() {
         m_holder = ThisProgram();
         return false;
     }
+    // A folder where this program may make no lock file is only viewed, whatever lock files stand there already.
+    if (LockedWrites::FolderLockFailure(m_folder) != 0) {
+        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
+        return false;
+    }
     auto lock = std::make_unique<LockFile>(m_path);
     const LockFile::State state = lock->Take();
     if (state != LockFile::State::Held) return Refused(state, lock->HeldBy(), lock->Problem());

@@ -28,7 +28,11 @@ QByteArray ReadAll(const QString& path) {
 std::map<QString, QByteArray> FolderBytes(const QString& folder) {
     std::map<QString, QByteArray> files;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) files[name] = ReadAll(dir.filePath(name));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        // A lock file says who took it last, and stays once made: no data.
+        if (name.endsWith(QStringLiteral(".kytlock")) || name == QStringLiteral(".kytfolder.lock")) continue;
+        files[name] = ReadAll(dir.filePath(name));
+    }
     return files;
 }
 

@@ -168,7 +168,12 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 // No road writes over what is left of them: no rename, no new crew member of the name.
                 EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("Dog")), KytError);
                 EXPECT_THROW(database.Pilots()->Add(QStringLiteral("Cat"))->Save(), KytError);
-                EXPECT_TRUE(FolderState(folder) == before);
+                // Only the lock files those roads took, which stay once made and name their last taker.
+                const auto withoutLocks = [](std::map<QString, QString> state) {
+                    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+                    return state;
+                };
+                EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
             }
             database.CloseDatabase();
         }

@@ -287,9 +287,10 @@ TEST_F(SharedDataFolderTest, ACrewMemberOpenInAnotherProgramIsNeitherRenamedNorD
     EXPECT_EQ(kyttest::ReadAll(dir.filePath(QStringLiteral("Smith.60D"))), days);
     other.Release();
     kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Smith")));
+    // Only the lock file stays.
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("smith"), Qt::CaseInsensitive),
-        QStringList());
+        QStringList{QStringLiteral(".smith.kytlock")});
 }
 
 // A program about to make or open a crew member of the new name holds that name: the rename waits for it.
