@@ -109,8 +109,10 @@ bool CrewMemberLock::TryAcquire() {
         m_holder = ThisProgram();
         return false;
     }
-    // A folder where this program may make no lock file is only viewed, whatever lock files stand there already.
+    // A folder where this program may make no lock file is only viewed, whatever lock files stand there already:
+    // a look names a living holder.
     if (LockedWrites::FolderLockFailure(m_folder) != 0) {
+        if (!Look() && m_problem.isEmpty()) return false;
         m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
         return false;
     }

@@ -45,7 +45,11 @@ std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFil
         const QFileInfo info = it.nextFileInfo();
         const QString name = root.relativeFilePath(info.filePath());
         if (!withLockFiles && name.endsWith(QStringLiteral("lock"))) continue;
-        if (info.isSymLink()) {
+        // A lock file stays once made and names its last taker: only that it is there counts.
+        const bool lockFile = name.endsWith(QStringLiteral(".kytlock")) || name.endsWith(QStringLiteral(".kytfolder.lock"));
+        if (lockFile && info.isFile() && !info.isSymLink()) {
+            entries[name] = "<lock file>";
+        } else if (info.isSymLink()) {
             entries[name] = "<link to " + info.symLinkTarget().toStdString() + '>';
         } else if (info.isDir()) {
             entries[name] = "<folder>";

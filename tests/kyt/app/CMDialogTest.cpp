@@ -247,6 +247,7 @@ QStringList LeftOf(const QString& folder, const QString& name) {
     QStringList found;
     for (const QString& entry :
          QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.endsWith(QStringLiteral("lock"))) continue;
         if (entry.startsWith(name + u'.', Qt::CaseInsensitive) || entry.startsWith(QStringLiteral(".kyt")) ||
             entry.endsWith(QStringLiteral(".copying")))
             found << entry;
