@@ -33,13 +33,13 @@ constexpr qint64 kMostRead = 4096;
 // but anything else stands where a lock of those versions would be, and is a lock nobody can take, as at the name.
 const QString kOldRemovalSuffix = QStringLiteral(".rmlock");
 
-std::function<void(const char*)>& StepHook() {
-    static std::function<void(const char*)> hook;
+std::function<int(const char*)>& StepHook() {
+    static std::function<int(const char*)> hook;
     return hook;
 }
 
-void Step(const char* call) {
-    if (StepHook()) StepHook()(call);
+int Step(const char* call) {
+    return StepHook() ? StepHook()(call) : 0;
 }
 
 // The folders whose file system refused a lock, with the system's reason.
@@ -154,7 +154,7 @@ LockFile::~LockFile() {
     Release();
 }
 
-void LockFile::SetStepHook(std::function<void(const char* call)> hook) {
+void LockFile::SetStepHook(std::function<int(const char* call)> hook) {
     StepHook() = std::move(hook);
 }
 
@@ -226,10 +226,10 @@ LockFile::State LockFile::Take() {
     }
     // Another user of a folder its group shares must be able to open it for writing, to take its lock.
     if (made) SharedFolderMode::Apply(fd, FolderOf(m_path));
-    Step("lock");
+    const int injected = Step("lock");
     struct flock lock = WholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        const int error = errno;
+    if (injected != 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int error = injected != 0 ? injected : errno;
         if (error == EAGAIN || error == EACCES) {
             m_holder = ReadHolder(fd);
             return Fail(State::HeldElsewhere, fd);

@@ -71,8 +71,9 @@ public:
     static QByteArray Contents();
 
     // Tests only: called before each call of the system that Take makes, with its name ("look-old", "open", "fstat",
-    // "lock", "write"), so that a test can stop a taker there. Empty by default.
-    static void SetStepHook(std::function<void(const char* call)> hook);
+    // "lock", "write"), so that a test can stop a taker there; an error number it returns at "lock" stands for the
+    // system's answer (as a file system without locks gives it), 0 lets the call be made. Empty by default.
+    static void SetStepHook(std::function<int(const char* call)> hook);
 
 private:
     State Fail(State state, int fd);

@@ -182,10 +182,11 @@ int StoppedSave(const QString& folder, const QString& crew, const QString& call,
     const std::string stopAt = call.toStdString();
     bool stopped = false;
     kytdb::LockFile::SetStepHook([&](const char* at) {
-        if (stopped || stopAt != at) return;
+        if (stopped || stopAt != at) return 0;
         stopped = true;
         Say(QStringLiteral("stopped"));
         ReadLine();
+        return 0;
     });
     SaveRemark(database, crew, day, text);
     return 0;
