@@ -263,10 +263,11 @@ LockFile::State LockFile::Look(const QString& path, Holder* holder, QString* pro
         if (problem) *problem = std::move(text);
         return state;
     };
-    if (QString odd = OddOldRemovalLock(path); !odd.isEmpty()) return tell(State::NotALock, odd);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | kOpenFlags);
     if (fd < 0) {
         const int error = errno;
+        // Nobody holds a lock whose file is missing (a taking still meets what stands at the old removal lock's
+        // name): one call of the system, as a write that no program holds asks.
         if (error == ENOENT) return State::Free;
         if (OpenMetOddEntry(error)) return tell(State::NotALock, ErrorDescriptions::NotALockFile(path, OddKind(path)));
         // A lock file this user may not read tells nothing: it is taken for held.
@@ -275,6 +276,10 @@ LockFile::State LockFile::Look(const QString& path, Holder* holder, QString* pro
     if (const QString odd = OddKindOfOpen(fd, path); !odd.isEmpty()) {
         ::close(fd);
         return tell(State::NotALock, ErrorDescriptions::NotALockFile(path, odd));
+    }
+    if (QString odd = OddOldRemovalLock(path); !odd.isEmpty()) {
+        ::close(fd);
+        return tell(State::NotALock, odd);
     }
     struct flock lock = WholeFile(F_WRLCK);
     State state = State::Free;
