@@ -56,7 +56,9 @@ Target KnownTarget(const QString& path) {
 
 // A lock of the crew member that another program holds, or that nobody can take: its reason. A lock no program
 // holds is only looked at, so that a write of a program that takes no locks goes ahead as before.
-QString CrewLockRefusal(const QString& folder, const QString& crew) {
+QString CrewLockRefusal(const QString& folder, const QString& crew, const QString& lockPath) {
+    // The common answer first, at the cost of one look: nobody holds it.
+    if (LockFile::Look(lockPath) == LockFile::State::Free) return {};
     CrewMemberLock lock(folder, crew);
     if (lock.Look() || lock.HeldByThisProgram()) return {};
     if (!lock.Problem().isEmpty()) return lock.RefusalText();
@@ -136,7 +138,7 @@ QString Refusal(const QString& path) {
     }
     if (target.crew.isEmpty()) return {};
     if (QString gone = GoneCrewMemberRefusal(target.folder, target.crew); !gone.isEmpty()) return gone;
-    return CrewLockRefusal(target.folder, target.crew);
+    return CrewLockRefusal(target.folder, target.crew, target.lockPath);
 }
 
 }  // namespace kytdb::LockedWrites
