@@ -32,6 +32,8 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
 }  // namespace
 
 QString HeldElsewhereText(const kytdb::CrewMemberLock& lock, const QString& folder) {
+    // Something at the lock's name, or a lock file this user may not write: that cause, not a holder.
+    if (!lock.Problem().isEmpty()) return lock.RefusalText();
     // A change of the name that another program, or a program of another computer, left unfinished holds the lock
     // for itself: its own text tells it, not a crew member open there.
     const QString changed = folder.isEmpty() ? kytdb::Data::GetDataDirectory() : folder;

@@ -26,9 +26,7 @@ void CheckNewName(const QString& oldName, const QString& newName) {
 // Renaming or deleting the files of a crew member that another program has open would lose what that program
 // writes next: the lock is taken for the change, unless this program itself holds it.
 void TakeForChange(CrewMemberLock& lock) {
-    if (!lock.HeldElsewhere()) return;
-    ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                  lock.HeldByText() + QStringLiteral(". Please close it there and try again."));
+    if (lock.HeldElsewhere()) ErrorDescriptions::RaiseError(KytErrorCode::General, lock.RefusalText());
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ QString Pilots::NewNameIsValid(const QString& strNewName) const {
 
 QString Pilots::InUseElsewhere(const QString& strName) const {
     CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(strName));
-    return lock.HeldElsewhere() ? lock.HeldByText() : QString();
+    return lock.HeldElsewhere() ? lock.CauseText() : QString();
 }
 
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {

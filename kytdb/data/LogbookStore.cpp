@@ -153,8 +153,7 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
     PilotTableEntry& pilot = GetPilotEntry(PilotPositionOrSubscriptError(pilotName));
     lock.emplace(GetDataDirectory(), pilot.Name);
     if (lock->HeldElsewhere()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
+        ErrorDescriptions::RaiseError(KytErrorCode::General, lock->RefusalText());
     }
     // Under the lock, which a rename or a delete in another program takes too.
     RefuseGonePilot(pilot.Name);

@@ -14,7 +14,6 @@
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/LogbookPendingDays.h"
 
 namespace kytdb {
@@ -68,6 +67,12 @@ QString HeldElsewhereText(const CrewMemberLock& lock, bool making) {
 void RefuseMadeElsewhere(CrewMemberLock& lock, const QString& name) {
     if (!QFileInfo(Data::InDataFolder(name + QStringLiteral(".60D"))).isFile()) return;
     lock.Release();
+    // A making that is alive in another program (a restore's journal, its lock held) is told as such, not as a
+    // change that waits to be taken back.
+    ChangeJournal::Kind kind{};
+    const QString kept = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name, &kind);
+    if (!kept.isEmpty() && kind == ChangeJournal::Kind::Restore && !lock.Look() && lock.Problem().isEmpty())
+        Raise(HeldElsewhereText(lock, true));
     Data::RefuseNameKeptForChange(name);
     Data::RefuseNameMadeElsewhere(name);
 }
@@ -93,13 +98,15 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
     RefuseMadeElsewhere(lock, name);
     const bool held = lock.TryAcquire();
     if (!held && lock.Problem().isEmpty()) RefuseHeldElsewhere(lock, name);
+    // Something at the lock's name that is no lock file, or a lock file this user may not write: that cause alone.
+    if (!held && lock.Refuses()) Raise(lock.RefusalText());
     // A change whose program ended is ended first: a rename's files may take the name, and a making cut short is
     // taken back, leaving nothing under it.
     Data::RefuseNameKeptForChange(name);
     RefuseMadeElsewhere(lock, name);
     // Without the lock another program could make the same name at once: a folder where no lock file can be made
     // is only viewed. Elsewhere (a full disk) the first file's write tells why.
-    if (!held && !lock.Problem().isEmpty() && !LockedWrites::FolderTakesLocks(Data::GetDataDirectory())) {
+    if (!held) {
         Raise(u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
               QStringLiteral(", and this program only views the folder without it."));
     }

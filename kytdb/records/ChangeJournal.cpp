@@ -821,8 +821,13 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
     if (thisProgramsLocks && RunningHere::Contains(folderName)) thisProgramsLocks = false;
+    // Looked at before it is taken: a load beside another program's change takes no lock and opens no lock file for
+    // writing. Every change holds its crew members' locks until its working folder is gone, so a lock found free
+    // with the working folder still there is that of a change whose program ended.
     const auto take = [&](CrewMemberLock& lock) {
-        return lock.TryAcquire() || (thisProgramsLocks && lock.HeldByThisProgram());
+        if (lock.Look())
+            return FolderHandle(dataFolder).TypeOf(folderName) != FolderHandle::EntryType::Missing && lock.TryAcquire();
+        return thisProgramsLocks && lock.HeldByThisProgram();
     };
     CrewMemberLock lock(dataFolder, crewName);
     if (!take(lock)) {

@@ -13,6 +13,7 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -111,6 +112,19 @@ SharedFilesHeld HoldSharedFiles(const QString& dataFolder) {
     return held;
 }
 
+// Every name the change touches is held, by the caller or here for the change: a name another program holds, or whose
+// lock nobody can take (anything at its name that is no lock file, a folder that takes no locks), is refused before
+// anything moves.
+QString HoldNames(const QString& dataFolder, const QStringList& names, std::vector<std::unique_ptr<CrewMemberLock>>& held) {
+    for (const QString& name : names) {
+        if (CrewMemberLock::HeldHere(dataFolder, name)) continue;
+        auto lock = std::make_unique<CrewMemberLock>(dataFolder, name);
+        if (!lock->TryAcquire()) return lock->RefusalText();
+        held.push_back(std::move(lock));
+    }
+    return {};
+}
+
 QString NotDeleted(const QString& name, const QString& problem) {
     return u'\'' + name + QStringLiteral("' was not deleted: ") + problem;
 }
@@ -119,6 +133,8 @@ QString NotDeleted(const QString& name, const QString& problem) {
 
 QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
                                 const StepObserver& observer) {
+    std::vector<std::unique_ptr<CrewMemberLock>> held;
+    if (const QString refused = HoldNames(dataFolder, {oldName, newName}, held); !refused.isEmpty()) return refused;
     for (const QString& name : {oldName, newName}) {
         if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
     }
@@ -153,6 +169,8 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
 }
 
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
+    std::vector<std::unique_ptr<CrewMemberLock>> held;
+    if (const QString refused = HoldNames(dataFolder, {name}, held); !refused.isEmpty()) return NotDeleted(name, refused);
     if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
     const auto shared = HoldSharedFiles(dataFolder);
     if (!shared.problem.isEmpty()) return NotDeleted(name, shared.problem);

@@ -1,16 +1,15 @@
 #include "kytdb/records/CrewMemberLock.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
+#include <QList>
 #include <QMutex>
 #include <QSysInfo>
-#include <QThread>
 #include <atomic>
 
 #include "kytdb/core/BoundedMemo.h"
-#include "kytdb/records/AbandonedLockFile.h"
+#include "kytdb/records/LeftoverFiles.h"
+#include "kytdb/records/LockedWrites.h"
 
 namespace kytdb {
 namespace {
@@ -51,6 +50,12 @@ CrewMemberLock* HolderInThisProgram(const QString& path) {
     return Held().byPath.value(path, nullptr);
 }
 
+// The holder this program's own lock file names.
+CrewMemberLock::Holder ThisProgram() {
+    const QList<QByteArray> lines = LockFile::Contents().split('\n');
+    return {QString::fromUtf8(lines.value(3)), QString::fromUtf8(lines.value(4)), QString::fromUtf8(lines.value(2))};
+}
+
 }  // namespace
 
 CrewMemberLock::CrewMemberLock(const QString& folder, const QString& name)
@@ -69,7 +74,30 @@ bool CrewMemberLock::IsLockFileName(const QString& fileName) {
 }
 
 bool CrewMemberLock::HeldElsewhere() {
-    return !TryAcquire() && !HeldByThisProgram() && m_problem.isEmpty();
+    return !TryAcquire() && Refuses();
+}
+
+bool CrewMemberLock::Refuses() const {
+    if (IsHeld() || HeldByThisProgram()) return false;
+    // Where no lock can be had in the whole folder, every write of it is refused all the same: the caller views.
+    return m_notALock || m_problem.isEmpty() || LockedWrites::FolderTakesLocks(m_folder);
+}
+
+QString CrewMemberLock::CauseText() const {
+    if (m_problem.isEmpty()) return HeldByText();
+    return u'\'' + m_name + QStringLiteral("' is open for viewing only: ") + m_problem +
+           QStringLiteral(", so this program changes none of their files");
+}
+
+QString CrewMemberLock::RefusalText() const {
+    return m_problem.isEmpty() ? HeldByText() + QStringLiteral(". Please close it there and try again.") : CauseText();
+}
+
+bool CrewMemberLock::Refused(LockFile::State state, const LockFile::Holder& holder, const QString& problem) {
+    m_holder = holder;
+    if (state != LockFile::State::HeldElsewhere) m_problem = problem;
+    m_notALock = state == LockFile::State::NotALock;
+    return false;
 }
 
 bool CrewMemberLock::TryAcquire() {
@@ -78,53 +106,43 @@ bool CrewMemberLock::TryAcquire() {
     m_problem.clear();
     m_notALock = false;
     if (HolderInThisProgram(m_path)) {
-        m_holder = {QSysInfo::machineHostName(), QFileInfo(m_path).owner(), {}};
+        m_holder = ThisProgram();
         return false;
     }
-    // A folder, a FIFO or a link at the lock's name holds nobody: it is named, and the crew member is only viewed.
-    if (QString odd = AbandonedLockFile::NotALock(m_path); !odd.isEmpty()) {
-        m_problem = std::move(odd);
-        m_notALock = true;
+    // A folder where this program may make no lock file is only viewed, whatever lock files stand there already:
+    // a look names a living holder.
+    if (LockedWrites::FolderLockFailure(m_folder) != 0) {
+        if (!Look() && m_problem.isEmpty()) return false;
+        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
         return false;
     }
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // A program may keep a crew member open for days: only the death of the holding process frees the lock,
-    // never its age.
-    m_lock->setStaleLockTime(kStaleAfter);
-    if (AbandonedLockFile::TryLock(*m_lock, m_path, &m_inPlace)) {
-        static std::atomic<quint64> holds{0};
-        m_holdNumber = ++holds;
+    auto lock = std::make_unique<LockFile>(m_path);
+    const LockFile::State state = lock->Take();
+    if (state != LockFile::State::Held) return Refused(state, lock->HeldBy(), lock->Problem());
+    m_lock = std::move(lock);
+    static std::atomic<quint64> holds{0};
+    m_holdNumber = ++holds;
+    {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
-        return true;
     }
-    // The file of a holder that has ended, which stays in a folder that takes no change, holds nobody: no lock can be
-    // made there.
-    if (m_lock->error() == QLockFile::LockFailedError && !AbandonedLockFile::StaysWithoutHolder(m_path)) {
-        ReadHolder();
-    } else {
-        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
-    }
-    m_lock.reset();
-    return false;
+    LeftoverFiles::RemoveUnder(m_path);
+    return true;
 }
 
-// A holder writes its name into the lock file a moment after making it: a file caught in between is read again for
-// up to that moment (well under a second) before its holder is named as unknown.
-void CrewMemberLock::ReadHolder() {
-    constexpr int kReadings = 20;
-    constexpr unsigned long kBetweenReadingsMs = 50;
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    // Looked at before each reading: QLockFile would wait for ever on a FIFO put at the name meanwhile.
-    for (int reading = 1; AbandonedLockFile::NotALock(m_path).isEmpty() &&
-                          !m_lock->getLockInfo(&pid, &host, &application) && reading < kReadings;
-         ++reading) {
-        if (!QFileInfo::exists(m_path)) break;
-        QThread::msleep(kBetweenReadingsMs);
+bool CrewMemberLock::Look() {
+    if (IsHeld()) return true;
+    m_holder = {};
+    m_problem.clear();
+    m_notALock = false;
+    if (HolderInThisProgram(m_path)) {
+        m_holder = ThisProgram();
+        return false;
     }
-    m_holder = {host, QFileInfo(m_path).owner(), application};
+    LockFile::Holder holder;
+    QString problem;
+    const LockFile::State state = LockFile::Look(m_path, &holder, &problem);
+    return state == LockFile::State::Free || Refused(state, holder, problem);
 }
 
 void CrewMemberLock::Release() {
@@ -133,14 +151,12 @@ void CrewMemberLock::Release() {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.remove(m_path);
     }
-    if (m_lock) m_lock->unlock();
     m_lock.reset();
-    m_inPlace.Release();
     m_holdNumber = 0;
 }
 
 bool CrewMemberLock::IsHeld() const {
-    return (m_lock && m_lock->isLocked()) || m_inPlace.IsHeld();
+    return m_lock != nullptr;
 }
 
 bool CrewMemberLock::HeldByThisProgram() const {

@@ -1,27 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <chrono>
 #include <memory>
 
-#include "kytdb/records/TakenOverLock.h"
-
-class QLockFile;
+#include "kytdb/records/LockFile.h"
 
 namespace kytdb {
 
 // Keeps one crew member's files to one program at a time, across the computers and users that share a data folder:
-// a lock file beside the crew member's files, held while a program works on them. A lock that a process left when
-// it ended without releasing it (a crash, a power cut) is taken over, whichever user of the folder's group held it.
+// the system's lock on a lock file beside the crew member's files (LockFile), held while a program works on them.
+// The system lets it go when its holder ends (a crash, a kill), whichever user of the folder's group held it.
+// Anything at the lock's name that is no lock file is a lock nobody can take: the crew member is only viewed.
 class CrewMemberLock {
 public:
     // The program that holds a crew member's lock, as its lock file tells.
-    struct Holder {
-        QString host;
-        QString user;
-        // The name of the holding program's file, as its lock file gives it (empty when unknown).
-        QString program;
-    };
+    using Holder = LockFile::Holder;
 
     CrewMemberLock(const QString& folder, const QString& name);
     ~CrewMemberLock();
@@ -29,12 +22,23 @@ public:
     CrewMemberLock& operator=(const CrewMemberLock&) = delete;
 
     // True once this object holds the lock. False when another program, or another lock of this one, holds it
-    // (HeldBy names it), or when the lock file cannot be made (Problem says why).
+    // (HeldBy names it), or when the lock cannot be taken (Problem says why: an entry at its name that is no lock file,
+    // a lock file this user may not write, a folder where none can be made or whose file system takes no locks).
     bool TryAcquire();
-    // Takes the lock unless another program holds it: true only then. Another lock of this program, or a folder
-    // where no lock file can be made, lets the caller go on: in such a folder every write is refused all the same
-    // (LockedWrites), so that the caller only views.
+    // Whether somebody holds the lock, without taking it, making or changing any file: true when it is free. False as
+    // TryAcquire is, with HeldBy or Problem.
+    bool Look();
+    // Takes the lock, and is false, where it could be taken, this program holds it already, or the folder is only
+    // viewed (LockedWrites::FolderTakesLocks: every write is refused there all the same). True, with RefusalText,
+    // where another program holds it or something at its name keeps anybody from taking it: the caller stops.
     bool HeldElsewhere();
+    // After a failed TryAcquire or Look: whether the caller must stop (as HeldElsewhere answers).
+    bool Refuses() const;
+    // Why the crew member may not be changed now: HeldByText, or "'<name>' is open for viewing only: <Problem>, so
+    // this program changes none of their files".
+    QString CauseText() const;
+    // The same with what to do where another program holds them ("… Please close it there and try again.").
+    QString RefusalText() const;
     void Release();
     bool IsHeld() const;
     // The crew member's name, the new one after a rename that FollowRename carried the lock over.
@@ -57,8 +61,6 @@ public:
     static QString FileName(const QString& name);
     // Whether a file name has the form of a crew member's lock file.
     static bool IsLockFileName(const QString& fileName);
-    // How long a lock may stay before it is taken over whatever its holder: never (see TryAcquire).
-    static constexpr std::chrono::milliseconds kStaleAfter{0};
     // Whether a lock object of this program holds the crew member's lock in the folder.
     static bool HeldHere(const QString& folder, const QString& name);
     // The same by the lock file's path (PathOf): a caller that asks often keeps the path.
@@ -73,18 +75,17 @@ public:
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 
 private:
-    void ReadHolder();
+    // What a failed take or look found, kept for the texts.
+    bool Refused(LockFile::State state, const LockFile::Holder& holder, const QString& problem);
 
     QString m_folder;
     QString m_name;
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
-    // The lock of a holder that has ended, taken over where its file stands (a folder with the sticky bit).
-    TakenOverLock m_inPlace;
+    std::unique_ptr<LockFile> m_lock;
     quint64 m_holdNumber = 0;
     Holder m_holder;
     QString m_problem;
-    // The problem is an entry at the lock's name that is no lock file (AbandonedLockFile::NotALock).
+    // The problem is an entry at the lock's name that is no lock file (LockFile::State::NotALock).
     bool m_notALock = false;
 };
 

@@ -12,8 +12,7 @@ CrewWriteHold::CrewWriteHold(const QString& folder, const QString& storedName) {
     if (CrewMemberLock::HeldHere(folder, storedName)) return;
     m_lock = std::make_unique<CrewMemberLock>(folder, storedName);
     if (m_lock->HeldElsewhere()) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      m_lock->HeldByText() + QStringLiteral(". Please close it there and try again."));
+        ErrorDescriptions::RaiseError(KytErrorCode::General, m_lock->RefusalText());
     }
 }
 

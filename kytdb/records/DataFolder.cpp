@@ -19,11 +19,11 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
-#include "kytdb/records/AbandonedLockFile.h"
 #include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LeftoverFiles.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
@@ -141,18 +141,15 @@ bool IsSharedFileName(const QString& fileName) {
 
 namespace {
 
-// Whether the program that wrote a temporary file for the target has ended: the lock that guards every rewrite
-// of the target is free now (the temporary file was listed before, so it is no rewrite begun since).
-bool RewriteEnded(const QString& folder, const QString& target, std::unique_ptr<CrewMemberLock>& crewLock) {
+// The lock under which every rewrite of the target is made: the folder's for the shared files it guards, the crew
+// member's for every file of theirs (their settings too: Setup > Copy takes each target's lock); empty for a file
+// no lock guards.
+QString LockOfRewrites(const QString& folder, const QString& target) {
     const QStringList underFolderLock{kGlobalOptionsFileName, kAircraftFileName,
                                       QString::fromLatin1(CrewNotificationFile::kFileName)};
-    if (underFolderLock.contains(target, Qt::CaseInsensitive)) return SharedFilesLock::IsFree(folder);
-    // Every file of a crew member, their settings too (Setup > Copy takes each target's lock), is rewritten under
-    // the crew member's lock.
+    if (underFolderLock.contains(target, Qt::CaseInsensitive)) return SharedFilesLock::PathOf(folder);
     const QString crewName = CrewMemberOfFile(target);
-    if (crewName.isEmpty()) return false;
-    crewLock = std::make_unique<CrewMemberLock>(folder, crewName);
-    return crewLock->TryAcquire();
+    return crewName.isEmpty() ? QString() : CrewMemberLock::PathOf(folder, crewName);
 }
 
 // A file of ours that has not changed for so long that no save or question can still be at work on it.
@@ -160,35 +157,20 @@ bool OldLeftover(const QFileInfo& info) {
     return info.lastModified() <= QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
 }
 
-void RemoveRewriteLeftover(const QString& folder, const QFileInfo& info) {
+// Noted under the lock of its file's rewrites; one of a file no lock guards, once it is old, under the folder's.
+void NoteRewriteLeftover(const QString& folder, const QFileInfo& info) {
     const QString target = SafeFile::LeftoverTarget(info.fileName());
     if (target.isEmpty() || !IsDataFileName(target)) return;
-    // Held until the file is gone, so that no program starts a rewrite of the crew member's files meanwhile.
-    std::unique_ptr<CrewMemberLock> crewLock;
-    if (OldLeftover(info) || RewriteEnded(folder, target, crewLock)) QFile::remove(info.filePath());
-}
-
-// The lock files of the library: a crew member's, the folder's, and the one QLockFile takes while it removes one
-// of those.
-void RemoveLockLeftover(const QString& folder, const QFileInfo& info) {
-    const QString name = info.fileName();
-    const bool removal = name.endsWith(AbandonedLockFile::kRemovalLockSuffix);
-    const QString lock = removal ? name.chopped(AbandonedLockFile::kRemovalLockSuffix.size()) : name;
-    if (lock != SharedFilesLock::FileName() && !CrewMemberLock::IsLockFileName(lock)) return;
-    if (removal) {
-        AbandonedLockFile::RemoveIfUnheld(info.filePath(), AbandonedLockFile::kRemovalLockStaleAfter);
-    } else if (lock == SharedFilesLock::FileName()) {
-        SharedFilesLock::IsFree(folder);
-    } else {
-        AbandonedLockFile::RemoveIfUnheld(info.filePath(), CrewMemberLock::kStaleAfter);
-    }
+    QString lock = LockOfRewrites(folder, target);
+    if (lock.isEmpty() && OldLeftover(info)) lock = SharedFilesLock::PathOf(folder);
+    if (!lock.isEmpty()) LeftoverFiles::Note(lock, info.filePath());
 }
 
 // The empty file of a question whether two paths reach this folder lives for a moment; one that has not changed for
 // long is a killed program's.
-void RemoveProbeLeftover(const QFileInfo& info) {
+void NoteProbeLeftover(const QString& folder, const QFileInfo& info) {
     if (FolderIdentity::IsProbeName(info.fileName()) && info.size() == 0 && OldLeftover(info))
-        QFile::remove(info.filePath());
+        LeftoverFiles::Note(SharedFilesLock::PathOf(folder), info.filePath());
 }
 
 }  // namespace
@@ -426,9 +408,8 @@ void RemoveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;
     // A link is no leftover of ours, whatever its name: it stays, and so does what it points at.
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        RemoveRewriteLeftover(folder, info);
-        RemoveLockLeftover(folder, info);
-        RemoveProbeLeftover(info);
+        NoteRewriteLeftover(folder, info);
+        NoteProbeLeftover(folder, info);
     }
 }
 

@@ -126,10 +126,10 @@ bool IsSharedFileName(const QString& fileName);
 // PilotNameFormProblem or is reserved) is left out, and its file name added to `leftOut` when that is given.
 // Nothing is opened or loaded.
 QStringList GetPilotNamesInFolder(const QString& folder, int maxCount, QStringList* leftOut = nullptr);
-// Removes from the data folder what the library's own work leaves behind when a kill, a crash or a power cut stops
-// it: the temporary files of its rewrites (named after their file, a dot and six letters), once no save can still
-// be writing them (the lock under which every rewrite of their file is made is free, or they are minutes old), and
-// the lock files that no program holds any longer. Other files, links and held locks stay.
+// Finds in the data folder what the library's own work leaves behind when a kill, a crash or a power cut stops it:
+// the temporary files of its rewrites (named after their file, a dot and six letters), and notes each for removal
+// when this program next takes the lock under which every rewrite of its file is made (LeftoverFiles): a load
+// removes, makes and takes nothing. Lock files are no leftovers: they stay, held or not.
 void RemoveLeftovers();
 // The same in a folder that is not loaded: the importer's start.
 void RemoveLeftovers(const QString& folder);

@@ -13,7 +13,9 @@
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/records/SharedFilesLock.h"
 
 namespace kytdb::LockedWrites {
 namespace {
@@ -52,17 +54,20 @@ Target KnownTarget(const QString& path) {
     return known.Get(path, [&] { return TargetOf(path); });
 }
 
-// A lock of the crew member that another program holds, or that cannot be made: its reason. A lock no program
-// holds is taken and let go at once, so that a write of a program that takes no locks goes ahead as before.
+// A lock of the crew member that another program holds, or that nobody can take: its reason. A lock no program
+// holds is only looked at, so that a write of a program that takes no locks goes ahead as before.
 QString CrewLockRefusal(const QString& folder, const QString& crew, const QString& lockPath) {
-    if (!QFileInfo::exists(lockPath)) return {};
+    // The common answer first, at the cost of one look: nobody holds it.
+    if (LockFile::Look(lockPath) == LockFile::State::Free) return {};
     CrewMemberLock lock(folder, crew);
-    if (lock.TryAcquire() || lock.HeldByThisProgram()) return {};
-    if (!lock.Problem().isEmpty()) {
-        return u'\'' + crew + QStringLiteral("' is open for viewing only: ") + lock.Problem() +
-               QStringLiteral(", so this program changes none of their files");
-    }
+    if (lock.Look() || lock.HeldByThisProgram()) return {};
+    if (!lock.Problem().isEmpty()) return lock.RefusalText();
     return lock.HeldByText() + QStringLiteral(": this program only views their files");
+}
+
+// Whether the system refuses locks in the folder, as a look at the folder's lock file tells where there is one.
+void LookForLocks(const QString& folder) {
+    (void)LockFile::Look(SharedFilesLock::PathOf(folder));
 }
 
 // A crew member of the open folder's table whose day file is gone: another program renamed or deleted them after
@@ -92,12 +97,22 @@ bool FolderTakesLocks(const QString& folder) {
 int FolderLockFailure(const QString& folder) {
     // As this process acts (its effective user), which is what making a lock file meets. A folder that is not there
     // is left to the write itself, which fails with the system's reason.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return LockFile::LocksRefusedIn(folder);
     const int failure = errno;
     return failure == EACCES || failure == EROFS || failure == EPERM ? failure : 0;
 }
 
 QString ViewOnlyFolderText(const QString& folder, int failure) {
+    if (LockFile::RefusesLocks(failure)) {
+        return u'\'' + QDir::toNativeSeparators(folder) +
+               QStringLiteral(
+                   "' is open for viewing only: its file system does not keep the locks that keep two programs from "
+                   "writing the same file (") +
+               ErrorDescriptions::SystemReason(failure) +
+               QStringLiteral("), so this program changes none of the folder's files. Open it from a disk or a share "
+                              "that keeps locks (see the README)");
+    }
     return u'\'' + QDir::toNativeSeparators(folder) +
            QStringLiteral(
                "' is open for viewing only: this program may not make the lock files there that keep two "
@@ -108,6 +123,7 @@ QString ViewOnlyFolderText(const QString& folder, int failure) {
 QString ViewOnlyReason(const QString& folder) {
     if (folder.isEmpty()) return {};
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    LookForLocks(clean);
     const int failure = FolderLockFailure(clean);
     return failure == 0 ? QString() : ViewOnlyFolderText(clean, failure);
 }

@@ -18,8 +18,8 @@ QString Refusal(const QString& path);
 // Whether this program can make lock files in the folder.
 bool FolderTakesLocks(const QString& folder);
 
-// 0 where this program can make lock files in the folder, else the system's error number that says why not
-// (EACCES, EROFS, EPERM).
+// 0 where this program can make lock files in the folder and its file system keeps locks, else the system's error
+// number that says why not (EACCES, EROFS, EPERM; ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL where a lock was refused there).
 int FolderLockFailure(const QString& folder);
 
 // "'<folder>' is open for viewing only: … (<the system's reason>) …", the reason of every write refused in the open

@@ -4,19 +4,18 @@
 #include <functional>
 #include <memory>
 
-#include "kytdb/records/TakenOverLock.h"
-
-class QLockFile;
+#include "kytdb/records/LockFile.h"
 
 namespace kytdb {
 
 // Held around one change of a shared file of the data folder (global options, aircraft register, notices), so
 // that programs sharing the folder change those files one after another; the change re-reads the file under it.
 // A thread that already holds it may take it again. Waits a few seconds for another program's change to end, with
-// the program's wait sign shown, then raises "the data folder is busy" (error 1); where no lock file can be made at
-// all, the change goes ahead without.
-// The lock file names its holder (process, computer): the lock of a program of this computer that ended without
-// letting go (a crash, a kill) is taken over at once, one of another computer after 30 seconds.
+// the program's wait sign shown, then raises "the data folder is busy" (error 1). It is the system's lock on a lock
+// file (LockFile), which the system lets go when its holder ends. Anything at its name that is no lock file, or a
+// lock file this user may not write, refuses every change of the shared files (error 1, naming it). Where no lock
+// file can be made at all, or the file system takes no locks, the change goes on to its write, which the library
+// refuses (LockedWrites): a load that writes nothing passes.
 class SharedFilesLock {
 public:
     explicit SharedFilesLock(const QString& folder);
@@ -34,18 +33,18 @@ public:
     static QString BusyText();
     // The lock file's name: hidden, and matching no pattern of the crew files or of the shared files.
     static QString FileName();
-    // True when no program changes the folder's shared files now (this thread may hold the lock). A lock file
-    // whose holder ended is taken over and let go, which removes it; a held one is not waited for.
+    // The full path of the folder's lock file.
+    static QString PathOf(const QString& folder) { return LockPath(folder); }
+    // True when no program changes the folder's shared files now (this thread may hold the lock): a look, which
+    // takes nothing and makes, opens for writing or removes no file; a missing lock file is free.
     static bool IsFree(const QString& folder);
 
 private:
     static QString LockPath(const QString& folder);
-    bool TryLock();
+    LockFile::State TakeWaiting();
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
-    // The lock of a holder that has ended, taken over where its file stands (a folder with the sticky bit).
-    TakenOverLock m_inPlace;
+    std::unique_ptr<LockFile> m_lock;
 };
 
 }  // namespace kytdb

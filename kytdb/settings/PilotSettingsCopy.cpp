@@ -191,7 +191,7 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     for (const QString& name : stored) {
         auto lock = std::make_unique<CrewMemberLock>(Data::GetDataDirectory(), name);
         if (lock->HeldElsewhere()) {
-            skipped << lock->HeldByText() + QStringLiteral(": his settings were not copied");
+            skipped << lock->CauseText() + QStringLiteral(": his settings were not copied");
             continue;
         }
         // Settings are copied only onto a crew member whose day file is there (it leaves first in a rename or a

@@ -36,8 +36,10 @@
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
+#include "kytdb/records/LockFile.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherComputersHold.h"
 #include "tests/support/StoppedAtEvent.h"
 #include "tests/support/TestSupport.h"
 
@@ -72,6 +74,8 @@ using kyttest::LoggedRegistration;
 QMap<QString, QByteArray> Snapshot(const QString& folder) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // A lock file stays once made and names its last taker: no data.
+        if (name.endsWith(QStringLiteral("lock"))) continue;
         files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
     }
     return files;
@@ -406,9 +410,9 @@ TEST_F(PackageImportTest, ACrewMemberOpenInKytIsRefusedAndChangesNothingUntilKyt
     kyt.reset();
     prompts.told.clear();
     EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
-    // The import's own locks go with it.
-    EXPECT_EQ(QDir(receiver.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")),
-              QStringList());
+    // The import's own locks go with it; their files stay.
+    for (const QString& name : QDir(receiver.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")))
+        EXPECT_EQ(kytdb::LockFile::Look(QDir(receiver.path()).filePath(name)), kytdb::LockFile::State::Free) << name.toStdString();
 }
 
 TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefusedAndChangesNothing) {
@@ -748,10 +752,11 @@ TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMake
 TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {
     WriteSenderPackage();
     RenameOfCatKilledAt(kytdb::CrewFilesChange::Step::Begun, 1);
-    for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Robert")}) {
-        kyttest::WriteAll(QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(name)),
-                          "4242\nkyt\notherpc\n");
-    }
+    const kyttest::OtherComputersHold cat(
+        QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(QStringLiteral("Cat"))), "otherpc");
+    const kyttest::OtherComputersHold robert(
+        QDir(receiver.path()).filePath(kytdb::CrewMemberLock::FileName(QStringLiteral("Robert"))), "otherpc");
+    ASSERT_TRUE(cat.Held() && robert.Held());
     const auto before = kyttest::TreeBytes(receiver.path(), false);
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
     EXPECT_TRUE(prompts.asked.isEmpty());
@@ -762,9 +767,9 @@ TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {
     EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
 }
 
-// What a killed import left of the library's own (the folder's lock, a temporary file of a rewrite) goes at the
-// importer's next start, though that import is then declined and never opens the folder.
-TEST_F(PackageImportTest, TheStartRemovesWhatAKilledImportLeftOfTheLibrarysOwn) {
+// What a killed import left of the library's own (a temporary file of a rewrite) is found at the importer's next start,
+// which only reads, and goes once this program takes the lock it was written under; the lock file stays.
+TEST_F(PackageImportTest, WhatAKilledImportLeftOfTheLibrarysOwnGoesUnderItsLockAfterTheStart) {
     WriteSenderPackage();
     const QDir data(receiver.path());
     const QString temporary = data.filePath(QStringLiteral(".kyt-save-Aircraft.dat-AbCd1234"));
@@ -780,8 +785,10 @@ TEST_F(PackageImportTest, TheStartRemovesWhatAKilledImportLeftOfTheLibrarysOwn) 
     ASSERT_TRUE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
     prompts.answer = false;
     EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+    { const kytdb::SharedFilesLock lock(receiver.path()); }
     EXPECT_FALSE(QFileInfo::exists(temporary));
-    EXPECT_FALSE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
+    EXPECT_TRUE(QFileInfo::exists(data.filePath(kytdb::SharedFilesLock::FileName())));
 }
 
 // The sender's files of Cat as package entries, less those of the kinds left out.

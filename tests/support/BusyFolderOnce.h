@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDir>
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kyttest {
@@ -14,14 +14,14 @@ namespace kyttest {
 class BusyFolderOnce {
 public:
     explicit BusyFolderOnce(const QString& folder) : m_lock(QDir(folder).filePath(kytdb::SharedFilesLock::FileName())) {
-        m_held = m_lock.tryLock(0);
+        m_held = m_lock.Take() == kytdb::LockFile::State::Held;
         m_previous = kytdb::SharedFilesLock::SetWaitSign([this]() -> std::shared_ptr<void> {
-            return std::shared_ptr<void>(this, [this](void*) { m_lock.unlock(); });
+            return std::shared_ptr<void>(this, [this](void*) { m_lock.Release(); });
         });
     }
     ~BusyFolderOnce() {
         kytdb::SharedFilesLock::SetWaitSign(m_previous);
-        m_lock.unlock();
+        m_lock.Release();
     }
     BusyFolderOnce(const BusyFolderOnce&) = delete;
     BusyFolderOnce& operator=(const BusyFolderOnce&) = delete;
@@ -29,7 +29,7 @@ public:
     bool Held() const { return m_held; }
 
 private:
-    QLockFile m_lock;
+    kytdb::LockFile m_lock;
     bool m_held = false;
     kytdb::SharedFilesLock::WaitSign m_previous;
 };

@@ -12,6 +12,19 @@
 //   loads <crew,...> <folder>... does what load does in each folder in turn, in one program, each after a line
 //                                "folder <folder>", and says "error <text>" for a folder that did not open
 //   make <folder> <crew> <backups>  makes a crew member, a day and the backup folder, then holds as hold does
+//   hold-save <folder> <crew>    opens the folder and holds the crew member as Kyt's main window does ("held" or
+//                                "refused: <why>"); then, for each line "<day> <text>" it reads, saves the text as that
+//                                day's remark and says "saved <text>" or "refused <text>: <why>"
+//   stopped-save <folder> <crew> <call> <day> <text>  opens the folder and saves the remark as hold-save does,
+//                                without holding the crew member before, so that the save takes their lock; stopped at
+//                                that call of the system in its taking ("stopped") until it reads a line
+//   view <folder> <rounds>       opens the folder and refreshes it that many times, as a window that only shows it;
+//                                says "viewed <crew>,..." or "error <text>", after "refresh-error <text>" for each
+//                                refresh that failed
+//   remarks <folder> <crew> <day>...  says "remark <day> <text>" of each day
+//   look <folder> <crew>         looks at the crew member's lock without taking it, every few milliseconds, until its
+//                                standard input closes; says "looked <n>"
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +45,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace {
@@ -134,6 +148,93 @@ int LoadEach(const QStringList& crew, const QStringList& folders) {
     return 0;
 }
 
+std::string ReadLine() {
+    std::string line;
+    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) line += static_cast<char>(c);
+    return line;
+}
+
+// Saves the text as the remark of the day (days from kDay on).
+void SaveRemark(kytdb::KytDatabase& database, const QString& crew, int day, const QString& text) {
+    try {
+        database.Pilots()->Item(crew)->Days()->Item(kDay + day)->setRemarks(text);
+        Say(QStringLiteral("saved ") + text);
+    } catch (const kytdb::KytError& error) {
+        Say(QStringLiteral("refused ") + text + QStringLiteral(": ") + error.Description());
+    }
+}
+
+int HoldSave(const QString& folder, const QString& crew) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    kytdb::CrewMemberLock lock(folder, crew);
+    Say(lock.TryAcquire() ? QStringLiteral("held") : QStringLiteral("refused: ") + lock.RefusalText());
+    for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) {
+        const QString text = QString::fromStdString(line);
+        SaveRemark(database, crew, text.section(u' ', 0, 0).toInt(), text.section(u' ', 1));
+    }
+    return 0;
+}
+
+int StoppedSave(const QString& folder, const QString& crew, const QString& call, int day, const QString& text) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    const std::string stopAt = call.toStdString();
+    bool stopped = false;
+    kytdb::LockFile::SetStepHook([&](const char* at) {
+        if (stopped || stopAt != at) return 0;
+        stopped = true;
+        Say(QStringLiteral("stopped"));
+        ReadLine();
+        return 0;
+    });
+    SaveRemark(database, crew, day, text);
+    return 0;
+}
+
+int View(const QString& folder, int rounds) {
+    try {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        for (int round = 0; round < rounds; ++round) {
+            try {
+                database.Refresh();
+            } catch (const kytdb::KytError& error) {
+                Say(QStringLiteral("refresh-error ") + error.Description());
+            }
+            ::usleep(3000);
+        }
+        QStringList crew;
+        for (int32_t i = 1; i <= database.Pilots()->Count(); ++i) crew << database.Pilots()->Item(i)->Name();
+        Say(QStringLiteral("viewed ") + crew.join(u','));
+    } catch (const kytdb::KytError& error) {
+        Say(QStringLiteral("error ") + error.Description());
+    }
+    return 0;
+}
+
+int Remarks(const QString& folder, const QString& crew, const QStringList& days) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    for (const QString& day : days) {
+        Say(QStringLiteral("remark ") + day + u' ' +
+            database.Pilots()->Item(crew)->Days()->Item(kDay + day.toInt())->Remarks());
+    }
+    return 0;
+}
+
+int Look(const QString& folder, const QString& crew) {
+    ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    const QString path = kytdb::CrewMemberLock::PathOf(folder, crew);
+    int looks = 0;
+    for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) != 0; ++looks) {
+        kytdb::LockFile::Look(path);
+        ::usleep(2000);
+    }
+    Say(QStringLiteral("looked ") + QString::number(looks));
+    return 0;
+}
+
 int Seed(const QString& folder, const QStringList& crew) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -172,6 +273,12 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("loads")) return LoadEach(args[1].split(u','), args.mid(2));
         if (command == QStringLiteral("rename-cut") && args.size() == 4) return RenameCut(folder, args[2], args[3]);
         if (command == QStringLiteral("make") && args.size() == 4) return Make(folder, args[2], args[3]);
+        if (command == QStringLiteral("hold-save")) return HoldSave(folder, args[2]);
+        if (command == QStringLiteral("stopped-save") && args.size() == 6)
+            return StoppedSave(folder, args[2], args[3], args[4].toInt(), args[5]);
+        if (command == QStringLiteral("look")) return Look(folder, args[2]);
+        if (command == QStringLiteral("view")) return View(folder, args[2].toInt());
+        if (command == QStringLiteral("remarks")) return Remarks(folder, args[2], args.mid(3));
     } catch (const kytdb::KytError& error) {
         Say(QStringLiteral("error ") + error.Description());
         return 5;

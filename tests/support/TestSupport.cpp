@@ -28,7 +28,11 @@ QByteArray ReadAll(const QString& path) {
 std::map<QString, QByteArray> FolderBytes(const QString& folder) {
     std::map<QString, QByteArray> files;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) files[name] = ReadAll(dir.filePath(name));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        // A lock file says who took it last, and stays once made: no data.
+        if (name.endsWith(QStringLiteral(".kytlock")) || name == QStringLiteral(".kytfolder.lock")) continue;
+        files[name] = ReadAll(dir.filePath(name));
+    }
     return files;
 }
 
@@ -41,7 +45,11 @@ std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFil
         const QFileInfo info = it.nextFileInfo();
         const QString name = root.relativeFilePath(info.filePath());
         if (!withLockFiles && name.endsWith(QStringLiteral("lock"))) continue;
-        if (info.isSymLink()) {
+        // A lock file stays once made and names its last taker: only that it is there counts.
+        const bool lockFile = name.endsWith(QStringLiteral(".kytlock")) || name.endsWith(QStringLiteral(".kytfolder.lock"));
+        if (lockFile && info.isFile() && !info.isSymLink()) {
+            entries[name] = "<lock file>";
+        } else if (info.isSymLink()) {
             entries[name] = "<link to " + info.symLinkTarget().toStdString() + '>';
         } else if (info.isDir()) {
             entries[name] = "<folder>";

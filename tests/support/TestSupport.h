@@ -27,11 +27,11 @@ void ExpectKytError(F&& call, int32_t number, const QString& description) {
 }
 
 QByteArray ReadAll(const QString& path);
-// Every file of the folder (hidden ones too) by name, with its bytes.
+// Every file of the folder (hidden ones too) by name, with its bytes; not the lock files.
 std::map<QString, QByteArray> FolderBytes(const QString& folder);
 // Everything under the folder (hidden entries too), by path below it, without following links: a file as its
 // bytes, a folder as "<folder>", a link as "<link to TARGET>"; as text, so that a failure shows it readably. Lock
-// files of the library left out when asked.
+// files of the library as "<lock file>" (what they say changes at each taking), or left out when asked.
 std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles = true);
 void WriteAll(const QString& path, const QByteArray& bytes);
 

@@ -248,6 +248,7 @@ QStringList LeftOf(const QString& folder, const QString& name) {
     QStringList found;
     for (const QString& entry :
          QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.endsWith(QStringLiteral("lock"))) continue;
         if (entry.startsWith(name + u'.', Qt::CaseInsensitive) || entry.startsWith(QStringLiteral(".kyt")) ||
             entry.endsWith(QStringLiteral(".copying")))
             found << entry;
@@ -329,8 +330,12 @@ TEST_F(CMDialogTest, SaveAsAndFileOpenKilledAtAnyPointLeaveTheWholeCrewMemberOrN
                         EXPECT_EQ(kyttest::ReadAll(folder + "Dan" + extension), bytes) << extension.toStdString();
                     EXPECT_TRUE(Database().Pilots()->Item(QStringLiteral("Dan"))->PasswordMatches("secret"));
                 } else {
-                    EXPECT_EQ(left, QStringList());
+                    // A killed save's temporary file stays until the name's lock is next taken: by the making below.
+                    QStringList changes = left;
+                    changes.removeIf([](const QString& entry) { return entry.startsWith(QStringLiteral(".kyt-save-")); });
+                    EXPECT_EQ(changes, QStringList());
                     EXPECT_NO_THROW(Database().Pilots()->Add(QStringLiteral("DAN"))->Save());
+                    EXPECT_TRUE(LeftOf(folder, QStringLiteral("Dan")).filter(QStringLiteral(".kyt-save-")).isEmpty());
                 }
             });
         Database().OpenDatabase(DataFolder());

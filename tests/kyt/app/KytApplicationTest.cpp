@@ -4,11 +4,11 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 using kytdb::SharedFilesLock;
@@ -22,8 +22,8 @@ TEST(KytApplicationTest, AWaitForTheFoldersLockShowsTheHourglassUntilItEnds) {
     ASSERT_NE(qobject_cast<kyt::KytApplication*>(QCoreApplication::instance()), nullptr);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QLockFile other(folder.filePath(SharedFilesLock::FileName()));
-    ASSERT_TRUE(other.tryLock(0));
+    kytdb::LockFile other(folder.filePath(SharedFilesLock::FileName()));
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
     const SharedFilesLock::WaitSign program = SharedFilesLock::SetWaitSign(nullptr);
     ASSERT_TRUE(program);
     std::optional<Qt::CursorShape> during;
@@ -31,7 +31,7 @@ TEST(KytApplicationTest, AWaitForTheFoldersLockShowsTheHourglassUntilItEnds) {
     SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
         auto shown = program();
         if (const QCursor* cursor = QGuiApplication::overrideCursor()) during = cursor->shape();
-        other.unlock();
+        other.Release();
         return shown;
     });
     {

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +36,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/grid/KytGrid.h"
@@ -168,12 +168,12 @@ protected:
         const std::size_t before = prompts->RecordsOf(PromptKind::Message).size();
         {
             std::unique_ptr<FolderRefusingWrites> refusing;
-            std::unique_ptr<QLockFile> lock;
+            std::unique_ptr<kytdb::LockFile> lock;
             if (failure == Failure::RefusesWrites) {
                 refusing = std::make_unique<FolderRefusingWrites>(folder);
             } else {
-                lock = std::make_unique<QLockFile>(QDir(folder).filePath(kytdb::SharedFilesLock::FileName()));
-                ASSERT_TRUE(lock->tryLock(0));
+                lock = std::make_unique<kytdb::LockFile>(QDir(folder).filePath(kytdb::SharedFilesLock::FileName()));
+                ASSERT_EQ(lock->Take(), kytdb::LockFile::State::Held);
             }
             for (MsgBoxResult answer : c.questions) prompts->AnswerMessage(answer);
             prompts->AnswerMessage(c.told);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "kytdb/records/LockFile.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -182,9 +183,9 @@ TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlace
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray content = settings.readAll();
     EXPECT_TRUE(content.contains("frmMain\\Ann%20Lee\\Width=")) << content.toStdString();
-    // The lock the main window held for the crew member went with the program.
-    EXPECT_EQ(QDir(DefaultDataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")),
-              QStringList());
+    // The lock the main window held for the crew member went with the program; its file stays.
+    for (const QString& name : QDir(DefaultDataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")))
+        EXPECT_EQ(kytdb::LockFile::Look(QDir(DefaultDataFolder()).filePath(name)), kytdb::LockFile::State::Free) << name.toStdString();
 }
 
 // On a session bus whose keyring is started and never answers (run-silent-bus-test.sh), the program opens a crew

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -44,6 +43,7 @@
 #include "kytdb/api/PilotsSummaryItems.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
@@ -927,8 +927,8 @@ private:
 TEST_F(frmPilotSumTest, ADeleteOrNewThroughABusyFolderWaitsOnceWithTheHourglass) {
     MakeCrewMember("Ann");
     Open();
-    QLockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
-    ASSERT_TRUE(other.tryLock(0));
+    kytdb::LockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
     const auto before = kyttest::FolderBytes(DataFolder());
     WaitsSeen waits;
     Select(1);
@@ -941,7 +941,7 @@ TEST_F(frmPilotSumTest, ADeleteOrNewThroughABusyFolderWaitsOnceWithTheHourglass)
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
 
     waits.shapes.clear();
-    waits.whileWaiting = [&other] { other.unlock(); };
+    waits.whileWaiting = [&other] { other.Release(); };
     prompts->AnswerModal([](QDialog& dialog) {
         auto& newPilot = dynamic_cast<frmNewPilot&>(dialog);
         newPilot.txtName->setText("Bob");

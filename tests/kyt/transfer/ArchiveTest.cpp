@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -912,19 +912,20 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
     EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError 'Ann' is in use on the computer")))
         << observer.events.join(u'|').toStdString();
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
-    // Once the other program lets go, the same restore runs, and leaves no lock of its own behind.
+    // Once the other program lets go, the same restore runs, and holds no lock of its own after.
     other.Release();
     observer.events.clear();
     RunRestore(source.path(), {"Cat", "Ann"});
     EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
-    EXPECT_TRUE(QDir(DataFolder()).entryList({QStringLiteral("*.kytlock")}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(kytdb::CrewMemberLock(DataFolder(), QStringLiteral("Ann")).Look());
+    EXPECT_TRUE(kytdb::CrewMemberLock(DataFolder(), QStringLiteral("Cat")).Look());
 }
 
 // A restore into a data folder whose shared files another program holds past the lock's wait is told the folder is
 // busy after that one wait, and changes nothing.
 TEST_F(RestoreTest, ARestoreIntoAFolderAnotherProgramHoldsIsToldBusyAfterOneWait) {
-    QLockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
-    ASSERT_TRUE(other.tryLock(0));
+    kytdb::LockFile other(DataFolder() + kytdb::SharedFilesLock::FileName());
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
     int waits = 0;
     const auto previous = kytdb::SharedFilesLock::SetWaitSign([&waits]() -> std::shared_ptr<void> {
         ++waits;

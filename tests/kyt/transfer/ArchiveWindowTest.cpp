@@ -36,6 +36,7 @@
 #include "tests/kyt/support/FolderRefusingWrites.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherComputersHold.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -525,8 +526,11 @@ TEST_F(ArchiveWindowTest, ARestoreOfACrewMemberWhoseRenameAnotherComputerLeftTel
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    for (const QString& name : {QStringLiteral("Bob"), QStringLiteral("Robert")})
-        kyttest::WriteAll(DataFolder() + kytdb::CrewMemberLock::FileName(name), "4242\nkyt\notherpc\n");
+    const kyttest::OtherComputersHold bob(DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Bob")),
+                                          "otherpc");
+    const kyttest::OtherComputersHold robert(
+        DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Robert")), "otherpc");
+    ASSERT_TRUE(bob.Held() && robert.Held());
     MKyt::GetDatabase().OpenDatabase(DataFolder());
     const auto before = kyttest::FolderBytes(DataFolder());
     frmArchive window;

@@ -204,7 +204,12 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                         EXPECT_TRUE(error.Description().contains(damaged)) << error.Description().toStdString();
                     }
                 }
-                EXPECT_TRUE(FolderState(folder) == before);
+                // Only the lock files those roads took, which stay once made and name their last taker.
+                const auto withoutLocks = [](std::map<QString, QString> state) {
+                    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+                    return state;
+                };
+                EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
             }
             database.CloseDatabase();
         }

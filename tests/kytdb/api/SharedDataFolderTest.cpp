@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -32,6 +31,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
@@ -167,6 +167,29 @@ TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
 // Whether a folder is only viewed is known from its opening, with the system's reason, for the program to say so
 // before anything is typed. Reading writes nothing there: notice files that are missing read as empty instead of
 // being made. A folder other than the data folder that takes no lock (an export's) gives the system's reason alone.
+// A file system that refuses the lock itself (ENOLCK, as NFS without its lock manager answers) keeps nobody off a crew
+// member: the folder is only viewed from then on, with that reason, and nothing is changed without a lock.
+TEST_F(SharedDataFolderTest, AFolderWhoseFileSystemRefusesLocksIsOnlyViewedWithThatReason) {
+    const auto ann = kyt.Pilots()->Add(QStringLiteral("Ann"));
+    ann->Save();
+    const auto before = kyttest::TreeBytes(dir.path(), false);
+    LockFile::SetStepHook([](const char* call) { return QByteArray(call) == "lock" ? ENOLCK : 0; });
+    QString refusal;
+    try {
+        ann->Days()->Item(45000.0)->setRemarks(QStringLiteral("without a lock"));
+    } catch (const KytError& error) {
+        refusal = error.Description();
+    }
+    LockFile::SetStepHook(nullptr);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("does not keep the locks")) &&
+                refusal.contains(QStringLiteral("No locks available")))
+        << refusal.toStdString();
+    EXPECT_TRUE(LockedWrites::ViewOnlyReason(dir.path()).contains(QStringLiteral("No locks available")));
+    EXPECT_THROW(kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bea")), KytError);
+    EXPECT_THROW(kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann"))), KytError);
+    EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+}
+
 TEST_F(SharedDataFolderTest, AViewedFolderIsKnownAtItsOpeningAndReadingItWritesNothing) {
     EXPECT_EQ(kyt.ViewOnlyReason(), "");
     kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
@@ -221,8 +244,8 @@ TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {
 TEST_F(SharedDataFolderTest, AnOpeningThatCompletesNothingNeitherWaitsForTheSharedFilesNorWritesThem) {
     const QString options = dir.filePath(QStringLiteral("GlobalOptions.dat"));
     const QByteArray before = kyttest::ReadAll(options);
-    QLockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
-    ASSERT_TRUE(otherProgramsChange.tryLock(0));
+    kytdb::LockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
+    ASSERT_EQ(otherProgramsChange.Take(), kytdb::LockFile::State::Held);
     int waits = 0;
     const auto previous = SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
         ++waits;
@@ -290,9 +313,10 @@ TEST_F(SharedDataFolderTest, ACrewMemberOpenInAnotherProgramIsNeitherRenamedNorD
     EXPECT_EQ(kyttest::ReadAll(dir.filePath(QStringLiteral("Smith.60D"))), days);
     other.Release();
     kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Smith")));
+    // Only the lock file stays.
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("smith"), Qt::CaseInsensitive),
-        QStringList());
+        QStringList{QStringLiteral(".smith.kytlock")});
 }
 
 // A program about to make or open a crew member of the new name holds that name: the rename waits for it.

@@ -20,9 +20,11 @@
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
@@ -378,7 +380,8 @@ void KillARewriteOf(const QString& path) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
 }
 
-TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
+// Opening only reads: the next taking of the lock that guards their file's rewrites removes them.
+TEST_F(DataTest, TheNextHolderRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
     AddPilot("X");
     const auto write = [&](const QString& name, qint64 ageInSeconds) {
         QFile file(Path(name));
@@ -417,6 +420,13 @@ TEST_F(DataTest, OpeningRemovesOnlyTheLibrarysOwnLeftoversOfInterruptedSaves) {
     ASSERT_TRUE(left.contains(".kyt-save-X.60C-Killed12"));
 
     Data::OpenDatabase(dir.path());
+    for (const QString& name : removed + left) EXPECT_TRUE(Exists(name)) << name.toStdString();
+    EXPECT_TRUE(Exists(probe));
+    {
+        kytdb::CrewMemberLock x(dir.path(), QStringLiteral("X"));
+        ASSERT_TRUE(x.TryAcquire());
+        const kytdb::SharedFilesLock shared(dir.path());
+    }
     for (const QString& name : removed + left) EXPECT_FALSE(Exists(name)) << name.toStdString();
     for (const QString& name : kept) {
         EXPECT_TRUE(Exists(name)) << name.toStdString();

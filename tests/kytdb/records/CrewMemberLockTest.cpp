@@ -16,6 +16,7 @@
 
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
@@ -51,77 +52,46 @@ TEST_F(CrewMemberLockTest, ALockHeldByAnotherProgramNamesItsComputerAndUserUntil
     other.Release();
     EXPECT_TRUE(lock.TryAcquire());
     lock.Release();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("owned")});
+    // The lock file stays, for the next taker.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{CrewMemberLock::FileName(QStringLiteral("smith")), QStringLiteral("owned")}));
 }
 
-// A lock caught between its holder making the file and writing its name in is read again: the holder is named,
-// not 'unknown'.
-TEST_F(CrewMemberLockTest, ALockCaughtWhileItsHolderWritesItNamesTheHolder) {
-    const QByteArray path =
-        QFile::encodeName(QDir(dir.path()).filePath(CrewMemberLock::FileName(QStringLiteral("Ann"))));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(3);
-        (void)write(ready[1], "x", 1);
-        // Slower than the wait for a nameless file's holder, as a holder that is stopped for a moment is.
-        usleep(1300 * 1000);
-        const char name[] = "4242\nkyt\nanother-computer\n";
-        (void)write(fd, name, sizeof name - 1);
-        usleep(3000 * 1000);
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
-    EXPECT_FALSE(lock.TryAcquire());
-    EXPECT_EQ(lock.HeldBy().host, "another-computer");
-    kill(holder, SIGKILL);
-    int status = 0;
-    waitpid(holder, &status, 0);
-    close(ready[0]);
-    close(ready[1]);
-}
-
-TEST_F(CrewMemberLockTest, TheLockOfAProcessThatDiedIsTakenOver) {
+TEST_F(CrewMemberLockTest, TheLockOfAProcessThatDiedIsTakenAtOnceAndItsFileStays) {
     kyttest::CrewLockHolder crashed(dir.path(), QStringLiteral("Smith"));
     ASSERT_TRUE(crashed.Held());
     crashed.Kill();
-    ASSERT_TRUE(QFileInfo::exists(dir.filePath(CrewMemberLock::FileName(QStringLiteral("Smith")))));
+    const QString path = dir.filePath(CrewMemberLock::FileName(QStringLiteral("Smith")));
+    ASSERT_TRUE(QFileInfo::exists(path));
     CrewMemberLock lock(dir.path(), QStringLiteral("Smith"));
     EXPECT_TRUE(lock.TryAcquire());
+    lock.Release();
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
-// What any member of a shared folder can write at a lock's name: a file that names no holder anybody could find is
-// never a lock held for ever.
-TEST_F(CrewMemberLockTest, ALockFileNamingNoHolderThatCouldBeFoundIsTakenOver) {
-    const pid_t ended = fork();
-    if (ended == 0) _exit(0);
-    waitpid(ended, nullptr, 0);
-    const QByteArray host = QSysInfo::machineHostName().toUtf8();
-    const struct {
-        const char* what;
-        QByteArray content;
-        int secondsAhead;
-    } cases[] = {
-        {"no name yet, stamped an hour ahead of the clock", QByteArray(), 3600},
-        {"no computer, and another computer's id", QByteArray::number(ended) + "\nkyt\n\nanother-machine-id\n", 0},
-        {"a process number beyond 32 bits", "34294967295\nkyt\nanother-computer\n", 0},
-        {"a process number of this computer beyond its type", "4294967295\nkyt\n" + host + "\n", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = dir.filePath(CrewMemberLock::FileName(QStringLiteral("Ann")));
-        kyttest::WriteAll(path, c.content);
-        const timespec stamp{time(nullptr) + c.secondsAhead, 0};
-        const timespec times[2] = {stamp, stamp};
-        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+// Whatever a lock file says, of an earlier version or written by anybody, only the system's lock decides: a file
+// naming a living process of this computer, or a holder written a moment ago, holds nobody while nobody holds it; and
+// one that names nobody is held while its holder holds it.
+TEST_F(CrewMemberLockTest, OnlyTheSystemsLockDecidesWhateverTheFileSays) {
+    const QString path = dir.filePath(CrewMemberLock::FileName(QStringLiteral("Ann")));
+    const QByteArray living = QByteArray::number(getppid()) + "\nkyt\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    for (const QByteArray& says : {living, QByteArray(), QByteArray("kytlock\n1\nkyt\nhost\nuser\nnow\n")}) {
+        SCOPED_TRACE(says.toStdString());
+        kyttest::WriteAll(path, says);
         CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
-        EXPECT_TRUE(lock.TryAcquire()) << lock.HeldByText().toStdString();
+        EXPECT_TRUE(lock.Look());
+        EXPECT_TRUE(lock.TryAcquire()) << lock.RefusalText().toStdString();
     }
+    // Another open file's lock, as another program's, on a file that names nobody yet.
+    kyttest::WriteAll(path, QByteArray());
+    kytdb::LockFile other(path);
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
+    kyttest::WriteAll(path, QByteArray());
+    CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
+    EXPECT_FALSE(lock.Look());
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_TRUE(lock.Problem().isEmpty());
+    EXPECT_EQ(lock.HeldByText(), QStringLiteral("'Ann' is in use on the computer 'unknown' by the user 'unknown'"));
 }
 
 TEST_F(CrewMemberLockTest, ASecondLockInThisProgramKnowsTheLockIsItsOwn) {

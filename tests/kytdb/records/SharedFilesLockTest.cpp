@@ -9,13 +9,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::SharedFilesLock;
@@ -28,14 +28,6 @@ qint64 MillisecondsToLock(const QString& folder) {
     clock.start();
     const SharedFilesLock lock(folder);
     return clock.elapsed();
-}
-
-// A lock file as a program leaves it when it is killed between making the file and writing its name in.
-void LeaveNamelessLockFile(const QString& path) {
-    kyttest::WriteAll(path, QByteArray());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
 }
 
 class SharedFilesLockTest : public ::testing::Test {
@@ -58,13 +50,18 @@ TEST_F(SharedFilesLockTest, TheLockOfAProgramKilledWhileHoldingItIsTakenOverAtOn
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(QFileInfo::exists(LockPath()));
     EXPECT_LT(MillisecondsToLock(dir.path()), 2000);
-    EXPECT_FALSE(QFileInfo::exists(LockPath()));
+    EXPECT_TRUE(QFileInfo(LockPath()).isFile());
 }
 
-TEST_F(SharedFilesLockTest, ALockFileThatNamesNoHolderAndThatNobodyHoldsIsTakenOverAtOnce) {
-    LeaveNamelessLockFile(LockPath());
-    EXPECT_LT(MillisecondsToLock(dir.path()), 2000);
+// A look takes nothing and makes nothing: a missing lock file is free, a held one is not, and none is made.
+TEST_F(SharedFilesLockTest, IsFreeOnlyLooks) {
+    EXPECT_TRUE(SharedFilesLock::IsFree(dir.path()));
     EXPECT_FALSE(QFileInfo::exists(LockPath()));
+    kytdb::LockFile other(LockPath());
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
+    EXPECT_FALSE(SharedFilesLock::IsFree(dir.path()));
+    other.Release();
+    EXPECT_TRUE(SharedFilesLock::IsFree(dir.path()));
 }
 
 // The program's sign is made only when the lock must wait for another holder, and let go as the wait ends.
@@ -75,12 +72,12 @@ TEST_F(SharedFilesLockTest, TheWaitSignShowsOnlyWhileTheLockWaitsForAnotherHolde
         QStringList& events;
     };
     QStringList events;
-    QLockFile other(LockPath());
-    ASSERT_TRUE(other.tryLock(0));
+    kytdb::LockFile other(LockPath());
+    ASSERT_EQ(other.Take(), kytdb::LockFile::State::Held);
     const auto previous = SharedFilesLock::SetWaitSign([&]() -> std::shared_ptr<void> {
         events << QStringLiteral("waiting");
         // The other holder's change ends while this one waits.
-        other.unlock();
+        other.Release();
         return std::make_shared<Sign>(events);
     });
     {
@@ -93,13 +90,6 @@ TEST_F(SharedFilesLockTest, TheWaitSignShowsOnlyWhileTheLockWaitsForAnotherHolde
     }
     SharedFilesLock::SetWaitSign(previous);
     EXPECT_EQ(events, (QStringList{"waiting", "ended", "held"}));
-}
-
-// The crew member's lock has the same weakness and the same cure.
-TEST_F(SharedFilesLockTest, ACrewMembersLockFileThatNamesNoHolderIsTakenOver) {
-    LeaveNamelessLockFile(dir.filePath(kytdb::CrewMemberLock::FileName(QStringLiteral("Smith"))));
-    kytdb::CrewMemberLock lock(dir.path(), QStringLiteral("Smith"));
-    EXPECT_TRUE(lock.TryAcquire());
 }
 
 }  // namespace

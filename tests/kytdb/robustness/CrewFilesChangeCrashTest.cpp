@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include "kytdb/api/KytDatabase.h"
@@ -48,6 +48,8 @@
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
+#include "kytdb/core/SafeFile.h"
+#include "tests/support/OtherComputersHold.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::CrewFilesChange;
@@ -239,9 +241,9 @@ TEST_F(CrewFilesChangeCrash, ARenameKilledAtAnyStepIsWhollyUnderTheNewNameAfterT
 // A logbook change whose days are not stored yet is read, not written.
 TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeSaysSoAndStillOpens) {
     const auto otherComputersLock = [](const QString& folder) {
-        // A program of another computer, gone or not: this computer cannot tell.
-        kyttest::WriteAll(QDir(folder).filePath(kytdb::CrewMemberLock::FileName(kOld)),
-                          "4242\nkyt\nanother-computer\n");
+        // A program of another computer that holds the crew member.
+        return std::make_unique<kyttest::OtherComputersHold>(
+            QDir(folder).filePath(kytdb::CrewMemberLock::FileName(kOld)));
     };
     const auto pendingLogbookChange = [](const QString& folder) {
         QByteArray date(8, '\0');
@@ -264,8 +266,9 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeSaysSoAndStillOpens) {
         const auto folder = Folder();
         ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
         // Ann's own lock is free where locks can be made: her change is then finished, as before.
+        std::unique_ptr<kyttest::OtherComputersHold> otherHold;
         if (c.otherComputer) {
-            otherComputersLock(folder->path());
+            otherHold = otherComputersLock(folder->path());
         } else {
             pendingLogbookChange(folder->path());
         }
@@ -369,7 +372,8 @@ TEST_F(CrewFilesChangeCrash, AChangeCutShortThatAnotherProgramTakesBackIsToldAsW
         const auto folder = Folder();
         ASSERT_TRUE(c.making ? makingKilled(folder->path()) : restoreLeft(folder->path()));
         const QString lockPath = QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(dan));
-        if (c.otherComputer) kyttest::WriteAll(lockPath, "4242\nkyt\nanother-computer\n");
+        std::optional<kyttest::OtherComputersHold> otherHold;
+        if (c.otherComputer) otherHold.emplace(lockPath);
         // Another user views the folder, and may read the working folder (a group's member).
         MakeWorkingFoldersReadOnly(folder->path(), !c.otherComputer);
         QString told;
@@ -426,7 +430,8 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeShowsTheCrewMemberAsBef
                 ASSERT_TRUE(change.rename ? RenameKilledAt(folder->path(), point)
                                           : DeleteKilledAt(folder->path(), point));
                 const QString lockPath = QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld));
-                if (otherComputer) kyttest::WriteAll(lockPath, "4242\nkyt\nanother-computer\n");
+                std::optional<kyttest::OtherComputersHold> otherHold;
+                if (otherComputer) otherHold.emplace(lockPath);
                 // A delete has removed the day file, which lists the crew member, at its first removal.
                 const bool shown = change.rename || point.step == Step::Begun ||
                                    (point.step == Step::FileChanging && point.occurrence == 1);
@@ -566,8 +571,8 @@ TEST_F(CrewFilesChangeCrash, ACrewMemberIsShownAsBeforeAChangeOnlyFromTheChanges
         // The day file set aside, the remarks under the new name, the rest under the old one.
         ASSERT_TRUE(RenameKilledAt(folder->path(), {Step::FileChanging, 3}));
         if (c.tamper) c.tamper(folder->path(), working(folder->path()), outside);
-        kyttest::WriteAll(QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld)),
-                          "4242\nkyt\nanother-computer\n");
+        const kyttest::OtherComputersHold otherHold(
+            QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld)));
         const bool shown = !c.tamper;
         const auto before = Listing(folder->path());
         for (int load = 1; load <= 2; ++load) {
@@ -667,10 +672,12 @@ TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnder
         kytdb::KytDatabase database;
         database.OpenDatabase(folder->path());
         obstacle.place(folder->path());
-        // Names only: a FIFO is never opened.
+        // Names only: a FIFO is never opened. Not the lock files, which stay once a change took them.
         const auto entries = [&] {
-            return QDir(folder->path())
+            QStringList names = QDir(folder->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
+            return names;
         };
         const QStringList before = entries();
         EXPECT_FALSE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).isEmpty());
@@ -892,11 +899,18 @@ TEST_F(CrewFilesChangeCrash, ANewCrewMemberKilledAtAnyPointIsWholeOrLeavesNothin
                 EXPECT_TRUE(database.Pilots()->Item(dan)->PasswordMatches(kPassword));
                 for (const QString& entry : left) EXPECT_TRUE(entry.startsWith(dan + u'.')) << entry.toStdString();
             } else {
-                EXPECT_EQ(left, QStringList());
+                // A killed save's temporary file stays until the name's lock is next taken: by the making below.
+                const auto temporary = [](const QString& entry) {
+                    return !kytdb::SafeFile::LeftoverTarget(entry).isEmpty();
+                };
+                QStringList changes = left;
+                changes.removeIf(temporary);
+                EXPECT_EQ(changes, QStringList());
                 const auto again = database.Pilots()->Add(QStringLiteral("DAN"));
                 again->setPassword(kPassword);
                 EXPECT_NO_THROW(again->Save());
                 EXPECT_TRUE(database.Pilots()->Item(dan)->PasswordMatches(kPassword));
+                EXPECT_TRUE(NamedAfter(path, dan).filter(QStringLiteral(".kyt-save-")).isEmpty());
             }
             database.CloseDatabase();
         });

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -34,21 +33,21 @@ namespace {
 const QString kCat = QStringLiteral("Cat");
 constexpr qint64 kTimeBudgetMs = 8'000;
 
-// Every file of a folder, hidden ones among them, with its bytes; lock files among them, which the next load removes
-// once no program holds them.
+// Every file of a folder, hidden ones among them, with its bytes; not the lock files, which stay once made.
 QMap<QString, QByteArray> Files(const QString& folder) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.endsWith(QStringLiteral("lock"))) continue;
         files[name] = kyttest::ReadAll(QDir(folder).filePath(name));
     }
     return files;
 }
 
-// The library's own files that a kill can leave in the folder: lock files, and temporary files of rewrites.
+// The library's own files that a kill can leave in the folder: temporary files of rewrites.
 QStringList Leftovers(const QString& folder) {
     QStringList found;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.endsWith(QStringLiteral("lock")) || !kytdb::SafeFile::LeftoverTarget(name).isEmpty()) found << name;
+        if (!kytdb::SafeFile::LeftoverTarget(name).isEmpty()) found << name;
     }
     return found;
 }
@@ -225,9 +224,9 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
 }
 
 // A program killed while it held locks and wrote files through temporary ones leaves them behind; the next load
-// removes those, and nothing that another program still holds or writes, nor a user's file of a like name, nor a
-// link or what it points at.
-TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNothingElse) {
+// only reads, and the next program that takes the lock guarding their file removes them, and nothing that another
+// program still holds or writes, nor a user's file of a like name, nor a link or what it points at.
+TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesUnderItsLockAfterTheNextLoadAndNothingElse) {
     const QDir data(receiver.path());
     const auto inData = [&](const char* name) { return data.filePath(QString::fromLatin1(name)); };
     // Another program, alive, holds Ann and rewrites her logbook.
@@ -252,16 +251,14 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
     char held = 0;
     ASSERT_EQ(read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, '1');
-    // The killed one had read the package (which takes Cat's lock), held the folder's lock and the lock QLockFile
-    // takes to remove another, and was rewriting Cat's logbook and the register.
+    // The killed one had read the package (which takes Cat's lock), held the folder's lock and was rewriting Cat's
+    // logbook and the register.
     const pid_t killed = fork();
     ASSERT_GE(killed, 0);
     if (killed == 0) {
         PackageImport import(receiver.path(), Package());
         const bool read = import.Read();
         const kytdb::SharedFilesLock folder(receiver.path());
-        QLockFile removing(inData(".cat.kytlock.rmlock"));
-        removing.tryLock(std::chrono::milliseconds(0));
         for (const char* name : {".kyt-save-Cat.60L-xeESHs12", ".kyt-save-Aircraft.dat-QwErTy12"})
             QFile(inData(name)).open(QIODevice::WriteOnly);
         if (read) raise(SIGKILL);
@@ -282,12 +279,23 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesAtTheNextLoadAndNo
     // A user's copy, whatever its name looks like.
     for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
         kyttest::WriteAll(inData(name), "mine");
-    ASSERT_EQ(Leftovers(receiver.path()).size(), 10) << Leftovers(receiver.path()).join(u' ').toStdString();
+    const QStringList before = Leftovers(receiver.path());
+    ASSERT_EQ(before.size(), 6) << before.join(u' ').toStdString();
 
-    Reopened(receiver.path());
+    kytdb::KytDatabase database;
+    database.OpenDatabase(receiver.path());
+    EXPECT_EQ(Leftovers(receiver.path()), before);
+    {
+        kytdb::CrewMemberLock cat(receiver.path(), kCat);
+        ASSERT_TRUE(cat.TryAcquire());
+        const kytdb::SharedFilesLock folder(receiver.path());
+        kytdb::CrewMemberLock ann(receiver.path(), QStringLiteral("Ann"));
+        EXPECT_FALSE(ann.TryAcquire());
+    }
+    database.CloseDatabase();
     QStringList left = Leftovers(receiver.path());
     left.sort();
-    EXPECT_EQ(left, QStringList({".ann.kytlock", ".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60D-LiNkEd12",
+    EXPECT_EQ(left, QStringList({".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60D-LiNkEd12",
                                  ".kyt-save-notes.txt-AbCdEf12"}));
     for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
         EXPECT_EQ(kyttest::ReadAll(inData(name)), "mine") << name;

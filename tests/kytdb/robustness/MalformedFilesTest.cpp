@@ -278,6 +278,8 @@ TEST_P(MalformedFiles, OpenGivesTheDefinedOutcomeAndWritesNoOtherFile) {
 
     std::map<QString, QByteArray> expected = kytfuzz::SeedFiles();
     expected[kytfuzz::FileName(c.file)] = broken;
+    // Lock files are no data: they stay once made, and say who took them last.
+    std::erase_if(expected, [](const auto& file) { return file.first.endsWith(QStringLiteral("lock")); });
     const std::map<QString, QByteArray> after = kyttest::FolderBytes(kytfuzz::WorkFolder());
     for (const auto& [name, bytes] : expected) {
         if (c.fileRewritten && name == kytfuzz::FileName(c.file)) continue;

@@ -63,6 +63,10 @@ public:
     AsUser(const AsUser&) = delete;
     AsUser& operator=(const AsUser&) = delete;
 
+    void Write(const QString& line) {
+        m_process.write((line + u'\n').toLocal8Bit());
+        m_process.waitForBytesWritten(30000);
+    }
     // The next line it says, without its end.
     QString Line() {
         while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
@@ -155,55 +159,101 @@ protected:
     QString data;
 };
 
-TEST_F(SharedGroupFolder, AKilledUsersLocksAreTakenOverByAnotherUserAtOnce) {
-    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
-    KilledHoldingAnn();
-    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-    EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt(), 3000) << load.join(u'\n').toStdString();
-    EXPECT_EQ(Said(load, QStringLiteral("crew")), kAnn);
-    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"));
-    EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
-    EXPECT_LT(Said(load, QStringLiteral("folder-lock-ms")).toInt(), 3000);
+// By the same user and by another member of the group, in a folder of the group alone, with the sticky bit or not.
+TEST_F(SharedGroupFolder, AKilledUsersLocksAreTakenAtOnceByTheSameUserAndByAnother) {
+    for (const mode_t mode : {02775, 02770, 03770}) {
+        data = SharedFolder(QStringLiteral("killed-%1").arg(mode, 0, 8), mode);
+        Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+        for (const GroupUser& taker : {kUserA, kUserB}) {
+            SCOPED_TRACE(QStringLiteral("%1 taken by %2").arg(mode, 0, 8).arg(taker.uid).toStdString());
+            KilledHoldingAnn();
+            const QStringList load = Run(taker, {QStringLiteral("load"), data, kAnn});
+            EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt(), 3000) << load.join(u'\n').toStdString();
+            EXPECT_EQ(Said(load, QStringLiteral("crew")), kAnn);
+            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"));
+            EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+            EXPECT_LT(Said(load, QStringLiteral("folder-lock-ms")).toInt(), 3000);
+        }
+    }
 }
 
-// Lock files that only their maker may write, as a kill leaves them: made before their group could be given (or by an
-// earlier version), killed before the holder's name was written in, or while a removal held its own lock. Each is
-// taken over all the same, by removing it, which needs only the folder.
-TEST_F(SharedGroupFolder, ALockFileOnlyItsMakerMayWriteIsTakenOverAllTheSame) {
-    enum class Left { Named, Nameless, WithRemovalLock, BeforeRestart };
-    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
-    for (const Left left : {Left::Named, Left::Nameless, Left::WithRemovalLock, Left::BeforeRestart}) {
-        SCOPED_TRACE(static_cast<int>(left));
-        KilledHoldingAnn();
-        for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()}) {
-            const QString path = QDir(data).filePath(name);
-            if (left == Left::WithRemovalLock) {
-                const QString removal = path + QStringLiteral(".rmlock");
-                ASSERT_TRUE(QFile::copy(path, removal));
-                ::chown(QFile::encodeName(removal).constData(), kUserA.uid, kSharedGroup);
-                ::chmod(QFile::encodeName(removal).constData(), 0644);
+// A program stopped at each call of the system in its taking of a crew member's lock (for as long as the test likes),
+// while a second program, of the same user or of another member of the group, takes the crew member, as Kyt's main
+// window does, and saves, and a third looks at the lock all along: the two never hold the crew member at once, and
+// no save either acknowledged is lost.
+TEST_F(SharedGroupFolder, AHolderStoppedAtAnyCallOfItsTakingNeverHoldsBesideAnother) {
+    for (const mode_t mode : {02770, 03770}) {
+        data = SharedFolder(QStringLiteral("stopped-%1").arg(mode, 0, 8), mode);
+        Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+        int day = 0;
+        for (const GroupUser& second : {kUserA, kUserB}) {
+            for (const char* call : {"look-old", "open", "fstat", "lock", "write"}) {
+                SCOPED_TRACE(QStringLiteral("%1, second program of %2, stopped at %3")
+                                 .arg(mode, 0, 8)
+                                 .arg(second.uid)
+                                 .arg(QString::fromLatin1(call))
+                                 .toStdString());
+                day += 3;
+                const QString tag = QString::fromLatin1(call);
+                AsUser looker(kUserC, home, {QStringLiteral("look"), data, kAnn});
+                AsUser first(kUserA, home,
+                             {QStringLiteral("stopped-save"), data, kAnn, tag, QString::number(day),
+                              QStringLiteral("first-") + tag});
+                ASSERT_EQ(first.Line(), QStringLiteral("stopped"));
+                AsUser other(second, home, {QStringLiteral("hold-save"), data, kAnn});
+                const QString otherHeld = other.Line();
+                other.Write(QStringLiteral("%1 second-%2").arg(day + 1).arg(tag));
+                const QString otherFirst = other.Line();
+                first.Write(QString());
+                const QString firstSaved = first.Line();
+                other.Write(QStringLiteral("%1 second2-%2").arg(day + 2).arg(tag));
+                const QString otherSecond = other.Line();
+                const QStringList said{otherHeld, otherFirst, firstSaved, otherSecond};
+                EXPECT_FALSE(otherHeld == QStringLiteral("held") && firstSaved.startsWith(QStringLiteral("saved")))
+                    << said.join(u'\n').toStdString();
+                const QStringList remarks = Run(kUserC, {QStringLiteral("remarks"), data, kAnn, QString::number(day),
+                                                         QString::number(day + 1), QString::number(day + 2)});
+                for (const QString& line : said) {
+                    if (!line.startsWith(QStringLiteral("saved "))) continue;
+                    EXPECT_TRUE(remarks.filter(QStringLiteral(" ") + line.mid(6)).size() == 1)
+                        << line.toStdString() << " lost: " << remarks.join(u'\n').toStdString();
+                }
             }
-            if (left == Left::BeforeRestart) {
-                // Made before a power cut by a process whose number another user's process has now (the first).
-                QList<QByteArray> lines = kyttest::ReadAll(path).split('\n');
-                ASSERT_GE(lines.size(), 5);
-                lines[0] = "1";
-                lines[4] = "00000000-0000-0000-0000-000000000000";
-                kyttest::WriteAll(path, lines.join('\n'));
-            }
-            if (left == Left::Nameless) {
-                ASSERT_TRUE(QFile::resize(path, 0));
-                const struct timeval past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-                ::utimes(QFile::encodeName(path).constData(), past);
-            }
-            ::chmod(QFile::encodeName(path).constData(), 0644);
         }
-        const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-        EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
-        EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
-        EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
-                  3000);
     }
+}
+
+// Lock files as earlier versions left them, of any contents (a holder named, none, one of before the computer last
+// started, a removal lock beside it): each is a lock file, taken by taking its lock. One that only its maker may write
+// cannot be taken by another user: it is named, with what to do.
+TEST_F(SharedGroupFolder, ALockFileOfAnEarlierVersionIsTakenWhateverItSays) {
+    const QByteArray earlier = "4242\nkyt\nothercomputer\nmachine-id\nboot-id\n";
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    for (const QByteArray& contents : {earlier, QByteArray(), QByteArray("1\nkyt\n"), QByteArray("\0\xff", 2)}) {
+        for (const bool withRemovalLock : {false, true}) {
+            SCOPED_TRACE(contents.toHex().toStdString() + (withRemovalLock ? " with a removal lock" : ""));
+            KilledHoldingAnn();
+            for (const QString& name : {kytdb::CrewMemberLock::FileName(kAnn), kytdb::SharedFilesLock::FileName()}) {
+                const QString path = QDir(data).filePath(name);
+                kyttest::WriteAll(path, contents);
+                if (withRemovalLock) kyttest::WriteAll(path + QStringLiteral(".rmlock"), earlier);
+            }
+            const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+            EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
+            EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                      3000);
+        }
+    }
+    const QString crewLock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+    ::chown(QFile::encodeName(crewLock).constData(), kUserA.uid, kSharedGroup);
+    ::chmod(QFile::encodeName(crewLock).constData(), 0644);
+    const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
+    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")),
+              QStringLiteral("the lock file '") + crewLock +
+                  QStringLiteral("' may not be written by this user (Permission denied): let the folder's group write it "
+                                 "(chmod g+w), or remove it while no program has the data folder open"))
+        << load.join(u'\n').toStdString();
 }
 
 TEST_F(SharedGroupFolder, AKilledUsersCutShortRenameIsFinishedByAnotherUser) {
@@ -277,8 +327,6 @@ TEST_F(SharedGroupFolder, OfTwoUsersTakingOverTheSameDeadLockOnlyOneHoldsIt) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         KilledHoldingAnn();
-        // As an earlier version left it: only its maker may write it.
-        ::chmod(QFile::encodeName(QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn))).constData(), 0644);
         AsUser first(kUserB, home, {QStringLiteral("take"), data, kAnn});
         AsUser second(kUserC, home, {QStringLiteral("take"), data, kAnn});
         const QStringList said{first.Line(), second.Line()};
@@ -299,6 +347,8 @@ TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
     ::chown(QFile::encodeName(target).constData(), kUserB.uid, kUserB.ownGroup);
     ::chmod(QFile::encodeName(target).constData(), 0600);
     const QString lock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+    // The lock file the seeding made gives way to the link.
+    QFile::remove(lock);
     ASSERT_TRUE(QFile::link(target, lock));
     const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
     EXPECT_EQ(Said(load, QStringLiteral("crew-lock")),
@@ -312,7 +362,7 @@ TEST_F(SharedGroupFolder, ALinkAtTheLockNameIsNeitherFollowedNorTakenOver) {
 }
 
 // In a folder with the sticky bit only a file's owner may remove it, but the group may write the lock files its
-// members' programs made: a dead member's locks are taken over where they stand, by one taker of two, and let go so
+// members' programs made: nobody removes them, and a dead member's locks are taken by one taker of two, and let go so
 // that the next user takes them in turn. The files stay their maker's.
 TEST_F(SharedGroupFolder, ADeadUsersLocksAreTakenOverInAFolderWithTheStickyBit) {
     for (const mode_t mode : {03770, 01770}) {

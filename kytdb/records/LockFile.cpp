@@ -1,0 +1,300 @@
+#include "kytdb/records/LockFile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSysInfo>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include "kytdb/core/EntryKind.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/SharedFolderMode.h"
+
+namespace kytdb {
+namespace {
+
+// The first line of what a holder writes: a file without it (an earlier version's, or one whose holder has not
+// written yet) names nobody.
+constexpr char kMark[] = "kytlock";
+constexpr qint64 kMostRead = 4096;
+
+// Earlier versions took a second lock at this name while they removed a lock file. A file there is no matter now,
+// but anything else stands where a lock of those versions would be, and is a lock nobody can take, as at the name.
+const QString kOldRemovalSuffix = QStringLiteral(".rmlock");
+
+std::function<int(const char*)>& StepHook() {
+    static std::function<int(const char*)> hook;
+    return hook;
+}
+
+int Step(const char* call) {
+    return StepHook() ? StepHook()(call) : 0;
+}
+
+// The folders whose file system refused a lock, with the system's reason.
+struct Refusals {
+    QMutex mutex;
+    QHash<QString, int> byFolder;
+    std::atomic<bool> any{false};
+};
+
+Refusals& TheRefusals() {
+    static Refusals refusals;
+    return refusals;
+}
+
+QString FolderOf(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absolutePath());
+}
+
+void NoteRefusal(const QString& path, int error) {
+    Refusals& refusals = TheRefusals();
+    QMutexLocker locker(&refusals.mutex);
+    refusals.byFolder.insert(FolderOf(path), error);
+    refusals.any = true;
+}
+
+// Asked once per process: the user and program do not change while it runs.
+QString UserName() {
+    static const QString name = [] {
+        const uid_t uid = ::geteuid();
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return QString::fromLocal8Bit(found->pw_name);
+        return QString::number(uid);
+    }();
+    return name;
+}
+
+QString ProgramName() {
+    static const QString name = [] {
+        char target[4096];
+        const ssize_t length = ::readlink("/proc/self/exe", target, sizeof target - 1);
+        if (length <= 0) return QString();
+        QString file = QFileInfo(QFile::decodeName(QByteArray(target, static_cast<qsizetype>(length)))).fileName();
+        const QString deleted = QStringLiteral(" (deleted)");
+        if (file.endsWith(deleted)) file.chop(deleted.size());
+        return file;
+    }();
+    return name;
+}
+
+QString HostName() {
+    static const QString name = QSysInfo::machineHostName();
+    return name;
+}
+
+LockFile::Holder ReadHolder(int fd) {
+    QByteArray text(kMostRead, '\0');
+    const ssize_t length = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    if (length <= 0) return {};
+    text.truncate(length);
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 5 || lines[0] != kMark) return {};
+    return {QString::fromUtf8(lines[3]), QString::fromUtf8(lines[4]), QString::fromUtf8(lines[2])};
+}
+
+// What an entry at the lock's name is when it is no lock file of ours.
+QString OddKind(const QString& path) {
+    const QString kind = EntryKind::NotOwnFile(path);
+    return kind.isEmpty() ? QStringLiteral("not a regular file") : kind;
+}
+
+QString OddKindOf(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? QStringLiteral("a folder") : QString();
+    return info.st_nlink > 1 ? QStringLiteral("a second name of another file (a hard link)") : QString();
+}
+
+// The kind of what stands at the name, from the open file; the empty text for a lock file.
+QString OddKindOfOpen(int fd, const QString& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return QStringLiteral("not a regular file");
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) return OddKindOf(info);
+    return S_ISREG(info.st_mode) ? QString() : OddKind(path);
+}
+
+// An open of the name that meets something other than a file (a link: ELOOP; a folder: EISDIR; a socket: ENXIO).
+bool OpenMetOddEntry(int error) {
+    return error == ELOOP || error == EISDIR || error == ENXIO || error == ENOTDIR;
+}
+
+// What stands at the old removal lock's name, when it is anything but a file or nothing.
+QString OddOldRemovalLock(const QString& path) {
+    const QString removal = path + kOldRemovalSuffix;
+    const QString kind = EntryKind::NotOwnFile(removal);
+    return kind.isEmpty() ? QString() : ErrorDescriptions::NotALockFile(removal, kind);
+}
+
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+struct flock WholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+}  // namespace
+
+LockFile::LockFile(QString path) : m_path(std::move(path)) {}
+
+LockFile::~LockFile() {
+    Release();
+}
+
+void LockFile::SetStepHook(std::function<int(const char* call)> hook) {
+    StepHook() = std::move(hook);
+}
+
+QByteArray LockFile::Contents() {
+    return QByteArray(kMark) + '\n' + QByteArray::number(::getpid()) + '\n' + ProgramName().toUtf8() + '\n' +
+           HostName().toUtf8() + '\n' + UserName().toUtf8() + '\n' +
+           QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
+}
+
+bool LockFile::RefusesLocks(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+int LockFile::LocksRefusedIn(const QString& folder) {
+    Refusals& refusals = TheRefusals();
+    if (!refusals.any) return 0;
+    QMutexLocker locker(&refusals.mutex);
+    return refusals.byFolder.value(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), 0);
+}
+
+LockFile::State LockFile::Fail(State state, int fd) {
+    if (fd >= 0) ::close(fd);
+    return state;
+}
+
+LockFile::State LockFile::Take() {
+    if (m_fd >= 0) return State::Held;
+    m_holder = {};
+    m_problem.clear();
+    Step("look-old");
+    if (QString odd = OddOldRemovalLock(m_path); !odd.isEmpty()) {
+        m_problem = std::move(odd);
+        return State::NotALock;
+    }
+    const QByteArray name = QFile::encodeName(m_path);
+    Step("open");
+    int fd = ::open(name.constData(), O_RDWR | kOpenFlags);
+    bool made = false;
+    if (fd < 0 && errno == ENOENT) {
+        // Made once, never with O_EXCL: whoever makes it, or opens the one another program made a moment ago, then
+        // takes the system's lock on it, which only one open file gets.
+        Step("open");
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0666);
+        made = fd >= 0;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (OpenMetOddEntry(error)) {
+            m_problem = ErrorDescriptions::NotALockFile(m_path, OddKind(m_path));
+            return State::NotALock;
+        }
+        if ((error == EACCES || error == EPERM) && QFileInfo::exists(m_path)) {
+            // A program of another user that has just made the file gives the group its access right after; by then
+            // it holds it, and is named.
+            if (Look(m_path, &m_holder, &m_problem) == State::HeldElsewhere) return State::HeldElsewhere;
+            m_problem = QStringLiteral("the lock file '") + m_path +
+                        QStringLiteral("' may not be written by this user (") + ErrorDescriptions::SystemReason(error) +
+                        QStringLiteral("): let the folder's group write it (chmod g+w), or remove it while no "
+                                       "program has the data folder open");
+            return State::NotWritable;
+        }
+        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
+        return State::NotMade;
+    }
+    Step("fstat");
+    if (const QString odd = OddKindOfOpen(fd, m_path); !odd.isEmpty()) {
+        m_problem = ErrorDescriptions::NotALockFile(m_path, odd);
+        return Fail(State::NotALock, fd);
+    }
+    // Another user of a folder its group shares must be able to open it for writing, to take its lock.
+    if (made) SharedFolderMode::Apply(fd, FolderOf(m_path));
+    const int injected = Step("lock");
+    struct flock lock = WholeFile(F_WRLCK);
+    if (injected != 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int error = injected != 0 ? injected : errno;
+        if (error == EAGAIN || error == EACCES) {
+            m_holder = ReadHolder(fd);
+            return Fail(State::HeldElsewhere, fd);
+        }
+        m_problem = QStringLiteral("the file system refuses the lock on the lock file '") + m_path +
+                    QStringLiteral("' (") + ErrorDescriptions::SystemReason(error) + u')';
+        if (RefusesLocks(error)) {
+            NoteRefusal(m_path, error);
+            return Fail(State::NoLocks, fd);
+        }
+        return Fail(State::NotMade, fd);
+    }
+    m_fd = fd;
+    // Only now, as the holder: a reader of the file before this names nobody, which decides nothing.
+    Step("write");
+    const QByteArray contents = Contents();
+    if (::pwrite(fd, contents.constData(), static_cast<size_t>(contents.size()), 0) == contents.size())
+        (void)::ftruncate(fd, contents.size());
+    return State::Held;
+}
+
+void LockFile::Release() {
+    if (m_fd < 0) return;
+    // Closing the only descriptor of the open file lets the system's lock go. The file stays for the next taker.
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+LockFile::State LockFile::Look(const QString& path, Holder* holder, QString* problem) {
+    const auto tell = [&](State state, QString text) {
+        if (problem) *problem = std::move(text);
+        return state;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | kOpenFlags);
+    if (fd < 0) {
+        const int error = errno;
+        // Nobody holds a lock whose file is missing (a taking still meets what stands at the old removal lock's
+        // name): one call of the system, as a write that no program holds asks.
+        if (error == ENOENT) return State::Free;
+        if (OpenMetOddEntry(error)) return tell(State::NotALock, ErrorDescriptions::NotALockFile(path, OddKind(path)));
+        // A lock file this user may not read tells nothing: it is taken for held.
+        return State::HeldElsewhere;
+    }
+    if (const QString odd = OddKindOfOpen(fd, path); !odd.isEmpty()) {
+        ::close(fd);
+        return tell(State::NotALock, ErrorDescriptions::NotALockFile(path, odd));
+    }
+    if (QString odd = OddOldRemovalLock(path); !odd.isEmpty()) {
+        ::close(fd);
+        return tell(State::NotALock, odd);
+    }
+    struct flock lock = WholeFile(F_WRLCK);
+    State state = State::Free;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+        const int error = errno;
+        if (RefusesLocks(error)) NoteRefusal(path, error);
+        state = tell(RefusesLocks(error) ? State::NoLocks : State::HeldElsewhere,
+                     QStringLiteral("the file system refuses the lock on the lock file '") + path +
+                         QStringLiteral("' (") + ErrorDescriptions::SystemReason(error) + u')');
+    } else if (lock.l_type != F_UNLCK) {
+        state = State::HeldElsewhere;
+        if (holder) *holder = ReadHolder(fd);
+    }
+    ::close(fd);
+    return state;
+}
+
+}  // namespace kytdb
