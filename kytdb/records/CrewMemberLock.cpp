@@ -100,15 +100,18 @@ bool CrewMemberLock::Refused(LockFile::State state, const LockFile::Holder& hold
     return false;
 }
 
-bool CrewMemberLock::TryAcquire() {
-    if (IsHeld()) return true;
+bool CrewMemberLock::BeginAsking() {
     m_holder = {};
     m_problem.clear();
     m_notALock = false;
-    if (HolderInThisProgram(m_path)) {
-        m_holder = ThisProgram();
-        return false;
-    }
+    if (!HolderInThisProgram(m_path)) return true;
+    m_holder = ThisProgram();
+    return false;
+}
+
+bool CrewMemberLock::TryAcquire() {
+    if (IsHeld()) return true;
+    if (!BeginAsking()) return false;
     // A folder where this program may make no lock file is only viewed, whatever lock files stand there already:
     // a look names a living holder.
     if (LockedWrites::FolderLockFailure(m_folder) != 0) {
@@ -132,13 +135,7 @@ bool CrewMemberLock::TryAcquire() {
 
 bool CrewMemberLock::Look() {
     if (IsHeld()) return true;
-    m_holder = {};
-    m_problem.clear();
-    m_notALock = false;
-    if (HolderInThisProgram(m_path)) {
-        m_holder = ThisProgram();
-        return false;
-    }
+    if (!BeginAsking()) return false;
     LockFile::Holder holder;
     QString problem;
     const LockFile::State state = LockFile::Look(m_path, &holder, &problem);

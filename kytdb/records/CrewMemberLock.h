@@ -75,6 +75,9 @@ public:
     static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
 
 private:
+    // Clears what the last asking found; false where another lock object of this program holds the lock, which is
+    // then named as the holder.
+    bool BeginAsking();
     // What a failed take or look found, kept for the texts.
     bool Refused(LockFile::State state, const LockFile::Holder& holder, const QString& problem);
 

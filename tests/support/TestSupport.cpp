@@ -81,8 +81,7 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, m_previousHandler);
 }
 
-namespace {
-
+// A socket bound at the path and let go: the entry stays.
 bool MakeSocket(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
@@ -96,6 +95,8 @@ bool MakeSocket(const QString& path) {
     ::close(fd);
     return bound;
 }
+
+namespace {
 
 // The maker run in place of the file at the path.
 std::function<bool(const QString&)> Replacing(std::function<bool(const QString&)> make) {

@@ -35,6 +35,9 @@ std::map<QString, QByteArray> FolderBytes(const QString& folder);
 std::map<QString, std::string> TreeBytes(const QString& folder, bool withLockFiles = true);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
+// Makes a socket's entry at the path (bound, then let go, so that nothing answers there); false where it cannot.
+bool MakeSocket(const QString& path);
+
 // What a helper program said after the word that starts one of its lines, or "(not said)".
 QString Said(const QStringList& lines, const QString& word);
 

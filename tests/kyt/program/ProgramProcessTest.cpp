@@ -120,9 +120,10 @@ TEST_F(ProgramProcessTest, AFolderOfOneDamagedCrewMemberOpensToTheCrewSummaryNot
     EXPECT_FALSE(output.contains("modal:")) << output.toStdString();
 }
 
-// Files the user keeps beside the data, whatever their names look like, stay at the start; a temporary file of a save
-// that a killed program left goes.
-TEST_F(ProgramProcessTest, TheStartRemovesOnlyTheLibrarysOwnLeftovers) {
+// A start that opens nobody only reads the folder: files the user keeps beside the data, whatever their names look
+// like, stay, and so does a temporary file of a save that a killed program left, which goes when the crew member's
+// lock is next taken (DataTest).
+TEST_F(ProgramProcessTest, TheStartRemovesNoFile) {
     AgreeInDefaultFolder({"X"});
     const QStringList kept{"X.60L.backup", "Aircraft.dat.backup", "GlobalOptions.dat.backup",
                            "X.60D.before", ".X.60L.backup",       "Admin.60C.backup",
@@ -147,7 +148,7 @@ TEST_F(ProgramProcessTest, TheStartRemovesOnlyTheLibrarysOwnLeftovers) {
         QFile file(DefaultDataFolder() + name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "mine") << name.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(DefaultDataFolder() + leftover));
+    EXPECT_TRUE(QFileInfo::exists(DefaultDataFolder() + leftover)) << output.toStdString();
 }
 
 TEST_F(ProgramProcessTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {

@@ -40,17 +40,6 @@ namespace {
 
 constexpr double kDay = 45000.0;
 
-bool MakeSocket(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) ::close(fd);
-    return bound;
-}
-
 struct Kind {
     const char* label;
     const char* named;
@@ -64,7 +53,7 @@ const Kind kKinds[] = {
     {"dangling link", "a link that leads nowhere",
      [](const QString& path, const QString& other) { return QFile::link(other + QStringLiteral("-gone"), path); }},
     {"link to a file", "a link", [](const QString& path, const QString& other) { return QFile::link(other, path); }},
-    {"socket", "a socket", [](const QString& path, const QString&) { return MakeSocket(path); }},
+    {"socket", "a socket", [](const QString& path, const QString&) { return kyttest::MakeSocket(path); }},
 };
 
 // Every entry of the folder, as the system gives it, but the lock files the roads may leave and the planted one.

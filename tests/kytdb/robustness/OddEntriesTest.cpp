@@ -121,19 +121,6 @@ std::map<QString, Stamp> Entries(const QString& folder, const QString& kept) {
     return entries;
 }
 
-// A socket bound at the path and let go: the entry stays.
-bool MakeSocket(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
-    address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) ::close(fd);
-    return bound;
-}
-
 struct Case {
     KindRow kind;
     NameRow name;
@@ -193,7 +180,7 @@ protected:
                 ASSERT_TRUE(QFile::link(c.other + QStringLiteral("-missing"), path));
                 break;
             case Kind::Socket:
-                ASSERT_TRUE(MakeSocket(path)) << native.constData();
+                ASSERT_TRUE(kyttest::MakeSocket(path)) << native.constData();
                 break;
             case Kind::LinkToFile:
                 ASSERT_TRUE(QFile::link(c.other, path));
