@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -472,14 +473,13 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
 // them meanwhile): the load lists the folder again. The library's state is per thread.
 thread_local bool t_goneAtReading = false;
 
-// A crew member whose files another program took away after the listing: left out without an error, as a listing a
-// moment later would have.
-bool LeftOutAsGone(const QString& name, PilotTableEntry& entry) {
-    if (PilotFilesPresent(name, false)) return false;
+// A crew member whose files another program took away after the listing, or was still changing when the readings
+// ran out: left out without an error, and the load lists the folder again (FollowMovedPilots).
+std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry) {
     entry = PilotTableEntry{};
     SetupOptionsCache::Forget(name);
     t_goneAtReading = true;
-    return true;
+    return std::nullopt;
 }
 
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
@@ -494,26 +494,32 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         const CrewFileStamps before = CrewFileStamps::Of(name);
         std::optional<DamagedCrewMember> damaged;
         if (hold == 0 || LookedUnderHold().value(name) != hold) damaged = DamagedCrewMember::Find(name);
+        std::exception_ptr failure;
         try {
             if (reading > 1) SetupOptionsCache::Forget(name);
             ForgetSettingsNotOf(name, before);
             if (!damaged) ReadPilotFilesOnce(name, entry, false, before);
         } catch (const KytError&) {
-            if (last || before.Agree(CrewFileStamps::Of(name))) {
-                if (LeftOutAsGone(name, entry)) return std::nullopt;
-                throw;
-            }
-            continue;
+            failure = std::current_exception();
         }
-        if (last || before.Agree(CrewFileStamps::Of(name))) {
-            if (damaged) {
-                entry = PilotTableEntry{};
-                SetupOptionsCache::Forget(name);
-            } else if (hold != 0) {
-                LookedUnderHold().insert(name, hold);
-            }
-            return damaged;
+        const bool settled = hold != 0 || before.Agree(CrewFileStamps::Of(name));
+        if (!settled && !last) continue;
+        // Files still changing at the last reading (a delete and a restore, or renames, one after another) are
+        // another program's change, not damage: left out, and the load lists the folder again.
+        if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry);
+        // Gone when read (no day file before the reading, nor after it): left out as a listing a moment later would
+        // have, whatever came back under the name since.
+        if (failure) {
+            if (before.OfExtension(QStringLiteral(".60D")).IsEmpty()) return LeftOutAsMoving(name, entry);
+            std::rethrow_exception(failure);
         }
+        if (damaged) {
+            entry = PilotTableEntry{};
+            SetupOptionsCache::Forget(name);
+        } else if (hold != 0) {
+            LookedUnderHold().insert(name, hold);
+        }
+        return damaged;
     }
 }
 
@@ -564,6 +570,8 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
 
 // The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
 thread_local QStringList t_listed;
+// Whether the last listing found a change under way (CrewFolderListing::ChangeUnderWay).
+thread_local bool t_changeAtListing = false;
 
 // The names of the folder's crew members, with the files left out noted for the program, from one listing of the
 // folder.
@@ -572,6 +580,7 @@ QStringList ListPilots() {
     const QStringList names = CrewShownBeforeChange().Listed(listing.Names);
     t_listed = names;
     t_goneAtReading = false;
+    t_changeAtListing = listing.ChangeUnderWay;
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
@@ -664,7 +673,9 @@ bool MovedMeanwhile(const QStringList& before) {
     for (const QString& name : now) {
         if (!stood.contains(name)) ++added;
     }
-    return vanished.size() > added && !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty();
+    // A change that ended after the listing missed its crew member leaves no journal: the listing's look tells.
+    return vanished.size() > added &&
+           (t_changeAtListing || !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty());
 }
 
 // A load or refresh beside another program's change never fails for it and never drops a crew member who is only

@@ -669,6 +669,11 @@ QStringList ChangeJournal::WorkingFoldersUnlessQuiet(const QString& dataFolder) 
     return found;
 }
 
+bool ChangeJournal::IsWorkingFolderName(const QString& entryName) {
+    return std::any_of(std::begin(kKinds), std::end(kKinds),
+                       [&](Kind k) { return entryName.startsWith(PrefixOf(k)); });
+}
+
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
     return *std::find_if(std::begin(kKinds), std::end(kKinds),
                          [&](Kind k) { return folderName.startsWith(PrefixOf(k)); });

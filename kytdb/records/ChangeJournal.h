@@ -95,6 +95,9 @@ public:
     // to move. A change that this program may end is ended first: one whose locks are all free or held by this
     // program, unless this program runs that change now. The empty text when no unfinished change names it.
     // With `kind`, the kind of the change that keeps it.
+    // Whether an entry of the data folder is a change's working folder by its name (one that is under way, or was
+    // cut short).
+    static bool IsWorkingFolderName(const QString& entryName);
     static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);

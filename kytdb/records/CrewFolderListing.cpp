@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "kytdb/core/Misc.h"
+#include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/LogbookPendingDays.h"
 
@@ -37,7 +39,12 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     std::vector<QString> dayFiles;
     while (const dirent* entry = ::readdir(dir)) {
         // Hidden entries (the locks, the library's working files) are no crew member's.
-        if (entry->d_name[0] == '.') continue;
+        if (entry->d_name[0] == '.') {
+            // Every working folder's name begins so: the many locks are passed over without a copy of their name.
+            if (!listing.ChangeUnderWay && std::strncmp(entry->d_name, ".kyt", 4) == 0)
+                listing.ChangeUnderWay = ChangeJournal::IsWorkingFolderName(QFile::decodeName(entry->d_name));
+            continue;
+        }
         const QString fileName = QFile::decodeName(entry->d_name);
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
         if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) continue;

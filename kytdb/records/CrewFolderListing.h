@@ -24,6 +24,9 @@ public:
     QStringList OddDayFiles;
     // Whether the folder holds any "*.60L.pending": the days a logbook change left for the next load.
     bool HasPendingLogbookDays = false;
+    // Whether the folder holds a change's working folder: a crew member the listing missed may be moving to
+    // another name, or coming back.
+    bool ChangeUnderWay = false;
 };
 
 }  // namespace kytdb

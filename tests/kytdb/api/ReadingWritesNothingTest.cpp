@@ -411,14 +411,16 @@ const ChangeRoad kChangeRoads[] = {
      {QStringLiteral("Ann"), QStringLiteral("Ann2")}},
     {"new and delete",
      [](KytDatabase& other, const auto&) {
-         other.Pilots()->Add(QStringLiteral("Bob"))->Save();
+         // A round whose delete was refused (Bob held in use at that moment) leaves Bob for the next round.
+         if (!other.Pilots()->Exists(QStringLiteral("Bob"))) other.Pilots()->Add(QStringLiteral("Bob"))->Save();
          other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Bob")));
      },
      QStringLiteral("Ann"),
      {}},
     {"save as and delete",
      [](KytDatabase& other, const auto&) {
-         Data::CopyPilot(QStringLiteral("Cat"), QStringLiteral("Cat2"));
+         if (!other.Pilots()->Exists(QStringLiteral("Cat2")))
+             Data::CopyPilot(QStringLiteral("Cat"), QStringLiteral("Cat2"));
          other.Pilots()->Delete(other.Pilots()->Item(QStringLiteral("Cat2")));
      },
      QStringLiteral("Ann"),
