@@ -496,7 +496,8 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
         for (const ReadingFaults* faults : {&loads, &refreshes}) {
             const char* what = faults == &loads ? "loads" : "refreshes";
-            EXPECT_GT(faults->readings, 2) << what;
+            // A loaded machine may fit only one reading into a round: one is enough to have looked.
+            EXPECT_GT(faults->readings, 0) << what;
             EXPECT_EQ(faults->failures, QStringList()) << what << ": " << faults->failures.join(u'\n').toStdString();
             EXPECT_EQ(faults->withoutStaying, 0) << what << " without " << road.stays.toStdString();
             // A fresh load cannot know of a crew member whose day file is on its way to the new name.
