@@ -821,13 +821,15 @@ protected:
     }
 
     // The folder as the next opening finds it, which also holds the crew members that the restore held.
+    // A load only reads: what a kill left inside a rewrite goes when the next program takes its lock, as here.
     std::map<QString, QByteArray> CheckedReopened(const QString& folder) {
-        const auto files = Reopened(folder);
+        Reopened(folder);
         EXPECT_TRUE(HiddenFolders(folder).isEmpty()) << HiddenFolders(folder).join(u' ').toStdString();
         for (const char* name : {"Ann", "Cat"}) {
             EXPECT_TRUE(kytdb::CrewMemberLock(folder, QString::fromLatin1(name)).TryAcquire()) << name;
         }
-        return files;
+        { const kytdb::SharedFilesLock taken(folder); }
+        return DataFiles(folder);
     }
 
     std::map<QString, QByteArray> Reopened(const QString& folder) {

@@ -78,10 +78,15 @@ void CopyFolder(const QString& from, const QString& to) {
     }
 }
 
-// Opens the folder as Kyt does and gives its files as that leaves them.
+// Opens the folder as Kyt does, then takes every lock as the next program to save does, and gives the files as
+// that leaves them: a load only reads, so what a kill left inside a rewrite goes when its lock is next taken.
 QMap<QString, QByteArray> Reopened(const QString& folder) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
+    for (const QString& name : {QStringLiteral("Ann"), kCat}) {
+        EXPECT_TRUE(kytdb::CrewMemberLock(folder, name).TryAcquire()) << name.toStdString();
+    }
+    { const kytdb::SharedFilesLock taken(folder); }
     database.CloseDatabase();
     return Files(folder);
 }
