@@ -14,9 +14,11 @@ endfunction()
 # (default kyt_testsupport; widget tests take kyt_widget_testsupport and their main() from one of LIBS). UNITY
 # compiles the folder's files a few at a time as one unit: the widget tests include the same large Qt headers, which
 # a cold build would otherwise parse once per file. The files of such a folder must not share a name at file scope
-# (an anonymous namespace does not separate them).
+# (an anonymous namespace does not separate them). SEPARATE names test suites of long runs that get a CTest entry
+# each (<name>_<suite>), so that they run beside the rest rather than after it in one process; the binary's own entry
+# leaves them out.
 function(kyt_add_test_folder name dir)
-    cmake_parse_arguments(ARG "UNITY" "SUPPORT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY" "SUPPORT" "LIBS;SEPARATE" ${ARGN})
     if(NOT ARG_SUPPORT)
         set(ARG_SUPPORT kyt_testsupport)
     endif()
@@ -36,8 +38,21 @@ function(kyt_add_test_folder name dir)
     endif()
     # One CTest entry per binary: a sanitizer process start per test case would cost more than the tests do.
     # A failing run prints the failing cases by name; run the binary with --gtest_filter to repeat one.
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KYT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(environment "QT_QPA_PLATFORM=offscreen;KYT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(separated)
+    foreach(suite IN LISTS ARG_SEPARATE)
+        add_test(NAME ${name}_${suite} COMMAND ${name} --gtest_brief=1 --gtest_filter=${suite}.*)
+        # A fresh build has no record of past run times: the long entries start first.
+        set_tests_properties(${name}_${suite} PROPERTIES TIMEOUT 600 COST 100 ENVIRONMENT "${environment}")
+        list(APPEND separated ${suite}.*)
+    endforeach()
+    set(filter)
+    if(separated)
+        list(JOIN separated ":" joined)
+        set(filter --gtest_filter=-${joined})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
 endfunction()
 
 # kyt_precompile_qt_headers(<target>): the Qt and standard headers nearly every file includes, compiled once.
