@@ -11,12 +11,13 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
-#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/OneBased.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
@@ -547,21 +548,22 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
     const bool crewMember = missing == Missing::Refused;
-    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
-    // shorter); a crew member's only when they can hold the crew member's own password.
-    if (const QString odd = crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path); !odd.isEmpty()) {
-        if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
-        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
-    }
-    // What the open finds answers whether the file is there and its length: no other look at it is needed.
-    QFile file;
-    if (!EntryKind::OpenForReading(file, path, m_readStamp)) {
-        const int failure = errno;
-        if (failure == ENOENT && !crewMember) return ReadDefaults();
+    // What the open finds answers whether the file is there, what it is and its length: the name is looked at only
+    // when the open fails. A crew member's settings are read only from a file of its own, never through a link, so
+    // that they hold the crew member's own password.
+    ReadOnlyFile file(path, crewMember);
+    if (!file.IsOpen()) {
+        // The installation's settings, or a new name's, are read as any file of the folder may be (through a link).
+        if (const QString odd = crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path); !odd.isEmpty()) {
+            if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
+            ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+        }
+        if (file.Failure() == ENOENT && !crewMember) return ReadDefaults();
         // Defaults in place of a crew member's own settings would open them without their password.
-        if (failure == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
+        if (file.Failure() == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
         RaiseUnreadable(path);
     }
+    m_readStamp = file.Stamp();
     m_fileFound = true;
     if (crewMember) {
         if (const QString cut = DamageOfLength(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
@@ -569,8 +571,8 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         // Defaults in place of the installation's own settings would make its administrator's password blank.
         m_damage = DamageOfLength(m_readStamp.Size());
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) RaiseUnreadable(path);
+    QByteArray bytes;
+    if (!file.ReadAll(bytes)) RaiseUnreadable(path);
     // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
     if (bytes.size() < SetupOptionsRecord::kFileLength) {
         bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
