@@ -548,16 +548,19 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
     const bool crewMember = missing == Missing::Refused;
-    // What the open finds answers whether the file is there, what it is and its length: the name is looked at only
-    // when the open fails. A crew member's settings are read only from a file of its own, never through a link, so
-    // that they hold the crew member's own password.
+    const auto refuseOdd = [&](const QString& odd) {
+        if (odd.isEmpty()) return;
+        if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+    };
+    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link), once
+    // looked at, so that a link to a device is never opened. A crew member's are read only from a file of its own,
+    // never through a link, so that they hold the crew member's own password: the open itself (O_NOFOLLOW) answers
+    // that, with whether the file is there and its length, and the name is looked at only when it fails.
+    if (!crewMember) refuseOdd(EntryKind::OddEntry(path));
     ReadOnlyFile file(path, crewMember);
     if (!file.IsOpen()) {
-        // The installation's settings, or a new name's, are read as any file of the folder may be (through a link).
-        if (const QString odd = crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path); !odd.isEmpty()) {
-            if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
-            ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
-        }
+        refuseOdd(crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path));
         if (file.Failure() == ENOENT && !crewMember) return ReadDefaults();
         // Defaults in place of a crew member's own settings would open them without their password.
         if (file.Failure() == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
