@@ -7,7 +7,6 @@
 #include <QFile>
 #include <cerrno>
 
-#include "kytdb/core/FileStamp.h"
 
 namespace kytdb::EntryKind {
 namespace {
@@ -81,19 +80,15 @@ bool OpenDescriptor(QFile& file, const QString& path, int fd, bool unbuffered) {
 
 int OpenRegular(const QString& path, int flags, unsigned mode) {
     struct stat info {};
+    return OpenRegular(path, flags, info, mode);
+}
+
+int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode) {
     return OpenRegularLooked(path, flags, mode, info);
 }
 
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {
     return OpenDescriptor(file, path, OpenRegular(path, O_RDONLY), unbuffered);
-}
-
-bool OpenForReading(QFile& file, const QString& path, FileStamp& stamp) {
-    const int64_t taken = FileStamp::Now();
-    struct stat info {};
-    const int fd = OpenRegularLooked(path, O_RDONLY, 0666, info);
-    if (fd >= 0) stamp = FileStamp::OfOpened(info, taken);
-    return OpenDescriptor(file, path, fd, true);
 }
 
 }  // namespace kytdb::EntryKind

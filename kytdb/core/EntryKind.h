@@ -3,10 +3,7 @@
 #include <QString>
 
 class QFile;
-
-namespace kytdb {
-class FileStamp;
-}
+struct stat;
 
 // What stands at a name of the data folder. Any member of a folder's group may put anything under a name the library
 // reads, writes or locks: a folder, a FIFO (whose opening would wait for a writer or a reader for ever), a socket, a
@@ -26,10 +23,10 @@ QString NotOwnFile(const QString& path);
 // Opens the path with the system's flags (closed on exec) without waiting on what it finds: the descriptor of a
 // regular file, or -1 with errno telling why; what is not a regular file is closed again with ENXIO.
 int OpenRegular(const QString& path, int flags, unsigned mode = 0666);
+// The same, with what the open's own look (fstat) found in `info`, so that the caller needs no other look.
+int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode = 0666);
 
 // Opens the QFile (not yet open) on the path for reading as OpenRegular does; false, with errno telling why.
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered = false);
-// The same, with the stamp of the file opened (FileStamp::OfOpened) from the open's own look at it.
-bool OpenForReading(QFile& file, const QString& path, FileStamp& stamp);
 
 }  // namespace kytdb::EntryKind

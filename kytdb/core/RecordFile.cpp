@@ -15,6 +15,7 @@
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/core/SafeFile.h"
 
 namespace kytdb {
@@ -29,33 +30,23 @@ namespace {
 }
 
 // Opens the file for reading, never waiting on what is not a regular file.
-void OpenToRead(QFile& file, const QString& path, bool unbuffered = false) {
-    if (!EntryKind::OpenForReading(file, path, unbuffered)) RaiseReadError(path);
-}
-
-// Reads `size` bytes into `into`, or fewer at the end of the file; gives how many.
-qint64 ReadUpTo(QFile& file, char* into, qint64 size, const QString& path) {
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 read = file.read(into + done, size - done);
-        if (read < 0) RaiseReadError(path);
-        if (read == 0) break;
-        done += read;
-    }
-    return done;
+void OpenToRead(QFile& file, const QString& path) {
+    if (!EntryKind::OpenForReading(file, path)) RaiseReadError(path);
 }
 
 // The whole of a file opened to be read.
-QByteArray ReadWhole(QFile& file, const QString& path) {
-    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
-    // twice that, and the bytes of remarks and logbook files are kept in memory.
-    QByteArray all(file.size(), Qt::Uninitialized);
-    all.truncate(ReadUpTo(file, all.data(), all.size(), path));
-    // What a file that grew while it was read holds beyond its length at the start.
-    const QByteArray more = file.readAll();
-    if (file.error() != QFileDevice::NoError) RaiseReadError(path);
-    if (!more.isEmpty()) all.append(more);
+QByteArray ReadWhole(ReadOnlyFile& file, const QString& path) {
+    QByteArray all;
+    if (!file.ReadAll(all)) RaiseReadError(path);
     return all;
+}
+
+// Whether an open that failed so found no records, as Count() finds none: nothing at the name, no regular file there,
+// or an empty file that cannot be read (a look at it, on this failure alone).
+bool NoRecordsAt(const QString& path, int failure) {
+    if (failure == ENOENT || failure == ENXIO) return true;
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0;
 }
 
 std::atomic<int64_t> g_syncedWrites{0};
@@ -156,38 +147,40 @@ std::vector<QByteArray> RecordFile::ReadAll() const {
 QByteArray RecordFile::ReadBytesOrNone(FileStamp* stamp) const {
     // Nothing at the name reads as no records; what is there but no file is named by the read. The open tells which:
     // no look at the name before it.
-    QFile file;
-    FileStamp opened;
-    if (!EntryKind::OpenForReading(file, m_path, opened)) {
-        if (errno == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) {
-            if (stamp) *stamp = FileStamp();
-            return {};
-        }
+    ReadOnlyFile file(m_path);
+    if (stamp) *stamp = file.Stamp();
+    if (!file.IsOpen()) {
+        if (file.Failure() == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) return {};
         RaiseReadError(m_path);
     }
-    if (stamp) *stamp = opened;
     return ReadWhole(file, m_path);
 }
 
 QByteArray RecordFile::ReadBytes() const {
-    QFile file;
-    OpenToRead(file, m_path, true);
+    ReadOnlyFile file(m_path);
+    if (!file.IsOpen()) RaiseReadError(m_path);
     return ReadWhole(file, m_path);
 }
 
-void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const {
+void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take,
+                              const std::function<void(int32_t count)>& opened, bool noneIsEmpty) const {
     // Small enough to stay in the processor's cache between the read and the decoding.
     constexpr int kPieceBytes = 256 * 1024;
     // Kept for the next file of the thread: fresh memory for each would cost its faults every time.
     thread_local QByteArray kept;
-    QFile file;
-    OpenToRead(file, m_path, true);
+    ReadOnlyFile file(m_path);
+    if (!file.IsOpen()) {
+        if (noneIsEmpty && NoRecordsAt(m_path, file.Failure())) return;
+        RaiseReadError(m_path);
+    }
+    if (opened) opened(static_cast<int32_t>(file.Size() / m_length));
     QByteArray piece = std::exchange(kept, QByteArray());
     piece.resize(std::max(m_length, kPieceBytes / m_length * m_length));
     const auto keep = qScopeGuard([&] { kept = std::move(piece); });
     for (;;) {
         // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
-        const qint64 done = ReadUpTo(file, piece.data(), piece.size(), m_path);
+        const qint64 done = file.ReadUpTo(piece.data(), piece.size());
+        if (done < 0) RaiseReadError(m_path);
         const auto records = static_cast<int>(done / m_length);
         if (records > 0) take(piece, records);
         if (done < piece.size()) return;

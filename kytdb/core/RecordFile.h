@@ -45,8 +45,11 @@ public:
     // that decodes the records where they are kept looks at bytes still in the processor's cache, and memory the
     // records are kept in is first touched by the program itself: on a virtual machine that maps a process's
     // memory lazily, a page that the system wrote into costs a second fault when the program first reads it.
-    // Raises a file error naming the path when the file cannot be opened or read.
-    void ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take) const;
+    // Raises a file error naming the path when the file cannot be opened or read. `opened`, where given, is told
+    // the count of records the file holds as the open found it, before the first piece. With `noneIsEmpty` a name
+    // where Count() would find no records (nothing there, no regular file) hands nothing, as no records.
+    void ReadInPieces(const std::function<void(const QByteArray& piece, int records)>& take,
+                      const std::function<void(int32_t count)>& opened = {}, bool noneIsEmpty = false) const;
 
     // Writes record n (1 to Count + 1), on the disk before it returns unless `sync` is kSyncLater. Raises the
     // write error when the bytes did not all reach the file; a record that would have grown the file is then cut

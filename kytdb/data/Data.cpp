@@ -491,9 +491,14 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     constexpr int kReadings = 4;
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
-        const CrewFileStamps before = CrewFileStamps::Of(name);
+        // The damaged look takes the stamps with it, one look at each file.
+        CrewFileStamps before;
         std::optional<DamagedCrewMember> damaged;
-        if (hold == 0 || LookedUnderHold().value(name) != hold) damaged = DamagedCrewMember::Find(name);
+        if (hold == 0 || LookedUnderHold().value(name) != hold) {
+            damaged = DamagedCrewMember::Find(name, &before);
+        } else {
+            before = CrewFileStamps::Of(name);
+        }
         std::exception_ptr failure;
         try {
             if (reading > 1) SetupOptionsCache::Forget(name);

@@ -1,5 +1,7 @@
 #include "kytdb/records/CrewFileStamps.h"
 
+#include <utility>
+
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
@@ -23,6 +25,12 @@ CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
         stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
     return stamps;
+}
+
+CrewFileStamps CrewFileStamps::Taken(std::vector<FileStamp> stamps) {
+    CrewFileStamps taken;
+    taken.m_stamps = std::move(stamps);
+    return taken;
 }
 
 bool CrewFileStamps::StillMatch(const QString& storedName) const {

@@ -14,6 +14,8 @@ class CrewFileStamps {
 public:
     // The stamps of the files of the crew member of that stored name as they are now.
     static CrewFileStamps Of(const QString& storedName);
+    // The stamps a look at the files took, one for each extension of FileTypes in its order.
+    static CrewFileStamps Taken(std::vector<FileStamp> stamps);
 
     // True only when every file was settled when stamped (FileStamp::Settled) and its stamp now still matches:
     // nothing another program, or this one, did to the files since can have passed unseen. Stamps of an entry

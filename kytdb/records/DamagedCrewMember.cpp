@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <vector>
 
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/PathLookup.h"
 
+#include "kytdb/records/CrewFileStamps.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -53,51 +56,88 @@ QString SameFileAs(const QString& path, const struct stat& seen) {
     return {};
 }
 
-// Why the crew file at the path cannot be read as theirs, from one look at it that follows no link; `exists` tells
-// whether anything stands there. Only a file that is not a regular file of its own is looked at again.
-QString DamageAt(const QString& path, bool settings, bool& inTheWay, bool& exists) {
+// One look at a crew file's name that follows no link, with the clock read before it for the file's stamp.
+struct FileLook {
+    QString path;
+    bool exists = false;
     struct stat info {};
-    exists = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    int64_t takenNs = 0;
+};
+
+FileLook LookAt(const QString& path) {
+    FileLook look{path};
+    look.takenNs = FileStamp::Now();
+    look.exists = ::lstat(QFile::encodeName(path).constData(), &look.info) == 0;
+    return look;
+}
+
+// The file's stamp as the look found it: a file that is no link is the file a look that follows links finds.
+FileStamp StampOf(const FileLook& look) {
+    if (!look.exists) return FileStamp();
+    return S_ISLNK(look.info.st_mode) ? FileStamp::Of(look.path) : FileStamp::OfOpened(look.info, look.takenNs);
+}
+
+// Why the crew file looked at cannot be read as theirs; `inTheWay` tells whether what stands there is no file of
+// theirs. Only a file that is not a regular file of its own is looked at again.
+QString DamageAt(const FileLook& look, bool settings, bool& inTheWay) {
     inTheWay = false;
-    if (!exists) return settings ? QStringLiteral("is missing") : QString();
-    if (S_ISREG(info.st_mode)) {
-        QString reason = settings ? SetupOptionsAll::DamageOfLength(info.st_size) : QString();
-        if (reason.isEmpty() && info.st_nlink > 1) {
-            if (const QString other = SameFileAs(path, info); !other.isEmpty())
+    if (!look.exists) return settings ? QStringLiteral("is missing") : QString();
+    if (S_ISREG(look.info.st_mode)) {
+        QString reason = settings ? SetupOptionsAll::DamageOfLength(look.info.st_size) : QString();
+        if (reason.isEmpty() && look.info.st_nlink > 1) {
+            if (const QString other = SameFileAs(look.path, look.info); !other.isEmpty())
                 reason = QStringLiteral("is the same file as '") + other + u'\'';
         }
         return reason;
     }
     inTheWay = true;
-    return settings ? SetupOptionsAll::DamageOf(path) : DamageOf(path);
+    return settings ? SetupOptionsAll::DamageOf(look.path) : DamageOf(look.path);
 }
 
-// The look at each file of the crew member, each found where `pathOf` gives for its extension.
+// The look at each file of the crew member, each found by `lookAt` for its extension; with `stamps`, the stamps of
+// every file as looked at, damaged or not.
 std::optional<DamagedCrewMember> FindAt(const QString& storedName,
-                                        const std::function<QString(const QString&)>& pathOf) {
+                                        const std::function<FileLook(const QString&)>& lookAt,
+                                        CrewFileStamps* stamps) {
     const auto fileTypes = Data::NewFileTypes();
+    std::vector<FileStamp> seen;
+    std::optional<DamagedCrewMember> found;
+    bool gone = false;
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const QString extension = fileTypes->Item(i);
-        const QString path = pathOf(extension);
-        bool inTheWay = false;
-        bool exists = false;
-        const QString reason = DamageAt(path, extension == SetupOptionsAll::ConfigExtension(), inTheWay, exists);
-        if (extension == kDayExtension && !exists) return std::nullopt;
-        if (!reason.isEmpty()) return DamagedCrewMember{storedName, path, reason, inTheWay};
+        const FileLook look = lookAt(extension);
+        if (stamps) seen.push_back(StampOf(look));
+        if (!gone && !found) {
+            bool inTheWay = false;
+            const QString reason = DamageAt(look, extension == SetupOptionsAll::ConfigExtension(), inTheWay);
+            gone = extension == kDayExtension && !look.exists;
+            if (!gone && !reason.isEmpty()) found = DamagedCrewMember{storedName, look.path, reason, inTheWay};
+        }
+        if ((gone || found) && !stamps) break;
     }
-    return std::nullopt;
+    if (stamps) *stamps = CrewFileStamps::Taken(std::move(seen));
+    return gone ? std::nullopt : found;
 }
 
 }  // namespace
 
-std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedName) {
-    return FindAt(storedName, [&](const QString& extension) {
-        return Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
-    });
+std::optional<DamagedCrewMember> DamagedCrewMember::Find(const QString& storedName, CrewFileStamps* stamps) {
+    return FindAt(
+        storedName,
+        [&](const QString& extension) {
+            // Under the stored spelling first, as the files are after every load: anything there but a link is what
+            // a lookup of the name's spelling finds too. Another spelling is looked up only where nothing, or a
+            // link, stands there.
+            FileLook look = LookAt(Data::ReadPathOf(Data::PilotFileStem(storedName) + extension));
+            if (look.exists && !S_ISLNK(look.info.st_mode)) return look;
+            return LookAt(Data::ReadPathOf(Data::PilotFilePath(storedName, extension)));
+        },
+        stamps);
 }
 
 std::optional<DamagedCrewMember> DamagedCrewMember::FindIn(const QString& folder, const QString& name) {
-    return FindAt(name, [&](const QString& extension) { return PathLookup::Resolve(folder, name + extension); });
+    return FindAt(
+        name, [&](const QString& extension) { return LookAt(PathLookup::Resolve(folder, name + extension)); }, nullptr);
 }
 
 QString DamagedCrewMember::Cause() const {

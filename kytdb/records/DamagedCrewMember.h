@@ -6,6 +6,8 @@
 
 namespace kytdb {
 
+class CrewFileStamps;
+
 // A crew member whose files the load found damaged (a settings file missing, cut short or not a regular file, any
 // file of theirs a folder, a FIFO, a device, a link to nothing or a second name of another data file of the folder):
 // listed apart from the crew table, opened by nobody and never written over, until their files are restored from a
@@ -21,8 +23,10 @@ struct DamagedCrewMember {
 
     // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
-    // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them.
-    static std::optional<DamagedCrewMember> Find(const QString& storedName);
+    // (the crew member gone meanwhile) is no damage: the folder's listing no longer names them. With `stamps`, the
+    // stamps of all their files from the same looks (one look at each file, where the file is no link), as
+    // CrewFileStamps::Of would have taken them just before.
+    static std::optional<DamagedCrewMember> Find(const QString& storedName, CrewFileStamps* stamps = nullptr);
     // The same look at a crew member's files in a folder that is not open (a backup's source as it finds it then,
     // the importer's), each file found in any letter case.
     static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& name);

@@ -99,8 +99,8 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
         return false;
     }
     store.setFilesOpen(true);
-    const bool empty = RecordFile(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat).Count() == 0;
-    if (!ReadAllDays(store, writes) || !CheckDayDates(store)) return false;
+    bool empty = false;
+    if (!ReadAllDays(store, writes, &empty) || !CheckDayDates(store)) return false;
     if (version.read) {
         const int16_t current = version.read();
         const int16_t upgraded = UpgradeDayFile(store, current, writes);
@@ -127,26 +127,26 @@ bool CloseDayFiles(DayStore& store) {
     return true;
 }
 
-bool ReadAllDays(DayStore& store, bool writes) {
+bool ReadAllDays(DayStore& store, bool writes, bool* fileEmpty) {
     const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
-        // No records where nothing, or no regular file, is there: one look tells both.
-        if (const int32_t count = file.Count(); count > 0) {
-            records.reserve(static_cast<size_t>(count));
-            // Decoded as they come in, into memory of their own: a copy of the file's bytes kept beside them, or
-            // one that they were decoded from later, would take as much memory again for a while.
-            file.ReadInPieces([&](const QByteArray& piece, int count) {
+        // No records where nothing, or no regular file, is there: the open tells both, and the count.
+        // Decoded as they come in, into memory of their own: a copy of the file's bytes kept beside them, or one
+        // that they were decoded from later, would take as much memory again for a while.
+        file.ReadInPieces(
+            [&](const QByteArray& piece, int count) {
                 for (int i = 0; i < count; ++i) {
                     RecordReader reader(piece, i * DayRecord::kLength);
                     WalkFields(reader, records.emplace_back());
                 }
-            });
-        }
+            },
+            [&](int32_t count) { records.reserve(static_cast<size_t>(count)); }, true);
     } catch (const KytError&) {
         if (!EntryKind::OddEntry(file.Path()).isEmpty()) throw;
         RaiseReadError(file.Path());
     }
+    if (fileEmpty) *fileEmpty = records.empty();
     store.AssignRecords(std::move(records));
     if (store.Count() > 0) return true;
     if (writes) {

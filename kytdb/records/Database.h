@@ -55,8 +55,9 @@ bool CloseDayFiles(DayStore& store);
 // Reads every whole record of the day file into the store; an empty or new file receives a blank record for
 // today. Raises the read error for an unreadable file and "Overflow" for more than 32767 records, leaving the
 // store as it was.
-// Without `writes` the blank record is added in memory alone.
-bool ReadAllDays(DayStore& store, bool writes = true);
+// Without `writes` the blank record is added in memory alone. `fileEmpty`, where given, tells whether the file held
+// no whole record.
+bool ReadAllDays(DayStore& store, bool writes = true, bool* fileEmpty = nullptr);
 
 // True when every DayNumber names a date from 1 January 100 to 31 December 9999.
 bool CheckDayDates(const DayRecordSet& records);

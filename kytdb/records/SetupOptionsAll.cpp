@@ -11,12 +11,13 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
-#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/OneBased.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
@@ -547,21 +548,25 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         if (const QString elsewhere = shown->Elsewhere(path); !elsewhere.isEmpty()) path = elsewhere;
     }
     const bool crewMember = missing == Missing::Refused;
-    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link,
-    // shorter); a crew member's only when they can hold the crew member's own password.
-    if (const QString odd = crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path); !odd.isEmpty()) {
+    const auto refuseOdd = [&](const QString& odd) {
+        if (odd.isEmpty()) return;
         if (crewMember) RaiseDamaged(path, QStringLiteral("is ") + odd);
         ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
-    }
-    // What the open finds answers whether the file is there and its length: no other look at it is needed.
-    QFile file;
-    if (!EntryKind::OpenForReading(file, path, m_readStamp)) {
-        const int failure = errno;
-        if (failure == ENOENT && !crewMember) return ReadDefaults();
+    };
+    // The installation's settings, or a new name's, are read as any file of the folder may be (through a link), once
+    // looked at, so that a link to a device is never opened. A crew member's are read only from a file of its own,
+    // never through a link, so that they hold the crew member's own password: the open itself (O_NOFOLLOW) answers
+    // that, with whether the file is there and its length, and the name is looked at only when it fails.
+    if (!crewMember) refuseOdd(EntryKind::OddEntry(path));
+    ReadOnlyFile file(path, crewMember);
+    if (!file.IsOpen()) {
+        refuseOdd(crewMember ? EntryKind::NotOwnFile(path) : EntryKind::OddEntry(path));
+        if (file.Failure() == ENOENT && !crewMember) return ReadDefaults();
         // Defaults in place of a crew member's own settings would open them without their password.
-        if (failure == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
+        if (file.Failure() == ENOENT) RaiseDamaged(path, QStringLiteral("is missing"));
         RaiseUnreadable(path);
     }
+    m_readStamp = file.Stamp();
     m_fileFound = true;
     if (crewMember) {
         if (const QString cut = DamageOfLength(m_readStamp.Size()); !cut.isEmpty()) RaiseDamaged(path, cut);
@@ -569,8 +574,8 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
         // Defaults in place of the installation's own settings would make its administrator's password blank.
         m_damage = DamageOfLength(m_readStamp.Size());
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) RaiseUnreadable(path);
+    QByteArray bytes;
+    if (!file.ReadAll(bytes)) RaiseUnreadable(path);
     // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
     if (bytes.size() < SetupOptionsRecord::kFileLength) {
         bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');

@@ -27,9 +27,11 @@
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/CrewFileStamps.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/core/TimeOnOff.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/LockedWrites.h"
@@ -336,3 +338,30 @@ TEST_F(RefreshTest, SettingsWhoseWriteFailedAreReadAgainByARefresh) {
 }
 
 }  // namespace
+
+// The damaged look's one look at each file gives the stamps a load checks its reading against: those a look that
+// follows links takes, for a file that is a link to one outside the folder, one in another letter case, one missing,
+// and for every file of a crew member it finds damaged.
+TEST_F(RefreshTest, TheDamagedLookTakesTheStampsALookThatFollowsLinksWould) {
+    AddCrew({"Ann"});
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("logbook"));
+    kyttest::WriteAll(target, QByteArray(3 * 64, 'x'));
+    ASSERT_TRUE(QFile::remove(Path("Ann.60L")));
+    ASSERT_TRUE(QFile::link(target, Path("Ann.60L")));
+    ASSERT_TRUE(QFile::rename(Path("Ann.60R"), Path("ann.60r")));
+    ASSERT_TRUE(QFile::remove(Path("Ann.60A")));
+    CrewFileStamps looked;
+    EXPECT_FALSE(DamagedCrewMember::Find(QStringLiteral("Ann"), &looked));
+    EXPECT_TRUE(looked.Agree(CrewFileStamps::Of(QStringLiteral("Ann"))));
+    EXPECT_EQ(looked.OfExtension(QStringLiteral(".60L")).Size(), 3 * 64);
+    EXPECT_FALSE(looked.OfExtension(QStringLiteral(".60R")).IsEmpty());
+    EXPECT_TRUE(looked.OfExtension(QStringLiteral(".60A")).IsEmpty());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("Ann.60A")).constData(), 0666), 0);
+    const auto damaged = DamagedCrewMember::Find(QStringLiteral("Ann"), &looked);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->File, Path("Ann.60A"));
+    EXPECT_TRUE(looked.Agree(CrewFileStamps::Of(QStringLiteral("Ann"))));
+    EXPECT_FALSE(looked.OfExtension(QStringLiteral(".60A")).IsEmpty());
+}

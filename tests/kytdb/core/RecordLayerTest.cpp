@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/FixedText.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
@@ -422,4 +425,65 @@ TEST_F(RecordFileTest, PathLookupIgnoresLetterCase) {
     EXPECT_EQ(PathLookup::Resolve(dir.path(), "SMITH.60d"), PathOf("Smith.60D"));
     EXPECT_EQ(PathLookup::Resolve(dir.path() + "/", "Smith.60D"), PathOf("Smith.60D"));
     EXPECT_EQ(PathLookup::Resolve(dir.path(), "Jones.60D"), PathOf("Jones.60D"));
+}
+
+// A read on the bare descriptor takes the whole file as it stands while it is read (what it grew by after the open,
+// or only what is left of it when cut meanwhile), and the file's stamp from the open's own look.
+TEST_F(RecordFileTest, AReadTakesTheFileAsItIsWhileReadAndItsStampFromTheOpen) {
+    QByteArray bytes(10000, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    kyttest::WriteAll(PathOf("grows.dat"), bytes);
+    kyttest::WriteAll(PathOf("cut.dat"), bytes);
+    ReadOnlyFile grows(PathOf("grows.dat"));
+    ReadOnlyFile cut(PathOf("cut.dat"));
+    ASSERT_TRUE(grows.IsOpen());
+    ASSERT_TRUE(cut.IsOpen());
+    EXPECT_TRUE(grows.Stamp().Matches(FileStamp::Of(PathOf("grows.dat"))));
+    EXPECT_EQ(grows.Size(), 10000);
+    const QByteArray more(5000, 'm');
+    QFile appender(PathOf("grows.dat"));
+    ASSERT_TRUE(appender.open(QIODevice::Append));
+    ASSERT_EQ(appender.write(more), more.size());
+    appender.close();
+    ASSERT_EQ(::truncate(QFile::encodeName(PathOf("cut.dat")).constData(), 100), 0);
+    QByteArray read;
+    ASSERT_TRUE(grows.ReadAll(read));
+    EXPECT_EQ(read, bytes + more);
+    ASSERT_TRUE(cut.ReadAll(read));
+    EXPECT_EQ(read, bytes.left(100));
+}
+
+// What is no regular file is refused at the open, at once, with the reason; a name that must hold a file of its own
+// refuses a link too. Where Count() finds no records (nothing there, no regular file), a read in pieces that may find
+// none hands none, and one that finds a file is told its count first.
+TEST_F(RecordFileTest, TheOpenOfAReadTellsWhatStandsThereWithoutWaiting) {
+    kyttest::WriteAll(PathOf("seven.dat"), "abcdefg");
+    ASSERT_TRUE(QFile::link(PathOf("seven.dat"), PathOf("linked.dat")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("pipe.dat")).constData(), 0666), 0);
+    ::alarm(60);
+    EXPECT_TRUE(ReadOnlyFile(PathOf("linked.dat")).IsOpen());
+    const struct {
+        const char* name;
+        bool ownName;
+        int failure;
+        int pieces;  // of a read in pieces, which reads through a link as any read of the folder may
+    } refused[] = {{"linked.dat", true, ELOOP, 1}, {"pipe.dat", false, ENXIO, 0}, {"missing.dat", false, ENOENT, 0}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const ReadOnlyFile file(PathOf(c.name), c.ownName);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.Failure(), c.failure);
+        EXPECT_TRUE(file.Stamp().IsEmpty());
+        int pieces = 0;
+        RecordFile(PathOf(c.name), 3, QStringLiteral("day"))
+            .ReadInPieces([&](const QByteArray&, int) { ++pieces; }, {}, true);
+        EXPECT_EQ(pieces, c.pieces);
+    }
+    ::alarm(0);
+    int32_t told = -1;
+    int records = 0;
+    RecordFile(PathOf("seven.dat"), 3, QStringLiteral("day"))
+        .ReadInPieces([&](const QByteArray&, int count) { records += count; }, [&](int32_t count) { told = count; });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(records, 2);
 }

@@ -1,0 +1,59 @@
+#include "kytdb/core/ReadOnlyFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "kytdb/core/EntryKind.h"
+
+namespace kytdb {
+
+ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_takenNs(FileStamp::Now()) {
+    m_fd = EntryKind::OpenRegular(path, O_RDONLY | (ownName ? O_NOFOLLOW : 0), m_info);
+    if (m_fd < 0) {
+        m_failure = errno;
+        m_info = {};
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+FileStamp ReadOnlyFile::Stamp() const {
+    return IsOpen() ? FileStamp::OfOpened(m_info, m_takenNs) : FileStamp();
+}
+
+qint64 ReadOnlyFile::ReadUpTo(char* into, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, into + done, static_cast<size_t>(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+bool ReadOnlyFile::ReadAll(QByteArray& into) {
+    // A buffer of the file's length, read into in place: reading to the end in steps would leave a buffer up to
+    // twice that, and the bytes of remarks and logbook files are kept in memory.
+    into = QByteArray(Size(), Qt::Uninitialized);
+    const qint64 done = ReadUpTo(into.data(), into.size());
+    if (done < 0) return false;
+    into.truncate(done);
+    // Short of the length: the end was reached (a read gave nothing), so the file was cut meanwhile.
+    if (done < Size()) return true;
+    // What a file that grew while it was read holds beyond its length at the open; a read that gives nothing ends it.
+    char more[4096];
+    for (;;) {
+        const qint64 n = ReadUpTo(more, sizeof more);
+        if (n < 0) return false;
+        into.append(more, n);
+        if (n < static_cast<qint64>(sizeof more)) return true;
+    }
+}
+
+}  // namespace kytdb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "kytdb/core/FileStamp.h"
+
+namespace kytdb {
+
+// A data file opened to be read on its bare descriptor. The open goes through EntryKind (it never waits, and what is
+// no regular file is refused), its own look at the file answers its length and its stamp, and the reads go straight
+// to the system: a QFile on the descriptor would look at the file twice more and ask where it stands, calls that a
+// load would pay for every file of every crew member.
+class ReadOnlyFile {
+public:
+    // `ownName`: a link at the name is refused too (errno ELOOP), for a file that must be one of its own.
+    explicit ReadOnlyFile(const QString& path, bool ownName = false);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The errno of an open that failed: ENOENT where nothing is at the name, ENXIO where what is there is no
+    // regular file.
+    int Failure() const { return m_failure; }
+    // What the open's look found (all zeros when it failed).
+    const struct stat& Info() const { return m_info; }
+    // The file's length when it was opened.
+    qint64 Size() const { return static_cast<qint64>(m_info.st_size); }
+    // Its stamp as it was opened (FileStamp::OfOpened); empty when the open failed.
+    FileStamp Stamp() const;
+
+    // Reads up to `size` bytes into `into`, fewer only where the file ends; -1 on an error, with errno telling why.
+    qint64 ReadUpTo(char* into, qint64 size);
+    // The whole file: its length at the open, and what it grew by while it was read; false on an error (errno).
+    bool ReadAll(QByteArray& into);
+
+private:
+    int m_fd = -1;
+    int m_failure = 0;
+    struct stat m_info {};
+    int64_t m_takenNs = 0;
+};
+
+}  // namespace kytdb
