@@ -34,14 +34,6 @@ QStringList CrewExtensions() {
     return extensions;
 }
 
-// A crew member whom the folder already holds keeps the spelling of their name there.
-QString StoredSpelling(const QString& folder, const QString& name) {
-    for (const QString& known : kytdb::Data::GetPilotNamesInFolder(folder, kytdb::Data::kMaxListedPilots)) {
-        if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
-    }
-    return name;
-}
-
 // Whether anything stands at the path, a link to nothing included.
 bool Present(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -112,9 +104,9 @@ bool PackageImport::LockCrewMember(const QString& name) {
     // The files of a name that an unfinished change names are that change's to move.
     if (const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name); !kept.isEmpty())
         return Fail(kept);
-    m_crewName = StoredSpelling(m_dataFolder, name);
+    // A crew member whom the folder already holds keeps the spelling of their name there.
+    const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, name, &m_crewName);
     if (!CheckNothingInTheWay()) return false;
-    const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, m_crewName);
     return refused.isEmpty() || Fail(refused);
 }
 

@@ -11,6 +11,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FolderEntries.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
@@ -71,10 +72,11 @@ bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
         return false;
     }
     m_names.clear();
-    const QDir folder(m_dataFolder);
-    for (const QString& entry :
-         folder.entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        m_names.insert(entry.toCaseFolded(), entry);
+    // Every entry, by its name in any letter case: one pass over the folder as the system lists it, unsorted.
+    kytdb::FolderEntries::Visit(m_dataFolder, [&](int, const dirent& entry) {
+        const QString name = QFile::decodeName(entry.d_name);
+        m_names.insert(name.toCaseFolded(), name);
+    });
     m_sameDisk = OnOneDisk(m_journal->WorkingFolder(), m_dataFolder);
     const auto fileTypes = kytdb::KytDatabase().FileTypes();
     QStringList files;

@@ -1,13 +1,18 @@
 #include "kytdb/data/NewCrewFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FolderEntries.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/Data.h"
@@ -20,6 +25,31 @@ namespace kytdb {
 namespace {
 
 const QString kWhat = QStringLiteral("new crew member");
+
+// The kinds of file that may be left under a crew member's name: their files, and the days a logbook change left for
+// the next load to store ("*.60L.pending" less its star).
+QStringList KindsLeftUnderName() {
+    const auto fileTypes = Data::NewFileTypes();
+    QStringList kinds;
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) kinds << fileTypes->Item(i);
+    return kinds << LogbookPendingDays::NamePattern().mid(1);
+}
+
+// The entries of the folder whose names, case-folded, are `wanted` (links to nothing included), by those names, as
+// the system lists them. One pass over the folder: looking each file kind of each name up on its own would list it
+// again for every one that is not there in the name's own spelling; and only a name that ends in one of the kinds
+// is folded.
+QHash<QString, QStringList> EntriesNamed(const QString& folder, const QStringList& kinds, const QSet<QString>& wanted) {
+    QHash<QString, QStringList> entries;
+    FolderEntries::Visit(folder, [&](int, const dirent& entry) {
+        const QString fileName = QFile::decodeName(entry.d_name);
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](const QString& kind) { return fileName.endsWith(kind, Qt::CaseInsensitive); }))
+            return;
+        if (const QString folded = fileName.toCaseFolded(); wanted.contains(folded)) entries[folded] << fileName;
+    });
+    return entries;
+}
 
 std::function<void(NewCrewFiles::Step)>& StepObserver() {
     static std::function<void(NewCrewFiles::Step)> observer;
@@ -124,29 +154,36 @@ void NewCrewFiles::RefuseMakingElsewhere(const QString& name) {
     if (!lock.TryAcquire() && lock.Problem().isEmpty()) Raise(HeldElsewhereText(lock, true));
 }
 
-QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name) {
-    return BroughtNamesRefusal(folder, {name});
+QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling) {
+    QStringList spellings;
+    const QString refused = BroughtNamesRefusal(folder, {name}, &spellings);
+    if (storedSpelling) *storedSpelling = spellings.value(0, name);
+    return refused;
 }
 
 QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringList& names) {
-    // Every entry by its name in any letter case, links to nothing included: looking each file kind of each name up
-    // on its own would list the folder again for every one that is not there in the name's own spelling.
-    QHash<QString, QString> entries;
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        entries.insert(entry.toCaseFolded(), entry);
-    const auto stored = [&](const QString& fileName) { return entries.value(fileName.toCaseFolded()); };
-    const auto fileTypes = Data::NewFileTypes();
+    return BroughtNamesRefusal(folder, names, nullptr);
+}
+
+QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings) {
+    const QStringList kinds = KindsLeftUnderName();
+    QSet<QString> wanted;
     for (const QString& name : names) {
-        const QString day = stored(name + QStringLiteral(".60D"));
-        if (!day.isEmpty() && QFileInfo(dir.filePath(day)).isFile()) continue;
-        QStringList kinds;
-        for (int16_t i = 1; i <= fileTypes->Count(); ++i) kinds << fileTypes->Item(i);
-        // The days a logbook change left for the next load to store: "*.60L.pending" less its star.
-        kinds << LogbookPendingDays::NamePattern().mid(1);
+        for (const QString& kind : kinds) wanted.insert((name + kind).toCaseFolded());
+    }
+    const QHash<QString, QStringList> entries = EntriesNamed(folder, kinds, wanted);
+    const QDir dir(folder);
+    const auto stored = [&](const QString& fileName) { return entries.value(fileName.toCaseFolded()); };
+    for (const QString& name : names) {
+        // A day file in any spelling is the crew member whose files the road replaces.
+        const QStringList days = stored(name + QStringLiteral(".60D"));
+        const auto day = std::find_if(days.begin(), days.end(),
+                                      [&](const QString& each) { return QFileInfo(dir.filePath(each)).isFile(); });
+        if (spellings) spellings->append(day != days.end() ? Misc::RemoveExtension(*day) : name);
+        if (day != days.end()) continue;
         for (const QString& kind : kinds) {
-            if (const QString left = stored(name + kind); !left.isEmpty())
-                return Data::FilesLeftUnderRefusal(dir.filePath(left), false);
+            if (const QStringList left = stored(name + kind); !left.isEmpty())
+                return Data::FilesLeftUnderRefusal(dir.filePath(left.first()), false);
         }
     }
     return {};

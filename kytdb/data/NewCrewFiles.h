@@ -50,7 +50,9 @@ public:
     // restore): empty where the folder holds a crew member of the name (a day file in any letter case), whose files
     // the road replaces; else, as a new crew member's name is, why the name is refused while any file is left under
     // it in any spelling, so that no file the road did not bring is read as the new crew member's.
-    static QString BroughtNameRefusal(const QString& folder, const QString& name);
+    // Where `storedSpelling` is given, it gets the spelling the crew member's day file has in the folder (a regular
+    // file, or a link to one), else the name as given: from the same listing.
+    static QString BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling = nullptr);
     // The same for every name a road brings at once (a restore of many crew members), with one listing of the folder:
     // the first refusal, or empty.
     static QString BroughtNamesRefusal(const QString& folder, const QStringList& names);
@@ -58,6 +60,9 @@ public:
     static void SetStepObserver(std::function<void(Step)> observer);
 
 private:
+    // BroughtNamesRefusal, with each name's spelling in the folder in `spellings` as far as the names were looked at.
+    static QString BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings);
+
     QString m_name;
     // Held until the working folder is gone: declared before the journal, which goes first.
     CrewMemberLock m_lock;

@@ -12,6 +12,7 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FolderEntries.h"
 #include "kytdb/core/FolderIdentity.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
@@ -406,11 +407,15 @@ void RemoveLeftovers() {
 
 void RemoveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;
-    // A link is no leftover of ours, whatever its name: it stays, and so does what it points at.
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    const QDir dir(folder);
+    FolderEntries::Visit(folder, [&](int folderFd, const dirent& entry) {
+        // Every leftover's name is hidden: the thousands of crew files are passed over at their first letter. A link
+        // is no leftover of ours, whatever its name: it stays, and so does what it points at.
+        if (entry.d_name[0] != '.' || !FolderEntries::IsPlainFile(folderFd, entry)) return;
+        const QFileInfo info(dir.filePath(QFile::decodeName(entry.d_name)));
         NoteRewriteLeftover(folder, info);
         NoteProbeLeftover(folder, info);
-    }
+    });
 }
 
 QString CrewNotificationsPath() {

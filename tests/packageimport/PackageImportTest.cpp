@@ -838,6 +838,19 @@ TEST_F(PackageImportTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseItsImpor
         EXPECT_EQ(Snapshot(receiver.path()), before);
         ASSERT_TRUE(QFile::remove(path));
     }
+    // What stands under the name in another spelling and is no file refuses it too: a link that leads nowhere, a
+    // folder at the day file's name.
+    const QString link = data.filePath(QStringLiteral("caT.60A"));
+    const QString folder = data.filePath(QStringLiteral("CAT.60D"));
+    for (const QString& path : {link, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto before = Snapshot(receiver.path());
+        ASSERT_TRUE(path == link ? QFile::link(QStringLiteral("/nonexistent/Cat"), path) : QDir().mkdir(path));
+        EXPECT_THAT(RefusalOf(SenderEntries(sender.path())),
+                    ::testing::HasSubstr(("The data folder still holds the file \"" + path + "\"").toStdString()));
+        ASSERT_TRUE(path == link ? QFile::remove(path) : QDir().rmdir(path));
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+    }
     prompts.told.clear();
     WriteZip(Package(), SenderEntries(sender.path(), {QStringLiteral("60R")}));
     ASSERT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
