@@ -8,8 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "bench/CrewFolderGenerator.h"
 #include "bench/FreshProcess.h"
+#include "kytdb/api/KytDatabase.h"
 
 using kytbench::CrewFolderGenerator;
 using kytbench::FreshProcess;
@@ -70,5 +75,59 @@ void BM_Refresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Refresh)->Args({200, 20})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The generated folder with `locks` lock files of crew members no longer there beside its own (a lock file stays
+// once made), made once as "locks<N>/crew<C>-years<Y>" beside the generated folders: that root given as
+// KYT_BENCH_DATA to another build's BM_OpenOnce/<C>/<Y>/0/1 measures that build on the very same folder.
+QString FolderBesideLocks(int crew, int years, int locks) {
+    const QString generated = CrewFolderGenerator::Folder(crew, years);
+    if (locks == 0) return generated;
+    const QString name = QFileInfo(generated).fileName();
+    const QString root = QFileInfo(generated).dir().filePath(QStringLiteral("locks%1").arg(locks));
+    const QString folder = root + u'/' + name;
+    if (QFileInfo(folder).isDir()) return folder;
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    QDir().mkpath(partial);
+    for (const QString& file : QDir(generated).entryList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::copy(generated + u'/' + file, partial + u'/' + file)) qFatal("Cannot copy %s", qPrintable(file));
+    }
+    // As a lock file names its last taker.
+    const QByteArray holder("kytlock 1\nprogram Kyt\ncomputer bench\nuser crew\ntaken 2026-01-01T00:00:00Z\n");
+    for (int i = 0; i < locks; ++i) {
+        QFile lock(partial + QStringLiteral("/.gone%1.kytlock").arg(i, 4, 10, QLatin1Char('0')));
+        if (!lock.open(QIODevice::WriteOnly) || lock.write(holder) != holder.size()) qFatal("Cannot write a lock file");
+    }
+    if (!QDir().rename(partial, folder)) qFatal("Could not store the folder in %s", qPrintable(folder));
+    return folder;
+}
+
+// KytDatabase::Refresh of an unchanged folder of <crew> crew members of <years>, beside <locks> lock files of names
+// no longer used, each in a thread of its own (new library state) just after the open: the refresh alone is
+// timed. For counts of instructions: valgrind --tool=callgrind --toggle-collect='kytdb::KytDatabase::Refresh*'.
+void BM_RefreshBesideLocks(benchmark::State& state) {
+    const QString folder = FolderBesideLocks(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                             static_cast<int>(state.range(2)));
+    FreshProcess::Run(FreshProcess::kReadFloor, folder, CrewFolderGenerator::kFirstDay);  // into the system's cache
+    LetFilesSettle();
+    for (auto _ : state) {
+        double seconds = 0;
+        std::thread([&] {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder);
+            const auto start = std::chrono::steady_clock::now();
+            database.Refresh();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            database.CloseDatabase();
+        }).join();
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_RefreshBesideLocks)
+    ->Args({200, 1, 0})
+    ->Args({200, 1, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cstring>
 
 namespace kytdb::FolderIdentity {
 namespace {
@@ -67,6 +68,11 @@ bool Same(const QString& one, const QString& other) {
     // a mirror passes its inode and times on, which another folder does not share to the nanosecond.
     return first.st_ino == second.st_ino && SameTime(first.st_ctim, second.st_ctim) &&
            SameTime(first.st_mtim, second.st_mtim);
+}
+
+bool HasProbeMark(const char* fileName) {
+    static const QByteArray mark = kProbeMark.toLatin1();
+    return std::strncmp(fileName, mark.constData(), static_cast<size_t>(mark.size())) == 0;
 }
 
 bool IsProbeName(const QString& fileName) {

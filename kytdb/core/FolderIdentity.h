@@ -18,5 +18,7 @@ bool Same(const QString& one, const QString& other);
 // Whether a file name is that of the question's file: a program killed in the moment between making and removing it
 // leaves it behind, and only such a name is ever taken for one.
 bool IsProbeName(const QString& fileName);
+// Whether a raw entry name begins as the question's file's does: the cheap first look before IsProbeName.
+bool HasProbeMark(const char* fileName);
 
 }  // namespace kytdb::FolderIdentity

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -332,6 +333,11 @@ void SetGroupChangeNotice(std::function<void(const QString& text)> notice) {
     std::lock_guard lock(state.mutex);
     state.tell = std::move(notice);
     state.told.clear();
+}
+
+bool HasTemporaryMark(const char* fileName) {
+    static const QByteArray mark = kTemporaryMark.toLatin1();
+    return std::strncmp(fileName, mark.constData(), static_cast<size_t>(mark.size())) == 0;
 }
 
 QString LeftoverTarget(const QString& fileName) {

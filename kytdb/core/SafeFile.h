@@ -64,5 +64,8 @@ bool TakeOwners(const QString& file, const QString& from);
 // library's hidden mark, the target's name and a random part (".kyt-save-C016.60C-hyQXYC4k"). Gives the target's
 // name for a file name of that form, else the empty text: any other name may be a user's, whatever it looks like.
 QString LeftoverTarget(const QString& fileName);
+// Whether a raw entry name begins with the library's mark of such a file: a look at the bytes alone, so that a pass
+// over a folder of many other hidden files (the locks, which stay for good) asks nothing more of them.
+bool HasTemporaryMark(const char* fileName);
 
 }  // namespace kytdb::SafeFile

@@ -66,20 +66,26 @@ void ReadAircraftFile(qint64* foundLength) {
     const QString path = InDataFolder(kAircraftFileName);
     const RecordFile file(path, AircraftRecord::kLength, QStringLiteral("aircraft"));
     const bool found = file.Exists();
-    if (!found) file.EnsureExists();
+    // A load makes no file: a register missing at a load is read as empty (MakeMissingAircraftFile).
+    if (!found && !foundLength) file.EnsureExists();
     AircraftRegister aircraft = AircraftRegister::ReadFile(path);
     if (foundLength) *foundLength = found ? aircraft.ReadLength() : -1;
     if (aircraft.Count() == 0) {
         const AircraftRecord placeholder = AircraftRecord::Placeholder(Checked::Int16(aircraft.MaxID() + 1));
-        // A register found empty or cut short at a load is the folder's, perhaps damaged: the load writes nothing
-        // into it, and the first change of the register, under the folder's lock, writes the placeholder.
-        if (foundLength && found) {
+        // A register found empty, cut short or missing at a load is the folder's, perhaps damaged: the load writes
+        // nothing into it, and the first change of the register, under the folder's lock, writes the placeholder.
+        if (foundLength) {
             aircraft.AppendToMemory(placeholder);
         } else {
             aircraft.Put(1, placeholder);
         }
     }
     Register() = std::move(aircraft);
+}
+
+void MakeMissingAircraftFile() {
+    const SharedFilesLock lock(GetDataDirectory());
+    ReadAircraftFile();
 }
 
 int16_t GetAircraftCount() {

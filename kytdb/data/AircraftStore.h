@@ -24,9 +24,12 @@ namespace kytdb::Data {
 
 // Reads the data folder's "Aircraft.dat" (created when missing); a file without an aircraft gets the placeholder
 // aircraft "AAA" of type "C000" with ID 1, so a register never has fewer than one aircraft. A load passes
-// `foundLength`, which gets the length of the file found (-1 when it made it): into a file it found, the placeholder
-// goes in memory alone.
+// `foundLength`, which gets the length of the file found (-1 when there was none): it makes no file, and the
+// placeholder goes in memory alone.
 void ReadAircraftFile(qint64* foundLength = nullptr);
+// Of the first opening of a folder that holds no crew member: makes the register a load found missing, with its
+// placeholder, under the folder's lock (another program may have made it meanwhile: it is then read as it is).
+void MakeMissingAircraftFile();
 
 int16_t GetAircraftCount();
 // The ID at a position; "Invalid index: <position>" outside 1 to the count.

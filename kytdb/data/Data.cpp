@@ -306,26 +306,39 @@ void CheckGlobalOptions() {
 }
 
 QString SharedFileDamage(const QString& fileName, qint64 length, const QString& consequence) {
-    const QString what =
-        length == 0 ? QStringLiteral("is empty") : QStringLiteral("is cut short (%1 bytes)").arg(length);
+    const QString what = length < 0    ? QStringLiteral("is missing")
+                         : length == 0 ? QStringLiteral("is empty")
+                                       : QStringLiteral("is cut short (%1 bytes)").arg(length);
     return QStringLiteral("The file '") + InDataFolder(fileName) + QStringLiteral("' ") + what + QStringLiteral(": ") +
            consequence;
 }
 
 // Tells what a load found damaged of the installation's settings and, in a folder that holds crew members, of the
-// shared files (a new folder's are made and filled as always); true when the options file is whole.
+// shared files, missing ones too (a new folder's are made and filled as always); true when the options file is
+// whole.
 bool NoteDamagedSharedFiles(qint64 optionsLength, qint64 aircraftLength) {
     QStringList& told = DamagedSharedFiles();
     told.clear();
     if (const QString admin = AdminSettingsText(); !admin.isEmpty()) told << admin;
     if (!HoldsCrew()) return true;
-    const bool optionsCut = optionsLength >= 0 && optionsLength < GlobalOptionsRecord::kLength;
-    if (optionsCut) {
+    const bool optionsCut = optionsLength < GlobalOptionsRecord::kLength;
+    if (optionsLength < 0) {
+        told << SharedFileDamage(kGlobalOptionsFileName, optionsLength,
+                                 QStringLiteral("its options are read as defaults, and it is made whole when an option "
+                                                "is changed. Put it back from a backup (the automatic backup's zips "
+                                                "hold it) while no program has the folder open to keep its options."));
+    } else if (optionsCut) {
         told << SharedFileDamage(kGlobalOptionsFileName, optionsLength,
                                  QStringLiteral("its options are read as far as they are whole, the rest as "
                                                 "defaults, and it is written whole when an option is changed."));
     }
-    if (aircraftLength == 0 || (aircraftLength > 0 && aircraftLength % AircraftRecord::kLength != 0)) {
+    if (aircraftLength < 0) {
+        told << SharedFileDamage(kAircraftFileName, aircraftLength,
+                                 QStringLiteral("the aircraft register is read as empty, and the file is made when an "
+                                                "aircraft is changed. Put it back from a backup (the automatic "
+                                                "backup's zips hold it) while no program has the folder open to keep "
+                                                "the aircraft the logbooks name."));
+    } else if (aircraftLength == 0 || aircraftLength % AircraftRecord::kLength != 0) {
         told << SharedFileDamage(kAircraftFileName, aircraftLength,
                                  QStringLiteral("the aircraft register is read as far as its aircraft are whole, and "
                                                 "the file is written when an aircraft is changed."));
@@ -370,6 +383,14 @@ QStringList TableNames() {
     return names;
 }
 
+// The first opening of a folder that holds no crew member makes the shared files it found missing, under the folder's
+// lock: the register here, the options file through the upgrades that fill it (StoreGlobalOptionsChange). In a
+// folder that holds crew members a missing one is told (NoteDamagedSharedFiles) and read as defaults, and a viewer
+// makes nothing.
+void MakeSharedFilesOfNewFolder(qint64 aircraftLength) {
+    if (aircraftLength < 0 && !HoldsCrew() && ViewOnlyReason().isEmpty()) MakeMissingAircraftFile();
+}
+
 void LoadInto(const std::function<void()>& loadPilotTable) {
     RefuseUnreadableFolder();
     // Before anything is read: crew members an import or a restore left half replaced are put back as they were. A
@@ -389,6 +410,7 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
     ReadAircraftFile(&aircraftLength);
     RebuildAircraftTypeList();
     loadPilotTable();
+    MakeSharedFilesOfNewFolder(aircraftLength);
     // A crew member the table no longer holds takes their settings object with them: a crew member made again under
     // the name reads their own file.
     SetupOptionsCache::KeepOnly(TableNames() << kAdminName);
@@ -482,6 +504,16 @@ std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry) {
     return std::nullopt;
 }
 
+// Whether another program is changing the crew member's files now: a change's working folder stands in the folder
+// and another program holds their lock (a restore, an import or File > Open holds it from before its working folder
+// is made until after it is gone, and sets each file it replaces aside before the new one lands). What such a change
+// shows for a moment (a settings file away) is no damage.
+bool ChangedElsewhereNow(const QString& name) {
+    if (!CrewFolderListing::ChangeUnderWayIn(GetDataDirectory())) return false;
+    CrewMemberLock lock(GetDataDirectory(), name);
+    return !lock.Look() && lock.Problem().isEmpty() && !lock.HeldByThisProgram();
+}
+
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
@@ -489,6 +521,11 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     // the damaged look made under the hold stands.
     const quint64 hold = HoldOf(name);
     constexpr int kReadings = 4;
+    // Files another program's change has half replaced are read again after it, waiting a little longer each time
+    // (about a quarter of a second in all), as a load beside a rename does (FollowMovedPilots).
+    constexpr int kChangeWaits = 8;
+    int changeWaits = 0;
+    std::chrono::milliseconds wait{1};
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
         // The damaged look takes the stamps with it, one look at each file.
@@ -512,6 +549,14 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         // Files still changing at the last reading (a delete and a restore, or renames, one after another) are
         // another program's change, not damage: left out, and the load lists the folder again.
         if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry);
+        // Still being changed when the waits ran out: left out as moving, and the load lists the folder again.
+        if ((failure || damaged) && hold == 0 && ChangedElsewhereNow(name)) {
+            if (++changeWaits > kChangeWaits) return LeftOutAsMoving(name, entry);
+            std::this_thread::sleep_for(wait);
+            wait *= 2;
+            reading = 0;
+            continue;
+        }
         // Gone when read (no day file before the reading, nor after it): left out as a listing a moment later would
         // have, whatever came back under the name since.
         if (failure) {
@@ -544,7 +589,8 @@ bool KeepPilotEntry(PilotTableEntry& entry) {
     if (!entry.Stamps.StillMatch(entry.Name)) return false;
     // A settings object that no longer stands for the file (a write of it failed) is read again when next asked.
     const auto settings = SetupOptionsCache::Cached(entry.Name);
-    const bool settingsStand = settings && settings->StandsFor(entry.Stamps.OfExtension(SetupOptionsAll::ConfigExtension()));
+    const bool settingsStand =
+        settings && settings->StandsFor(entry.Stamps.OfExtension(SetupOptionsAll::ConfigExtension()));
     if (!settingsStand) SetupOptionsCache::Forget(entry.Name);
     // The upgrades were made to the entry and to its settings object once: both stand while the files' stamps do,
     // the settings only where the cached object is the one they were made to.
@@ -589,6 +635,11 @@ QStringList ListPilots() {
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
+    for (const QStringList& spellings : listing.Spellings) {
+        QStringList paths;
+        for (const QString& fileName : spellings) paths << GetDataDirectory() + fileName;
+        DamagedPilots().push_back(DamagedCrewMember::OfSpellings(paths));
+    }
     ListOddDayFiles(names, listing.OddDayFiles);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.

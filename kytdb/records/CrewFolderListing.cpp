@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -58,21 +57,39 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::stable_sort(dayFiles.begin(), dayFiles.end(), byName);
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
-    QSet<QString> seen;
-    for (const QString& fileName : dayFiles) {
-        if (listing.Names.size() >= maxCount) break;
-        const QString name = Misc::RemoveExtension(fileName);
+    const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    for (size_t first = 0, end = 0; first < dayFiles.size() && listing.Names.size() < maxCount; first = end) {
+        // The sorted names of one name in any letter case stand together.
+        for (end = first + 1; end < dayFiles.size() && sameName(dayFiles[first], dayFiles[end]);) ++end;
+        const QString name = Misc::RemoveExtension(dayFiles[first]);
         // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
         if (!Data::IsCrewMemberName(name)) {
-            listing.LeftOut.append(fileName);
+            for (size_t i = first; i < end; ++i) listing.LeftOut.append(dayFiles[i]);
             continue;
         }
-        // Two stems that differ only in letter case would be one crew member where the data came from.
-        if (name.isEmpty() || seen.contains(name.toCaseFolded())) continue;
-        seen.insert(name.toCaseFolded());
+        if (name.isEmpty()) continue;
+        // Two stems that differ only in letter case would be one crew member where the data came from: neither is
+        // listed, so that no road takes one's files for the other's.
+        if (end - first > 1) {
+            listing.Spellings.append(QStringList(dayFiles.begin() + static_cast<std::ptrdiff_t>(first),
+                                                 dayFiles.begin() + static_cast<std::ptrdiff_t>(end)));
+            continue;
+        }
         listing.Names.append(name);
     }
     return listing;
+}
+
+bool CrewFolderListing::ChangeUnderWayIn(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, ".kyt", 4) != 0) continue;
+        if ((found = ChangeJournal::IsWorkingFolderName(QFile::decodeName(entry->d_name)))) break;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 }  // namespace kytdb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ class CrewFolderListing {
 public:
     // Lists the folder (empty: the current one). A folder that cannot be listed lists nothing.
     static CrewFolderListing Of(const QString& folder, int maxCount);
+    // Whether the folder holds a change's working folder now (ChangeUnderWay of a listing made now, without one).
+    static bool ChangeUnderWayIn(const QString& folder);
 
     // The stems of the regular day files ("*.60D", any letter case, not hidden; a link to a regular file counts),
     // in the order of their names without regard to letter case, one per name in any letter case, at most maxCount.
@@ -24,6 +27,9 @@ public:
     QStringList OddDayFiles;
     // Whether the folder holds any "*.60L.pending": the days a logbook change left for the next load.
     bool HasPendingLogbookDays = false;
+    // Day files of one name in several spellings, differing in letter case alone (file names, each group in the
+    // order of names): no spelling of such a name is listed in Names, whose files could be taken for the other's.
+    QList<QStringList> Spellings;
     // Whether the folder holds a change's working folder: a crew member the listing missed may be moving to
     // another name, or coming back.
     bool ChangeUnderWay = false;

@@ -97,8 +97,7 @@ QString DamageAt(const FileLook& look, bool settings, bool& inTheWay) {
 // The look at each file of the crew member, each found by `lookAt` for its extension; with `stamps`, the stamps of
 // every file as looked at, damaged or not.
 std::optional<DamagedCrewMember> FindAt(const QString& storedName,
-                                        const std::function<FileLook(const QString&)>& lookAt,
-                                        CrewFileStamps* stamps) {
+                                        const std::function<FileLook(const QString&)>& lookAt, CrewFileStamps* stamps) {
     const auto fileTypes = Data::NewFileTypes();
     std::vector<FileStamp> seen;
     std::optional<DamagedCrewMember> found;
@@ -111,7 +110,7 @@ std::optional<DamagedCrewMember> FindAt(const QString& storedName,
             bool inTheWay = false;
             const QString reason = DamageAt(look, extension == SetupOptionsAll::ConfigExtension(), inTheWay);
             gone = extension == kDayExtension && !look.exists;
-            if (!gone && !reason.isEmpty()) found = DamagedCrewMember{storedName, look.path, reason, inTheWay};
+            if (!gone && !reason.isEmpty()) found = DamagedCrewMember{storedName, look.path, reason, inTheWay, {}};
         }
         if ((gone || found) && !stamps) break;
     }
@@ -140,11 +139,31 @@ std::optional<DamagedCrewMember> DamagedCrewMember::FindIn(const QString& folder
         name, [&](const QString& extension) { return LookAt(PathLookup::Resolve(folder, name + extension)); }, nullptr);
 }
 
+DamagedCrewMember DamagedCrewMember::OfSpellings(const QStringList& dayFiles) {
+    DamagedCrewMember damaged;
+    damaged.Name = QFileInfo(dayFiles.value(0)).completeBaseName();
+    damaged.File = dayFiles.value(0);
+    damaged.Reason = QStringLiteral("is one name in several spellings");
+    damaged.Spellings = dayFiles;
+    return damaged;
+}
+
 QString DamagedCrewMember::Cause() const {
-    return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
+    if (Spellings.isEmpty()) return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
+    QStringList quoted;
+    for (const QString& path : Spellings) quoted << u'\'' + path + u'\'';
+    return QStringLiteral("the files ") + quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + quoted.last() +
+           QStringLiteral(" are the day files of one name in different letter case");
 }
 
 QString DamagedCrewMember::Text() const {
+    if (!Spellings.isEmpty()) {
+        return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
+               QStringLiteral(
+                   ". Move the files of all but one of these spellings out of the data folder; the one "
+                   "left is then opened.");
+    }
     return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
            (InTheWay
                 ? QStringLiteral(". Move it out of the data folder, then restore the crew member from a backup "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -13,13 +14,17 @@ class CrewFileStamps;
 // listed apart from the crew table, opened by nobody and never written over, until their files are restored from a
 // backup.
 struct DamagedCrewMember {
-    QString Name;    // the stem of their day file as listed
-    QString File;    // the path of the first damaged file
+    QString Name;  // the stem of their day file as listed
+    QString File;  // the path of the first damaged file
     // What stands there: "is missing", "is a folder", "is cut short (100 bytes)", "is the same file as '…'", ...
     QString Reason;
     // What stands there is no file of theirs (a folder, a FIFO, a link): a restore replaces no such entry, so the
     // user moves it out first.
     bool InTheWay = false;
+    // Of a name whose day files stand in the folder in several spellings, differing in letter case alone ("Ann.60D"
+    // and "ANN.60D": copied in by hand, or from a folder that ignores letter case): each of those files. No road may
+    // take one spelling's files for the other's, so neither is opened until one is moved out.
+    QStringList Spellings;
 
     // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
@@ -30,6 +35,10 @@ struct DamagedCrewMember {
     // The same look at a crew member's files in a folder that is not open (a backup's source as it finds it then,
     // the importer's), each file found in any letter case.
     static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& name);
+
+    // The day files of one name in several spellings (paths, in the folder's order of names), listed under the
+    // first.
+    static DamagedCrewMember OfSpellings(const QStringList& dayFiles);
 
     // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;

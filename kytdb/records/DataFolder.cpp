@@ -409,9 +409,12 @@ void RemoveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;
     const QDir dir(folder);
     FolderEntries::Visit(folder, [&](int folderFd, const dirent& entry) {
-        // Every leftover's name is hidden: the thousands of crew files are passed over at their first letter. A link
-        // is no leftover of ours, whatever its name: it stays, and so does what it points at.
-        if (entry.d_name[0] != '.' || !FolderEntries::IsPlainFile(folderFd, entry)) return;
+        // Every leftover's name is hidden and begins with the library's mark: the thousands of crew files are passed
+        // over at their first letter, and the lock files, which stay for good, at their first few. A link is no
+        // leftover of ours, whatever its name: it stays, and so does what it points at.
+        if (entry.d_name[0] != '.') return;
+        if (!SafeFile::HasTemporaryMark(entry.d_name) && !FolderIdentity::HasProbeMark(entry.d_name)) return;
+        if (!FolderEntries::IsPlainFile(folderFd, entry)) return;
         const QFileInfo info(dir.filePath(QFile::decodeName(entry.d_name)));
         NoteRewriteLeftover(folder, info);
         NoteProbeLeftover(folder, info);
@@ -447,8 +450,12 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
 GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength) {
     const QString path = GlobalOptionsPath();
     const RecordFile options(path, GlobalOptionsRecord::kLength, kGlobalSettings);
-    const bool found = options.Exists();
-    if (!found) options.EnsureExists();
+    // A load makes no shared file: a missing one reads as defaults, and only a change under the folder's lock (or
+    // the first opening of a folder that holds no crew member) writes it.
+    if (!options.Exists()) {
+        if (foundLength) *foundLength = -1;
+        return GlobalOptionsRecord::FromBytes({});
+    }
     QFile file;
     if (!EntryKind::OpenForReading(file, path)) {
         const int failure = errno;
@@ -459,7 +466,7 @@ GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength) {
     }
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsReadError(path, file.errorString());
-    if (foundLength) *foundLength = found ? bytes.size() : -1;
+    if (foundLength) *foundLength = bytes.size();
     return GlobalOptionsRecord::FromBytes(bytes);
 }
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {

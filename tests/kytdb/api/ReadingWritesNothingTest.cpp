@@ -3,6 +3,7 @@
 // folder is read is read again, never written. The library's state is per thread, so a thread with its own database
 // object stands for another program.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "kytdb/api/Administrator.h"
+#include "kytdb/data/AircraftSet.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -325,6 +327,83 @@ TEST_F(ReadingWritesNothingTest, DamagedAdministratorsSettingsAndSharedFilesAreT
     database.OpenDatabase(folder);
     EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
     EXPECT_TRUE(database.Administrator()->PasswordMatches(QStringLiteral("new boss")));
+}
+
+// The entries of the folder that were made, written, moved, removed or given other attributes while the work ran,
+// as the system's watch saw them.
+QStringList EntriesWrittenBy(const QString& folder, const std::function<void()>& work) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    ::inotify_add_watch(watch, QFile::encodeName(folder).constData(),
+                        IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB);
+    work();
+    QStringList written;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) written << QString::fromUtf8(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return written;
+}
+
+// A shared file missing from a folder that holds crew members is told as a cut one is and read as defaults: no load
+// or refresh makes it, under the folder's lock or not; the first change of what it holds makes it, under that lock.
+// A folder that holds no crew member still gets both at its first opening.
+TEST_F(ReadingWritesNothingTest, AMissingSharedFileIsToldAndOnlyAChangeMakesIt) {
+    kyttest::OtherProgram(folder, [](KytDatabase&) { kyttest::AddAircraft(QStringLiteral("VH-AAA")); });
+    struct Case {
+        const char* file;
+        QString consequence;
+        std::function<void(KytDatabase&)> change;
+    };
+    const std::vector<Case> cases{
+        {"GlobalOptions.dat", QStringLiteral(": its options are read as defaults"),
+         [](KytDatabase& database) {
+             const auto options = database.Options();
+             options->setAutomaticBackupFolder(QStringLiteral("Elsewhere"));
+             options->Save();
+         }},
+        {"Aircraft.dat", QStringLiteral(": the aircraft register is read as empty"),
+         [](KytDatabase&) { kyttest::AddAircraft(QStringLiteral("VH-BBB")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Path(QLatin1String(c.file));
+        const QByteArray whole = kyttest::ReadAll(path);
+        ASSERT_TRUE(QFile::remove(path));
+        KytDatabase database;
+        const QStringList written = EntriesWrittenBy(folder, [&] {
+            database.OpenDatabase(folder);
+            database.Refresh();
+            database.OpenDatabase(folder);
+        });
+        EXPECT_EQ(written, QStringList()) << written.join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_EQ(database.DamagedSharedFiles().size(), 1);
+        const QString told = database.DamagedSharedFiles().first();
+        EXPECT_TRUE(told.contains(u'\'' + path + QStringLiteral("' is missing") + c.consequence)) << told.toStdString();
+        EXPECT_EQ(database.Pilots()->Count(), 2);
+        c.change(database);
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        database.OpenDatabase(folder);
+        EXPECT_TRUE(database.DamagedSharedFiles().isEmpty()) << database.DamagedSharedFiles().join(u' ').toStdString();
+        database.CloseDatabase();
+        kyttest::WriteAll(path, whole);
+    }
+    // An empty folder's first opening makes both, and the next writes nothing.
+    QTemporaryDir empty;
+    const QString emptyFolder = empty.path() + u'/';
+    KytDatabase database;
+    database.OpenDatabase(emptyFolder);
+    for (const char* file : {"GlobalOptions.dat", "Aircraft.dat"})
+        EXPECT_TRUE(QFileInfo(emptyFolder + QLatin1String(file)).isFile()) << file;
+    EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
+    EXPECT_EQ(database.Aircraft()->Count(), 1);
+    EXPECT_EQ(EntriesWrittenBy(emptyFolder, [&] { database.OpenDatabase(emptyFolder); }), QStringList());
 }
 
 // One program renames Ann to Ann2 and back while this one loads the folder again and again: no load fails with a
