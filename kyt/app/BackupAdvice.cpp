@@ -127,6 +127,8 @@ QString DamagedText(const QString& name) {
     const QString text = MKyt::GetDatabase().DamagedPilotText(name);
     if (text.isEmpty()) return text;
     const kytdb::DamagedCrewMember* damaged = kytdb::Data::FindDamagedPilot(name);
+    // Files of one name in two spellings are whole: no backup mends them, moving one spelling out does.
+    if (damaged && !damaged->Spellings.isEmpty()) return text;
     const QString stored = damaged ? damaged->Name : name;
     if (const auto folder = NewestWholeFolder(stored)) {
         return text + QStringLiteral(" The newest whole copy of '") + stored +

@@ -119,6 +119,11 @@ std::optional<QString> DamagedTargetName(const QString& storedName, const QStrin
 // member, as a new crew member does not.
 QString TargetName(const QString& name, const QString& folder, std::unique_ptr<kytdb::CrewMemberLock>& lock) {
     if (const kytdb::DamagedCrewMember* listed = kytdb::Data::FindDamagedPilot(name)) {
+        // Files of one name in two spellings: which spelling the files would land under is the user's to settle.
+        if (!listed->Spellings.isEmpty()) {
+            ShowError(listed->Text());
+            return QString();
+        }
         const QString storedName = listed->Name;
         if (const auto target = DamagedTargetName(storedName, folder, lock)) return *target;
     }

@@ -491,6 +491,10 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
         SetupOptionsCache::Forget(name);
 }
 
+// How often a load or a crew member's reading beside another program's change reads again, after a wait that doubles
+// from 1 ms: about a quarter of a second in all.
+constexpr int kMovingRounds = 8;
+
 // Whether a crew member of the listing was gone when their files were read (another program renamed or deleted
 // them meanwhile): the load lists the folder again. The library's state is per thread.
 thread_local bool t_goneAtReading = false;
@@ -521,11 +525,6 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     // the damaged look made under the hold stands.
     const quint64 hold = HoldOf(name);
     constexpr int kReadings = 4;
-    // Files another program's change has half replaced are read again after it, waiting a little longer each time
-    // (about a quarter of a second in all), as a load beside a rename does (FollowMovedPilots).
-    constexpr int kChangeWaits = 8;
-    int changeWaits = 0;
-    std::chrono::milliseconds wait{1};
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
         // The damaged look takes the stamps with it, one look at each file.
@@ -549,14 +548,9 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         // Files still changing at the last reading (a delete and a restore, or renames, one after another) are
         // another program's change, not damage: left out, and the load lists the folder again.
         if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry);
-        // Still being changed when the waits ran out: left out as moving, and the load lists the folder again.
-        if ((failure || damaged) && hold == 0 && ChangedElsewhereNow(name)) {
-            if (++changeWaits > kChangeWaits) return LeftOutAsMoving(name, entry);
-            std::this_thread::sleep_for(wait);
-            wait *= 2;
-            reading = 0;
-            continue;
-        }
+        // Files another program's change has half replaced: left out as moving, and read again after it, as a load
+        // beside a rename reads them (FollowMovedPilots, LoadPilot).
+        if ((failure || damaged) && hold == 0 && ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry);
         // Gone when read (no day file before the reading, nor after it): left out as a listing a moment later would
         // have, whatever came back under the name since.
         if (failure) {
@@ -738,9 +732,8 @@ bool MovedMeanwhile(const QStringList& before) {
 // moving: the folder is read again as a refresh reads it (what still stands is kept), after a short wait for the
 // change to land, a few times at most. A reading again that fails leaves the table as the last one had it.
 void FollowMovedPilots(const QStringList& before) {
-    constexpr int kRounds = 8;
     std::chrono::milliseconds wait{1};
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMovingRounds; ++round) {
         try {
             if (!MovedMeanwhile(before)) return;
             std::this_thread::sleep_for(wait);
@@ -811,9 +804,15 @@ void LoadPilotTable() {
 }
 
 void LoadPilot(const QString& name, PilotTableEntry& entry) {
-    if (const auto damaged = ReadSettledPilot(name, entry)) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
+    std::optional<DamagedCrewMember> damaged = ReadSettledPilot(name, entry);
+    // Being changed by another program (ChangedElsewhereNow): read again after short waits, a few at most.
+    std::chrono::milliseconds wait{1};
+    for (int round = 0; round < kMovingRounds && !damaged && entry.Name.isEmpty() && ChangedElsewhereNow(name);
+         ++round, wait *= 2) {
+        std::this_thread::sleep_for(wait);
+        damaged = ReadSettledPilot(name, entry);
     }
+    if (damaged) ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
     // Gone since the caller looked: told as any crew member another program renamed or deleted, never an entry
     // without a name.
     if (entry.Name.isEmpty()) {

@@ -55,7 +55,11 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     }
     ::closedir(dir);
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    std::stable_sort(dayFiles.begin(), dayFiles.end(), byName);
+    // Spellings of one name in the order of their characters, whatever order the folder lists them in.
+    std::sort(dayFiles.begin(), dayFiles.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order < 0 || (order == 0 && a < b);
+    });
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
     const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     for (size_t first = 0, end = 0; first < dayFiles.size() && listing.Names.size() < maxCount; first = end) {

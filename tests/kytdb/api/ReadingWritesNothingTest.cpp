@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "kytdb/api/Administrator.h"
-#include "kytdb/data/AircraftSet.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -208,7 +210,8 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 }
                 // Only the lock files those roads took, which stay once made and name their last taker.
                 const auto withoutLocks = [](std::map<QString, QString> state) {
-                    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+                    std::erase_if(state,
+                                  [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
                     return state;
                 };
                 EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
@@ -404,6 +407,120 @@ TEST_F(ReadingWritesNothingTest, AMissingSharedFileIsToldAndOnlyAChangeMakesIt) 
     EXPECT_TRUE(database.DamagedSharedFiles().isEmpty());
     EXPECT_EQ(database.Aircraft()->Count(), 1);
     EXPECT_EQ(EntriesWrittenBy(emptyFolder, [&] { database.OpenDatabase(emptyFolder); }), QStringList());
+}
+
+// Day files of one name in two spellings (copied in by hand, or from a folder that ignores letter case) are told as
+// a damaged crew member is, naming both files and what to do, whichever the folder lists first; neither spelling
+// is opened, written or taken by a new crew member or a rename, and with one moved out the other opens again.
+TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened) {
+    const QStringList extensions{".60A", ".60C", ".60D", ".60L", ".60R"};
+    struct Case {
+        const char* what;
+        QString second;      // the other spelling's stem
+        QStringList copied;  // the extensions copied under it
+        QString secondDay;   // its day file's name
+    };
+    const std::vector<Case> cases{
+        {"ANN's files beside Ann's", QStringLiteral("ANN"), extensions, QStringLiteral("ANN.60D")},
+        {"a second day file of Ann's", QStringLiteral("Ann"), {QStringLiteral(".60d")}, QStringLiteral("Ann.60d")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& extension : c.copied)
+            ASSERT_TRUE(QFile::copy(Path("Ann" + extension.toUpper()), Path(c.second + extension)));
+        const auto before = FolderState(folder);
+        KytDatabase database;
+        database.OpenDatabase(folder);
+        database.Refresh();
+        EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Ann")));
+        EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Cat")));
+        const QString told = database.DamagedPilotText(QStringLiteral("ann"));
+        QStringList files{Path("Ann.60D"), Path(c.secondDay)};
+        // In the order of their characters, whatever order the folder lists them in.
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(database.DamagedPilots(), QStringList{told});
+        EXPECT_TRUE(told.contains(u'\'' + files.first() + QStringLiteral("' and '") + files.last() + u'\''))
+            << told.toStdString();
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("Move the files of all but one of these spellings out of the data "
+                                         "folder")))
+            << told.toStdString();
+        for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("ANN"), QStringLiteral("ann")}) {
+            EXPECT_THROW(database.Pilots()->Item(name), KytError);
+            EXPECT_THROW(database.Pilots()->Add(name)->Save(), KytError);
+            EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), name), KytError);
+        }
+        const auto withoutLocks = [](std::map<QString, QString> state) {
+            std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+            return state;
+        };
+        EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
+        // Moved out, the other spelling's crew member opens as before.
+        for (const QString& extension : c.copied) ASSERT_TRUE(QFile::remove(Path(c.second + extension)));
+        database.Refresh();
+        EXPECT_TRUE(database.DamagedPilots().isEmpty());
+        ASSERT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
+        EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QStringLiteral("Ann-secret")), 0);
+        database.CloseDatabase();
+    }
+}
+
+// Another program's restore or import of Cat, stopped at the moment her settings file is set aside and the new one
+// not yet in place (the change holds her lock and its working folder stands): a load then neither fails nor calls
+// her damaged, and lists Ann; once the change lands, a load lists Cat as she now is.
+TEST_F(ReadingWritesNothingTest, ALoadBesideAnotherProgramsRestoreOrImportCallsNobodyDamaged) {
+    const QByteArray settings = kyttest::ReadAll(Path("Cat.60C"));
+    for (const ChangeJournal::Kind kind : {ChangeJournal::Kind::Restore, ChangeJournal::Kind::Import}) {
+        SCOPED_TRACE(kind == ChangeJournal::Kind::Restore ? "restore" : "import");
+        int away[2];
+        int go[2];
+        ASSERT_EQ(::pipe(away), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t changer = fork();
+        if (changer == 0) {
+            char byte = 0;
+            bool landed = false;
+            {
+                CrewMemberLock lock(folder, QStringLiteral("Cat"));
+                ChangeJournal journal(kind, folder, {QStringLiteral("Cat")});
+                QStringList files;
+                for (const char* extension : {".60A", ".60C", ".60D", ".60L", ".60R"})
+                    files << Path(QStringLiteral("Cat") + QLatin1String(extension));
+                QString error;
+                if (lock.TryAcquire() && journal.Begin(files, &error) && journal.SetAside(Path("Cat.60C"), &error) &&
+                    ::write(away[1], "a", 1) == 1 && ::read(go[0], &byte, 1) == 1) {
+                    kyttest::WriteAll(Path("Cat.60C.new"), settings);
+                    landed = QFile::rename(Path("Cat.60C.new"), Path("Cat.60C")) && journal.Commit(&error);
+                }
+            }
+            _exit(landed ? 0 : 1);
+        }
+        ASSERT_GT(changer, 0);
+        char byte = 0;
+        ASSERT_EQ(::read(away[0], &byte, 1), 1);
+        ASSERT_FALSE(QFileInfo::exists(Path("Cat.60C")));
+        const auto load = [&](bool catListed) {
+            std::thread([&] {
+                try {
+                    KytDatabase loader;
+                    loader.OpenDatabase(folder);
+                    EXPECT_EQ(loader.DamagedPilots(), QStringList());
+                    EXPECT_TRUE(loader.Pilots()->Exists(QStringLiteral("Ann")));
+                    if (catListed) EXPECT_TRUE(loader.Pilots()->Exists(QStringLiteral("Cat")));
+                    loader.CloseDatabase();
+                } catch (const KytError& error) {
+                    ADD_FAILURE() << error.Description().toStdString();
+                }
+            }).join();
+        };
+        load(false);
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(changer, &status, 0), changer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const int fd : {away[0], away[1], go[0], go[1]}) ::close(fd);
+        load(true);
+    }
 }
 
 // One program renames Ann to Ann2 and back while this one loads the folder again and again: no load fails with a
