@@ -1,5 +1,10 @@
 #include "kytdb/data/AircraftStore.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <cerrno>
+
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
@@ -66,8 +71,11 @@ void ReadAircraftFile(qint64* foundLength) {
     const QString path = InDataFolder(kAircraftFileName);
     const RecordFile file(path, AircraftRecord::kLength, QStringLiteral("aircraft"));
     const bool found = file.Exists();
-    // A load makes no file: a register missing at a load is read as empty (MakeMissingAircraftFile).
-    if (!found && !foundLength) file.EnsureExists();
+    // A load makes no file: a register missing at a load is read as empty. What stands there and is no file is
+    // refused.
+    struct stat info {};
+    const bool nothingThere = ::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT;
+    if (!found && (!foundLength || !nothingThere)) file.EnsureExists();
     AircraftRegister aircraft = AircraftRegister::ReadFile(path);
     if (foundLength) *foundLength = found ? aircraft.ReadLength() : -1;
     if (aircraft.Count() == 0) {
@@ -81,11 +89,6 @@ void ReadAircraftFile(qint64* foundLength) {
         }
     }
     Register() = std::move(aircraft);
-}
-
-void MakeMissingAircraftFile() {
-    const SharedFilesLock lock(GetDataDirectory());
-    ReadAircraftFile();
 }
 
 int16_t GetAircraftCount() {

@@ -27,9 +27,6 @@ namespace kytdb::Data {
 // `foundLength`, which gets the length of the file found (-1 when there was none): it makes no file, and the
 // placeholder goes in memory alone.
 void ReadAircraftFile(qint64* foundLength = nullptr);
-// Of the first opening of a folder that holds no crew member: makes the register a load found missing, with its
-// placeholder, under the folder's lock (another program may have made it meanwhile: it is then read as it is).
-void MakeMissingAircraftFile();
 
 int16_t GetAircraftCount();
 // The ID at a position; "Invalid index: <position>" outside 1 to the count.

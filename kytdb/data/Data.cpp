@@ -384,11 +384,14 @@ QStringList TableNames() {
 }
 
 // The first opening of a folder that holds no crew member makes the shared files it found missing, under the folder's
-// lock: the register here, the options file through the upgrades that fill it (StoreGlobalOptionsChange). In a
-// folder that holds crew members a missing one is told (NoteDamagedSharedFiles) and read as defaults, and a viewer
-// makes nothing.
-void MakeSharedFilesOfNewFolder(qint64 aircraftLength) {
-    if (aircraftLength < 0 && !HoldsCrew() && ViewOnlyReason().isEmpty()) MakeMissingAircraftFile();
+// lock, each read as it then is (another program may have made it meanwhile): the register with its placeholder, the
+// options file empty, which the upgrades then fill. In a folder that holds crew members a missing one is told
+// (NoteDamagedSharedFiles) and read as defaults, and a viewer makes nothing.
+void MakeSharedFilesOfNewFolder(qint64 optionsLength, qint64 aircraftLength) {
+    if ((optionsLength >= 0 && aircraftLength >= 0) || HoldsCrew() || !ViewOnlyReason().isEmpty()) return;
+    const SharedFilesLock lock(GetDataDirectory());
+    if (optionsLength < 0) GetGlobalOptionsRecord() = ReadGlobalOptionsFile();
+    if (aircraftLength < 0) ReadAircraftFile();
 }
 
 void LoadInto(const std::function<void()>& loadPilotTable) {
@@ -410,7 +413,7 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
     ReadAircraftFile(&aircraftLength);
     RebuildAircraftTypeList();
     loadPilotTable();
-    MakeSharedFilesOfNewFolder(aircraftLength);
+    MakeSharedFilesOfNewFolder(optionsLength, aircraftLength);
     // A crew member the table no longer holds takes their settings object with them: a crew member made again under
     // the name reads their own file.
     SetupOptionsCache::KeepOnly(TableNames() << kAdminName);

@@ -1,6 +1,7 @@
 #include "kytdb/records/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -447,15 +448,28 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
 std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
     return SetupOptionsCache::NewSetupOptions();
 }
+namespace {
+
+// Whether nothing at all stands at the path (no file, folder or link), in a folder that is there.
+bool NothingAt(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT &&
+           QFileInfo(path).dir().exists();
+}
+
+}  // namespace
+
 GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength) {
     const QString path = GlobalOptionsPath();
     const RecordFile options(path, GlobalOptionsRecord::kLength, kGlobalSettings);
-    // A load makes no shared file: a missing one reads as defaults, and only a change under the folder's lock (or
-    // the first opening of a folder that holds no crew member) writes it.
-    if (!options.Exists()) {
-        if (foundLength) *foundLength = -1;
+    const bool found = options.Exists();
+    // A load makes no shared file: one missing reads as defaults, and only a change under the folder's lock (or the
+    // first opening of a folder that holds no crew member) makes it. What stands there and is no file is refused.
+    if (!found && foundLength && NothingAt(path)) {
+        *foundLength = -1;
         return GlobalOptionsRecord::FromBytes({});
     }
+    if (!found) options.EnsureExists();
     QFile file;
     if (!EntryKind::OpenForReading(file, path)) {
         const int failure = errno;
@@ -466,7 +480,7 @@ GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength) {
     }
     const QByteArray bytes = file.read(GlobalOptionsRecord::kLength);
     if (file.error() != QFileDevice::NoError) RaiseGlobalOptionsReadError(path, file.errorString());
-    if (foundLength) *foundLength = bytes.size();
+    if (foundLength) *foundLength = found ? bytes.size() : -1;
     return GlobalOptionsRecord::FromBytes(bytes);
 }
 void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed) {

@@ -35,6 +35,7 @@
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "tests/support/ChangingProgram.h"
+#include "tests/support/FolderWatch.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
@@ -335,22 +336,8 @@ TEST_F(ReadingWritesNothingTest, DamagedAdministratorsSettingsAndSharedFilesAreT
 // The entries of the folder that were made, written, moved, removed or given other attributes while the work ran,
 // as the system's watch saw them.
 QStringList EntriesWrittenBy(const QString& folder, const std::function<void()>& work) {
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    EXPECT_GE(watch, 0);
-    ::inotify_add_watch(watch, QFile::encodeName(folder).constData(),
-                        IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB);
-    work();
-    QStringList written;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0) written << QString::fromUtf8(event->name);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    ::close(watch);
-    return written;
+    return kyttest::EntriesSeenBy(
+        folder, IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB, work);
 }
 
 // A shared file missing from a folder that holds crew members is told as a cut one is and read as defaults: no load

@@ -24,18 +24,18 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PilotDayWarning.h"
-#include "kytdb/core/WriteGate.h"
+#include "kytdb/core/TimeOnOff.h"
 #include "kytdb/core/Windows1252.h"
+#include "kytdb/core/WriteGate.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/CrewFileStamps.h"
 #include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/SetupOptionsCache.h"
-#include "kytdb/core/TimeOnOff.h"
 #include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
@@ -43,6 +43,7 @@
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "tests/support/DutyDay.h"
+#include "tests/support/FolderWatch.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -259,21 +260,7 @@ QByteArray Enciphered(const QString& plain) {
 
 // The names of the folder's files that were opened while the work ran.
 QStringList FilesOpenedBy(const QString& folder, const std::function<void()>& work) {
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    EXPECT_GE(watch, 0);
-    ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN);
-    work();
-    QStringList opened;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0) opened << QString::fromUtf8(event->name);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    ::close(watch);
-    return opened;
+    return kyttest::EntriesSeenBy(folder, IN_OPEN, work);
 }
 
 // A crew member of the older format (settings with no password hash and the older enciphered password, a day file
@@ -287,7 +274,8 @@ TEST_F(RefreshTest, AnOlderCrewMemberIsConvertedInMemoryOnceAndWrittenWhenTheirL
     settings->WriteOptions();
     QByteArray older = kyttest::ReadAll(Path("Cat.60C"));
     older.replace(3270, 20, Enciphered(QStringLiteral("Cat-old")));
-    older.replace(10143, SetupOptionsRecord::kPasswordHashLength, QByteArray(SetupOptionsRecord::kPasswordHashLength, '\0'));
+    older.replace(10143, SetupOptionsRecord::kPasswordHashLength,
+                  QByteArray(SetupOptionsRecord::kPasswordHashLength, '\0'));
     kyttest::WriteAll(Path("Cat.60C"), older);
     const QByteArray olderDays = kyttest::ReadAll(Path("Cat.60D"));
     const int hashes = SetupOptionsAll::HashesMade();
