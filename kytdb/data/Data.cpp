@@ -553,7 +553,14 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry);
         // Files another program's change has half replaced: left out as moving, and read again after it, as a load
         // beside a rename reads them (FollowMovedPilots, LoadPilot).
-        if ((failure || damaged) && hold == 0 && ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry);
+        if ((failure || damaged) && hold == 0) {
+            if (ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry);
+            // A change that ended between the reading and that look has landed its files since: read again.
+            if (!before.Agree(CrewFileStamps::Of(name))) {
+                if (last) return LeftOutAsMoving(name, entry);
+                continue;
+            }
+        }
         // Gone when read (no day file before the reading, nor after it): left out as a listing a moment later would
         // have, whatever came back under the name since.
         if (failure) {
