@@ -8,7 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
+#include <cstring>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -43,8 +43,9 @@ void ForEachEntry(int folder, Visit&& visit) {
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") visit(*entry);
+        // "." and "..", told apart by their first bytes: a folder of thousands of entries is not measured.
+        const char* name = entry->d_name;
+        if (name[0] != '.' || (name[1] != '\0' && (name[1] != '.' || name[2] != '\0'))) visit(*entry);
     }
     ::closedir(dir);
 }
@@ -114,10 +115,21 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes) const
     if (!IsOpen()) return found;
     std::vector<QByteArray> nativePrefixes;
     for (const QString& prefix : prefixes) nativePrefixes.push_back(Native(prefix));
+    // What every prefix begins with is asked first: the many entries of other names (the crew files, the lock files,
+    // which stay for good) are passed over at their first bytes, without measuring their names.
+    QByteArray common = nativePrefixes.empty() ? QByteArray() : nativePrefixes.front();
+    for (const QByteArray& prefix : nativePrefixes) {
+        qsizetype same = 0;
+        while (same < common.size() && same < prefix.size() && common[same] == prefix[same]) ++same;
+        common.truncate(same);
+    }
+    const auto startsWith = [](const char* name, const QByteArray& prefix) {
+        return std::strncmp(name, prefix.constData(), static_cast<size_t>(prefix.size())) == 0;
+    };
     ForEachEntry(m_fd, [&](const dirent& entry) {
-        const std::string_view name(entry.d_name);
-        if (std::none_of(nativePrefixes.begin(), nativePrefixes.end(),
-                         [&](const QByteArray& prefix) { return name.starts_with(prefix.constData()); }))
+        if (!startsWith(entry.d_name, common) ||
+            std::none_of(nativePrefixes.begin(), nativePrefixes.end(),
+                         [&](const QByteArray& prefix) { return startsWith(entry.d_name, prefix); }))
             return;
         // Where the system does not tell the kind of entry, it is looked at: a link is never taken for its folder.
         struct stat info = {};

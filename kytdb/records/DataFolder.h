@@ -152,8 +152,9 @@ std::shared_ptr<SetupOptionsAll> NewSetupOptions();
 
 // ---- "GlobalOptions.dat" ----
 
-// Reads "GlobalOptions.dat" of the data folder; past its end reads as zeros, and a missing file as all zeros (the
-// read makes no file). With `foundLength`, the length of the record found (-1 when there was no file).
+// Reads "GlobalOptions.dat" of the data folder (created empty when missing); past its end reads as zeros. With
+// `foundLength` (a load), a missing file is not made but read as all zeros, and the length of the record found is
+// given (-1 when there was none).
 GlobalOptionsRecord ReadGlobalOptionsFile(qint64* foundLength = nullptr);
 // Stores a change of the held record: under the folder's lock, the fields in which `changed` differs from the held
 // record are written onto what the file holds now (another program may have changed other fields since this one
