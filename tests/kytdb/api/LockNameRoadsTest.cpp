@@ -115,7 +115,8 @@ TEST_F(LockNameRoads, EveryRoadIsRefusedWithTheEntryNamedAndNothingChanges) {
          [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("Dan")); }},
         {"rename to", "dan",
          [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Dan")); }},
-        {"delete", "cat", [](KytDatabase& db) { db.Pilots()->Delete(db.Pilots()->Item(QStringLiteral("Cat"))); }},
+        {"delete", "cat",
+         [](KytDatabase& db) { db.Pilots()->Delete(db.Pilots()->Item(QStringLiteral("Cat"))); }},
         {"new", "dan", [](KytDatabase& db) { db.Pilots()->Add(QStringLiteral("DAN"))->Save(); }},
         {"save as", "dan", [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Ann"), QStringLiteral("DAN")); }},
         {"copy of settings", "cat",
@@ -139,8 +140,8 @@ TEST_F(LockNameRoads, EveryRoadIsRefusedWithTheEntryNamedAndNothingChanges) {
                     SCOPED_TRACE(std::string(road.label) + ", " + kind.label + (atOldName ? " at .rmlock" : "") +
                                  (held ? ", held by another program" : ""));
                     const QString folder = Folder(++number);
-                    const QString lockName =
-                        QLatin1Char('.') + QString::fromLatin1(road.lockOf) + QStringLiteral(".kytlock");
+                    const QString lockName = QLatin1Char('.') + QString::fromLatin1(road.lockOf) +
+                                             QStringLiteral(".kytlock");
                     const QString planted = lockName + (atOldName ? QStringLiteral(".rmlock") : QString());
                     const QString path = QDir(folder).filePath(planted);
                     std::unique_ptr<LockFile> other;
@@ -160,8 +161,8 @@ TEST_F(LockNameRoads, EveryRoadIsRefusedWithTheEntryNamedAndNothingChanges) {
                     } catch (const KytError& error) {
                         refusal = error.Description();
                     }
-                    EXPECT_TRUE(
-                        refusal.contains(u'\'' + path + QStringLiteral("' is ") + QString::fromLatin1(kind.named)))
+                    EXPECT_TRUE(refusal.contains(u'\'' + path + QStringLiteral("' is ") +
+                                                 QString::fromLatin1(kind.named)))
                         << refusal.toStdString();
                     EXPECT_TRUE(refusal.contains(QStringLiteral("not a lock file of Kyt"))) << refusal.toStdString();
                     EXPECT_EQ(Entries(folder, planted), before);

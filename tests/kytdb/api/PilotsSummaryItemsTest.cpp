@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "kytdb/core/KytCommon.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
-#include "kytdb/api/SummaryItemTitle.h"
-#include "kytdb/core/KytCommon.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemStorage.h"
+#include "kytdb/api/SummaryItemTitle.h"
 #include "tests/support/TotalsTestSupport.h"
 
 using namespace kytdb;

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "kytdb/api/Administrator.h"
-#include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/CredentialManager.h"
+#include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "platform/credentials/InMemoryCredentialStore.h"

@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "kytdb/core/KytCommon.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
-#include "kytdb/core/KytCommon.h"
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "tests/support/TotalsTestSupport.h"
 
@@ -85,9 +85,7 @@ struct TitleCase {
     const char* value;  // null: no title
 };
 
-void PrintTo(const TitleCase& c, std::ostream* os) {
-    *os << "type " << c.type << ", index " << c.index;
-}
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "type " << c.type << ", index " << c.index; }
 
 class TitleForTable : public SummaryItemTitlesTest, public ::testing::WithParamInterface<TitleCase> {};
 
