@@ -312,9 +312,9 @@ void frmPilotSum::Form_Load() {
 void frmPilotSum::ShowDamagedPilots(bool tellNew) {
     const kytdb::KytDatabase& database = MKyt::GetDatabase();
     const QStringList names = database.DamagedPilotNames();
-    lblDamaged->setText(names.isEmpty()
-                            ? QString()
-                            : QStringLiteral("Damaged, restore from a backup: ") + BackupAdvice::NamesText(names));
+    lblDamaged->SetList(
+        QStringLiteral("Damaged, restore from a backup: "), names,
+        names.size() == 1 ? QStringLiteral("Damaged: %1 crew member") : QStringLiteral("Damaged: %1 crew members"));
     lblDamaged->setToolTip(names.join(QStringLiteral(", ")));
     lblDamaged->setVisible(!names.isEmpty());
     cmdDamagedList->setVisible(!names.isEmpty());
@@ -323,11 +323,11 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
         if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << name;
     }
     m_damagedTold = names;
-    if (tellNew && !news.isEmpty()) Prompts().MsgBox(BackupAdvice::ScreenfulText(news), kytExclamation);
+    if (tellNew && !news.isEmpty()) BackupAdvice::DamagedMessage(news).Show(kytExclamation);
 }
 
 void frmPilotSum::ShowDamagedList() {
-    const QStringList texts = MKyt::GetDatabase().DamagedPilots();
+    const QStringList texts = BackupAdvice::DamagedTexts(MKyt::GetDatabase().DamagedPilotNames());
     if (texts.isEmpty()) return;
     frmInformationDialog list(this);
     list.Initialize(QStringLiteral("Damaged crew members"), texts.join(QStringLiteral("\n\n")), kytExclamation,

@@ -97,8 +97,7 @@ QString DamageAt(const FileLook& look, bool settings, bool& inTheWay) {
 // The look at each file of the crew member, each found by `lookAt` for its extension; with `stamps`, the stamps of
 // every file as looked at, damaged or not.
 std::optional<DamagedCrewMember> FindAt(const QString& storedName,
-                                        const std::function<FileLook(const QString&)>& lookAt,
-                                        CrewFileStamps* stamps) {
+                                        const std::function<FileLook(const QString&)>& lookAt, CrewFileStamps* stamps) {
     const auto fileTypes = Data::NewFileTypes();
     std::vector<FileStamp> seen;
     std::optional<DamagedCrewMember> found;
@@ -153,7 +152,10 @@ QString DamagedCrewMember::Text() const {
 }
 
 QString DamagedCrewMember::NameTakenText() const {
-    return QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no list: ") + Text();
+    return QStringLiteral(
+               "The name is taken by a damaged crew member of this folder, whom the crew summary's List... window "
+               "names: ") +
+           Text();
 }
 
 }  // namespace kytdb

@@ -13,8 +13,8 @@ class CrewFileStamps;
 // listed apart from the crew table, opened by nobody and never written over, until their files are restored from a
 // backup.
 struct DamagedCrewMember {
-    QString Name;    // the stem of their day file as listed
-    QString File;    // the path of the first damaged file
+    QString Name;  // the stem of their day file as listed
+    QString File;  // the path of the first damaged file
     // What stands there: "is missing", "is a folder", "is cut short (100 bytes)", "is the same file as '…'", ...
     QString Reason;
     // What stands there is no file of theirs (a folder, a FIFO, a link): a restore replaces no such entry, so the
@@ -35,8 +35,9 @@ struct DamagedCrewMember {
     QString Text() const;
     // Why, as a backup names the crew member it left out: "the file '…/Ben.60C' is cut short (100 bytes)".
     QString Cause() const;
-    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: the user sees
-    // them in no list, so the text says who holds the name, and how to get them back.
+    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: they have no
+    // row of the crew summary, only their name in its status bar, so the text says who holds the name, and how to
+    // get them back.
     QString NameTakenText() const;
 };
 

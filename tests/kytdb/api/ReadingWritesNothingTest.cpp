@@ -194,8 +194,8 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 // text.
                 for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("CAT"), QStringLiteral("cat")}) {
                     EXPECT_EQ(database.Pilots()->NewNameIsValid(name),
-                              QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no "
-                                             "list: ") +
+                              QStringLiteral("The name is taken by a damaged crew member of this folder, whom the "
+                                             "crew summary's List... window names: ") +
                                   damaged);
                     try {
                         database.Pilots()->Add(name)->Save();
@@ -206,7 +206,8 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 }
                 // Only the lock files those roads took, which stay once made and name their last taker.
                 const auto withoutLocks = [](std::map<QString, QString> state) {
-                    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+                    std::erase_if(state,
+                                  [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
                     return state;
                 };
                 EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
