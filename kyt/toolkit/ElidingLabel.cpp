@@ -43,13 +43,25 @@ QSize ElidingLabel::sizeHint() const {
 }
 
 // The most names that fit, never a name cut; where not even one does, how many there are, cut in its middle only
-// where even that has no room.
+// where even that has no room. Each name more makes the text wider, so a halving search finds the most that fit in
+// a few measures however many there are.
 QString ElidingLabel::FittedList(int room) const {
     const QFontMetrics metrics = fontMetrics();
-    for (qsizetype shown = m_names.size(); shown > 0; --shown) {
-        const QString text = ListText(m_head, m_names, shown);
-        if (metrics.horizontalAdvance(text) <= room) return text;
+    const auto fits = [&](qsizetype shown) {
+        return metrics.horizontalAdvance(ListText(m_head, m_names, shown)) <= room;
+    };
+    if (fits(m_names.size())) return ListText(m_head, m_names, m_names.size());
+    qsizetype most = 0;
+    qsizetype least = m_names.size() - 1;
+    while (most < least) {
+        const qsizetype middle = (most + least + 1) / 2;
+        if (fits(middle)) {
+            most = middle;
+        } else {
+            least = middle - 1;
+        }
     }
+    if (most > 0) return ListText(m_head, m_names, most);
     return metrics.elidedText(m_counted.arg(m_names.size()), Qt::ElideMiddle, room);
 }
 
