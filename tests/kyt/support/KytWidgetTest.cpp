@@ -110,7 +110,8 @@ void KytWidgetTest::ExpectMessageFitsTheScreen(const kyt::PromptRequest& message
             detailsOpened = true;
         }
         shown = box->frameGeometry();
-        screen = box->screen()->availableGeometry();
+        // The smallest screen the program is for, or the test's own where that is smaller.
+        screen = box->screen()->availableGeometry().intersected(QRect(0, 0, 1024, 768));
         Screenshot(*box, name);
         box->done(0);
     });
