@@ -42,6 +42,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WaitCursor.h"
 #include "kyt/toolkit/WindowHelpers.h"
 #include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/Administrator.h"
@@ -327,7 +328,12 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
 }
 
 void frmPilotSum::ShowDamagedList() {
-    const QStringList texts = BackupAdvice::DamagedTexts(MKyt::GetDatabase().DamagedPilotNames());
+    QStringList texts;
+    {
+        // Where each whole copy is may take a look into every automatic backup's zip.
+        const WaitCursor busy;
+        texts = BackupAdvice::DamagedTexts(MKyt::GetDatabase().DamagedPilotNames());
+    }
     if (texts.isEmpty()) return;
     frmInformationDialog list(this);
     list.Initialize(QStringLiteral("Damaged crew members"), texts.join(QStringLiteral("\n\n")), kytExclamation,
