@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "kyt/toolkit/ListedMessage.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ChangeJournal.h"
@@ -44,8 +45,17 @@ int ImportProgram::Run(const QStringList& arguments) {
     const int result = Import(packagePath, dataFolder);
     kytdb::SafeFile::SetGroupChangeNotice(nullptr);
     kytdb::ChangeJournal::SetFinishNotice(nullptr);
-    for (const QString& text : notices) m_prompts.Tell(text, Icon::Exclamation);
+    TellAll(notices, Icon::Exclamation);
     return result;
+}
+
+// Texts of one kind in one message, of many a screenful: a change's end may name every crew member of the folder.
+void ImportProgram::TellAll(const QStringList& texts, Icon icon) {
+    if (texts.isEmpty()) return;
+    ListedMessage message;
+    message.items = texts;
+    message.separator = QStringLiteral("\n\n");
+    m_prompts.TellShortened(message.Text(), message.Details(), icon);
 }
 
 bool ImportProgram::ArgumentsValid(const QStringList& arguments) {
@@ -75,9 +85,8 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     // list: what a finished rename or delete did is told too, so that the question below is understood. What killed
     // programs left of the library's own then goes, as at a load of the folder.
     QStringList finished;
-    for (const QString& left : kytdb::ChangeJournal::TakeBackInterrupted(dataFolder, nullptr, &finished))
-        m_prompts.Tell(left, Icon::Exclamation);
-    for (const QString& text : finished) m_prompts.Tell(text, Icon::Information);
+    TellAll(kytdb::ChangeJournal::TakeBackInterrupted(dataFolder, nullptr, &finished), Icon::Exclamation);
+    TellAll(finished, Icon::Information);
     kytdb::Data::RemoveLeftovers(dataFolder);
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {

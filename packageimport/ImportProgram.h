@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace kyt::packageimport {
+#include "packageimport/ImportPrompts.h"
 
-class ImportPrompts;
+namespace kyt::packageimport {
 
 // The importer from its arguments to its last message: the package, then optionally the data folder.
 class ImportProgram {
@@ -23,6 +23,7 @@ public:
 
 private:
     bool ArgumentsValid(const QStringList& arguments);
+    void TellAll(const QStringList& texts, ImportPrompts::Icon icon);
     int Import(const QString& packagePath, const QString& dataFolder);
     bool AdministratorAllows(const QString& dataFolder);
 

@@ -25,6 +25,10 @@ void MessageBoxPrompts::Tell(const QString& text, Icon icon) {
     Prompts().MsgBox(text, BoxIcon(icon), kTitle);
 }
 
+void MessageBoxPrompts::TellShortened(const QString& text, const QString& details, Icon icon) {
+    Prompts().MsgBox(text, BoxIcon(icon), kTitle, details);
+}
+
 bool MessageBoxPrompts::Ask(const QString& question) {
     return Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2, kTitle) == kytYes;
 }

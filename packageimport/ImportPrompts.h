@@ -11,6 +11,11 @@ public:
 
     virtual ~ImportPrompts() = default;
     virtual void Tell(const QString& text, Icon icon) = 0;
+    // A message that shortens a long list: the whole list (details) is a click away where the prompts can show it.
+    virtual void TellShortened(const QString& text, const QString& details, Icon icon) {
+        (void)details;
+        Tell(text, icon);
+    }
     // True only for Yes.
     virtual bool Ask(const QString& question) = 0;
     // A password typed out of sight; false when the user cancelled.
@@ -21,6 +26,7 @@ public:
 class MessageBoxPrompts : public ImportPrompts {
 public:
     void Tell(const QString& text, Icon icon) override;
+    void TellShortened(const QString& text, const QString& details, Icon icon) override;
     bool Ask(const QString& question) override;
     bool AskPassword(const QString& request, QString* password) override;
 };

@@ -23,10 +23,6 @@
 namespace kyt::BackupAdvice {
 namespace {
 
-// What a message box holds on a 768-pixel screen: each text of a damaged crew member takes up to four lines.
-constexpr int kTextsShown = 5;
-// What a status bar holds beside the crew summary's own texts on a 1024-pixel screen.
-constexpr int kNamesShown = 6;
 // A settings file is a few kilobytes: more is no settings file.
 constexpr qint64 kSettingsBytesMost = 1 << 20;
 
@@ -117,10 +113,6 @@ std::optional<QString> NewestWholeZip(const QString& name) {
     return std::nullopt;
 }
 
-QString More(qsizetype count) {
-    return QStringLiteral("and %1 more").arg(count);
-}
-
 }  // namespace
 
 QString DamagedText(const QString& name) {
@@ -143,21 +135,26 @@ QString DamagedText(const QString& name) {
     return text;
 }
 
-QString ScreenfulText(const QStringList& names) {
-    QStringList texts;
-    for (qsizetype index = 0; index < names.size() && index < kTextsShown; ++index) texts << DamagedText(names[index]);
-    if (names.size() > kTextsShown) {
-        texts << QStringLiteral("… ") + More(names.size() - kTextsShown) +
-                     QStringLiteral(
-                         " damaged crew members, whom the crew summary lists in full: the List... "
-                         "button in its status bar.");
+ListedMessage DamagedMessage(const QStringList& names) {
+    ListedMessage message;
+    message.separator = QStringLiteral("\n\n");
+    message.more = QStringLiteral("damaged crew members");
+    // Where a whole copy is is looked for only for the texts the message shows: a look may open every zip.
+    for (const QString& name : names) {
+        message.items << (message.items.size() < ListedMessage::kShown ? DamagedText(name)
+                                                                       : MKyt::GetDatabase().DamagedPilotText(name));
     }
-    return texts.join(QStringLiteral("\n\n"));
+    if (names.size() > ListedMessage::kShown) {
+        message.tail = QStringLiteral(
+            "The crew summary lists each with where their whole copy is: the List... button in its status bar.");
+    }
+    return message;
 }
 
-QString NamesText(const QStringList& names) {
-    if (names.size() <= kNamesShown) return names.join(QStringLiteral(", "));
-    return names.first(kNamesShown).join(QStringLiteral(", ")) + u' ' + More(names.size() - kNamesShown);
+QStringList DamagedTexts(const QStringList& names) {
+    QStringList texts;
+    for (const QString& name : names) texts << DamagedText(name);
+    return texts;
 }
 
 std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name) {

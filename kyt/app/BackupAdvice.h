@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "kyt/toolkit/ListedMessage.h"
 #include "kytdb/records/DamagedCrewMember.h"
 
 // What a user can follow to get a damaged crew member back from the backups they have: where a whole copy of them
@@ -15,12 +16,12 @@ namespace kyt::BackupAdvice {
 // empty when the name is no damaged crew member's.
 QString DamagedText(const QString& name);
 
-// The texts of the damaged crew members that fit a message on the smallest screen, and "… and 12 more …" for the
-// rest, which the crew summary lists.
-QString ScreenfulText(const QStringList& names);
+// The message that tells of damaged crew members: the texts of the first few, with where their whole copies are,
+// and "… and 12 more", the load's texts of all of them a click away.
+ListedMessage DamagedMessage(const QStringList& names);
 
-// The same names for a status bar: the first few, and "and 12 more".
-QString NamesText(const QStringList& names);
+// Every damaged crew member's text with where their whole copy is, for the crew summary's List... window.
+QStringList DamagedTexts(const QStringList& names);
 
 // What to do with a chosen restore folder that is an automatic backup's zip, or a folder that holds such zips and
 // no crew member; empty for any other path.

@@ -65,12 +65,21 @@ bool CopyFailed(const std::pair<QString, QString>& copy) {
     return false;
 }
 
+// A question about replacing a crew member answered No: File > Open copied nothing, and says so.
+void TellKept(const QString& name, bool damaged) {
+    Prompts().MsgBox(QStringLiteral("Nothing was copied: ") + RestoreChange::KeptText(name, damaged), kytInformation,
+                     QStringLiteral("Open"));
+}
+
 // Replacing a crew member's records is for those who may open that crew member.
 bool MayReplace(const std::shared_ptr<kytdb::Pilot>& pilot, const QString& folder) {
     const QString question = QStringLiteral("A crew member named '") + pilot->Name() +
                              QStringLiteral("' exists already. Replace that crew member's records with those from '") +
                              QDir::toNativeSeparators(folder) + QStringLiteral("'?");
-    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return false;
+    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) {
+        TellKept(pilot->Name(), false);
+        return false;
+    }
     return Security().Authorize(pilot, MKyt::GetDatabase().Administrator());
 }
 
@@ -109,7 +118,10 @@ std::optional<QString> DamagedTargetName(const QString& storedName, const QStrin
         return QString();
     }
     const QString question = BackupAdvice::ReplaceDamagedQuestion(*damaged, folder);
-    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) return QString();
+    if (Prompts().MsgBox(question, kytYesNo | kytQuestion | kytDefaultButton2) != kytYes) {
+        TellKept(storedName, true);
+        return QString();
+    }
     return Main_Interact::AuthorizeAdministrator() ? storedName : QString();
 }
 

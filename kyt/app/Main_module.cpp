@@ -19,6 +19,7 @@
 #include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/frmAbout.h"
 #include "kyt/dialogs/frmLicenceAgreement.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -30,6 +31,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
 
@@ -168,15 +170,22 @@ void TellViewOnly() {
 
 // Told once a start: the later reloads of the folder leave the same working folders, which the user knows of by then.
 void TellInterruptedChangesLeft(const kytdb::KytDatabase& database) {
-    const QStringList left = database.InterruptedChangesLeft();
-    if (!left.isEmpty()) Prompts().MsgBox(left.join(QStringLiteral("\n\n")), kytExclamation);
+    ListedMessage message;
+    message.items = database.InterruptedChangesLeft();
+    message.separator = QStringLiteral("\n\n");
+    message.more = QStringLiteral("changes left unfinished");
+    if (!message.items.isEmpty()) message.Show(kytExclamation);
 }
 
 // Told once a start: the crew summary names them while they stay damaged, and tells of any a later reload finds.
-// Of many, the message shows a screenful, and the crew summary's list the rest.
-void TellDamagedPilots(const kytdb::KytDatabase& database) {
-    const QStringList damaged = database.DamagedPilotNames();
-    if (!damaged.isEmpty()) Prompts().MsgBox(BackupAdvice::ScreenfulText(damaged), kytExclamation);
+// Of many, the message shows a screenful, and the crew summary's list the rest. The crew member the command line
+// names comes first: their text, with where their whole copy is, is all the start says of them.
+void TellDamagedPilots(const kytdb::KytDatabase& database, const QString& pilotName) {
+    QStringList damaged = database.DamagedPilotNames();
+    for (qsizetype index = 0; index < damaged.size(); ++index) {
+        if (damaged[index].compare(pilotName, Qt::CaseInsensitive) == 0) damaged.move(index, 0);
+    }
+    if (!damaged.isEmpty()) BackupAdvice::DamagedMessage(damaged).Show(kytExclamation);
 }
 
 // Told once a start: the administrator's commands name damaged settings again when they are asked for.
@@ -226,9 +235,8 @@ bool OpenCommandLinePilot(const QString& name) {
     MainWindows& windows = MainWindows::Current();
     bool opened = false;
     RunStep([&] {
-        // A damaged crew member is opened by nobody: the message says what to do.
-        if (const QString damaged = BackupAdvice::DamagedText(name); !damaged.isEmpty())
-            kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::General, damaged);
+        // A damaged crew member is opened by nobody; the start's message told of them and what to do.
+        if (kytdb::Data::FindDamagedPilot(name)) return;
         if (!MKyt::GetDatabase().Pilots()->Exists(name)) {
             kytdb::ErrorDescriptions::RaiseError(kytdb::KytErrorCode::PilotNotFound, name);
         }
@@ -393,7 +401,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
     TellViewOnly();
     TellInterruptedChangesLeft(database);
-    TellDamagedPilots(database);
+    TellDamagedPilots(database, pilotName);
     TellDamagedSharedFiles(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());

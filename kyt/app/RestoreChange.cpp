@@ -241,6 +241,11 @@ void RestoreChange::Reached(Step step) const {
     if (m_stepObserver) m_stepObserver(step);
 }
 
+QString RestoreChange::KeptText(const QString& name, bool damaged) {
+    return u'\'' + name +
+           (damaged ? QStringLiteral("' was kept as it is, damaged.") : QStringLiteral("' was kept as it is."));
+}
+
 QString RestoreChange::LogbookProblem(const QString& logbookPath, const QString& registerPath) {
     for (const QString& path : {logbookPath, registerPath}) {
         const QString refused = kytdb::ForeignFile::Problem(path);

@@ -80,6 +80,9 @@ public:
     // sentence about the crew member; empty when it may. Its entries name their aircraft by their number in that
     // register: with entries, it comes only together with a register that holds them all.
     static QString LogbookProblem(const QString& logbookPath, const QString& registerPath);
+    // Of a crew member whose files the user chose to keep (a question answered No): "'Ben' was kept as it is,
+    // damaged."
+    static QString KeptText(const QString& name, bool damaged);
 
 private:
     bool MoveKept(const QString& keptPath, const QString& path, QString* error);

@@ -10,6 +10,7 @@
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WaitCursor.h"
@@ -182,8 +183,9 @@ void frmGlobalOptions::UpgradeAllPilotsToPart61() {
     QStringList updated;
     // Those upgraded before a failure stay upgraded, so the user is told of them either way.
     const auto tell = [&updated] {
-        Prompts().MsgBox(tr("The following pilots have been updated: ") + updated.join(QStringLiteral(", ")),
-                         kytInformation);
+        ListedMessage{
+            .head = tr("The following pilots have been updated:"), .items = updated, .separator = QStringLiteral(", ")}
+            .Show(kytInformation);
     };
     try {
         const auto crew = MKyt::GetDatabase().Pilots()->All();

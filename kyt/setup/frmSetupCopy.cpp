@@ -8,6 +8,7 @@
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/RefusedChange.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -152,7 +153,8 @@ void frmSetupCopy::cmdOK_Click() {
         // Each target is written as the library reaches it: a failure part-way is told and the dialog stays open.
         const QStringList skipped = m_source->CopyToOthersInGroup(GetCopyOptions(), group);
         // Crew members open in another program keep their settings as that program has them.
-        if (!skipped.isEmpty()) Prompts().MsgBox(skipped.join(u'\r'), kytExclamation);
+        if (!skipped.isEmpty())
+            ListedMessage{.items = skipped, .more = QStringLiteral("crew members")}.Show(kytExclamation);
         accept();
     });
 }

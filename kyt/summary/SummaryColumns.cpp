@@ -14,6 +14,7 @@ std::vector<Heading> Headings(const std::vector<Item>& items) {
 }
 
 QString CrewCountText(int count) {
+    if (count == 0) return QStringLiteral("No crew members.");
     return QString::number(count) + QStringLiteral(" crew member") + (count > 1 ? QStringLiteral("s") : QString()) +
            u'.';
 }

@@ -42,6 +42,7 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WaitCursor.h"
 #include "kyt/toolkit/WindowHelpers.h"
 #include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/Administrator.h"
@@ -312,9 +313,9 @@ void frmPilotSum::Form_Load() {
 void frmPilotSum::ShowDamagedPilots(bool tellNew) {
     const kytdb::KytDatabase& database = MKyt::GetDatabase();
     const QStringList names = database.DamagedPilotNames();
-    lblDamaged->setText(names.isEmpty()
-                            ? QString()
-                            : QStringLiteral("Damaged, restore from a backup: ") + BackupAdvice::NamesText(names));
+    lblDamaged->SetList(
+        QStringLiteral("Damaged, restore from a backup: "), names,
+        names.size() == 1 ? QStringLiteral("Damaged: %1 crew member") : QStringLiteral("Damaged: %1 crew members"));
     lblDamaged->setToolTip(names.join(QStringLiteral(", ")));
     lblDamaged->setVisible(!names.isEmpty());
     cmdDamagedList->setVisible(!names.isEmpty());
@@ -323,11 +324,16 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
         if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << name;
     }
     m_damagedTold = names;
-    if (tellNew && !news.isEmpty()) Prompts().MsgBox(BackupAdvice::ScreenfulText(news), kytExclamation);
+    if (tellNew && !news.isEmpty()) BackupAdvice::DamagedMessage(news).Show(kytExclamation);
 }
 
 void frmPilotSum::ShowDamagedList() {
-    const QStringList texts = MKyt::GetDatabase().DamagedPilots();
+    QStringList texts;
+    {
+        // Where each whole copy is may take a look into every automatic backup's zip.
+        const WaitCursor busy;
+        texts = BackupAdvice::DamagedTexts(MKyt::GetDatabase().DamagedPilotNames());
+    }
     if (texts.isEmpty()) return;
     frmInformationDialog list(this);
     list.Initialize(QStringLiteral("Damaged crew members"), texts.join(QStringLiteral("\n\n")), kytExclamation,

@@ -28,6 +28,7 @@ struct GridEditStarting;
 
 namespace kyt {
 
+class ElidingLabel;
 class HeaderViewColumns;
 class MenuItemArray;
 
@@ -92,7 +93,7 @@ public:
     // Says that the folder is only viewed, while it is.
     QLabel* lblViewOnly = nullptr;
     // Names the crew members whose files are damaged, which no row shows, and what to do.
-    QLabel* lblDamaged = nullptr;
+    ElidingLabel* lblDamaged = nullptr;
     // Shows every damaged crew member's text in a window that scrolls, however many they are.
     QPushButton* cmdDamagedList = nullptr;
     QAction* mnuNew_Lst = nullptr;

@@ -24,6 +24,8 @@ struct PromptRequest {
     // The input's default text, the dialog's start folder or file, the file filter, or the document's address.
     QString detail;
     QString filter;
+    // Of a message that shortens a long list: the whole list, which the message box shows on a click.
+    QString details;
     // An input box whose text is hidden as typed.
     bool hidden = false;
 };

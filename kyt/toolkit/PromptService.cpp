@@ -53,8 +53,9 @@ void PromptService::Install(std::shared_ptr<PromptService> service) {
     TheService().Set(std::move(service));
 }
 
-MsgBoxResult PromptService::MsgBox(const QString& text, int32_t style, const QString& title) {
+MsgBoxResult PromptService::MsgBox(const QString& text, int32_t style, const QString& title, const QString& details) {
     PromptRequest request = Request(PromptKind::Message, text, TitleOrProgramTitle(title));
+    request.details = details;
     request.icon = style & kytIconMask;
     request.buttons = style & kytButtonsMask;
     request.defaultButton = DefaultButtonOf(style);

@@ -29,8 +29,10 @@ public:
     // Puts a service in force; nullptr goes back to the Qt dialogs.
     static void Install(std::shared_ptr<PromptService> service);
 
-    // A message box; a blank title gives the program's title. Returns the button pressed.
-    MsgBoxResult MsgBox(const QString& text, int32_t style = kytOKOnly, const QString& title = QString());
+    // A message box; a blank title gives the program's title. Returns the button pressed. Details, where given, are
+    // the whole of what the text shortens (a long list), shown on a click (Show Details...).
+    MsgBoxResult MsgBox(const QString& text, int32_t style = kytOKOnly, const QString& title = QString(),
+                        const QString& details = QString());
     // An input box: the text entered, or nothing when the user cancelled.
     std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
                                     const QString& defaultText = QString(), bool hideText = false);

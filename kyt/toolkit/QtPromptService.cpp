@@ -97,6 +97,7 @@ MsgBoxResult QtPromptService::AskMessage(const PromptRequest& request) {
     LogMessage(request);
     QMessageBox box(IconOf(request.icon), request.title, WithLineBreaks(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    if (!request.details.isEmpty()) box.setDetailedText(WithLineBreaks(request.details));
     const ButtonSet set = ButtonsOf(request.buttons);
     for (int i = 0; i < set.count; ++i) {
         QPushButton* button = box.addButton(StandardButtonOf(set.results[i]));

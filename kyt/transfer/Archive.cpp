@@ -119,10 +119,11 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
 void Archive::ReportCompletion() {
     std::vector<LeftOutCrewMember> leftOut = m_leftOut;
     leftOut.insert(leftOut.end(), m_otherSpellings.begin(), m_otherSpellings.end());
-    if (leftOut.empty()) {
+    // A run whose every question was answered No copied nothing: it says so, never that it succeeded.
+    if (leftOut.empty() && m_keptByOwner.isEmpty()) {
         m_observer.CompletedSuccessfully();
     } else {
-        m_observer.CompletedWithCrewLeftOut(leftOut, CrewCopied());
+        m_observer.CompletedWithCrewLeftOut(leftOut, CrewCopied(), m_keptByOwner);
     }
 }
 
@@ -334,7 +335,7 @@ QStringList Archive::NamesToRead(const CrewFiles& member) const {
 // far (a file read again counts once).
 void Archive::ReportKept(const QString& name, const QStringList& files) {
     if (!m_reported.contains(name.toCaseFolded())) m_reported.insert(name.toCaseFolded());
-    m_observer.FileCopy(QStringLiteral("Copying file: ") + name.toUpper(),
+    m_observer.FileCopy(QStringLiteral("Copying file: ") + name,
                         Percentage(std::min(m_reported.size(), files.size()), files.size()));
 }
 
@@ -378,11 +379,22 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
     if (Asks() && HasFilesInDestination(crew)) {
         const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteCrewMember(crew, m_destination);
         if (answer == ArchiveObserver::kytCancel) return Outcome::Stopped;
-        if (answer == ArchiveObserver::kytSkip) outcome = Outcome::Skipped;
+        if (answer == ArchiveObserver::kytSkip) {
+            outcome = Outcome::Skipped;
+            m_keptByOwner << KeptText(crew, damaged.has_value());
+        }
         m_overwriteAll = answer == ArchiveObserver::kytOverwriteAll;
     }
     m_answers.insert(key, outcome);
     return outcome;
+}
+
+QString Archive::KeptText(const QString& crew, bool damaged) const {
+    if (!m_restoring) {
+        return u'\'' + crew + QStringLiteral("' was kept as it is in '") +
+               QDir::toNativeSeparators(QDir::cleanPath(m_destination)) + QStringLiteral("'.");
+    }
+    return RestoreChange::KeptText(crew, damaged);
 }
 
 bool Archive::HasFilesInDestination(const QString& crew) const {

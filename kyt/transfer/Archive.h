@@ -95,6 +95,7 @@ private:
     void LeaveOut(const QString& crew, const QString& reason);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;
+    QString KeptText(const QString& crew, bool damaged) const;
     bool Asks() const { return !OverwriteFiles && !m_overwriteAll; }
     QStringList KindsCopied() const;
     bool KeepOneFile(const QString& crew, const QString& name, const QByteArray& bytes);
@@ -138,6 +139,8 @@ private:
     bool m_overwriteAll = false;
     // The crew members whose files this run left where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
+    // The crew members whose files in the destination the owner chose to keep, a sentence each.
+    QStringList m_keptByOwner;
     // Files of the source under another spelling of a crew member's name, which stayed where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_otherSpellings;
     // Of the pass under way: the register kept last, and the one each crew member kept was read with.

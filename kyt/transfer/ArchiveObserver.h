@@ -47,7 +47,8 @@ public:
     virtual void FloppyDriveInaccessable() {}
     // The source carried the mark of a disk set: true ends the set, false reads the disk now in the drive.
     virtual bool FloppyInsertNext() { return false; }
-    // Just before a file is copied: "Copying file: " and its name in capitals, and the pass's percentage.
+    // Just before a file is copied: "Copying file: " and its name as the source spells it, and the pass's
+    // percentage.
     virtual void FileCopy(const QString& strFile, int intPercentage) {
         (void)strFile;
         (void)intPercentage;
@@ -58,11 +59,15 @@ public:
     // The run ended without being stopped, but no file of the crew members named in `leftOut` was copied: a logbook
     // of theirs would have come without the aircraft register its entries are numbered in, not all of their files
     // are in the source, one is a link or no plain file, another program was changing them, or (into the data
-    // folder) a file of theirs is damaged; or files under another spelling of a name copied stayed. `copied` names
-    // the crew members whose files were copied. Raised in place of CompletedSuccessfully.
-    virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) {
+    // folder) a file of theirs is damaged; or files under another spelling of a name copied stayed. `kept` tells,
+    // a sentence each, the crew members whose files in the destination the owner chose to keep ("'Ben' was kept as
+    // it is, damaged."). `copied` names the crew members whose files were copied. Raised in place of
+    // CompletedSuccessfully.
+    virtual void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
+                                          const QStringList& kept) {
         (void)leftOut;
         (void)copied;
+        (void)kept;
     }
 };
 

@@ -20,6 +20,7 @@
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
 #include "kyt/app/RefusedChange.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
@@ -53,7 +54,7 @@ void SaveOptions(const std::function<void(kytdb::GlobalOptions&)>& change) {
 QStringList CheckedItems(const QListWidget& list) {
     QStringList names;
     for (int i = 0; i < list.count(); ++i)
-        if (list.item(i)->checkState() == Qt::Checked) names.append(list.item(i)->text());
+        if (list.item(i)->checkState() == Qt::Checked) names.append(list.item(i)->data(Qt::UserRole).toString());
     return names;
 }
 
@@ -340,10 +341,18 @@ void frmArchive::FillPilotList(QListWidget& list, QCheckBox& box, const QString&
         box.setChecked(false);
         return;
     }
+    // A damaged crew member is listed, marked, and cannot be chosen: every run leaves them out.
     for (const QString& name : kytdb::KytDatabase().GetPilotNamesInDirectory(folder)) {
-        auto* item = new QListWidgetItem(name, &list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+        const auto damaged = kytdb::DamagedCrewMember::FindIn(folder, name);
+        auto* item = new QListWidgetItem(damaged ? name + QStringLiteral(" (damaged, left out)") : name, &list);
+        item->setData(Qt::UserRole, name);
+        if (damaged) {
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+            item->setToolTip(damaged->Cause());
+        } else {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
 }
 
@@ -452,28 +461,27 @@ void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
 }
 
-void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) {
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = m_restoring
-                       ? QStringLiteral("The restore has been completed, but these crew members were not restored:")
-                       : QStringLiteral("The archiving has been completed, but these crew members were not copied:");
-    text += crlf;
+void frmArchive::CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
+                                          const QStringList& kept) {
+    const QString done = m_restoring ? QStringLiteral("restored") : QStringLiteral("copied");
+    ListedMessage message;
+    message.head = copied.isEmpty() ? QStringLiteral("Nothing was ") + done + u':'
+                                    : QStringLiteral("Not every crew member was ") + done + u':';
+    message.items = kept;
     for (const LeftOutCrewMember& crewMember : leftOut)
-        text += crlf + crewMember.pilot + QStringLiteral(": ") + crewMember.reason + u'.';
-    text += crlf + crlf;
-    if (copied.isEmpty()) {
-        text +=
-            m_restoring ? QStringLiteral("No crew member was restored.") : QStringLiteral("No crew member was copied.");
-    } else {
-        text += (m_restoring ? QStringLiteral("These were restored: ") : QStringLiteral("These were copied: ")) +
-                copied.join(QStringLiteral(", ")) + u'.';
+        message.items << u'\'' + crewMember.pilot + QStringLiteral("' was left out: ") + crewMember.reason + u'.';
+    message.more = QStringLiteral("crew members");
+    if (!copied.isEmpty())
+        message.tail =
+            QStringLiteral("These were ") + done + QStringLiteral(": ") + ListedMessage::Names(copied) + u'.';
+    if (!leftOut.empty()) {
+        if (!message.tail.isEmpty()) message.tail += QStringLiteral("\n\n");
+        message.tail += QStringLiteral(
+            "A crew member's files are copied all together or not at all, and a logbook only together with the "
+            "aircraft register that its entries are numbered in. The files of the crew members left out stay as "
+            "they were.");
     }
-    text += crlf + crlf +
-            QStringLiteral(
-                "A crew member's files are copied all together or not at all, and a logbook only together with the "
-                "aircraft register that its entries are numbered in. The files of the crew members left out stay as "
-                "they were.");
-    Prompts().MsgBox(text, kytExclamation, kTitle);
+    message.Show(kytExclamation, kTitle);
 }
 
 }  // namespace kyt

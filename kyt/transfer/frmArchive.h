@@ -115,7 +115,8 @@ private:
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) override;
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
+                                  const QStringList& kept) override;
 
     QString m_pilotToArchive;
     bool m_busy = false;

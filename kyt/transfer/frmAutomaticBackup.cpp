@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
@@ -277,16 +278,26 @@ void frmAutomaticBackup::ReportFailure() {
 
 // Shown on both roads: a backup that lacks a file must not pass for a whole one.
 void frmAutomaticBackup::ReportLeftOut() {
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("The backup has completed; left out: ") + m_leftOut.join(QStringLiteral(", ")) +
-                   u'.' + crlf + crlf;
+    ListedMessage message;
+    message.head = QStringLiteral("The backup has completed, but left out:");
+    for (const QString& leftOut : m_leftOut) message.items << leftOut + u'.';
+    message.more = QStringLiteral("files and crew members");
+    QStringList tail;
     if (!m_keptEarlier.isEmpty())
-        text += QStringLiteral("Today's earlier backup '") + m_keptEarlier +
-                QStringLiteral("' was kept: it holds their copy from before the damage.") + crlf + crlf;
-    if (!m_damaged.isEmpty())
-        text += QStringLiteral("A damaged crew member is restored from a backup in the archive window. ");
-    text += QStringLiteral("A backup never reads through a link or anything but a plain file.");
-    Prompts().MsgBox(text, kytExclamation, windowTitle());
+        tail << QStringLiteral("Today's earlier backup '") + m_keptEarlier +
+                    QStringLiteral("' was kept: it holds their copy from before the damage.");
+    const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
+    if (m_damaged.size() > (admin ? 1 : 0))
+        tail << QStringLiteral(
+            "Restore a damaged crew member with Archive / Transfer Data > Restore, from a backup folder or from an "
+            "earlier automatic backup unpacked into a new folder.");
+    if (admin)
+        tail << QStringLiteral(
+            "Put 'Admin.60C' back from an earlier automatic backup (unpack its zip) while no program has the folder "
+            "open.");
+    tail << QStringLiteral("A backup never reads through a link or anything but a plain file.");
+    message.tail = tail.join(QStringLiteral("\n\n"));
+    message.Show(kytExclamation, windowTitle());
 }
 
 bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
@@ -370,7 +381,7 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
 
 void frmAutomaticBackup::OnZipProgress(const QString& sMsg) {
     if (sMsg.contains(kAdding)) {
-        lblFile->setText(QString(sMsg).remove(kAdding).trimmed().toUpper());
+        lblFile->setText(QString(sMsg).remove(kAdding).trimmed());
         lblFile->repaint();
     } else if (sMsg.contains(kZipError)) {
         m_errorText = QString(sMsg).remove(kZipError).remove(QLatin1Char('\n')).trimmed();

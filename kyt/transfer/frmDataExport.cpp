@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include "kyt/app/Main_module.h"
+#include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
@@ -40,6 +42,15 @@ void StoreLocation(const SettingsKeys::Key& key, const QString& location) {
 
 const SettingsKeys::Key& LocationKey(int32_t mode) {
     return mode == DataExport::kytOnePilot ? SettingsKeys::kDataExportFilePath : SettingsKeys::kDataExportFolder;
+}
+
+// Files kept at the user's word are named: an export that kept some never passes for a whole one.
+ListedMessage KeptFilesMessage(const QStringList& kept) {
+    ListedMessage message;
+    for (const QString& path : kept)
+        message.items << u'\'' + QDir::toNativeSeparators(path) + QStringLiteral("' was kept as it is.");
+    message.more = QStringLiteral("files");
+    return message;
 }
 
 }  // namespace
@@ -172,17 +183,27 @@ void frmDataExport::RunExport() {
     exporter.ExportLocation = location;
     connect(&exporter, &DataExport::Percentage, prgExport, &QProgressBar::setValue);
     exporter.Export();
-    // Every file kept at the user's word: nothing was exported.
-    if (exporter.WrittenFiles() == 0) return;
-    StoreLocation(LocationKey(m_mode), location);
+    if (exporter.WrittenFiles() > 0) StoreLocation(LocationKey(m_mode), location);
     const QString replaced = ExportDetails::ReplacedCharactersText(exporter.ReplacedCharacters());
+    const QString question =
+        m_mode == DataExport::kytOnePilot
+            ? QStringLiteral("Would you like to open the exported file?")
+            : QStringLiteral("Would you like to open the directory containing the exported files?");
+    ListedMessage message = KeptFilesMessage(exporter.KeptFiles());
+    if (exporter.WrittenFiles() == 0) {
+        message.head = QStringLiteral("Nothing was exported:");
+        if (!message.items.isEmpty()) message.Show(kytInformation, kTitle);
+        return;
+    }
+    if (!message.items.isEmpty()) {
+        message.head = QStringLiteral("The export has been completed, but not every file was written:");
+        message.tail = replaced + question;
+        if (message.Show(kytQuestion | kytYesNo, kTitle) == kytYes) cmdOpen_Click();
+        return;
+    }
     const QString completed = replaced.isEmpty() ? QStringLiteral("The export has been successfully completed. ")
                                                  : QStringLiteral("The export has been completed. ") + replaced;
-    const QString question =
-        completed + (m_mode == DataExport::kytOnePilot
-                         ? QStringLiteral("Would you like to open the exported file?")
-                         : QStringLiteral("Would you like to open the directory containing the exported files?"));
-    if (Prompts().MsgBox(question, kytQuestion | kytYesNo, kTitle) == kytYes) cmdOpen_Click();
+    if (Prompts().MsgBox(completed + question, kytQuestion | kytYesNo, kTitle) == kytYes) cmdOpen_Click();
 }
 
 void frmDataExport::reject() {

@@ -172,7 +172,10 @@ QString DamagedCrewMember::Text() const {
 }
 
 QString DamagedCrewMember::NameTakenText() const {
-    return QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no list: ") + Text();
+    return QStringLiteral(
+               "The name is taken by a damaged crew member of this folder, whom the crew summary's List... window "
+               "names: ") +
+           Text();
 }
 
 }  // namespace kytdb

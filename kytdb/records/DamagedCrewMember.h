@@ -44,8 +44,9 @@ struct DamagedCrewMember {
     QString Text() const;
     // Why, as a backup names the crew member it left out: "the file '…/Ben.60C' is cut short (100 bytes)".
     QString Cause() const;
-    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: the user sees
-    // them in no list, so the text says who holds the name, and how to get them back.
+    // The refusal of a name that is theirs in any letter case, on every road that brings a new name: they have no
+    // row of the crew summary, only their name in its status bar, so the text says who holds the name, and how to
+    // get them back.
     QString NameTakenText() const;
 };
 

@@ -231,8 +231,8 @@ QString AdminSettingsText() {
     if (!admin->FileFound() && HoldsCrew()) {
         return QStringLiteral("The administrator's settings file '") + path +
                QStringLiteral(
-                   "' is missing, so no administrator's password is set in this folder: set one in "
-                   "Setup.");
+                   "' is missing, so no administrator's password is set in this folder: set one with File > "
+                   "Change Admin Password in the crew summary.");
     }
     return {};
 }

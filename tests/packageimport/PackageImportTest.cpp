@@ -31,12 +31,12 @@
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DayRecord.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
-#include "kytdb/records/LockFile.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
@@ -51,6 +51,10 @@ namespace {
 class ScriptedPrompts : public ImportPrompts {
 public:
     void Tell(const QString& text, Icon) override { told << text; }
+    void TellShortened(const QString& text, const QString& listed, Icon icon) override {
+        details << listed;
+        Tell(text, icon);
+    }
     bool Ask(const QString& question) override {
         asked << question;
         return answer;
@@ -62,6 +66,8 @@ public:
     }
     QString password;
     QStringList told;
+    // The whole lists of the messages that shortened theirs.
+    QStringList details;
     QStringList asked;
     bool answer = true;
 };
@@ -411,8 +417,10 @@ TEST_F(PackageImportTest, ACrewMemberOpenInKytIsRefusedAndChangesNothingUntilKyt
     prompts.told.clear();
     EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
     // The import's own locks go with it; their files stay.
-    for (const QString& name : QDir(receiver.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")))
-        EXPECT_EQ(kytdb::LockFile::Look(QDir(receiver.path()).filePath(name)), kytdb::LockFile::State::Free) << name.toStdString();
+    for (const QString& name :
+         QDir(receiver.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")))
+        EXPECT_EQ(kytdb::LockFile::Look(QDir(receiver.path()).filePath(name)), kytdb::LockFile::State::Free)
+            << name.toStdString();
 }
 
 TEST_F(PackageImportTest, APackageThatCouldWriteOutsideTheCrewMembersFilesIsRefusedAndChangesNothing) {
@@ -685,6 +693,23 @@ TEST_F(PackageImportTest, AChangeThatCannotBeTakenBackIsToldByTheImporterAndLeft
     EXPECT_THAT(prompts.told[1].toStdString(), ::testing::HasSubstr("successfully imported"));
     EXPECT_EQ(kyttest::ReadAll(folder + QStringLiteral("/journal")), kAnnsJournal.left(20));
     EXPECT_EQ(kyttest::ReadAll(QDir(receiver.path()).filePath(QStringLiteral("Ann.60D"))), annBefore);
+}
+
+// Eight changes that cannot be taken back are told in one message: five of them and how many more, the whole list a
+// click away.
+TEST_F(PackageImportTest, ManyChangesThatCannotBeTakenBackAreToldInOneMessageOfAScreenful) {
+    WriteSenderPackage();
+    for (int change = 0; change < 8; ++change) {
+        const QString folder = QDir(receiver.path()).filePath(QStringLiteral(".kyt-restore-Ann-AbCdE%1").arg(change));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        kyttest::WriteAll(folder + QStringLiteral("/journal"), kAnnsJournal.left(20));
+    }
+    EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.told.size(), 2);
+    EXPECT_EQ(prompts.told[0].count(QStringLiteral("could not be taken back")), 5) << prompts.told[0].toStdString();
+    EXPECT_TRUE(prompts.told[0].contains(QStringLiteral("… and 3 more"))) << prompts.told[0].toStdString();
+    ASSERT_EQ(prompts.details.size(), 1);
+    EXPECT_EQ(prompts.details[0].count(QStringLiteral("could not be taken back")), 8);
 }
 
 // Another import holding the crew member is named as such: closing Kyt would not help.

@@ -332,7 +332,8 @@ TEST_F(CMDialogTest, SaveAsAndFileOpenKilledAtAnyPointLeaveTheWholeCrewMemberOrN
                 } else {
                     // A killed save's temporary file stays until the name's lock is next taken: by the making below.
                     QStringList changes = left;
-                    changes.removeIf([](const QString& entry) { return entry.startsWith(QStringLiteral(".kyt-save-")); });
+                    changes.removeIf(
+                        [](const QString& entry) { return entry.startsWith(QStringLiteral(".kyt-save-")); });
                     EXPECT_EQ(changes, QStringList());
                     EXPECT_NO_THROW(Database().Pilots()->Add(QStringLiteral("DAN"))->Save());
                     EXPECT_TRUE(LeftOf(folder, QStringLiteral("Dan")).filter(QStringLiteral(".kyt-save-")).isEmpty());
@@ -591,10 +592,14 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     Database().Pilots()->Item(QStringLiteral("Dee"))->SetPassword(QStringLiteral("secret"));
     const auto before = kyttest::FolderBytes(DataFolder());
 
+    // No, Return's answer: nothing was copied, and the end says so.
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
     prompts->AnswerMessage(kytNo);
+    prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_EQ(prompts->Records().back().buttons & kytButtonsMask, kytYesNo);
+    ASSERT_GE(prompts->Records().size(), 2u);
+    EXPECT_EQ(prompts->Records()[prompts->Records().size() - 2].buttons & kytButtonsMask, kytYesNo);
+    EXPECT_EQ(LastText(), "Nothing was copied: 'Dee' was kept as it is.");
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
     prompts->AnswerMessage(kytYes);
     prompts->AnswerModal([](QDialog& dialog) { static_cast<frmSecurity&>(dialog).cmdCancel->click(); });
@@ -1016,17 +1021,17 @@ TEST_F(CMDialogTest, ADamagedCrewMemberIsToldAsDamagedByOpenAndSaveAsAndAWholeCo
         // File > Open of their whole copy in a backup folder, as CAT.
         QFile::rename(backup.filePath("Cat.60D"), backup.filePath("CAT.60D"));
         prompts->AnswerOpenFile(backup.filePath("CAT.60D"));
-        if (c.replaced) {
-            prompts->AnswerMessage(kytNo);
-        } else {
-            prompts->AnswerMessage(kytOK);
-        }
+        if (c.replaced) prompts->AnswerMessage(kytNo);
+        prompts->AnswerMessage(kytOK);
         CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-        EXPECT_TRUE(LastText().contains(c.replaced ? QStringLiteral("is damaged") : damaged))
-            << LastText().toStdString();
         if (c.replaced) {
-            EXPECT_EQ(prompts->Records().back().buttons & kytButtonsMask, kytYesNo);
-            EXPECT_TRUE(LastText().contains("Replace their files")) << LastText().toStdString();
+            const PromptRequest question = prompts->Records()[prompts->Records().size() - 2];
+            EXPECT_EQ(question.buttons & kytButtonsMask, kytYesNo);
+            EXPECT_TRUE(question.text.contains("is damaged") && question.text.contains("Replace their files"))
+                << question.text.toStdString();
+            EXPECT_EQ(LastText(), "Nothing was copied: 'Cat' was kept as it is, damaged.");
+        } else {
+            EXPECT_TRUE(LastText().contains(damaged)) << LastText().toStdString();
         }
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_TRUE(opened.empty());
@@ -1038,8 +1043,11 @@ TEST_F(CMDialogTest, ADamagedCrewMemberIsToldAsDamagedByOpenAndSaveAsAndAWholeCo
     kyttest::WriteAll(DataFolder() + "Cat.60C", wholeSettings);
     prompts->AnswerOpenFile(backup.filePath("Cat.60D"));
     prompts->AnswerMessage(kytNo);
+    prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_TRUE(LastText().startsWith("A crew member named 'Cat' exists already.")) << LastText().toStdString();
+    EXPECT_TRUE(
+        prompts->Records()[prompts->Records().size() - 2].text.startsWith("A crew member named 'Cat' exists already."));
+    EXPECT_EQ(LastText(), "Nothing was copied: 'Cat' was kept as it is.");
     ASSERT_TRUE(QFile(DataFolder() + "Cat.60C").resize(100));
     Database().OpenDatabase(DataFolder());
 

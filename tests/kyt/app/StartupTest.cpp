@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "kyt/app/AutomaticBackupService.h"
@@ -475,8 +476,8 @@ TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderW
     EXPECT_EQ(prompts->Records().size(), 2u);
 }
 
-// Forty damaged crew members: the start's one message tells a screenful of them and how many more, which the crew
-// summary lists, and fits the screen with its OK.
+// Forty damaged crew members: the start's one message tells a screenful of them and how many more, all of them a
+// click away and in the crew summary's list, and fits the screen with its OK.
 TEST_F(StartupTest, ManyDamagedCrewMembersAreToldInAMessageThatFitsTheScreen) {
     Agree();
     MakeDamagedCrew("Crew", 40);
@@ -484,19 +485,59 @@ TEST_F(StartupTest, ManyDamagedCrewMembersAreToldInAMessageThatFitsTheScreen) {
     EXPECT_EQ(Main_module::Startup(DataFolder()), Main_module::StartupResult::Running);
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
     ASSERT_EQ(prompts->Records().size(), 1u);
-    const QString told = prompts->Records()[0].text;
-    EXPECT_EQ(told.count("cannot be opened"), 5) << told.toStdString();
-    EXPECT_TRUE(told.contains("'Crew 05' cannot be opened") && !told.contains("'Crew 06'")) << told.toStdString();
+    const PromptRequest told = prompts->Records()[0];
+    EXPECT_EQ(told.text.count("cannot be opened"), 5) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains("'Crew 05' cannot be opened") && !told.text.contains("'Crew 06'"))
+        << told.text.toStdString();
     EXPECT_TRUE(
-        told.endsWith("… and 35 more damaged crew members, whom the crew summary lists in full: the List... button "
-                      "in its status bar."))
-        << told.toStdString();
-    QMessageBox box(QMessageBox::Warning, "Kyt", told, QMessageBox::Ok);
-    box.show();
-    const QRect screen = box.screen()->availableGeometry();
-    EXPECT_LE(box.frameGeometry().height(), screen.height()) << box.frameGeometry().height();
-    EXPECT_LE(box.frameGeometry().width(), screen.width()) << box.frameGeometry().width();
-    Screenshot(box, "StartFortyDamaged");
+        told.text.endsWith("… and 35 more damaged crew members: Show Details... lists them all.\n\n"
+                           "The crew summary lists each with where their whole copy is: the List... button "
+                           "in its status bar."))
+        << told.text.toStdString();
+    EXPECT_EQ(told.details.count("cannot be opened"), 40);
+    ExpectMessageFitsTheScreen(told, "StartFortyDamaged");
+}
+
+// What the start says sends the user the right way, once: a missing administrator's settings file by the menu that
+// sets the password, and a damaged crew member named on the command line in the one message that tells of them.
+TEST_F(StartupTest, TheStartSaysWhatToDoOnceByTheProgramsOwnMenus) {
+    Agree();
+    MakeCrewMember("Ann");
+    MakeCrewMember("Ben Carter");
+    const QByteArray admin = kyttest::ReadAll(DataFolder() + "Admin.60C");
+    const struct {
+        const char* start;
+        QString damage;
+        QString argument;
+        QString told;
+    } cases[] = {
+        {"without Admin.60C", "Admin.60C", DataFolder(),
+         "is missing, so no administrator's password is set in this folder: set one with File > Change Admin "
+         "Password in the crew summary."},
+        {"with a damaged crew member on the command line", "Ben Carter.60C", u'"' + DataFolder() + "Ben Carter.60D\"",
+         "'Ben Carter' cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        const QByteArray whole = kyttest::ReadAll(DataFolder() + c.damage);
+        kyttest::WriteAll(DataFolder() + c.damage, "cut");
+        prompts->AnswerMessage(kytOK);
+        // The agreement is kept in the administrator's settings: without them, it is asked again.
+        if (c.damage == "Admin.60C") {
+            QFile::remove(DataFolder() + c.damage);
+            prompts->AnswerModal([](QDialog& d) { static_cast<frmLicenceAgreement&>(d).cmdAgree->click(); });
+        }
+        const std::size_t before = prompts->Records().size();
+        EXPECT_EQ(Main_module::Startup(c.argument), Main_module::StartupResult::Running);
+        const auto messages = prompts->RecordsOf(PromptKind::Message);
+        ASSERT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [&](const PromptRequest& message) { return message.text.contains(c.told); }),
+                  1);
+        EXPECT_EQ(prompts->Records().size(), before + (c.damage == "Admin.60C" ? 2 : 1));
+        kyttest::WriteAll(DataFolder() + c.damage, whole);
+        windows->calls.clear();
+    }
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Admin.60C"), admin);
 }
 
 TEST_F(StartupTest, AWindowsLibraryErrorIsToldAndTheStepsFailureHandlingFollows) {

@@ -110,9 +110,10 @@ TEST_F(frmNewPilotTest, ADamagedCrewMembersNameIsToldAsDamaged) {
         ASSERT_FALSE(damaged.isEmpty());
         prompts->AnswerMessage(kytOK);
         Enter(QString::fromLatin1(typed));
-        EXPECT_EQ(
-            prompts->Records().back().text,
-            QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no list: ") + damaged);
+        EXPECT_EQ(prompts->Records().back().text,
+                  QStringLiteral("The name is taken by a damaged crew member of this folder, whom the crew summary's "
+                                 "List... window names: ") +
+                      damaged);
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);

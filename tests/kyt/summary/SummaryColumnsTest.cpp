@@ -32,8 +32,8 @@ TEST(SummaryColumnsTest, EachRunOfOneTypeGroupHasOneHeadingWithItsTitledColumnsU
     for (const auto& c : cases) EXPECT_EQ(kyt::SummaryColumns::Headings(c.items), c.headings) << c.name;
 }
 
-TEST(SummaryColumnsTest, TheCrewCountTakesThePluralFromTwo) {
-    EXPECT_EQ(kyt::SummaryColumns::CrewCountText(0), "0 crew member.");
+TEST(SummaryColumnsTest, TheCrewCountSaysNoneAndTakesThePluralFromTwo) {
+    EXPECT_EQ(kyt::SummaryColumns::CrewCountText(0), "No crew members.");
     EXPECT_EQ(kyt::SummaryColumns::CrewCountText(1), "1 crew member.");
     EXPECT_EQ(kyt::SummaryColumns::CrewCountText(2), "2 crew members.");
 }

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -32,7 +33,10 @@
 #include "kyt/summary/PilotSummaryWindows.h"
 #include "kyt/summary/frmPilotSum.h"
 #include "kyt/toolkit/DisplayFormat.h"
+#include "kyt/toolkit/ElidingLabel.h"
 #include "kyt/toolkit/MenuItemArray.h"
+#include "kyt/toolkit/RankedRegistryList.h"
+#include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/Twips.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
@@ -320,7 +324,13 @@ TEST_F(frmPilotSumTest, ManyDamagedCrewMembersKeepTheWindowOnTheScreenAndAreList
     Open();
     window->Form_Activate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(window->lblDamaged->text().endsWith("and 34 more")) << window->lblDamaged->text().toStdString();
+    // Whole names and how many more, or how many there are: never a name cut.
+    const QString shown = window->lblDamaged->ShownText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Damaged, restore from a backup: (Crew Member \\d\\d, )*Crew "
+                                                  "Member \\d\\d and \\d+ more|Damaged: 40 crew members)$"))
+                    .match(shown)
+                    .hasMatch())
+        << shown.toStdString();
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumFortyDamaged");
@@ -339,6 +349,36 @@ TEST_F(frmPilotSumTest, ManyDamagedCrewMembersKeepTheWindowOnTheScreenAndAreList
     window.reset();
     Open();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
+}
+
+// The List... window gives each damaged crew member's text with where their whole copy is, as the start's message
+// does.
+TEST_F(frmPilotSumTest, TheListWindowSaysWhereEachWholeCopyIs) {
+    MakeCrewMember("Ann");
+    MakeCrewMember("Cat");
+    QTemporaryDir backup;
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(DataFolder() + name, backup.filePath(name)));
+    {
+        kyt::RankedRegistryList folders;
+        folders.Initialize(QString::fromLatin1(kyt::SettingsKeys::kAppName),
+                           QString::fromLatin1(kyt::SettingsKeys::kArchivePathList),
+                           kyt::SettingsKeys::kArchivePathListMaximum);
+        folders.RankItem(backup.path());
+    }
+    ASSERT_TRUE(QFile(DataFolder() + "Cat.60C").resize(100));
+    Database().OpenDatabase(DataFolder());
+    Open();
+    QString list;
+    prompts->AnswerModal([&](QDialog& dialog) {
+        list = static_cast<frmInformationDialog&>(dialog).rtbInfo->toPlainText();
+        dialog.accept();
+    });
+    window->cmdDamagedList->click();
+    EXPECT_TRUE(list.startsWith(Database().DamagedPilotText("Cat"))) << list.toStdString();
+    EXPECT_TRUE(list.endsWith("The newest whole copy of 'Cat' is in the backup folder '" + backup.path() +
+                              "': restore from that folder."))
+        << list.toStdString();
 }
 
 // A size saved wider than the screen (3000 pixels, at x = -500), as a status bar of many names once widened the
@@ -420,7 +460,7 @@ TEST_F(frmPilotSumTest, AGroupWithoutMembersShowsOnlyItsHeadingsAndTheCountOfNon
     ASSERT_GT(engineers, 0);
     window->ShowCrewGroup(engineers);
     EXPECT_EQ(Grid().RowCount(), 0);
-    EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
+    EXPECT_EQ(window->lblCrewCount->text(), "No crew members.");
     EXPECT_EQ(window->SelectedCrewGroup()->Name(), "Engineers");
     EXPECT_EQ(Grid().HeaderCaption(Grid().HeaderChildren(platform::kNoHeader).front()), "Engineers");
     // A new working date keeps the group.
@@ -816,7 +856,7 @@ TEST_F(frmPilotSumTest, AnEmptyFolderOffersTheNewCrewMemberDialogAndShowsNoCrew)
     });
     window->DisplayNewPilotScreenIfNoPilotsExist();
     EXPECT_EQ(Grid().RowCount(), 0);
-    EXPECT_EQ(window->lblCrewCount->text(), "0 crew member.");
+    EXPECT_EQ(window->lblCrewCount->text(), "No crew members.");
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumEmpty");
 }
 

@@ -1,12 +1,17 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 
+#include "kyt/toolkit/QtPromptService.h"
 #include "kyt/toolkit/SettingsStore.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -86,6 +91,36 @@ void KytWidgetTest::Screenshot(QWidget& widget, const QString& name) {
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void KytWidgetTest::ExpectMessageFitsTheScreen(const kyt::PromptRequest& message, const QString& name) {
+    // A title bar and borders as a window manager draws them.
+    constexpr int kFrameWidth = 10;
+    constexpr int kFrameHeight = 40;
+    QRect shown;
+    QRect screen;
+    bool detailsOpened = false;
+    // Runs once the box's own event loop turns: the box is then on the screen.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) != QMessageBox::ActionRole) continue;
+            button->click();
+            detailsOpened = true;
+        }
+        shown = box->frameGeometry();
+        // The smallest screen the program is for, or the test's own where that is smaller.
+        screen = box->screen()->availableGeometry().intersected(QRect(0, 0, 1024, 768));
+        Screenshot(*box, name);
+        box->done(0);
+    });
+    kyt::QtPromptService qt;
+    qt.MsgBox(message.text, message.icon, message.title, message.details);
+    ASSERT_FALSE(shown.isEmpty()) << "no message box showed";
+    EXPECT_EQ(detailsOpened, !message.details.isEmpty());
+    EXPECT_LE(shown.width() + kFrameWidth, screen.width()) << name.toStdString();
+    EXPECT_LE(shown.height() + kFrameHeight, screen.height()) << name.toStdString();
 }
 
 }  // namespace kyttest

@@ -45,6 +45,10 @@ protected:
 
     // Renders the widget to a PNG in the folder named by KYT_SCREENSHOT_DIR, when that is set.
     static void Screenshot(QWidget& widget, const QString& name);
+    // Shows the message as the program shows it (through the Qt prompt service), with its details open where it
+    // has any, saves a screenshot of it by the name, and fails unless it fits a 1024x768 screen (or the test's
+    // screen, where that is smaller) with room for a window manager's frame around it.
+    static void ExpectMessageFitsTheScreen(const kyt::PromptRequest& message, const QString& name);
 
     std::shared_ptr<ScriptedPromptService> prompts;
 

@@ -34,9 +34,9 @@
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
-#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -80,12 +80,14 @@ public:
     }
     void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
     void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied) override {
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
+                                  const QStringList& kept) override {
         QStringList lines;
         for (const LeftOutCrewMember& crewMember : leftOut)
             lines << crewMember.pilot + QStringLiteral(": ") + crewMember.reason;
         lastCopied = copied;
-        Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
+        if (!leftOut.empty()) Record(QStringLiteral("LeftOut ") + lines.join(u'|'));
+        if (!kept.isEmpty()) Record(QStringLiteral("Kept ") + kept.join(u'|'));
     }
     // The crew members the last run that left some out copied.
     QStringList lastCopied;
@@ -231,9 +233,9 @@ TEST_F(ArchiveTest, EightFilesReportTheirProgressRoundedHalfToEvenAndComplete) {
     archive.CopyConfigFile = false;
     archive.ArchivePilots(Archive::kytArchive, {"Ann", "Bob"});
     EXPECT_EQ(observer.events,
-              (QStringList{"Copying file: ANN.60D 12", "Copying file: ANN.60R 25", "Copying file: ANN.60L 38",
-                           "Copying file: ANN.60A 50", "Copying file: BOB.60D 62", "Copying file: BOB.60R 75",
-                           "Copying file: BOB.60L 88", "Copying file: BOB.60A 100", "CompletedSuccessfully"}));
+              (QStringList{"Copying file: Ann.60D 12", "Copying file: Ann.60R 25", "Copying file: Ann.60L 38",
+                           "Copying file: Ann.60A 50", "Copying file: Bob.60D 62", "Copying file: Bob.60R 75",
+                           "Copying file: Bob.60L 88", "Copying file: Bob.60A 100", "CompletedSuccessfully"}));
     auto copied = kyttest::FolderBytes(Source());
     copied.erase(QStringLiteral("Ann.60C"));
     copied.erase(QStringLiteral("Bob.60C"));
@@ -264,8 +266,11 @@ TEST_F(ArchiveTest, ACrewMemberWithFilesInTheDestinationIsAskedAboutOnceAndMoves
         RunArchive({"Ann", "Bob"});
         EXPECT_EQ(observer.Starting(QStringLiteral("Overwrite")),
                   QStringList{QStringLiteral("OverwriteCrewMember Ann ") + destination.path().section(u'/', -1)});
-        EXPECT_EQ(observer.events.last(), c.completed ? QStringLiteral("CompletedSuccessfully")
-                                                      : observer.Starting(QStringLiteral("Overwrite")).last());
+        // Kept at the user's word, Ann is named as kept: the run never says it succeeded.
+        const QString end = c.answer == ArchiveObserver::kytSkip ? QStringLiteral("Kept 'Ann' was kept as it is in '") +
+                                                                       destination.path() + QStringLiteral("'.")
+                                                                 : QStringLiteral("CompletedSuccessfully");
+        EXPECT_EQ(observer.events.last(), c.completed ? end : observer.Starting(QStringLiteral("Overwrite")).last());
         auto now = kyttest::FolderBytes(Destination());
         EXPECT_EQ(now.erase(QStringLiteral("Bob.60L")), c.completed ? 1u : 0u);
         if (!c.replaced) {
@@ -402,7 +407,7 @@ TEST_F(ArchiveTest, ACrewFileThatIsALinkLeavesOutOnlyItsCrewMemberAndTheEndSaysW
     EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("LeftOut Ann: the file 'Ann.60R' is a link")))
         << observer.events.join(u'|').toStdString();
     EXPECT_EQ(observer.lastCopied, QStringList{QStringLiteral("Bob")});
-    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: ANN")).isEmpty());
+    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: Ann")).isEmpty());
     const auto copied = kyttest::FolderBytes(Destination());
     EXPECT_EQ(copied.size(), 5u);
     EXPECT_TRUE(std::all_of(copied.begin(), copied.end(),
@@ -415,9 +420,9 @@ TEST_F(ArchiveTest, AFileIsReportedAsCopiedOnlyOnceItIsKept) {
     PutWhole(Destination(), {"Ann"});
     observer.overwriteAnswers = {ArchiveObserver::kytSkip};
     RunArchive({"Ann", "Bob"});
-    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: ANN")).isEmpty())
+    EXPECT_TRUE(observer.Starting(QStringLiteral("Copying file: Ann")).isEmpty())
         << observer.events.join(u'|').toStdString();
-    EXPECT_EQ(observer.Starting(QStringLiteral("Copying file: BOB")).size(), 5);
+    EXPECT_EQ(observer.Starting(QStringLiteral("Copying file: Bob")).size(), 5);
 }
 
 TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
@@ -480,9 +485,9 @@ TEST_F(ArchiveTest, TheMarkOfADiskSetAsksForTheNextDisk) {
         return false;
     };
     RunArchive({"Ann"});
-    EXPECT_EQ(observer.events, (QStringList{"Copying file: ANN.60D 33", "Copying file: ANN.60R 67",
-                                            "Copying file: ANN.60C 100", "FloppyInsertNext", "Copying file: ANN.60L 50",
-                                            "Copying file: ANN.60A 100", "CompletedSuccessfully"}));
+    EXPECT_EQ(observer.events, (QStringList{"Copying file: Ann.60D 33", "Copying file: Ann.60R 67",
+                                            "Copying file: Ann.60C 100", "FloppyInsertNext", "Copying file: Ann.60L 50",
+                                            "Copying file: Ann.60A 100", "CompletedSuccessfully"}));
     EXPECT_EQ(QDir(Destination()).entryList(QDir::Files).size(), 5);
 }
 
@@ -730,7 +735,7 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     auto before = kyttest::FolderBytes(DataFolder());
     before.erase(QStringLiteral("Aircraft.dat"));
     observer.heard = [&](const QString& event) {
-        if (event.startsWith(QStringLiteral("Copying file: CAT.60D")))
+        if (event.startsWith(QStringLiteral("Copying file: Cat.60D")))
             AddAircraftInAnotherProgram(DataFolder(), "VH-OTHER");
     };
 

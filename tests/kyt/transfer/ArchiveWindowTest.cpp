@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "kyt/app/Main_module.h"
 #include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveWindows.h"
+#include "kyt/transfer/ZipAutomaticBackup.h"
 #include "kyt/transfer/frmArchive.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -72,6 +74,16 @@ protected:
         window.cmbRestoreFrom->setEditText(folder);
         prompts->AnswerMessage(kytOK);
         window.cmdRestore->click();
+    }
+    // Backup All into the output folder, its one message answered.
+    void RunBackupAll() {
+        auto options = MKyt::GetDatabase().Options();
+        options->setAutomaticBackupFolder(output.path());
+        options->Save();
+        frmArchive window;
+        prompts->AnswerModal(nullptr);
+        prompts->AnswerMessage(kytOK);
+        window.cmdBackupAllPilots->click();
     }
     void RunBackupTo(frmArchive& window, const QString& folder) {
         window.cmbBackupTo->setEditText(folder);
@@ -138,9 +150,8 @@ TEST_F(ArchiveWindowTest, ARestoreThatLeavesACrewMemberOutSaysWhomAndWhy) {
     window.cmdRestore->click();
     const PromptRequest end = prompts->RecordsOf(PromptKind::Message).back();
     EXPECT_EQ(end.text,
-              QStringLiteral("The restore has been completed, but these crew members were not restored:\r\n\r\n"
-                             "Cat: the logbook has entries, but its folder holds no aircraft register "
-                             "(Aircraft.dat).\r\n\r\nNo crew member was restored.\r\n\r\n"
+              QStringLiteral("Nothing was restored: 'Cat' was left out: the logbook has entries, but its folder holds "
+                             "no aircraft register (Aircraft.dat).\n\n"
                              "A crew member's files are copied all together or not at all, "
                              "and a logbook only together with the aircraft register that its entries are numbered "
                              "in. The files of the crew members left out stay as they were."));
@@ -148,6 +159,123 @@ TEST_F(ArchiveWindowTest, ARestoreThatLeavesACrewMemberOutSaysWhomAndWhy) {
     EXPECT_EQ(end.title, QStringLiteral("Archive"));
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
     EXPECT_FALSE(MKyt::GetDatabase().Pilots()->Exists(QStringLiteral("Cat")));
+}
+
+// A question about a crew member answered No (Return's default) leaves their files as they are, and the end of the
+// run says so: what was kept, and never that it succeeded.
+TEST_F(ArchiveWindowTest, AQuestionAnsweredNoSaysNothingWasCopiedAndWhatWasKept) {
+    MakeCrewMember(QStringLiteral("Ben Carter"));
+    {
+        frmArchive window;
+        window.setPilotToArchive(QStringLiteral("Ben Carter"));
+        RunBackupTo(window, output.path());
+    }
+    const struct {
+        const char* road;
+        bool restore;
+        bool damaged;
+        QString told;
+    } cases[] = {
+        {"a backup over the archive's copy", false, false,
+         QStringLiteral("Nothing was copied: 'Ben Carter' was kept as it is in '") + output.path() +
+             QStringLiteral("'.")},
+        {"a restore over a whole crew member", true, false,
+         QStringLiteral("Nothing was restored: 'Ben Carter' was kept as it is.")},
+        {"a restore over a damaged crew member", true, true,
+         QStringLiteral("Nothing was restored: 'Ben Carter' was kept as it is, damaged.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        if (c.damaged) {
+            ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Ben Carter.60C")).resize(100));
+            MKyt::GetDatabase().OpenDatabase(DataFolder());
+        }
+        const auto data = kyttest::FolderBytes(DataFolder());
+        const auto archive = kyttest::FolderBytes(output.path());
+        frmArchive window;
+        window.setPilotToArchive(QStringLiteral("Ben Carter"));
+        window.tabArchive->setCurrentIndex(c.restore ? frmArchive::kRestoreTab : frmArchive::kBackupTab);
+        (c.restore ? window.cmbRestoreFrom : window.cmbBackupTo)->setEditText(output.path());
+        prompts->AnswerMessage(kytNo);
+        prompts->AnswerMessage(kytOK);
+        (c.restore ? window.cmdRestore : window.cmdBackup)->click();
+        const PromptRequest end = prompts->RecordsOf(PromptKind::Message).back();
+        EXPECT_EQ(end.text, c.told);
+        EXPECT_EQ(end.title, QStringLiteral("Archive"));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), data);
+        EXPECT_EQ(kyttest::FolderBytes(output.path()), archive);
+    }
+}
+
+// Forty of forty-two crew members damaged: every message of a backup or a restore that names whom it left out shows
+// a few of them and how many more, the whole list a click away, and fits the screen.
+TEST_F(ArchiveWindowTest, ManyCrewMembersLeftOutAreToldInAMessageThatFitsTheScreen) {
+    MakeDamagedCrew(QStringLiteral("Crew Member"), 40);
+    QTemporaryDir damagedCopies;
+    for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Crew Member*")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(DataFolder() + name, damagedCopies.filePath(name)));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    ASSERT_EQ(MKyt::GetDatabase().DamagedPilotNames().size(), 40);
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } cases[] = {
+        {"Backup/Copy To",
+         [&] {
+             frmArchive window;
+             RunBackupTo(window, output.path());
+         }},
+        {"Backup All", [&] { RunBackupAll(); }},
+        {"the automatic backup at Exit",
+         [&] {
+             prompts->AnswerModal(nullptr);
+             prompts->AnswerMessage(kytOK);
+             ZipAutomaticBackup().Run(DataFolder(), output.path());
+         }},
+        {"Restore/Copy From",
+         [&] {
+             // Damaged in the folder restored from, and no crew members of the data folder.
+             for (const QString& name : QDir(damagedCopies.path()).entryList(QDir::Files))
+                 ASSERT_TRUE(QFile::remove(DataFolder() + name));
+             MKyt::GetDatabase().OpenDatabase(DataFolder());
+             frmArchive window;
+             RunRestoreFrom(window, damagedCopies.path());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        c.run();
+        const PromptRequest end = prompts->RecordsOf(PromptKind::Message).back();
+        EXPECT_TRUE(end.text.contains(QStringLiteral("'Crew Member 05")) &&
+                    !end.text.contains(QStringLiteral("'Crew Member 06")))
+            << end.text.toStdString();
+        EXPECT_TRUE(end.text.contains(QStringLiteral("… and 35 more"))) << end.text.toStdString();
+        EXPECT_TRUE(end.details.contains(QStringLiteral("'Crew Member 01'")) &&
+                    end.details.contains(QStringLiteral("'Crew Member 40'")))
+            << end.details.toStdString();
+        ExpectMessageFitsTheScreen(end, QStringLiteral("Archive ") + QString::fromLatin1(c.road).replace(u'/', u' '));
+    }
+}
+
+// Copy To's list marks a damaged crew member, who cannot be chosen: every backup leaves them out.
+TEST_F(ArchiveWindowTest, TheCopyToListMarksADamagedCrewMemberWhoCannotBeChosen) {
+    MakeCrewMember(QStringLiteral("Ben Carter"));
+    ASSERT_TRUE(QFile(DataFolder() + QStringLiteral("Ben Carter.60C")).resize(100));
+    MKyt::GetDatabase().OpenDatabase(DataFolder());
+    frmArchive window;
+    window.chkSelectedPilotsToBackup->setChecked(true);
+    QStringList shown;
+    for (int row = 0; row < window.lstBackup->count(); ++row) {
+        const QListWidgetItem* item = window.lstBackup->item(row);
+        shown << item->text();
+        EXPECT_EQ(item->flags().testFlag(Qt::ItemIsUserCheckable), !item->text().contains(QStringLiteral("damaged")))
+            << item->text().toStdString();
+    }
+    EXPECT_EQ(shown, QStringList({"Ann", "Ben Carter (damaged, left out)", "Bob"}));
+    Screenshot(window, QStringLiteral("frmArchiveCopyToDamaged"));
+    window.lstBackup->item(0)->setCheckState(Qt::Checked);
+    RunBackupTo(window, output.path());
+    EXPECT_EQ(OutputStems(), QStringList{QStringLiteral("Ann")});
 }
 
 // A restore into a data folder this program may only view says so and what to do, where it said only "Permission
@@ -428,15 +556,7 @@ TEST_F(ArchiveWindowTest, TheNewestBackupFolderWithAWholeCopyIsNamed) {
 TEST_F(ArchiveWindowTest, TheOnlyWholeCopyInAnAutomaticBackupIsNamedWithStepsThatBringTheCrewMemberBack) {
     MakeCrewMember(QStringLiteral("Cat"));
     MKyt::GetDatabase().Pilots()->Item(QStringLiteral("Cat"))->SetPassword(QStringLiteral("meow"));
-    auto options = MKyt::GetDatabase().Options();
-    options->setAutomaticBackupFolder(output.path());
-    options->Save();
-    {
-        frmArchive window;
-        prompts->AnswerModal(nullptr);
-        prompts->AnswerMessage(kytOK);
-        window.cmdBackupAllPilots->click();
-    }
+    RunBackupAll();
     const QStringList zips = QDir(output.path()).entryList({QStringLiteral("*.zip")});
     ASSERT_EQ(zips.size(), 1);
     const QString zip = output.filePath(zips.first());
@@ -502,7 +622,7 @@ TEST_F(ArchiveWindowTest, ARestoreOverAFolderInACrewFilesPlaceSaysToMoveItOut) {
     frmArchive window;
     RunRestoreFrom(window, output.path());
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages().back().contains(QStringLiteral("Ben Carter: ") + damaged.chopped(1) + u'.'))
+    EXPECT_TRUE(Messages().back().contains(QStringLiteral("'Ben Carter' was left out: ") + damaged))
         << Messages().back().toStdString();
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
 }
@@ -528,8 +648,8 @@ TEST_F(ArchiveWindowTest, ARestoreOfACrewMemberWhoseRenameAnotherComputerLeftTel
     ASSERT_TRUE(WIFSIGNALED(status));
     const kyttest::OtherComputersHold bob(DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Bob")),
                                           "otherpc");
-    const kyttest::OtherComputersHold robert(
-        DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Robert")), "otherpc");
+    const kyttest::OtherComputersHold robert(DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Robert")),
+                                             "otherpc");
     ASSERT_TRUE(bob.Held() && robert.Held());
     MKyt::GetDatabase().OpenDatabase(DataFolder());
     const auto before = kyttest::FolderBytes(DataFolder());

@@ -308,7 +308,7 @@ TEST_F(AutomaticBackupTest, LinkedFilesAreLeftOutAndNamed) {
     EXPECT_FALSE(kyttest::ReadAll(zip).contains("private"));
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().first().startsWith(
-        QStringLiteral("The backup has completed; left out: 'Ann.60A' (a link), 'Zz.60A' (a link).\r\n")))
+        QStringLiteral("The backup has completed, but left out:\n\n'Ann.60A' (a link).\n'Zz.60A' (a link).\n\n")))
         << Messages().first().toStdString();
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().icon, kytExclamation);
 }
@@ -340,13 +340,38 @@ TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsT
         }
         ASSERT_EQ(Messages().size(), told + 3);
         for (const QString& message : Messages().mid(told)) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("The backup has completed; left out: 'Ben' (the file '") +
-                                           Data(QLatin1String(c.file)) + QStringLiteral("' ") +
-                                           QLatin1String(c.reason) +
-                                           QStringLiteral(").\r\n\r\nToday's earlier backup '2019-01-31 KYT Pilot "
-                                                          "Data.zip' was kept")))
+            EXPECT_TRUE(message.startsWith(
+                QStringLiteral("The backup has completed, but left out: 'Ben' (the file '") +
+                Data(QLatin1String(c.file)) + QStringLiteral("' ") + QLatin1String(c.reason) +
+                QStringLiteral(").\n\nToday's earlier backup '2019-01-31 KYT Pilot Data.zip' was kept")))
                 << message.toStdString();
         }
+    }
+}
+
+// The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to
+// get each back by the menu's words, and nothing that is not about them.
+TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysHowToGetEachBack) {
+    const QString restore = QStringLiteral("Archive / Transfer Data > Restore");
+    const QString admin = QStringLiteral("Put 'Admin.60C' back");
+    const struct {
+        const char* file;
+        QString says;
+        QString saysNot;
+    } cases[] = {{"Ben.60C", restore, admin}, {"Admin.60C", admin, restore}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir folder;
+        data.swap(folder);
+        Crew(QStringLiteral("Ann"), "Ann's days");
+        Crew(QStringLiteral("Ben"), "Ben's days");
+        WriteFile(Data(QStringLiteral("Admin.60C")), WholeSettings("Admin"));
+        WriteFile(Data(QLatin1String(c.file)), "cut");
+        RunBackup(false, backups.path(), true);
+        const QString told = Messages().back();
+        EXPECT_TRUE(told.contains(c.says)) << told.toStdString();
+        EXPECT_FALSE(told.contains(c.saysNot)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("restored from a backup in the archive window")));
     }
 }
 
@@ -397,12 +422,12 @@ TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
 }
 
-TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileInCapitals) {
+TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileAsItIsSpelt) {
     frmAutomaticBackup window;
     window.OnZipProgress(QStringLiteral("  adding: Ann Smith.60D (deflated 80%)"));
-    EXPECT_EQ(window.lblFile->text(), QStringLiteral("ANN SMITH.60D (DEFLATED 80%)"));
+    EXPECT_EQ(window.lblFile->text(), QStringLiteral("Ann Smith.60D (deflated 80%)"));
     window.OnZipProgress(QStringLiteral("Adding: ignored, the case counts"));
-    EXPECT_EQ(window.lblFile->text(), QStringLiteral("ANN SMITH.60D (DEFLATED 80%)"));
+    EXPECT_EQ(window.lblFile->text(), QStringLiteral("Ann Smith.60D (deflated 80%)"));
     window.txtArchiveFile->setText(QStringLiteral("/home/crew/PilotBackups/2019-01-31 KYT Pilot Data.zip"));
     Screenshot(window, QStringLiteral("frmAutomaticBackup"));
 }

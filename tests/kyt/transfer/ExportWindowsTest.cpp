@@ -122,6 +122,37 @@ TEST_F(ExportWindowsTest, ADataExportThatWorkedIsRememberedAndOffersToOpenItsFil
     EXPECT_EQ(Setting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFilePath")), file);
 }
 
+// An export of all crew over files that exist, each question answered No (Return's answer) or some: the end names
+// the files kept, and never says the export succeeded.
+TEST_F(ExportWindowsTest, AnExportWhoseFilesWereKeptSaysWhichAndNeverThatItSucceeded) {
+    const QString ann = QDir::toNativeSeparators(output.filePath(QStringLiteral("Ann.csv")));
+    const QString bob = QDir::toNativeSeparators(output.filePath(QStringLiteral("Bob.csv")));
+    const struct {
+        const char* answers;
+        MsgBoxResult bob;
+        QString told;
+    } cases[] = {
+        {"No, No", kytNo,
+         "Nothing was exported:\n\n'" + ann + "' was kept as it is.\n'" + bob + "' was kept as it is."},
+        {"No, Yes", kytYes,
+         "The export has been completed, but not every file was written: '" + ann +
+             "' was kept as it is.\n\nWould you like to open the directory containing the exported files?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        for (const QString& file : {ann, bob}) kyttest::WriteAll(file, "kept");
+        SaveSetting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFolder"), output.path() + u'/');
+        frmDataExport window;
+        window.InitializeForAllPilots();
+        prompts->AnswerMessage(kytNo);
+        prompts->AnswerMessage(c.bob);
+        prompts->AnswerMessage(kytNo);
+        window.cmdExport->click();
+        EXPECT_EQ(LastMessage().text, c.told);
+        EXPECT_EQ(kyttest::ReadAll(ann), "kept");
+    }
+}
+
 TEST_F(ExportWindowsTest, TheRosterWindowListsTheCrewAndRemembersSelectAllAndItsPath) {
     {
         frmFAIDExport window;

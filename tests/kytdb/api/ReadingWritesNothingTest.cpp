@@ -199,8 +199,8 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                 // text.
                 for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("CAT"), QStringLiteral("cat")}) {
                     EXPECT_EQ(database.Pilots()->NewNameIsValid(name),
-                              QStringLiteral("The name is taken by a damaged crew member of this folder, who is in no "
-                                             "list: ") +
+                              QStringLiteral("The name is taken by a damaged crew member of this folder, whom the "
+                                             "crew summary's List... window names: ") +
                                   damaged);
                     try {
                         database.Pilots()->Add(name)->Save();
