@@ -13,6 +13,7 @@
 #include "kyt/reports/frmPrint.h"
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/toolkit/ReportDateRange.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -52,13 +53,10 @@ size_t AllocatedBytes() {
 // The hundred years that end on 31 December 2025: the longest range a report may cover.
 const QDate kFirst(1926, 1, 1);
 const QDate kLast(2025, 12, 31);
-// A range long enough that every step of a report's work outlasts the look of the progress window, short enough
-// for the sanitizers: the same work as over the longest range, for less time.
+// Two years: every step of a report's work (reading the days, laying them out, printing pages) over several pages,
+// the same work as over the longest range, in a time the sanitizers allow.
 const QDate kLongRangeFirst(2024, 1, 1);
 const QDate kLongRangeLast(2025, 12, 31);
-// One crew member's pages go out faster than the half second a progress window waits before it shows: the
-// preview's print and exports get a range long enough for every job to outlast it.
-const QDate kPreviewRangeFirst(2018, 1, 1);
 
 // Cancel within half a second as the user sees it, and the window's thread never longer without running its timers
 // while the work runs. The slack is for a loaded machine, and more of it under the sanitizers, where a step of the
@@ -71,20 +69,24 @@ constexpr qint64 kSlack = 2;
 constexpr qint64 kStopWithinMs = 500 * kSlack;
 constexpr qint64 kDrawsWithinMs = 500 * kSlack;
 
-// Presses Cancel in the progress window once its words begin so, and meanwhile watches the window's thread run its
-// timers, as it must to draw.
+// Presses Cancel in the progress window at the step whose words begin so, told by the work itself however fast it
+// runs through that step, and meanwhile watches the window's thread run its timers, as it must to draw.
 class CancelWhenSaying {
 public:
     explicit CancelWhenSaying(QString words) : m_words(std::move(words)) {
+        WorkProgress::SetStepObserver([this](QProgressDialog& progress) { Step(progress); });
         m_beat.setInterval(10);
-        QObject::connect(&m_beat, &QTimer::timeout, [this] { Beat(); });
+        QObject::connect(&m_beat, &QTimer::timeout,
+                         [this] { m_longestGap = std::max(m_longestGap, m_sinceBeat.restart()); });
         m_sinceBeat.start();
         m_beat.start();
     }
+    ~CancelWhenSaying() { WorkProgress::SetStepObserver(nullptr); }
     // After the work has returned: Cancel was pressed at the words, the work stopped soon after, and the window's
     // thread never stood still for long.
     void ExpectStoppedSoon() {
         m_beat.stop();
+        WorkProgress::SetStepObserver(nullptr);
         ASSERT_TRUE(m_pressed.isValid()) << "the progress window never said \"" << m_words.toStdString() << '"';
         EXPECT_LT(m_pressed.elapsed(), kStopWithinMs) << m_label.toStdString();
         EXPECT_LT(m_longestGap, kDrawsWithinMs) << "the window stood still while " << m_words.toStdString();
@@ -94,20 +96,14 @@ public:
     QRect ownerPlace;
 
 private:
-    void Beat() {
-        m_longestGap = std::max(m_longestGap, m_sinceBeat.restart());
-        if (m_pressed.isValid()) return;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(window);
-            if (!progress || !progress->isVisible() || !progress->labelText().startsWith(m_words)) continue;
-            m_label = progress->labelText();
-            progressPlace = progress->frameGeometry();
-            if (progress->parentWidget() != nullptr) ownerPlace = progress->parentWidget()->window()->frameGeometry();
-            EXPECT_FALSE(progress->windowTitle().isEmpty());
-            m_pressed.start();
-            progress->findChild<QPushButton*>()->click();
-            return;
-        }
+    void Step(QProgressDialog& progress) {
+        if (m_pressed.isValid() || !progress.isVisible() || !progress.labelText().startsWith(m_words)) return;
+        m_label = progress.labelText();
+        progressPlace = progress.frameGeometry();
+        if (progress.parentWidget() != nullptr) ownerPlace = progress.parentWidget()->window()->frameGeometry();
+        EXPECT_FALSE(progress.windowTitle().isEmpty());
+        m_pressed.start();
+        progress.findChild<QPushButton*>()->click();
     }
 
     QString m_words;
@@ -228,7 +224,7 @@ TEST_F(LongReportTest, CancelStopsThePreviewsPrintAndExportsAndLeavesNoFile) {
     prompts->SetModalTimeoutMs(600000);
     QTemporaryDir folder;
     rptPilotKYT report;
-    ASSERT_TRUE(report.Load(*ann, FromDate(kPreviewRangeFirst), FromDate(kLongRangeLast), false));
+    ASSERT_TRUE(report.Load(*ann, FromDate(kLongRangeFirst), FromDate(kLongRangeLast), false));
     prompts->AnswerModal([&](QDialog& window) {
         auto& preview = static_cast<platform::ReportPreview&>(window);
         ASSERT_TRUE(kyttest::WaitForLayout(preview, 600000));

@@ -34,9 +34,9 @@
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
-#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -1112,6 +1112,25 @@ TEST_F(RestoreTest, ARestoredFileKeepsTheOwnersAndPermissionsOfTheFileItReplaces
         EXPECT_EQ(info.st_uid, kOwner) << name.toStdString();
         EXPECT_EQ(info.st_gid, kShared) << name.toStdString();
         EXPECT_EQ(info.st_mode & 07777, mode) << name.toStdString();
+    }
+}
+
+// A restored crew member's files are made as the data folder makes any file, whatever the access of the files they
+// come from: one unzipped from an older backup, writable by every user, must not bring that into the data folder.
+TEST_F(RestoreTest, ARestoredFileTakesTheDataFoldersAccessNotItsSources) {
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(Source() + name).constData(), 0666), 0);
+    const mode_t umask = ::umask(022);
+    RunRestore(source.path(), {"Cat"});
+    ::umask(umask);
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    const QStringList restored = QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files);
+    EXPECT_EQ(restored.size(), 5);
+    for (const QString& name : restored) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(DataFolder() + name).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << name.toStdString();
     }
 }
 
