@@ -83,10 +83,9 @@ void WorkProgress::Look(const QString& text, int done, int steps) {
         if (m_window->maximum() != steps) m_window->setMaximum(std::max(steps, 1));
         m_window->setValue(std::clamp(done, 0, m_window->maximum()));
         // Shown here rather than left to the window, which waits again whenever its bar starts over.
-        const bool observed = static_cast<bool>(StepObserver());
-        if (!m_window->isVisible() && (observed || m_running.elapsed() >= kShowAfterMs)) m_window->show();
-        if (observed) StepObserver()(*m_window);
+        if (!m_window->isVisible() && (StepObserver() || m_running.elapsed() >= kShowAfterMs)) m_window->show();
     }
+    if (StepObserver()) StepObserver()(*m_window);
     // The windows draw and run their timers; the user's clicks and keys go only to a window that shows, and that
     // then keeps them from the rest of the program.
     QCoreApplication::processEvents(m_window->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
