@@ -32,7 +32,16 @@ protected:
     }
 };
 
+std::function<void(QProgressDialog&)>& StepObserver() {
+    static std::function<void(QProgressDialog&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void WorkProgress::SetStepObserver(std::function<void(QProgressDialog& window)> observer) {
+    StepObserver() = std::move(observer);
+}
 
 WorkProgress::WorkProgress(const QString& title, int steps, QWidget* owner)
     : m_window(std::make_unique<ProgressWindow>(title, steps, owner)) {
@@ -61,7 +70,7 @@ bool WorkProgress::Reached(const QString& text, int done, int steps) {
 }
 
 bool WorkProgress::LookDue() const {
-    return m_sinceLook.elapsed() >= kLookEveryMs;
+    return m_sinceLook.elapsed() >= kLookEveryMs || StepObserver();
 }
 
 bool WorkProgress::Cancelled() const {
@@ -74,8 +83,9 @@ void WorkProgress::Look(const QString& text, int done, int steps) {
         if (m_window->maximum() != steps) m_window->setMaximum(std::max(steps, 1));
         m_window->setValue(std::clamp(done, 0, m_window->maximum()));
         // Shown here rather than left to the window, which waits again whenever its bar starts over.
-        if (!m_window->isVisible() && m_running.elapsed() >= kShowAfterMs) m_window->show();
+        if (!m_window->isVisible() && (StepObserver() || m_running.elapsed() >= kShowAfterMs)) m_window->show();
     }
+    if (StepObserver()) StepObserver()(*m_window);
     // The windows draw and run their timers; the user's clicks and keys go only to a window that shows, and that
     // then keeps them from the rest of the program.
     QCoreApplication::processEvents(m_window->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);

@@ -40,6 +40,11 @@ public:
     static bool EachDay(WorkProgress& progress, const QString& text, double firstDate, double lastDate,
                         const std::function<void(double date)>& work);
 
+    // For tests: while one is set, every step the work tells brings the window up to date (until the user cancels),
+    // shows it at once and is handed to the observer, so that a test acts at a step however fast the work runs
+    // through it. Empty: none.
+    static void SetStepObserver(std::function<void(QProgressDialog& window)> observer);
+
 private:
     // Brings the window up to date, shows it once the work has run long enough, and lets the program's windows draw.
     void Look(const QString& text, int done, int steps);

@@ -38,6 +38,16 @@ bool IsAcceptedForm(const QString& hash) {
     return true;
 }
 
+// The bytes bcrypt is given: the password's UTF-8, whole. bcrypt reads up to the first NUL byte, which would let
+// "ab" stand for "ab\0cd": each NUL character is given as C0 80, its long form, which no UTF-8 text holds, so a
+// password that holds one matches no other. Every password without one is given as before, so that stored hashes
+// still match.
+QByteArray Secret(const QString& password) {
+    QByteArray utf8 = password.toUtf8();
+    if (utf8.contains('\0')) utf8.replace('\0', QByteArrayView("\xC0\x80", 2));
+    return utf8;
+}
+
 }  // namespace
 
 QString Hash(const QString& password, int cost) {
@@ -49,8 +59,8 @@ QString Hash(const QString& password, int cost) {
     }
     crypt_data data;
     std::memset(&data, 0, sizeof data);
-    const QByteArray utf8 = password.toUtf8();
-    const char* result = crypt_r(utf8.constData(), setting, &data);
+    const QByteArray secret = Secret(password);
+    const char* result = crypt_r(secret.constData(), setting, &data);
     if (!result || result[0] == '*' || std::strlen(result) != kHashLength) return {};
     return QString::fromLatin1(result);
 }
@@ -59,9 +69,9 @@ bool Verify(const QString& password, const QString& hash) {
     if (!IsAcceptedForm(hash)) return false;
     crypt_data data;
     std::memset(&data, 0, sizeof data);
-    const QByteArray utf8 = password.toUtf8();
+    const QByteArray secret = Secret(password);
     const QByteArray stored = hash.toLatin1();
-    const char* result = crypt_r(utf8.constData(), stored.constData(), &data);
+    const char* result = crypt_r(secret.constData(), stored.constData(), &data);
     if (!result || result[0] == '*') return false;
     // Constant-time comparison of the two 60-byte texts.
     unsigned char diff = 0;

@@ -11,8 +11,9 @@ constexpr int kProductCost = 12;
 constexpr int kMinCost = 4;
 constexpr int kMaxCost = 14;
 
-// Hashes the UTF-8 bytes of the password at the given cost (kMinCost to kMaxCost). Only the first 72 bytes
-// count, as bcrypt defines. Returns the empty text when hashing failed or the cost is outside that range.
+// Hashes the UTF-8 bytes of the password at the given cost (kMinCost to kMaxCost), NUL characters
+// included: "ab" never matches a hash of "ab\0cd". Only the first 72 bytes count, as bcrypt
+// defines. Returns the empty text when hashing failed or the cost is outside that range.
 QString Hash(const QString& password, int cost = kProductCost);
 
 // True when the password matches a hash of the form Hash writes ("$2b$", a two-digit cost from kMinCost to

@@ -108,7 +108,7 @@ WholeFileReader::Kind WholeFileReader::KindOf(const QString& name) const {
     return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
 }
 
-std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, qint64* modified) const {
+std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, Stamp* stamp) const {
     // Not blocking: a pipe put in a file's place must not stop the program.
     const Descriptor file{
         m_fd < 0 ? -1
@@ -125,7 +125,8 @@ std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* er
     for (int attempt = 1; attempt <= kTries; ++attempt) {
         bool failed = false;
         if (auto bytes = ReadOnce(file.fd, &failed)) {
-            if (modified && ::fstat(file.fd, &info) == 0) *modified = static_cast<qint64>(info.st_mtim.tv_sec);
+            if (stamp && ::fstat(file.fd, &info) == 0)
+                *stamp = {static_cast<qint64>(info.st_mtim.tv_sec), static_cast<unsigned>(info.st_mode & 07777)};
             return bytes;
         }
         if (failed) {

@@ -24,10 +24,18 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // What the bare name is in the folder, without following a link.
     Kind KindOf(const QString& name) const;
+    // What the system tells of the version read.
+    struct Stamp {
+        // The time of last modification, in seconds since 1970.
+        qint64 modified = 0;
+        // The permission bits (as chmod takes them).
+        unsigned permissions = 0;
+    };
+
     // One whole version of a plain file of the folder; nothing, with the reason in *error, for a link, anything but
-    // a plain file, a file that cannot be read, or one that kept changing through every try.
-    // The version's time of last modification, in seconds since 1970, goes to *modified when given.
-    std::optional<QByteArray> Read(const QString& name, QString* error, qint64* modified = nullptr) const;
+    // a plain file, a file that cannot be read, or one that kept changing through every try. What the system tells
+    // of the version goes to *stamp when given.
+    std::optional<QByteArray> Read(const QString& name, QString* error, Stamp* stamp = nullptr) const;
 
 private:
     int m_fd = -1;

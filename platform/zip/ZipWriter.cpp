@@ -1,5 +1,6 @@
 #include "platform/zip/ZipWriter.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
@@ -76,7 +77,7 @@ struct EntrySource {
     QString name;
     QByteArray bytes;
     qint64 size = 0;
-    qint64 modified = 0;
+    WholeFileReader::Stamp stamp;
     qint64 position = 0;
     bool loaded = false;
     QString failure;
@@ -85,7 +86,7 @@ struct EntrySource {
     bool Load() {
         if (loaded) return failure.isEmpty();
         loaded = true;
-        auto read = reader->Read(name, &failure, &modified);
+        auto read = reader->Read(name, &failure, &stamp);
         if (!read) {
             zip_error_set(&error, ZIP_ER_READ, 0);
             return false;
@@ -100,8 +101,20 @@ struct EntrySource {
         zip_stat_init(stat);
         stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         stat->size = zip_uint64_t(size);
-        stat->mtime = time_t(modified);
+        stat->mtime = time_t(stamp.modified);
         return sizeof(zip_stat_t);
+    }
+    // The entry carries the file's access, so that unzip makes a file as private as the one it copies; never
+    // writable by every user, whatever the file was.
+    zip_int64_t Attributes(void* data, zip_uint64_t length) {
+        auto* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &error);
+        if (!attributes || !Load()) return -1;
+        zip_file_attributes_init(attributes);
+        attributes->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+        attributes->host_system = ZIP_OPSYS_UNIX;
+        const mode_t mode = S_IFREG | (stamp.permissions & 0777 & ~mode_t(S_IWOTH));
+        attributes->external_file_attributes = zip_uint32_t(mode) << 16;
+        return sizeof(zip_file_attributes_t);
     }
     zip_int64_t ReadInto(void* data, zip_uint64_t length) {
         const auto count = std::min<qint64>(qint64(length), bytes.size() - position);
@@ -126,13 +139,16 @@ zip_int64_t OnEntry(void* state, void* data, zip_uint64_t length, zip_source_cmd
             return 0;
         case ZIP_SOURCE_STAT:
             return entry.Stat(data, length);
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+            return entry.Attributes(data, length);
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&entry.error, data, length);
         case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  -1);
         default:
             zip_error_set(&entry.error, ZIP_ER_OPNOTSUPP, 0);
             return -1;

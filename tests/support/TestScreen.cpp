@@ -25,4 +25,8 @@ QString AskForTestScreen() {
     return path;
 }
 
+void UseTheTestsFonts() {
+    setenv("FONTCONFIG_FILE", KYT_TEST_FONTS, 0);
+}
+
 }  // namespace kyttest

@@ -14,6 +14,12 @@ namespace kyttest {
 // of the file, empty when no screen was asked for.
 QString AskForTestScreen();
 
+// The fonts the widget tests lay out text in are the tests' own (tests/support/fonts.conf), whatever fonts the
+// machine has: what a test finds of a line's breaks or a label's width must not hang on them. Set before the
+// application starts, which reads the fonts once; FONTCONFIG_FILE set by the caller (the system's
+// /etc/fonts/fonts.conf, to see what a test finds with the desktop's fonts) is kept.
+void UseTheTestsFonts();
+
 // Runs the tests of a widget test binary over an application object of the given class (QApplication, or the
 // program's own where its safety net is under test) on the offscreen platform.
 template <class Application>
@@ -23,6 +29,7 @@ int RunWidgetTests(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LANG", "en_AU.UTF-8", 0);
     const QString screen = AskForTestScreen();
+    UseTheTestsFonts();
     QStandardPaths::setTestModeEnabled(true);
     Application app(argc, argv);
     if (!screen.isEmpty()) QFile::remove(screen);

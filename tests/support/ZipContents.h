@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStringList>
 
-// Reads a zip back with libzip: its entry names in the stored order, and one entry's bytes.
+// Reads a zip back with libzip: its entry names in the stored order, one entry's bytes and its mode.
 namespace kyt::test {
 
 inline QStringList ZipEntryNames(const QString& path) {
@@ -30,6 +30,22 @@ inline QByteArray ZipEntryBytes(const QString& path, const QString& name) {
     }
     zip_close(archive);
     return bytes;
+}
+
+// The access an unzip gives the entry's file, as zipinfo shows it: the Unix mode in the upper half of its external
+// attributes; -1 when the entry is missing or was not written on Unix.
+inline int ZipEntryMode(const QString& path, const QString& name) {
+    int mode = -1;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!archive) return mode;
+    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (index >= 0 && zip_file_get_external_attributes(archive, zip_uint64_t(index), 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX)
+        mode = int(attributes >> 16);
+    zip_close(archive);
+    return mode;
 }
 
 }  // namespace kyt::test

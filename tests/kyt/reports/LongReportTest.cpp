@@ -1,7 +1,7 @@
 #include <malloc.h>
+#include <time.h>
 #include <QApplication>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include "kyt/reports/frmPrint.h"
 #include "kyt/reports/rptPilotKYT.h"
 #include "kyt/toolkit/ReportDateRange.h"
+#include "kyt/toolkit/WorkProgress.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
@@ -52,41 +53,51 @@ size_t AllocatedBytes() {
 // The hundred years that end on 31 December 2025: the longest range a report may cover.
 const QDate kFirst(1926, 1, 1);
 const QDate kLast(2025, 12, 31);
-// A range long enough that every step of a report's work outlasts the look of the progress window, short enough
-// for the sanitizers: the same work as over the longest range, for less time.
+// Two years: every step of a report's work (reading the days, laying them out, printing pages) over several pages,
+// the same work as over the longest range, in a time the sanitizers allow.
 const QDate kLongRangeFirst(2024, 1, 1);
 const QDate kLongRangeLast(2025, 12, 31);
-// One crew member's pages go out faster than the half second a progress window waits before it shows: the
-// preview's print and exports get a range long enough for every job to outlast it.
-const QDate kPreviewRangeFirst(2018, 1, 1);
 
-// Cancel within half a second as the user sees it, and the window's thread never longer without running its timers
-// while the work runs. The slack is for a loaded machine, and more of it under the sanitizers, where a step of the
-// work (a record, a page) takes several times as long.
+// The window's thread never works longer than half a second without running its timers while the work runs,
+// counted in the time the thread itself ran: a machine loaded by other work stretches every gap on the clock. The
+// slack is for the sanitizers, where a step of the work (a record, a page) takes several times as long.
 #ifdef KYT_ASAN
 constexpr qint64 kSlack = 5;
 #else
 constexpr qint64 kSlack = 2;
 #endif
-constexpr qint64 kStopWithinMs = 500 * kSlack;
 constexpr qint64 kDrawsWithinMs = 500 * kSlack;
 
-// Presses Cancel in the progress window once its words begin so, and meanwhile watches the window's thread run its
-// timers, as it must to draw.
+// The time this thread has run, in milliseconds.
+qint64 ThreadMs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Presses Cancel in the progress window at the step whose words begin so, told by the work itself however fast it
+// runs through that step, and meanwhile watches the window's thread run its timers, as it must to draw.
 class CancelWhenSaying {
 public:
     explicit CancelWhenSaying(QString words) : m_words(std::move(words)) {
+        WorkProgress::SetStepObserver([this](QProgressDialog& progress) { Step(progress); });
         m_beat.setInterval(10);
-        QObject::connect(&m_beat, &QTimer::timeout, [this] { Beat(); });
-        m_sinceBeat.start();
+        QObject::connect(&m_beat, &QTimer::timeout, [this] {
+            const qint64 now = ThreadMs();
+            m_longestGap = std::max(m_longestGap, now - m_lastBeat);
+            m_lastBeat = now;
+        });
+        m_lastBeat = ThreadMs();
         m_beat.start();
     }
-    // After the work has returned: Cancel was pressed at the words, the work stopped soon after, and the window's
-    // thread never stood still for long.
+    ~CancelWhenSaying() { WorkProgress::SetStepObserver(nullptr); }
+    // After the work has returned: Cancel was pressed at the words, the work stopped before its next step, and the
+    // window's thread never stood still for long.
     void ExpectStoppedSoon() {
         m_beat.stop();
-        ASSERT_TRUE(m_pressed.isValid()) << "the progress window never said \"" << m_words.toStdString() << '"';
-        EXPECT_LT(m_pressed.elapsed(), kStopWithinMs) << m_label.toStdString();
+        WorkProgress::SetStepObserver(nullptr);
+        ASSERT_TRUE(m_pressed) << "the progress window never said \"" << m_words.toStdString() << '"';
+        EXPECT_EQ(m_stepsAfterPress, 0) << "the work went on after Cancel at " << m_label.toStdString();
         EXPECT_LT(m_longestGap, kDrawsWithinMs) << "the window stood still while " << m_words.toStdString();
     }
     // The progress window and the window it came from, as they stood when Cancel was pressed.
@@ -94,28 +105,24 @@ public:
     QRect ownerPlace;
 
 private:
-    void Beat() {
-        m_longestGap = std::max(m_longestGap, m_sinceBeat.restart());
-        if (m_pressed.isValid()) return;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(window);
-            if (!progress || !progress->isVisible() || !progress->labelText().startsWith(m_words)) continue;
-            m_label = progress->labelText();
-            progressPlace = progress->frameGeometry();
-            if (progress->parentWidget() != nullptr) ownerPlace = progress->parentWidget()->window()->frameGeometry();
-            EXPECT_FALSE(progress->windowTitle().isEmpty());
-            m_pressed.start();
-            progress->findChild<QPushButton*>()->click();
-            return;
-        }
+    void Step(QProgressDialog& progress) {
+        if (m_pressed) ++m_stepsAfterPress;
+        if (m_pressed || !progress.isVisible() || !progress.labelText().startsWith(m_words)) return;
+        m_label = progress.labelText();
+        progressPlace = progress.frameGeometry();
+        if (progress.parentWidget() != nullptr) ownerPlace = progress.parentWidget()->window()->frameGeometry();
+        EXPECT_FALSE(progress.windowTitle().isEmpty());
+        m_pressed = true;
+        progress.findChild<QPushButton*>()->click();
     }
 
     QString m_words;
     QString m_label;
     QTimer m_beat;
-    QElapsedTimer m_sinceBeat;
+    qint64 m_lastBeat = 0;
     qint64 m_longestGap = 0;
-    QElapsedTimer m_pressed;
+    bool m_pressed = false;
+    int m_stepsAfterPress = 0;
 };
 
 class LongReportTest : public kyttest::KytWidgetTest {
@@ -164,26 +171,12 @@ TEST_F(LongReportTest, ThePickersOfferOnlyTheLibrarysDatesAndARangeOverTheBoundI
     EXPECT_FALSE(ReportDateRange::Refusal(QDate(), kLast).isEmpty());
 }
 
-// Cancel in the progress window of a long report stops it soon after, and no preview follows.
+// Cancel in the progress window of a long report stops it before its next step, and no preview follows.
 TEST_F(LongReportTest, CancelDuringALongReportStopsItAndShowsNothing) {
     const auto ann = Ann();
-    QElapsedTimer sinceCancel;
-    QTimer cancel;
-    cancel.setInterval(20);
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(window);
-            if (!progress || !progress->isVisible() || sinceCancel.isValid()) continue;
-            sinceCancel.start();
-            progress->findChild<QPushButton*>()->click();
-        }
-    });
-    cancel.start();
+    CancelWhenSaying cancel{QStringLiteral("Reading the days of Ann")};
     MPrint::PrintKytReport(ann, FromDate(kFirst), FromDate(kLast), false, nullptr);
-    cancel.stop();
-    ASSERT_TRUE(sinceCancel.isValid()) << "no progress window came up";
-    // Within a second as a user sees it; the slack is for a loaded machine under the sanitizers.
-    EXPECT_LT(sinceCancel.elapsed(), 5000);
+    cancel.ExpectStoppedSoon();
     EXPECT_TRUE(prompts->RecordsOf(PromptKind::Modal).empty()) << "a preview came up";
 }
 
@@ -228,7 +221,7 @@ TEST_F(LongReportTest, CancelStopsThePreviewsPrintAndExportsAndLeavesNoFile) {
     prompts->SetModalTimeoutMs(600000);
     QTemporaryDir folder;
     rptPilotKYT report;
-    ASSERT_TRUE(report.Load(*ann, FromDate(kPreviewRangeFirst), FromDate(kLongRangeLast), false));
+    ASSERT_TRUE(report.Load(*ann, FromDate(kLongRangeFirst), FromDate(kLongRangeLast), false));
     prompts->AnswerModal([&](QDialog& window) {
         auto& preview = static_cast<platform::ReportPreview&>(window);
         ASSERT_TRUE(kyttest::WaitForLayout(preview, 600000));

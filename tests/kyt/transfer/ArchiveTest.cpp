@@ -1120,6 +1120,25 @@ TEST_F(RestoreTest, ARestoredFileKeepsTheOwnersAndPermissionsOfTheFileItReplaces
     }
 }
 
+// A restored crew member's files are made as the data folder makes any file, whatever the access of the files they
+// come from: one unzipped from an older backup, writable by every user, must not bring that into the data folder.
+TEST_F(RestoreTest, ARestoredFileTakesTheDataFoldersAccessNotItsSources) {
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(Source() + name).constData(), 0666), 0);
+    const mode_t umask = ::umask(022);
+    RunRestore(source.path(), {"Cat"});
+    ::umask(umask);
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"))
+        << observer.events.join(u'|').toStdString();
+    const QStringList restored = QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files);
+    EXPECT_EQ(restored.size(), 5);
+    for (const QString& name : restored) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(DataFolder() + name).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << name.toStdString();
+    }
+}
+
 // ---- a backup into an archive folder of other data folders ----
 
 // Two data folders, each numbering its aircraft after the placeholder's 1: A holds VH-ABC (a B350), on which Alex

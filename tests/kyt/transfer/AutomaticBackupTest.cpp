@@ -175,6 +175,10 @@ TEST_F(AutomaticBackupTest, AMissingBackupFolderIsMade) {
 TEST_F(AutomaticBackupTest, TheBackupFolderAndZipInAFolderItsGroupSharesAreTheGroups) {
     Crew(QStringLiteral("Ann"), "x");
     ASSERT_EQ(::chmod(QFile::encodeName(data.path()).constData(), 02775), 0);
+    // Its entries are as private as the files they copy: unzipped, the group's file stays the group's, and one
+    // that every user could write (as an earlier backup's unzip made it) becomes no longer so.
+    ASSERT_EQ(::chmod(QFile::encodeName(Data(QStringLiteral("Ann.60D"))).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Data(QStringLiteral("Ann.60C"))).constData(), 0666), 0);
     const mode_t umask = ::umask(022);
     const QString folder = Data(QStringLiteral("PilotBackups"));
     RunBackup(false, folder);
@@ -187,6 +191,9 @@ TEST_F(AutomaticBackupTest, TheBackupFolderAndZipInAFolderItsGroupSharesAreTheGr
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
         EXPECT_EQ(info.st_mode & needed, needed) << path.toStdString() << " " << std::oct << info.st_mode;
     }
+    const QString zip = folder + QStringLiteral("/2019-01-31 KYT Pilot Data.zip");
+    EXPECT_EQ(kyt::test::ZipEntryMode(zip, QStringLiteral("Ann.60D")), S_IFREG | 0660);
+    EXPECT_EQ(kyt::test::ZipEntryMode(zip, QStringLiteral("Ann.60C")), S_IFREG | 0664);
 }
 
 // A copy of a data folder whose settings still name the original's backup folder backs up there too: the

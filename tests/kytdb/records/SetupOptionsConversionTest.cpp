@@ -160,6 +160,56 @@ TEST_F(SetupOptionsConversion, LegacyPasswordBecomesAHash) {
     EXPECT_EQ(FileOf(QStringLiteral("Pw")), file);
 }
 
+// The older format's password is one whole text, NUL characters too (the fuzzer's file holds "K", the key's first
+// character, which deciphers to a NUL alone, and no hash): checked as it stands before the first write and by its
+// hash after, the same passwords open the crew member, and no other.
+TEST_F(SetupOptionsConversion, ALegacyPasswordOpensWithTheSamePasswordsBeforeAndAfterItIsHashed) {
+    const auto text = [](const char* bytes, qsizetype size) { return QString::fromLatin1(bytes, size); };
+    const auto oldest = [](const QString& stored) {
+        QByteArray bytes = OldestLayout();
+        PutText(bytes, 3270, 20, stored);
+        return bytes;
+    };
+    ASSERT_FALSE(qEnvironmentVariable("KYT_SOURCE_DIR").isEmpty());
+    const struct {
+        const char* label;
+        QByteArray file;
+        QString password;
+        std::vector<QString> others;
+    } cases[] = {
+        {"K and blanks",
+         kyttest::ReadAll(qEnvironmentVariable("KYT_SOURCE_DIR") +
+                          QStringLiteral("/tests/fixtures/fuzz/settings/legacy-password-deciphering-to-a-nul")),
+         text("\0", 1),
+         {QString(), QStringLiteral("K")}},
+        {"a NUL within",
+         oldest(Encipher(text("ab\0cd", 5))),
+         text("ab\0cd", 5),
+         {QStringLiteral("ab"), text("ab\0c", 4)}},
+        {"no NUL",
+         oldest(Encipher(QStringLiteral("Secret9"))),
+         QStringLiteral("Secret9"),
+         {text("Secret9\0x", 9), QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(TextAt(c.file, 10143, 60).trimmed(), QByteArray());
+        WriteFile(QStringLiteral("Pw"), c.file);
+        SetupOptionsAll options;
+        options.ReadOptions(m_folder, QStringLiteral("Pw"));
+        for (const bool hashed : {false, true}) {
+            SCOPED_TRACE(hashed ? "hashed" : "as it stands");
+            if (hashed) {
+                options.WriteOptions();
+                options.ReadOptions(m_folder, QStringLiteral("Pw"));
+                ASSERT_FALSE(options.HasConversionsInMemory());
+            }
+            EXPECT_NE(options.PasswordMatches(c.password), 0);
+            for (const QString& other : c.others) EXPECT_EQ(options.PasswordMatches(other), 0) << other.size();
+        }
+    }
+}
+
 TEST_F(SetupOptionsConversion, LegacyFlightHoursAreTakenOverOnce) {
     struct Case {
         const char* text;

@@ -52,3 +52,28 @@ TEST(PasswordHash, OnlyTheFormsItWritesAreEverComputed) {
     };
     for (const auto& [label, hash] : refused) EXPECT_FALSE(ph::Verify(QStringLiteral("match"), hash)) << label;
 }
+
+// bcrypt reads a C string: a NUL character must neither end the password nor be lost.
+TEST(PasswordHash, APasswordIsHashedWholeNulCharactersIncluded) {
+    const auto text = [](const char* bytes, qsizetype size) { return QString::fromLatin1(bytes, size); };
+    const struct {
+        QString stored, typed;
+        bool matches;
+    } cases[] = {
+        {QStringLiteral("secret"), text("secret\0x", 8), false},
+        {text("secret\0x", 8), QStringLiteral("secret"), false},
+        {text("secret\0x", 8), text("secret\0x", 8), true},
+        {text("secret\0x", 8), text("secret\0y", 8), false},
+        {text("ab\0cd", 5), QStringLiteral("ab"), false},
+        {text("\0", 1), QString(), false},
+        {QString(), text("\0", 1), false},
+        {text("\0", 1), text("\0", 1), true},
+        // Its long form is what a NUL is hashed as, but no text holds those bytes as such.
+        {text("a\0", 2), QString::fromUtf8("a\xC0\x80"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toUtf8().toPercentEncoding().toStdString() + " / " +
+                     c.typed.toUtf8().toPercentEncoding().toStdString());
+        EXPECT_EQ(ph::Verify(c.typed, ph::Hash(c.stored, 4)), c.matches);
+    }
+}

@@ -13,6 +13,7 @@
 
 using kyt::platform::ZipWriter;
 using kyt::test::ZipEntryBytes;
+using kyt::test::ZipEntryMode;
 using kyt::test::ZipEntryNames;
 
 namespace {
@@ -58,6 +59,28 @@ TEST_F(ZipWriterTest, AddsBareNamesInPatternOrderAndReportsEachFile) {
     QStringList adding;
     for (const QString& name : expected) adding.append(QStringLiteral("adding: ") + name);
     EXPECT_EQ(m_lines, adding);
+}
+
+// Each entry carries the access of the file it copies, as zipinfo lists it, so that unzip makes files as private as
+// the data folder's; never writable by every user, nor setting a user or group.
+TEST_F(ZipWriterTest, EachEntryCarriesItsFilesModeButNeverWritableByAll) {
+    const struct {
+        const char* name;
+        mode_t file, entry;
+    } cases[] = {
+        {"Own.60D", 0644, 0644}, {"Group.60D", 0660, 0660}, {"Private.60D", 0600, 0600},
+        {"All.60D", 0666, 0664}, {"Set.60D", 04775, 0775},  {"ReadOnly.60D", 0444, 0444},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Data(QString::fromLatin1(c.name)), "days");
+        ASSERT_EQ(::chmod(QFile::encodeName(Data(QString::fromLatin1(c.name))).constData(), c.file), 0);
+    }
+    m_writer.AddFilePattern(Data(QStringLiteral("*.60D")));
+    ASSERT_TRUE(m_writer.Run());
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZipEntryMode(m_writer.ZipFileName, QString::fromLatin1(c.name)), int(S_IFREG | c.entry))
+            << c.name << " " << std::oct << c.file;
+    }
 }
 
 // The comment tells whose zip it is without an entry of its own: what the zip holds stays as it was.
