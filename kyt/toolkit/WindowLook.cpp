@@ -21,8 +21,17 @@ void SetWhiteBackground(QWidget& window) {
 
 void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        // move() places the frame's top left corner.
+        const QRect frame(QPoint(), window.frameGeometry().size());
+        window.move(screen->availableGeometry().center() - frame.center());
     }
+}
+
+QSize RoomOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QSize frame = window.frameGeometry().size() - window.size();
+    return screen->availableGeometry().size() - frame;
 }
 
 QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen) {
