@@ -38,6 +38,8 @@ private:
     void Write(const char* key, int32_t value) const;
     void MoveOnScreenIfOff();
     void FitOnScreen();
+    // Fits the window again where the frame it has is not the one it was fitted with.
+    void FitIfFramed();
     // Where the window's frame lies kept whole on its screen's free area.
     QPoint StoredPlace() const;
 
