@@ -93,14 +93,6 @@ int AtLeastPixels(int32_t twips) {
     return (twips + Twips::kPerPixel - 1) / Twips::kPerPixel;
 }
 
-// The size a window may take on its screen, less its frame where a window manager has given it one.
-QSize ScreenRoom(const QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    const QSize frame = window.frameGeometry().size() - window.size();
-    return screen->availableGeometry().size() - frame;
-}
-
 }  // namespace
 
 template <typename Command>
@@ -421,7 +413,7 @@ void frmMain::Form_Load() {
     m_formRestore.Initialize(this, app, true, QString(), true);
     // Enlarged to the loading size, but never past what the screen holds: on a small screen the "Day Hours" tab
     // scrolls instead of running off the foot of the screen, as a window larger than the screen could not be used.
-    const QSize room = ScreenRoom(*this);
+    const QSize room = WindowLook::RoomOnScreen(*this);
     if (Twips::WindowHeight(*this) < kLoadHeight)
         resize(width(), std::max(height(), std::min(AtLeastPixels(kLoadHeight), room.height())));
     if (Twips::WindowWidth(*this) < kLoadWidth)
@@ -455,7 +447,7 @@ void frmMain::WidenForPanes() {
     const int barRoom = bar.isVisible() ? 0 : bar.sizeHint().width();
     const int shortfall = tabDayHours->width() + barRoom - scrDayHours->viewport()->width();
     if (shortfall <= 0) return;
-    const int wanted = std::min(width() + shortfall, std::max(width(), ScreenRoom(*this).width()));
+    const int wanted = std::min(width() + shortfall, std::max(width(), WindowLook::RoomOnScreen(*this).width()));
     if (wanted == width()) return;
     resize(wanted, height());
     CentreUnlessPlaced();

@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
@@ -77,14 +79,16 @@ void FormRestore::Apply() {
 // menus among them, out of reach at every later start: it is brought down to the screen's, and the window onto it.
 void FormRestore::FitOnScreen() {
     if (WindowState::Of(*m_form) != WindowState::kytNormal) return;
-    const QScreen* screen = m_form->screen() != nullptr ? m_form->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QSize frame = m_form->frameGeometry().size() - m_form->size();
-    const QSize most = screen->availableGeometry().size() - frame;
-    const QSize fitted = m_form->size().boundedTo(most);
+    m_fittedFrame = WindowLook::FrameOf(*m_form).size() - m_form->size();
+    const QSize fitted = m_form->size().boundedTo(WindowLook::RoomOnScreen(*m_form));
     if (fitted != m_form->size()) m_form->resize(fitted);
     // A window that reaches past the right or bottom edge comes in whole; one on the screen stays where it is.
     WindowLook::KeepOnScreen(*m_form);
+}
+
+void FormRestore::FitIfFramed() {
+    if (m_form && m_form->isVisible() && WindowLook::FrameOf(*m_form).size() - m_form->size() != m_fittedFrame)
+        FitOnScreen();
 }
 
 void FormRestore::MoveOnScreenIfOff() {
@@ -106,13 +110,22 @@ void FormRestore::Save() {
     // The last placement written in the normal state stays.
     if (state != WindowState::kytNormal) return;
     if (m_restorePosition) {
-        Write(SettingsKeys::kTop, Twips::FromPixels(m_form->pos().y()));
-        Write(SettingsKeys::kLeft, Twips::FromPixels(m_form->pos().x()));
+        // A frame partly off the screen (a title bar above its top) is stored where it comes whole onto it, as the
+        // next opening would bring it: a place off the screen would not be applied, and the window's own would be.
+        const QPoint place = StoredPlace();
+        Write(SettingsKeys::kTop, Twips::FromPixels(place.y()));
+        Write(SettingsKeys::kLeft, Twips::FromPixels(place.x()));
     }
     if (m_restoreSize) {
         Write(SettingsKeys::kWidth, Twips::WindowWidth(*m_form));
         Write(SettingsKeys::kHeight, Twips::WindowHeight(*m_form));
     }
+}
+
+QPoint FormRestore::StoredPlace() const {
+    const QScreen* screen = m_form->screen() != nullptr ? m_form->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return m_form->pos();
+    return WindowLook::KeptOnScreen(WindowLook::FrameOf(*m_form), screen->availableGeometry());
 }
 
 bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
@@ -122,8 +135,16 @@ bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous()))) {
         Save();
     }
-    // The frame's width is known once the window shows: it is fitted again with it.
-    if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) FitOnScreen();
+    // The frame is known once the window shows, or, where a window manager draws it, once the window is in it,
+    // which the window system tells by no event of the window's own but by its showing on the screen: the window
+    // is fitted again with it.
+    if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) {
+        FitOnScreen();
+        if (QWindow* handle = m_form->windowHandle()) handle->installEventFilter(this);
+    }
+    // The window system's word of the window's place may follow its showing: looked at once it is in.
+    if (m_form && watched == m_form->windowHandle() && event->type() == QEvent::Expose)
+        QTimer::singleShot(0, this, [this] { FitIfFramed(); });
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -9,7 +11,8 @@ class QWidget;
 namespace kyt {
 
 // Remembers a window's state (normal, minimised, maximised), position and size in the settings store, per window
-// and unique id, and puts them back when the window loads, never larger than the screen nor off it.
+// and unique id, and puts them back when the window loads, never larger than the screen nor off it, frame included:
+// fitted again once the window manager has given the window its frame. A place is stored as it lies on the screen.
 class FormRestore : public QObject {
     Q_OBJECT
 public:
@@ -35,12 +38,18 @@ private:
     void Write(const char* key, int32_t value) const;
     void MoveOnScreenIfOff();
     void FitOnScreen();
+    // Fits the window again where the frame it has is not the one it was fitted with.
+    void FitIfFramed();
+    // Where the window's frame lies kept whole on its screen's free area.
+    QPoint StoredPlace() const;
 
     QPointer<QWidget> m_form;
     QString m_appName;
     bool m_restorePosition = false;
     bool m_restoreSize = false;
     QString m_uniqueId;
+    // The frame the window was last fitted with.
+    QSize m_fittedFrame;
 };
 
 }  // namespace kyt

@@ -43,16 +43,24 @@ void RegistryList::Load() {
 
 void RegistryList::WriteBack() noexcept {
     if (!NamesSet()) return;
-    // Each step that fails is skipped; an empty list leaves no section behind.
+    // Each step that fails is skipped; an empty list leaves no section behind, and a list as stored writes nothing.
     try {
-        if (!SettingsStore::GetAllSettings(m_appName, m_section).isEmpty()) {
-            SettingsStore::DeleteSetting(m_appName, m_section);
-        }
+        const QList<SettingsStore::KeyValue> stored = SettingsStore::GetAllSettings(m_appName, m_section);
+        if (IsStored(stored)) return;
+        if (!stored.isEmpty()) SettingsStore::DeleteSetting(m_appName, m_section);
         for (qsizetype k = 0; k < m_items.size(); ++k) {
             SettingsStore::SaveSetting(m_appName, m_section, QString::number(k + 1), m_items[k]);
         }
     } catch (const std::exception&) {
     }
+}
+
+bool RegistryList::IsStored(const QList<SettingsStore::KeyValue>& stored) const {
+    if (stored.size() != m_items.size()) return false;
+    for (qsizetype k = 0; k < m_items.size(); ++k) {
+        if (stored[k] != SettingsStore::KeyValue(QString::number(k + 1), m_items[k])) return false;
+    }
+    return true;
 }
 
 qsizetype RegistryList::PositionOf(const QString& key) const {

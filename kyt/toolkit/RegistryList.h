@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "kyt/toolkit/SettingsStore.h"
+
 namespace kyt {
 
 // An ordered list of distinct texts kept in one section of the settings store: loaded when it is set up and
@@ -39,6 +41,8 @@ private:
     qsizetype PositionOf(const QString& key) const;
     void Load();
     void WriteBack() noexcept;
+    // The stored section holds the list as it is, "1" to "n".
+    bool IsStored(const QList<SettingsStore::KeyValue>& stored) const;
 
     QString m_appName;
     QString m_section;

@@ -6,6 +6,10 @@
 
 // The per-user settings store: application, section, key, text value. A section may name nested levels joined by
 // "\" (or "/"). Kept in QSettings under the organisation "Kyt" and the application's name, one group per level.
+// The store of each application is read once and kept open: a value written is what the next read gives at once, and
+// the file is rewritten only for a value that changed, once for all the changes made before the event loop next
+// turns (a window's opening writes its placements and column widths in one rewrite, not one a value), and at the
+// latest when the application object ends.
 namespace kyt::SettingsStore {
 
 using KeyValue = QPair<QString, QString>;
@@ -25,6 +29,12 @@ QList<KeyValue> GetAllSettings(const QString& appName, const QString& section);
 
 // Removes the section with all its keys.
 void DeleteSetting(const QString& appName, const QString& section);
+
+// Writes what changed now; the open stores stay open.
+void Flush();
+// Writes what changed and lets the open stores go: the next access reads the file as it then stands (a test that
+// points the store at another folder).
+void Close();
 
 // The section's levels as a QSettings group: "A\B\C" gives "A/B/C".
 QString GroupOf(const QString& section);

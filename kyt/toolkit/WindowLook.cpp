@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace kyt::WindowLook {
@@ -21,8 +22,22 @@ void SetWhiteBackground(QWidget& window) {
 
 void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        // move() places the frame's top left corner.
+        const QRect frame(QPoint(), FrameOf(window).size());
+        window.move(screen->availableGeometry().center() - frame.center());
     }
+}
+
+QSize RoomOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size() - (FrameOf(window).size() - window.size());
+}
+
+QRect FrameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !window.isWindow()) return window.frameGeometry();
+    return window.geometry().marginsAdded(handle->frameMargins());
 }
 
 QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen) {
@@ -57,7 +72,7 @@ QPoint KeptOnScreen(const QRect& frame, const QRect& screen) {
 void KeepOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    const QRect frame = window.frameGeometry();
+    const QRect frame = FrameOf(window);
     const QPoint kept = KeptOnScreen(frame, screen->availableGeometry());
     // The frame moves, and the window with it: move() places the frame's top left corner.
     if (kept != frame.topLeft()) window.move(kept);

@@ -13,8 +13,15 @@ namespace kyt::WindowLook {
 
 // The window, and the controls that show its background, become white.
 void SetWhiteBackground(QWidget& window);
-// The window's centre goes to the centre of the primary screen's free area.
+// The window's centre, its frame's where the window manager has given it one, goes to the centre of the primary
+// screen's free area.
 void CentreOnScreen(QWidget& window);
+// The window's frame on the screen: its own area and the frame the window manager gave it, asked of the window
+// system (a window manager may give the frame after the window shows, and tell no move of it).
+QRect FrameOf(const QWidget& window);
+// The size the window's own area may take on its screen's free area: less its frame, which the window manager gives
+// the window once it shows.
+QSize RoomOnScreen(const QWidget& window);
 // Where a window of that size stands on the screen's free area clear of the owner's frame: below it, else above,
 // else right of it, else left of it; where none is clear, the place that covers least of the owner.
 QPoint ClearOf(const QRect& owner, const QSize& size, const QRect& screen);

@@ -536,11 +536,12 @@ TEST_F(frmMainTest, EveryPaneCanBeReachedAndThePanelsShowTheirWholeTexts) {
     expectAllReachable("a crew member open");
 }
 
-// On a screen wide enough for the panes (ctest runs this at 1366x768 and 1024x768), the window opens wide enough
-// for them: nothing scrolls sideways at its first size, before and after a crew member is open. A remembered size
-// wider than that stays.
-TEST_F(frmMainTest, AtItsFirstSizeNothingScrollsSidewaysOnAWideEnoughScreen) {
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+// On a screen wide enough for the panes (ctest runs this at 1366x768 and 1024x768, the offscreen platform giving each
+// window a frame), the window opens centred, whole on the screen with its frame, and wide enough for the panes:
+// nothing scrolls sideways at its first size, before and after a crew member is open, and the lowest pane scrolls
+// into sight on the screen. It stores its place on the screen. A remembered size wider than that stays.
+TEST_F(frmMainTest, AtItsFirstSizeItFitsCentredAndNothingScrollsSidewaysOnAWideEnoughScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (screen.width() < 1024) GTEST_SKIP() << "needs a screen 1024 pixels wide or more (KYT_TEST_SCREEN=1366x768)";
     const auto open = [this](bool crewMember) {
         window.reset();
@@ -553,26 +554,40 @@ TEST_F(frmMainTest, AtItsFirstSizeNothingScrollsSidewaysOnAWideEnoughScreen) {
     };
     for (const bool crewMember : {false, true}) {
         open(crewMember);
+        const QRect frame = window->frameGeometry();
         const std::string where = (crewMember ? "a crew member open, " : "no crew member, ") +
-                                  std::to_string(window->width()) + " wide on " + std::to_string(screen.width());
+                                  std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " at " +
+                                  std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " on " +
+                                  std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        ASSERT_NE(frame.size(), window->size()) << "the test platform gives windows a frame";
+        EXPECT_TRUE(screen.contains(frame)) << where;
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << where;
+        EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1) << where;
         EXPECT_FALSE(window->scrDayHours->horizontalScrollBar()->isVisible()) << where;
         EXPECT_GE(window->scrDayHours->viewport()->width(), window->tabDayHours->width()) << where;
-        EXPECT_LE(window->frameGeometry().right(), screen.width()) << where;
-        EXPECT_GE(window->x(), 0) << where;
         // Room stays for the vertical scroll bar: a window that a window manager's frame makes shorter still needs
         // no scrolling sideways.
         const QScrollBar& bar = *window->scrDayHours->verticalScrollBar();
         EXPECT_GE(window->scrDayHours->viewport()->width() - (bar.isVisible() ? 0 : bar.sizeHint().width()),
                   window->tabDayHours->width())
             << where;
+        window->scrDayHours->ensureWidgetVisible(window->RemarksPane, 0, 0);
+        const QWidget& remarks = *window->RemarksPane;
+        EXPECT_TRUE(screen.contains(QRect(remarks.mapToGlobal(QPoint(0, 0)), remarks.size()))) << where;
     }
     Screenshot(*window, QStringLiteral("frmMain-%1x%2").arg(screen.width()).arg(screen.height()));
-    const int fitted = window->width();
+    // Closed with its title bar above the screen, it stores the place where it comes whole onto it.
+    const QRect fitted = window->frameGeometry();
+    const int fittedWidth = window->width();
+    window->move(fitted.x(), screen.top() - 20);
     window->close();
+    const QString section = QStringLiteral("FormSizePositions\\frmMain\\Ann");
+    EXPECT_EQ(Setting(section, "Top"), QString::number(Twips::FromPixels(screen.top())));
+    EXPECT_EQ(Setting(section, "Left"), QString::number(Twips::FromPixels(fitted.x())));
     window.reset();
-    SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(Twips::FromPixels(fitted + 40)));
+    SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(Twips::FromPixels(fittedWidth + 40)));
     open(false);
-    EXPECT_EQ(window->width(), fitted + 40);
+    EXPECT_EQ(window->width(), fittedWidth + 40);
 }
 
 // A folder that is only viewed says so in the window's title while it is open; one that may change does not.

@@ -16,6 +16,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/records/UserLicenceAgreement.h"
+#include "tests/support/ReplacementsOf.h"
 
 namespace {
 
@@ -171,8 +172,12 @@ TEST_F(ProgramProcessTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     ExpectCleanEnd(first, "the first start");
 }
 
+// The program's own settings file is written together for what a step changed: the windows' first opening (their
+// placements, the crew summary's column widths) and the closing rewrite it at most three times in all.
 TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlaceOnClosing) {
     AgreeInDefaultFolder({"Ann Lee"});
+    kyttest::ReplacementsOf settingsWrites(Path("config/Kyt"), "Kyt.ini");
+    ASSERT_TRUE(settingsWrites.Watching());
     QProcess program;
     Prepare(program, "shown", {DefaultDataFolder() + "Ann Lee.60D"});
     program.start();
@@ -184,6 +189,8 @@ TEST_F(ProgramProcessTest, ACrewMembersFileOpensTheMainWindowWhichStoresItsPlace
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray content = settings.readAll();
     EXPECT_TRUE(content.contains("frmMain\\Ann%20Lee\\Width=")) << content.toStdString();
+    EXPECT_GE(settingsWrites.Count(), 1);
+    EXPECT_LE(settingsWrites.Count(), 3);
     // The lock the main window held for the crew member went with the program; its file stays.
     for (const QString& name : QDir(DefaultDataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lock")))
         EXPECT_EQ(kytdb::LockFile::Look(QDir(DefaultDataFolder()).filePath(name)), kytdb::LockFile::State::Free) << name.toStdString();

@@ -31,7 +31,8 @@ QDateTime KytWidgetTest::StartTime() {
 void KytWidgetTest::SetUp() {
     ASSERT_TRUE(m_settingsFolder.isValid());
     ASSERT_TRUE(m_dataFolder.isValid());
-    // Never the user's own store: each test writes into a folder of its own.
+    // Never the user's own store: each test writes into a folder of its own, which the store opens afresh.
+    kyt::SettingsStore::Close();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     prompts = std::make_shared<ScriptedPromptService>();
@@ -51,6 +52,8 @@ void KytWidgetTest::TearDown() {
         << "scripted answers that no prompt took: " << prompts->PendingAnswers().join(u", ").toStdString();
     kyt::PromptService::Install(nullptr);
     m_database->CloseDatabase();
+    // What the test changed goes to its own folder while it is there.
+    kyt::SettingsStore::Close();
 }
 
 QString KytWidgetTest::MakeCrewMember(const QString& name) {

@@ -156,6 +156,32 @@ TEST_F(FormRestoreTest, APlacementLargerThanTheScreenOrPartlyOffItOpensWholeOnTh
     }
 }
 
+// A window closed partly off the screen (its title bar above it, an edge past one side) stores the place where its
+// frame comes whole onto the screen, as its next opening would bring it.
+TEST_F(FormRestoreTest, AWindowClosedPartlyOffTheScreenStoresAPlaceOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        QPoint place;
+    } cases[] = {
+        {"above the top", {300, screen.top() - 20}},
+        {"left of the left edge", {screen.left() - 50, 200}},
+        {"past the right edge", {screen.right() - 100, 200}},
+        {"past the bottom edge", {300, screen.bottom() - 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = Open("frmAircraft");
+        window->show();
+        const QSize frame = window->frameGeometry().size();
+        window->move(c.place);
+        window->close();
+        const QPoint stored(Twips::ToPixels(Setting("FormSizePositions\\frmAircraft", "Left").toInt()),
+                            Twips::ToPixels(Setting("FormSizePositions\\frmAircraft", "Top").toInt()));
+        EXPECT_TRUE(screen.contains(QRect(stored, frame))) << stored.x() << "," << stored.y();
+    }
+}
+
 TEST_F(FormRestoreTest, AWindowThatKeepsOnlyItsSizeNeverMoves) {
     StorePlacement("FormSizePositions\\frmCurrency\\Alice", 0, 99000, 99000, 7500, 5100);
     auto window = Open("frmCurrency", "Alice", false, true);

@@ -1,8 +1,11 @@
 #include "kyt/toolkit/SettingsStore.h"
 
+#include <QCoreApplication>
+
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/TextNumber.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/ReplacementsOf.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -21,10 +24,43 @@ TEST_F(SettingsStoreTest, ValuesNestAtBackslashesAndMissingOnesGiveTheDefault) {
     EXPECT_EQ(SettingsStore::GetSetting(app, "FormSizePositions\\frmMain\\Crew.7", "Top", "-1"), "1200");
     EXPECT_EQ(SettingsStore::GetSetting(app, "FormSizePositions/frmMain", "Top"), "300");
     // The levels are groups of the store's file, under the organisation and application "Kyt".
+    SettingsStore::Flush();
     const QString file = SettingsFolder() + "/Kyt/Kyt.ini";
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_TRUE(kyttest::ReadAll(file).contains("[FormSizePositions]"));
     EXPECT_TRUE(kyttest::ReadAll(file).contains("frmMain\\Crew.7\\Top=1200"));
+}
+
+// The file is rewritten once for all the changes made before the event loop turns, as a window's opening makes
+// many, and not at all for values written again as they stand; what was written reads back at once, and from the
+// file. The application's end writes what is left.
+TEST_F(SettingsStoreTest, ChangesAreWrittenTogetherWhenTheEventLoopTurnsAndOnlyChangesAre) {
+    kyttest::ReplacementsOf writes(SettingsFolder() + "/Kyt", "Kyt.ini");
+    ASSERT_TRUE(writes.Watching());
+    const auto turn = [] { QCoreApplication::processEvents(); };
+    const auto write = [this](const QString& value) {
+        for (int column = 1; column <= 30; ++column)
+            SettingsStore::SaveSetting(app, "HeaderWidths\\grdPilotSum", QString::number(column), value);
+        SettingsStore::DeleteSetting(app, "Lists\\Alice\\Details");
+    };
+    write("750");
+    EXPECT_EQ(SettingsStore::GetSetting(app, "HeaderWidths\\grdPilotSum", "30"), "750");
+    turn();
+    EXPECT_EQ(writes.Count(), 1);
+    write("750");
+    turn();
+    EXPECT_EQ(writes.Count(), 1) << "values written as they stand";
+    SettingsStore::SaveSetting(app, "Lists\\Alice\\Details", "1", "00001_Charter");
+    write("900");
+    turn();
+    EXPECT_EQ(writes.Count(), 2);
+    const QByteArray file = kyttest::ReadAll(SettingsFolder() + "/Kyt/Kyt.ini");
+    EXPECT_TRUE(file.contains("grdPilotSum\\30=900")) << file.toStdString();
+    EXPECT_FALSE(file.contains("Alice\\Details")) << file.toStdString();
+    // Closed, as at the application's end, the store writes what is left.
+    SettingsStore::SaveSetting(app, "Options", "SelectAll", "True");
+    SettingsStore::Close();
+    EXPECT_EQ(writes.Count(), 3);
 }
 
 TEST_F(SettingsStoreTest, AWholeSectionComesBackInTheOrderItWasWritten) {
