@@ -533,7 +533,12 @@ void frmPilotSum::OpenSelectedPilot() {
     const int row = SelectedCrewRow();
     if (row == 0) return;
     MainWindows& windows = MainWindows::Current();
-    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) return;
+    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) {
+        // Refused, perhaps for a crew member another program changed since the list was filled: it shows what the
+        // library holds now.
+        RefreshList();
+        return;
+    }
     hide();
     windows.ShowMainWindow();
 }
@@ -561,6 +566,8 @@ void frmPilotSum::DeleteSelectedPilot() {
                                  error.Description(),
                              kytCritical, QStringLiteral("Error"));
         }
+        // A crew member another program changed since the list was filled is shown as the library now holds them.
+        RefreshList();
         return;
     }
     grdPilotSum->RemoveRow(row);
@@ -643,6 +650,8 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
                 QStringLiteral("An unexpected error occurred while copying the file.\r") + error.Description(),
                 kytCritical);
         }
+        // Once the grid has closed the refused edit: the list as the library now holds it.
+        QTimer::singleShot(0, this, [this] { RefreshList(); });
         return false;
     }
     return true;

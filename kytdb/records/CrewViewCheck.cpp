@@ -1,0 +1,71 @@
+#include "kytdb/records/CrewViewCheck.h"
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DataFolder.h"
+
+namespace kytdb::CrewViewCheck {
+namespace {
+
+QString (*g_reread)() = nullptr;
+
+bool SameHold(const CrewMemberLock::HoldMark& mark, const CrewMemberLock::HoldMark& other) {
+    return !mark.expired() && !mark.owner_before(other) && !other.owner_before(mark);
+}
+
+// Before this program lets a crew member's lock go: what its own saves wrote under the hold is what the entry holds,
+// so the entry's stamps move on to the files as they are left; from here on another program may change them.
+void NoteFilesAsLeft(const CrewMemberLock& releasing) {
+    const int16_t index = Data::FindPilotIndex(releasing.Name());
+    if (index == 0) return;
+    PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (!SameHold(entry.CheckedUnder, releasing.Hold())) return;
+    entry.Stamps = CrewFileStamps::Of(entry.Name);
+    entry.CheckedUnder.reset();
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    CrewMemberLock::SetBeforeRelease(&NoteFilesAsLeft);
+    return true;
+}();
+
+}  // namespace
+
+QString ChangedText(const QString& name) {
+    return u'\'' + name + QStringLiteral("' was changed in another program: the crew summary is refreshed; try again");
+}
+
+bool HeldSinceChecked(const PilotTableEntry& entry) {
+    return !entry.CheckedUnder.expired();
+}
+
+QString Refusal(const QString& storedName) {
+    const int16_t index = Data::FindPilotIndex(storedName);
+    if (index == 0) return {};
+    PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (HeldSinceChecked(entry)) return {};
+    const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
+    if (entry.Stamps.Agree(now)) {
+        entry.CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(Data::GetDataDirectory(), entry.Name));
+        return {};
+    }
+    return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
+                                                              : ChangedText(entry.Name);
+}
+
+void RefuseChanged(const QString& storedName) {
+    QString text = Refusal(storedName);
+    if (text.isEmpty()) return;
+    if (const QString failure = Reread(); !failure.isEmpty()) text += u' ' + failure;
+    ErrorDescriptions::RaiseError(KytErrorCode::General, text);
+}
+
+QString Reread() {
+    return g_reread ? g_reread() : QString();
+}
+
+void SetReread(QString (*reread)()) {
+    g_reread = reread;
+}
+
+}  // namespace kytdb::CrewViewCheck
