@@ -39,18 +39,32 @@ bool HeldSinceChecked(const PilotTableEntry& entry) {
     return !entry.CheckedUnder.expired();
 }
 
-QString Refusal(const QString& storedName) {
+namespace {
+
+// The refusal, or the empty text; `sameEnough` tells whether files that are not as read still do.
+QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnough)(const CrewFileStamps&) const) {
     const int16_t index = Data::FindPilotIndex(storedName);
     if (index == 0) return {};
     PilotTableEntry& entry = Data::GetPilotEntry(index);
     if (HeldSinceChecked(entry)) return {};
     const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
-    if (entry.Stamps.Agree(now)) {
+    if (entry.Stamps.SameContents(now)) {
         entry.CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(Data::GetDataDirectory(), entry.Name));
         return {};
     }
+    if (sameEnough && (entry.Stamps.*sameEnough)(now)) return {};
     return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
-                                                              : ChangedText(entry.Name);
+                                                             : ChangedText(entry.Name);
+}
+
+}  // namespace
+
+QString Refusal(const QString& storedName) {
+    return RefusalUnless(storedName, nullptr);
+}
+
+QString RefusalOfOther(const QString& storedName) {
+    return RefusalUnless(storedName, &CrewFileStamps::SameDayFile);
 }
 
 void RefuseChanged(const QString& storedName) {

@@ -23,9 +23,15 @@ bool HeldSinceChecked(const PilotTableEntry& entry);
 
 // Under the crew member's lock, which the caller holds (or where none can be had, which refuses every write anyway):
 // why nothing of what this program read of them may be written, or the empty text. Where the files under the stored
-// name are not those their entry of the table was read from: PilotGoneText where their day file is gone, else
-// ChangedText. Where they are, the hold is kept with the entry. The empty text for a name the table does not hold.
+// name are not those their entry of the table was read from, with the contents it was read from
+// (CrewFileStamps::SameContents): PilotGoneText where their day file is gone, else ChangedText. Where they are, the
+// hold is kept with the entry. The empty text for a name the table does not hold.
 QString Refusal(const QString& storedName);
+// The same for a change that reads what it writes from the files under the lock and takes nothing of the view but
+// whom it is made to (a copy of settings onto the crew member): refused only where the day file is no longer the
+// one read (another crew member made under the name, or none there), and the hold kept with the entry only where the
+// files are also as read.
+QString RefusalOfOther(const QString& storedName);
 // The same as error 1, after the table is read again (Reread).
 void RefuseChanged(const QString& storedName);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.

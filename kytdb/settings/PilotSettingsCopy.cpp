@@ -202,7 +202,7 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
         // under the name since).
         QString refusal = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name);
         if (refusal.isEmpty()) {
-            refusal = CrewViewCheck::Refusal(name);
+            refusal = CrewViewCheck::RefusalOfOther(name);
             rereadTable = rereadTable || !refusal.isEmpty();
         }
         if (refusal.isEmpty() && !Data::PilotFilesPresent(name, false)) refusal = Data::PilotGoneText(name);
