@@ -533,12 +533,7 @@ void frmPilotSum::OpenSelectedPilot() {
     const int row = SelectedCrewRow();
     if (row == 0) return;
     MainWindows& windows = MainWindows::Current();
-    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) {
-        // Refused, perhaps for a crew member another program changed since the list was filled: it shows what the
-        // library holds now.
-        RefreshList();
-        return;
-    }
+    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) return;
     hide();
     windows.ShowMainWindow();
 }

@@ -56,6 +56,16 @@ FileStamp CrewFileStamps::OfExtension(const QString& extension) const {
     return {};
 }
 
+CrewFileStamps CrewFileStamps::With(const QString& extension, const FileStamp& stamp) const {
+    CrewFileStamps changed = *this;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= changed.m_stamps.size(); ++i) {
+        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0)
+            changed.m_stamps[static_cast<size_t>(i - 1)] = stamp;
+    }
+    return changed;
+}
+
 bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
     return EachFile(later, &FileStamp::Matches);
 }

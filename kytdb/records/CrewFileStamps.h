@@ -35,6 +35,9 @@ public:
     // name) is not.
     bool SameDayFile(const CrewFileStamps& later) const;
 
+    // The same stamps with the one of the file of that extension replaced.
+    CrewFileStamps With(const QString& extension, const FileStamp& stamp) const;
+
     // The stamp of the file of that extension (of FileTypes); an empty stamp for another, or for a set never taken.
     FileStamp OfExtension(const QString& extension) const;
 

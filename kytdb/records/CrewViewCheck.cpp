@@ -2,7 +2,10 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SetupOptionsCache.h"
 
 namespace kytdb::CrewViewCheck {
 namespace {
@@ -48,11 +51,18 @@ QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnou
     PilotTableEntry& entry = Data::GetPilotEntry(index);
     if (HeldSinceChecked(entry)) return {};
     const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
-    if (entry.Stamps.SameContents(now)) {
+    // The settings object keeps the stamp of the file it read or last wrote: what this program wrote of them is its
+    // own, whichever road wrote it.
+    const QString settingsFile = SetupOptionsAll::ConfigExtension();
+    const auto settings = SetupOptionsCache::Cached(entry.Name);
+    const CrewFileStamps read = settings && settings->StandsFor(now.OfExtension(settingsFile))
+                                    ? entry.Stamps.With(settingsFile, now.OfExtension(settingsFile))
+                                    : entry.Stamps;
+    if (read.SameContents(now)) {
         entry.CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(Data::GetDataDirectory(), entry.Name));
         return {};
     }
-    if (sameEnough && (entry.Stamps.*sameEnough)(now)) return {};
+    if (sameEnough && (read.*sameEnough)(now)) return {};
     return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
                                                              : ChangedText(entry.Name);
 }
@@ -68,9 +78,13 @@ QString RefusalOfOther(const QString& storedName) {
 }
 
 void RefuseChanged(const QString& storedName) {
-    QString text = Refusal(storedName);
+    // A copy: the caller's may be the entry's own name, which the reading replaces.
+    const QString name = storedName;
+    QString text = Refusal(name);
     if (text.isEmpty()) return;
     if (const QString failure = Reread(); !failure.isEmpty()) text += u' ' + failure;
+    // What the reading found damaged is told as such, with the road out.
+    if (const DamagedCrewMember* damaged = Data::FindDamagedPilot(name)) text = damaged->Text();
     ErrorDescriptions::RaiseError(KytErrorCode::General, text);
 }
 
