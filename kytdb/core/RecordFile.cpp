@@ -121,9 +121,11 @@ void RecordFile::EnsureExists() const {
 }
 
 int32_t RecordFile::Count() const {
-    const QFileInfo info(m_path);
-    if (!info.isFile()) return 0;
-    return static_cast<int32_t>(info.size() / m_length);
+    // One look of the system's at the path: every write asks it, and a QFileInfo made for it costs more than the
+    // record's own work in memory.
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<int32_t>(info.st_size / m_length);
 }
 
 QByteArray RecordFile::Read(int32_t recordNumber) const {
