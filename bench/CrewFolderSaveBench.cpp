@@ -17,6 +17,7 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -49,6 +50,8 @@ QString FolderCopy(const QString& benchmark, int crew) {
     if (copies.empty()) qAddPostRoutine([] { copies.clear(); });
     const QString key = benchmark + QLatin1Char('/') + QString::number(crew);
     if (const auto found = copies.find(key); found != copies.end()) return found->second->dir.path();
+    // A copy whose crew member is opened as the main window opens them, after the folder, takes no lock here.
+    const bool heldFromCopy = !benchmark.endsWith(QStringLiteral("-shown"));
     auto copy = std::make_unique<Copy>();
     const QString source = CrewFolderGenerator::Folder(kGeneratedCrew, kYears);
     QStringList kept;
@@ -59,8 +62,10 @@ QString FolderCopy(const QString& benchmark, int crew) {
         if (name.startsWith(QStringLiteral("Crew")) && !keptFile) continue;
         QFile::copy(source + QLatin1Char('/') + name, copy->dir.path() + QLatin1Char('/') + name);
     }
-    copy->lock = std::make_unique<CrewMemberLock>(copy->dir.path(), CrewFolderGenerator::CrewName(0));
-    copy->lock->TryAcquire();
+    if (heldFromCopy) {
+        copy->lock = std::make_unique<CrewMemberLock>(copy->dir.path(), CrewFolderGenerator::CrewName(0));
+        copy->lock->TryAcquire();
+    }
     return copies.emplace(key, std::move(copy)).first->second->dir.path();
 }
 
@@ -140,6 +145,25 @@ BENCHMARK(BM_CrewFolder_RefreshAndSaveNewDay)
     ->Arg(kGeneratedCrew)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
+
+// The save alone with the crew member's lock held, as every save of a program that shows the crew member is made: the
+// folder opened first, then the crew member opened as the main window opens them (their lock taken, and their files
+// found under it to be those the crew list was read from), then their days saved. KYT_BENCH_SAVES sets the number of
+// saves (20,000), so that two runs of different counts give what one save costs in system calls.
+void BM_CrewFolder_SaveDayShown(benchmark::State& state) {
+    CrewFolder folder(QStringLiteral("save-shown"), static_cast<int>(state.range(0)));
+    CrewMemberLock window(Data::GetDataDirectory(), CrewFolderGenerator::CrewName(0));
+    window.TryAcquire();
+    Data::RefuseChangedPilot(CrewFolderGenerator::CrewName(0));
+    int64_t step = 0;
+    for (auto _ : state) folder.SaveDay(++step);
+}
+BENCHMARK(BM_CrewFolder_SaveDayShown)
+    ->Arg(1)
+    ->Arg(kGeneratedCrew)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(qEnvironmentVariableIntValue("KYT_BENCH_SAVES") > 0 ? qEnvironmentVariableIntValue("KYT_BENCH_SAVES")
+                                                                     : 20000);
 
 // The save alone, as the library's own users make it: every write of it passes the write gate.
 void BM_CrewFolder_SaveDay(benchmark::State& state) {

@@ -148,6 +148,8 @@ QString TargetName(const QString& name, const QString& folder, std::unique_ptr<k
         Main_Interact::TellCrewMemberInUse(*lock);
         return QString();
     }
+    // Their password is asked of the files under the lock, never of a crew member the list had before.
+    if (!RefusedChange::StillAsRead(target)) return QString();
     return MayReplace(pilots->Item(target), folder) ? target : QString();
 }
 

@@ -3,8 +3,10 @@
 #include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SharedFilesLock.h"
@@ -26,6 +28,12 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
                               "share that is not mounted read-only.");
     }
     if (reason.contains(kytdb::SharedFilesLock::BusyText())) return kytdb::SharedFilesLock::BusyText();
+    // Another program changed the crew member since this one read them: the library has read the list again.
+    for (const QString& name : crewNames) {
+        for (const QString& changed : {kytdb::CrewViewCheck::ChangedText(name), kytdb::Data::PilotGoneText(name)}) {
+            if (reason.contains(changed)) return changed;
+        }
+    }
     return QString();
 }
 
@@ -51,6 +59,16 @@ QString HeldElsewhereText(const kytdb::CrewMemberLock& lock, const QString& fold
                    ": a package import there is bringing in their data. Please try again once it has ended.");
     }
     return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
+}
+
+bool StillAsRead(const QString& name) {
+    try {
+        kytdb::Data::RefuseChangedPilot(name);
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(error.Description(), kytExclamation);
+        return false;
+    }
+    return true;
 }
 
 bool MayGoOn(const QStringList& crewNames, const QString& title) {

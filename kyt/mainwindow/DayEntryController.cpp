@@ -4,6 +4,7 @@
 
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
+#include "kyt/app/RefusedChange.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/panes/IDutyTimesPane.h"
@@ -152,6 +153,9 @@ bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool 
     auto pilot = MKyt::GetDatabase().Pilots()->Item(name);
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     if (!TakeCrewLock(name, lock)) return false;
+    // The password asked and the days shown are of the files under the lock: a crew member another program changed
+    // or made again under the name since the list was read is refused, and the list read again.
+    if (!RefusedChange::StillAsRead(name)) return false;
     if (!skipPassword && !AuthorizePrincipal(pilot)) return false;
     // The flag counts only when this call showed the window; otherwise the crew member's own notifications tell,
     // never a flag left by another crew member's window.

@@ -567,6 +567,8 @@ void frmPilotSum::DeleteSelectedPilot() {
                                  error.Description(),
                              kytCritical, QStringLiteral("Error"));
         }
+        // A crew member another program changed since the list was filled is shown as the library now holds them.
+        RefreshList();
         return;
     }
     grdPilotSum->RemoveRow(row);
@@ -649,6 +651,8 @@ bool frmPilotSum::RenamePilot(const QString& oldName, const QString& newName) {
                 QStringLiteral("An unexpected error occurred while copying the file.\r") + error.Description(),
                 kytCritical);
         }
+        // Once the grid has closed the refused edit: the list as the library now holds it.
+        QTimer::singleShot(0, this, [this] { RefreshList(); });
         return false;
     }
     return true;

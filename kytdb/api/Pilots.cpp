@@ -81,6 +81,8 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     if (!objPilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(objPilot->Name()));
     TakeForChange(lock);
+    // Only the crew member this program read: not one another program made under the name since.
+    Data::RefuseChangedPilot(objPilot->Name());
     Data::DeletePilot(objPilot->Name());
     return true;
 }
@@ -93,15 +95,16 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     // A program that makes or opens a crew member of the new name meanwhile would meet the files coming in.
     CrewMemberLock newLock(Data::GetDataDirectory(), strNewName);
     TakeForChange(newLock);
+    Data::RefuseChangedPilot(oldName);
     if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
                                                                  QStringLiteral("' in '") + Data::GetDataDirectory() +
                                                                  QStringLiteral("': ") + reason);
     }
-    newLock.Release();
-    lock.Release();
-    CrewMemberLock::FollowRename(Data::GetDataDirectory(), oldName, strNewName);
+    // A window of this program that shows the crew member goes on holding them under the new name, whose lock was
+    // taken before the files moved: no other program can take them in between.
+    CrewMemberLock::CarryOverRename(Data::GetDataDirectory(), oldName, newLock);
     Data::RefreshDatabase();
 }
 

@@ -80,6 +80,14 @@ bool FileStamp::Matches(const FileStamp& other) const {
            m_size == other.m_size && m_modifiedNs == other.m_modifiedNs && m_changedNs == other.m_changedNs;
 }
 
+bool FileStamp::SameFile(const FileStamp& other) const {
+    return m_present && other.m_present && m_device == other.m_device && m_inode == other.m_inode;
+}
+
+bool FileStamp::SameContents(const FileStamp& other) const {
+    return SameFile(other) && m_size == other.m_size && m_modifiedNs == other.m_modifiedNs;
+}
+
 bool FileStamp::Settled() const {
     return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs - kSettleNs;
 }

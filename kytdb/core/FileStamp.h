@@ -28,6 +28,11 @@ public:
     int64_t Size() const { return m_size; }
     // Empty stamps are never equal, so a copy whose stamp was lost is read again.
     bool Matches(const FileStamp& other) const;
+    // Whether both stamps are of one file (device and number), whatever was done to it since.
+    bool SameFile(const FileStamp& other) const;
+    // Whether both are of one file with the same contents as far as its length and the time its contents last
+    // changed tell: what a change of its mode, owner or names alone leaves (those move the change time) matches.
+    bool SameContents(const FileStamp& other) const;
     // Whether the file's last change lay far enough before the stamp was taken that any later change must show
     // in its times. The system keeps a file's times in ticks of its clock (and some file systems in seconds), so
     // a change made just after the stamp, within the tick of the change before it, could leave every part of

@@ -55,7 +55,7 @@ std::atomic<int64_t> g_syncedWrites{0};
 // never through a link.
 class OpenFile {
 public:
-    OpenFile(const QString& path, int flags) : m_fd(SafeFile::OpenForWriting(path, flags)) {}
+    OpenFile(const QString& path, int flags) : m_fd(SafeFile::OpenForWriting(path, flags, m_info)) {}
     ~OpenFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -64,8 +64,12 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     int Handle() const { return m_fd; }
+    // What the open's look at the file found (its length, its number of names): nothing else changes them while
+    // the crew member's lock, or the write's own, is held.
+    const struct stat& Info() const { return m_info; }
 
 private:
+    struct stat m_info {};
     int m_fd;
 };
 
@@ -117,9 +121,11 @@ void RecordFile::EnsureExists() const {
 }
 
 int32_t RecordFile::Count() const {
-    const QFileInfo info(m_path);
-    if (!info.isFile()) return 0;
-    return static_cast<int32_t>(info.size() / m_length);
+    // One look of the system's at the path: every write asks it, and a QFileInfo made for it costs more than the
+    // record's own work in memory.
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<int32_t>(info.st_size / m_length);
 }
 
 QByteArray RecordFile::Read(int32_t recordNumber) const {
@@ -194,8 +200,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
     }
     const OpenFile file(m_path, O_RDWR | O_CREAT);
     if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
-    struct stat before {};
-    if (::fstat(file.Handle(), &before) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    const struct stat& before = file.Info();
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
     if (before.st_nlink > 1) return WriteCopy(file.Handle(), before.st_size, offset, record);
     const bool grows = offset + m_length > before.st_size;
@@ -258,8 +263,7 @@ void RecordFile::Truncate(int32_t count) const {
     const OpenFile file(m_path, O_RDWR);
     if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
     const qint64 length = static_cast<qint64>(count) * m_length;
-    struct stat info {};
-    if (::fstat(file.Handle(), &info) != 0) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    const struct stat& info = file.Info();
     if (info.st_nlink > 1) return WriteCopy(file.Handle(), std::min<qint64>(length, info.st_size), length, {});
     if (!CutBack(file.Handle(), static_cast<off_t>(length)) || !SyncData(file.Handle()))
         RaiseWriteError(SafeFile::FailureReason(m_path, errno));

@@ -254,19 +254,24 @@ QString LinkRefusal(const QString& path) {
 }
 
 int OpenForWriting(const QString& path, int flags) {
+    struct stat info {};
+    return OpenForWriting(path, flags, info);
+}
+
+int OpenForWriting(const QString& path, int flags, struct stat& info) {
     // Refused as the system refuses a file this user may not write; FailureReason tells the gate's reason.
     if ((flags & O_ACCMODE) != O_RDONLY && !WriteGate::Refusal(path).isEmpty()) {
         errno = EACCES;
         return -1;
     }
     // Only a regular file is opened, without waiting: a FIFO at the name would hold the program for ever.
-    if ((flags & O_CREAT) == 0) return EntryKind::OpenRegular(path, flags | O_NOFOLLOW);
-    if ((flags & O_EXCL) != 0) return Created(EntryKind::OpenRegular(path, flags | O_NOFOLLOW), path);
+    if ((flags & O_CREAT) == 0) return EntryKind::OpenRegular(path, flags | O_NOFOLLOW, info);
+    if ((flags & O_EXCL) != 0) return Created(EntryKind::OpenRegular(path, flags | O_NOFOLLOW, info), path);
     // The file that is there is opened as it is; only one made here is given the access a shared folder asks for.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int fd = EntryKind::OpenRegular(path, (flags & ~O_CREAT) | O_NOFOLLOW);
+        const int fd = EntryKind::OpenRegular(path, (flags & ~O_CREAT) | O_NOFOLLOW, info);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = EntryKind::OpenRegular(path, flags | O_EXCL | O_NOFOLLOW);
+        const int made = EntryKind::OpenRegular(path, flags | O_EXCL | O_NOFOLLOW, info);
         if (made >= 0 || errno != EEXIST) return Created(made, path);
     }
     return -1;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+struct stat;
+
 // The library's writes of files: whole-file rewrites that a crash cannot leave half done (the bytes go to a
 // temporary file of the library's own making in the same folder, are flushed to disk, and replace the old file by
 // rename; then the folder itself is synced), and the rule every write keeps: a file whose name is a symbolic link is
@@ -11,6 +13,7 @@
 // file) must not make the library change what it points to, so such a file is refused for every write, in place or
 // whole, and no new file is made through a dangling one. Only the path's last part counts: the folder may itself be
 // reached through a link. Reading through a link stays allowed, and removing or renaming a link changes only the link.
+
 namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
@@ -29,6 +32,9 @@ QString LinkRefusal(const QString& path);
 // refuses). A file it makes (O_CREAT) gets what a folder its group shares asks for (SharedFolderMode); one that is
 // there is opened as it is.
 int OpenForWriting(const QString& path, int flags);
+// The same, with what the open's own look at the file found in `info` (its length and number of names), so that the
+// caller need not look again.
+int OpenForWriting(const QString& path, int flags, struct stat& info);
 
 // What to give as the reason of a write of `path` that failed with the system's error `failure`: the link refusal
 // when the path is a link, the WriteGate's reason when it refuses the file, else the system's text.

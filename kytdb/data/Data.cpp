@@ -30,6 +30,7 @@
 #include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/CrewWriteHold.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DefaultTotals.h"
@@ -159,6 +160,8 @@ void AddMadePilot(NewCrewFiles& making, const QString& storedName, const std::fu
     try {
         // Under the making's hold of the name: the new crew member's files are made at the current data version.
         ReadPilotFilesOnce(storedName, pilots.back(), true, CrewFileStamps::Of(storedName));
+        // Made and read under the making's hold of the name: what it writes until the hold ends is this program's own.
+        pilots.back().CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(GetDataDirectory(), storedName));
         if (beforeCommit) beforeCommit();
         making.Commit();
     } catch (...) {
@@ -526,7 +529,9 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     // until the stamps before and after one reading agree, as a backup reads its source.
     // Under this program's own hold of their lock no other program changes them: one reading is of one moment, and
     // the damaged look made under the hold stands.
-    const quint64 hold = HoldOf(name);
+    const CrewMemberLock::HoldMark mark = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(GetDataDirectory(), name));
+    const std::shared_ptr<const quint64> held = mark.lock();
+    const quint64 hold = held ? *held : 0;
     constexpr int kReadings = 4;
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
@@ -572,6 +577,8 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
             SetupOptionsCache::Forget(name);
         } else if (hold != 0) {
             LookedUnderHold().insert(name, hold);
+            // Read under the hold: the entry is what the files hold until it ends (CrewViewCheck).
+            entry.CheckedUnder = mark;
         }
         return damaged;
     }
@@ -898,6 +905,8 @@ void WriteUpgradesInMemory(const QString& storedName) {
     SetupOptionsCache::Forget(storedName);
     PilotTableEntry upgraded;
     ReadPilotFilesOnce(storedName, upgraded, true, CrewFileStamps::Of(storedName));
+    // Read and written under the hold the files were found as read under: what it wrote is this program's own.
+    upgraded.CheckedUnder = entry.CheckedUnder;
     entry = std::move(upgraded);
 }
 
@@ -915,7 +924,8 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
     if (const int16_t index = FindPilotIndex(name); index != 0) {
         const QString storedName = GetPilotEntry(index).Name;
         RefuseNameKeptForChange(storedName);
-        RefuseGonePilot(storedName);
+        // Under the crew member's lock, the settings (the password among them) only of the files they were read from.
+        const CrewWriteHold hold = HoldPilotForSave(storedName);
         WritePilotSettings(storedName, password);
         return;
     }
@@ -1014,22 +1024,36 @@ void RefuseGonePilot(const QString& storedName) {
 
 namespace {
 
-// Looks for the crew member's files at the first save under each hold of their lock by this program; later saves
-// under the same hold cost no look at the disk.
-void RefuseGonePilotOncePerHold(const QString& storedName) {
-    thread_local QHash<QString, quint64> lookedUnder;
-    const QString lockPath = CrewMemberLock::PathOf(GetDataDirectory(), storedName);
-    const quint64 hold = CrewMemberLock::HoldNumberAt(lockPath);
-    if (hold != 0 && lookedUnder.value(lockPath) == hold) return;
-    RefuseGonePilot(storedName);
-    if (hold != 0) lookedUnder.insert(lockPath, hold);
+// The table read again after a change was refused for what another program did to a crew member meanwhile, so that
+// the user tries again on what the files now hold.
+QString RereadAfterRefusal() {
+    try {
+        RefreshDatabase();
+    } catch (const KytError& error) {
+        return error.Description();
+    }
+    return {};
 }
 
+[[maybe_unused]] const bool kRereadInstalled = [] {
+    CrewViewCheck::SetReread(&RereadAfterRefusal);
+    return true;
+}();
+
 }  // namespace
+
+void RefuseChangedPilot(const QString& name) {
+    if (const int16_t index = FindPilotIndex(name); index != 0) CrewViewCheck::RefuseChanged(GetPilotEntry(index).Name);
+}
 
 CrewWriteHold HoldPilotForSave(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) return {};
+    // Held since the files were found as read: nobody else can have changed them, and nothing is asked of the disk.
+    if (CrewViewCheck::HeldSinceChecked(GetPilotEntry(index))) {
+        if (GetPilotEntry(index).UpgradesInMemory) WriteUpgradesInMemory(GetPilotEntry(index).Name);
+        return {};
+    }
     // A copy: a refusal reads the crew table again.
     const QString storedName = GetPilotEntry(index).Name;
     // Their files are read from where a change cut short left them: whatever file a save would write first, the
@@ -1041,15 +1065,9 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
                                                          "finished yet: this program only views their files until "
                                                          "another program finishes it."));
     }
-    CrewWriteHold hold(GetDataDirectory(), storedName);
-    // Another program renames or deletes a crew member only under their lock: one look under the lock just taken,
-    // or at the first save under a hold of this program (taken after a rename it has not read yet, it would make
-    // files under the name the crew member had), stays true while the hold lasts.
-    if (!hold.HeldBefore()) {
-        RefuseGonePilot(storedName);
-    } else {
-        RefuseGonePilotOncePerHold(storedName);
-    }
+    // Under the lock (this program's own, or one taken for the save), the files under the name are those the table
+    // was read from, else the save is refused and the table read again (CrewViewCheck).
+    CrewWriteHold hold = CrewWriteHold::ForSaveOf(storedName);
     WriteUpgradesInMemory(storedName);
     return hold;
 }

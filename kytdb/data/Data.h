@@ -94,13 +94,19 @@ void RefuseNameKeptForChange(const QString& name);
 // they were read (error 1, "'<name>' was renamed or deleted in another program."), after reading the crew table
 // again, so that nothing is made under the name they had. Only the making of a crew member makes their files.
 void RefuseGonePilot(const QString& storedName);
+// Under the crew member's lock, which the caller holds: refuses (error 1) a crew member of the table by that name (any
+// letter case) whose files are not those the table was read from, after reading the table again
+// (CrewViewCheck::RefuseChanged). Every change, delete and opening of a crew member passes here, or through
+// HoldPilotForSave, once their lock is held.
+void RefuseChangedPilot(const QString& name);
 // Refuses a new name (error 11) whose day file another program made since this one read the folder, after reading
 // the crew table again.
 void RefuseNameMadeElsewhere(const QString& name);
 // Holds the crew member of the table by that name (in any letter case) for a save made through the library's objects
 // (a day, a remark, an aircraft type, the hours brought forward, an upgrade): the program's own lock where it shows
 // them, else one taken until the hold ends (CrewWriteHold; refused while another program holds them). Under it,
-// RefuseGonePilot: a program that read the table before another program renamed or deleted them learns it there. A
+// RefuseChangedPilot: a program that read the table before another program changed, renamed, deleted or made them
+// again learns it there; where this program has held them since, nothing is looked at. A
 // crew member shown as before a change another program finishes (ShownBeforeChange) is refused (error 1), as their
 // files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before.
 [[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name);

@@ -10,6 +10,7 @@
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/LogbookPendingDays.h"
@@ -155,8 +156,8 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
     if (lock->HeldElsewhere()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, lock->RefusalText());
     }
-    // Under the lock, which a rename or a delete in another program takes too.
-    RefuseGonePilot(pilot.Name);
+    // Under the lock, which a rename, a delete or a save in another program takes too.
+    CrewViewCheck::RefuseChanged(pilot.Name);
     CompleteHeldLogbookChange(pilot);
     return pilot.Logbook;
 }

@@ -50,20 +50,44 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
 FileStamp CrewFileStamps::OfExtension(const QString& extension) const {
     const auto fileTypes = NewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= m_stamps.size(); ++i) {
-        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0) return m_stamps[static_cast<size_t>(i - 1)];
+        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0)
+            return m_stamps[static_cast<size_t>(i - 1)];
     }
     return {};
 }
 
+CrewFileStamps CrewFileStamps::With(const QString& extension, const FileStamp& stamp) const {
+    CrewFileStamps changed = *this;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= changed.m_stamps.size(); ++i) {
+        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0)
+            changed.m_stamps[static_cast<size_t>(i - 1)] = stamp;
+    }
+    return changed;
+}
+
 bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
+    return EachFile(later, &FileStamp::Matches);
+}
+
+bool CrewFileStamps::SameContents(const CrewFileStamps& later) const {
+    return EachFile(later, &FileStamp::SameContents);
+}
+
+bool CrewFileStamps::EachFile(const CrewFileStamps& later, bool (FileStamp::*same)(const FileStamp&) const) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         const FileStamp& before = m_stamps[i];
         const FileStamp& after = later.m_stamps[i];
         if (before.IsEmpty() != after.IsEmpty()) return false;
-        if (!before.IsEmpty() && !before.Matches(after)) return false;
+        if (!before.IsEmpty() && !(before.*same)(after)) return false;
     }
     return true;
+}
+
+bool CrewFileStamps::SameDayFile(const CrewFileStamps& later) const {
+    const QString day = QStringLiteral(".60D");
+    return OfExtension(day).SameFile(later.OfExtension(day));
 }
 
 }  // namespace kytdb

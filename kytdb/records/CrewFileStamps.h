@@ -26,10 +26,25 @@ public:
     // times or the same file unchanged. A reading between them read the files as of one moment.
     bool Agree(const CrewFileStamps& later) const;
 
+    // Whether the files stamped later are those these stamps were taken of, with the same contents
+    // (FileStamp::SameContents): each file missing both times or the same file, of the same length and last written
+    // at the same time. A change of a file's mode or names alone is no change of what was read from it.
+    bool SameContents(const CrewFileStamps& later) const;
+    // Whether the day file stamped later is the one these stamps were taken of (FileStamp::SameFile): the same crew
+    // member, whatever was written to their files since; a day file made anew (another crew member made under the
+    // name) is not.
+    bool SameDayFile(const CrewFileStamps& later) const;
+
+    // The same stamps with the one of the file of that extension replaced.
+    CrewFileStamps With(const QString& extension, const FileStamp& stamp) const;
+
     // The stamp of the file of that extension (of FileTypes); an empty stamp for another, or for a set never taken.
     FileStamp OfExtension(const QString& extension) const;
 
 private:
+    // Each file missing in both sets, or present in both and the same as `same` compares them.
+    bool EachFile(const CrewFileStamps& later, bool (FileStamp::*same)(const FileStamp&) const) const;
+
     std::vector<FileStamp> m_stamps;
 };
 

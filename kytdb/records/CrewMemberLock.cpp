@@ -45,6 +45,8 @@ QString LockPath(const QString& folder, const QString& name) {
     return known.Get({folder, name}, [&] { return MakeLockPath(folder, name); });
 }
 
+CrewMemberLock::BeforeRelease g_beforeRelease = nullptr;
+
 CrewMemberLock* HolderInThisProgram(const QString& path) {
     QMutexLocker locker(&Held().mutex);
     return Held().byPath.value(path, nullptr);
@@ -124,7 +126,7 @@ bool CrewMemberLock::TryAcquire() {
     if (state != LockFile::State::Held) return Refused(state, lock->HeldBy(), lock->Problem());
     m_lock = std::move(lock);
     static std::atomic<quint64> holds{0};
-    m_holdNumber = ++holds;
+    m_hold = std::make_shared<const quint64>(++holds);
     {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.insert(m_path, this);
@@ -144,12 +146,13 @@ bool CrewMemberLock::Look() {
 
 void CrewMemberLock::Release() {
     if (!IsHeld()) return;
+    if (g_beforeRelease) g_beforeRelease(*this);
     {
         QMutexLocker locker(&Held().mutex);
         Held().byPath.remove(m_path);
     }
     m_lock.reset();
-    m_holdNumber = 0;
+    m_hold.reset();
 }
 
 bool CrewMemberLock::IsHeld() const {
@@ -183,7 +186,17 @@ QString CrewMemberLock::PathOf(const QString& folder, const QString& name) {
 quint64 CrewMemberLock::HoldNumberAt(const QString& lockPath) {
     QMutexLocker locker(&Held().mutex);
     const CrewMemberLock* holder = Held().byPath.value(lockPath, nullptr);
-    return holder ? holder->m_holdNumber : 0;
+    return holder && holder->m_hold ? *holder->m_hold : 0;
+}
+
+CrewMemberLock::HoldMark CrewMemberLock::HoldAt(const QString& lockPath) {
+    QMutexLocker locker(&Held().mutex);
+    const CrewMemberLock* holder = Held().byPath.value(lockPath, nullptr);
+    return holder ? holder->m_hold : HoldMark();
+}
+
+void CrewMemberLock::SetBeforeRelease(BeforeRelease hook) {
+    g_beforeRelease = hook;
 }
 
 QString CrewMemberLock::OtherFinisher() const {
@@ -196,13 +209,24 @@ QString CrewMemberLock::OtherFinisher() const {
     return HeldByText() + QStringLiteral("; the program on the computer '") + m_holder.host + u'\'';
 }
 
-void CrewMemberLock::FollowRename(const QString& folder, const QString& oldName, const QString& newName) {
+void CrewMemberLock::CarryOverRename(const QString& folder, const QString& oldName, CrewMemberLock& newLock) {
     CrewMemberLock* holder = HolderInThisProgram(LockPath(folder, oldName));
-    if (!holder) return;
-    holder->Release();
-    holder->m_name = newName;
-    holder->m_path = LockPath(folder, newName);
-    holder->TryAcquire();
+    if (!holder || holder == &newLock) return;
+    // Both spellings meet one lock file (a change of letter case): the hold goes on as it is.
+    if (holder->m_path == newLock.m_path) {
+        holder->m_name = newLock.m_name;
+        return;
+    }
+    if (!newLock.IsHeld()) return;
+    // The two objects trade their holds: the holder goes on with the new name's, taken before the files moved, and
+    // the old name's is let go with `newLock`.
+    QMutexLocker locker(&Held().mutex);
+    std::swap(holder->m_lock, newLock.m_lock);
+    std::swap(holder->m_hold, newLock.m_hold);
+    std::swap(holder->m_path, newLock.m_path);
+    std::swap(holder->m_name, newLock.m_name);
+    Held().byPath.insert(holder->m_path, holder);
+    Held().byPath.insert(newLock.m_path, &newLock);
 }
 
 }  // namespace kytdb

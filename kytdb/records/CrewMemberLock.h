@@ -41,7 +41,7 @@ public:
     QString RefusalText() const;
     void Release();
     bool IsHeld() const;
-    // The crew member's name, the new one after a rename that FollowRename carried the lock over.
+    // The crew member's name, the new one after a rename that CarryOverRename carried the hold over.
     QString Name() const { return m_name; }
     // Another lock object of this program holds it: the program itself works on the crew member.
     bool HeldByThisProgram() const;
@@ -71,8 +71,23 @@ public:
     // does not hold it: no other program changes the crew member's files or names while one hold lasts, so what a
     // look at the folder found under it stays true until the hold ends.
     static quint64 HoldNumberAt(const QString& lockPath);
-    // A renamed crew member's lock, where this program holds it, is taken again under the new name.
-    static void FollowRename(const QString& folder, const QString& oldName, const QString& newName);
+    // This object's hold while it lasts: a reference that expires when the hold ends, so that what was found under
+    // it can be kept with it and trusted without asking the disk or this program's table of locks again. Empty where
+    // nothing is held.
+    using HoldMark = std::weak_ptr<const quint64>;
+    HoldMark Hold() const { return m_hold; }
+    // The same of the hold of this program's lock object that holds the lock at `lockPath`, if any.
+    static HoldMark HoldAt(const QString& lockPath);
+    // After a rename of a crew member's files from `oldName` to the name of `newLock` (held by it, or by this program
+    // already where both names meet one lock file, as a change of letter case does): the lock object of this program
+    // that held the old name holds the new one from here on, taken over from `newLock` without a moment in which
+    // neither is held, and `newLock` holds the old one until it is let go.
+    static void CarryOverRename(const QString& folder, const QString& oldName, CrewMemberLock& newLock);
+    // Called with a lock object that is about to let its hold go, while it still holds it, so that what the holder
+    // knows of the files as they stand under it can be noted before another program may change them. One for the
+    // library.
+    using BeforeRelease = void (*)(const CrewMemberLock& releasing);
+    static void SetBeforeRelease(BeforeRelease hook);
 
 private:
     // Clears what the last asking found; false where another lock object of this program holds the lock, which is
@@ -85,7 +100,8 @@ private:
     QString m_name;
     QString m_path;
     std::unique_ptr<LockFile> m_lock;
-    quint64 m_holdNumber = 0;
+    // The hold's number, new at each taking, while it lasts (Hold).
+    std::shared_ptr<const quint64> m_hold;
     Holder m_holder;
     QString m_problem;
     // The problem is an entry at the lock's name that is no lock file (LockFile::State::NotALock).

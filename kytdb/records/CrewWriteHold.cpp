@@ -2,6 +2,7 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/DataFolder.h"
 
 namespace kytdb {
@@ -17,13 +18,17 @@ CrewWriteHold::CrewWriteHold(const QString& folder, const QString& storedName) {
 }
 
 CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name) {
-    if (Data::IsReservedPilotName(name) || !Data::PilotExists(name)) return {};
-    const QString storedName = Data::StoredPilotName(name);
+    if (Data::IsReservedPilotName(name)) return {};
+    const int16_t index = Data::FindPilotIndex(name);
+    if (index == 0) return {};
+    const PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (CrewViewCheck::HeldSinceChecked(entry)) return {};
+    // A copy: a refusal reads the table again.
+    const QString storedName = entry.Name;
     CrewWriteHold hold(Data::GetDataDirectory(), storedName);
-    // Under the lock, which a rename or a delete in another program takes too: a crew member renamed or deleted
-    // since the table was read gets no file of the name they had.
-    if (!Data::PilotFilesPresent(storedName, false))
-        ErrorDescriptions::RaiseError(KytErrorCode::General, Data::PilotGoneText(storedName));
+    // Under the lock, which a rename, a delete or a save in another program takes too: a crew member renamed,
+    // deleted, made again or changed since the table was read gets nothing of what this program read of them.
+    CrewViewCheck::RefuseChanged(storedName);
     return hold;
 }
 

@@ -20,8 +20,10 @@ public:
     // holds the crew member.
     CrewWriteHold(const QString& folder, const QString& storedName);
     // The hold for a save of the crew member of the open folder's table by that name (any letter case); an empty one
-    // for a name the table does not hold (a crew member being made holds their new name already) or a reserved one.
-    // Error 1, "'<name>' was renamed or deleted in another program.", when their day file is gone.
+    // for a name the table does not hold (a crew member being made holds their new name already) or a reserved one,
+    // and where this program has held them since their files were last found as read. Error 1 where the files under
+    // the name are not those the table was read from (CrewViewCheck::RefuseChanged): "'<name>' was renamed or deleted
+    // in another program." when their day file is gone, else "'<name>' was changed in another program: …".
     static CrewWriteHold ForSaveOf(const QString& name);
     ~CrewWriteHold();
     CrewWriteHold(CrewWriteHold&&) noexcept;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "kytdb/records/CrewFileStamps.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DayStore.h"
 #include "kytdb/records/LogbookSet.h"
 #include "kytdb/records/PilotAircraftTypeRecords.h"
@@ -20,6 +21,9 @@ struct PilotTableEntry {
     PilotAircraftTypeRecords AircraftTypes;
     // The crew member's files as they were just before the sets above were read from them.
     CrewFileStamps Stamps;
+    // This program's hold of the crew member's lock under which the files were found to be those the sets were read
+    // from, or were read (CrewViewCheck): while it lasts nobody else changes them, and saves under it look no further.
+    CrewMemberLock::HoldMark CheckedUnder;
     // The sets and settings hold upgrades of older files that only memory holds: a load writes nothing, and the
     // first save under the crew member's lock writes them (Data::HoldPilotForSave).
     bool UpgradesInMemory = false;

@@ -14,6 +14,10 @@ namespace {
 struct State {
     QString dataFolder;
     QHash<QString, std::shared_ptr<SetupOptionsAll>> byName;  // keyed by the case-folded name
+    // The name last asked for, as it was spelt, and its object: every save asks for the settings of the crew member
+    // it saves, and folding a name's letter case costs more than the rest of the look-up. Forgotten with any object.
+    QString lastName;
+    std::shared_ptr<SetupOptionsAll> last;
 };
 
 State& TheState() {
@@ -30,7 +34,7 @@ QString Key(const QString& name) {
 void SetDataFolder(const QString& folder) {
     State& state = TheState();
     // Objects of another folder never stand for this one's files.
-    if (state.dataFolder != folder) state.byName.clear();
+    if (state.dataFolder != folder) Clear();
     state.dataFolder = folder;
 }
 
@@ -40,11 +44,13 @@ QString DataFolder() {
 
 void Clear() {
     TheState().byName.clear();
+    TheState().last.reset();
 }
 
 void KeepOnly(const QStringList& names) {
     State& state = TheState();
     if (state.byName.isEmpty()) return;
+    state.last.reset();
     QSet<QString> kept;
     for (const QString& name : names) kept.insert(Key(name));
     for (auto it = state.byName.begin(); it != state.byName.end();) {
@@ -58,8 +64,13 @@ std::shared_ptr<SetupOptionsAll> Cached(const QString& name) {
 
 std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
     State& state = TheState();
+    if (state.last && name == state.lastName) return state.last;
     const auto found = state.byName.constFind(Key(name));
-    if (found != state.byName.constEnd()) return found.value();
+    if (found != state.byName.constEnd()) {
+        state.lastName = name;
+        state.last = found.value();
+        return found.value();
+    }
     // Without a folder the name would be looked up relative to the file system's root.
     if (state.dataFolder.isEmpty()) ErrorDescriptions::RaiseInvalidCall(QStringLiteral("No data folder is open"));
     auto options = std::make_shared<SetupOptionsAll>();
@@ -74,6 +85,7 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
 
 void Forget(const QString& name) {
     TheState().byName.remove(Key(name));
+    TheState().last.reset();
 }
 
 void Preload(const QStringList& names) {

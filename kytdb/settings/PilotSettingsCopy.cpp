@@ -8,6 +8,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
@@ -188,6 +189,7 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     std::vector<Target> targets;
     targets.reserve(static_cast<size_t>(stored.size()));
     QStringList skipped;
+    bool rereadTable = false;
     for (const QString& name : stored) {
         auto lock = std::make_unique<CrewMemberLock>(Data::GetDataDirectory(), name);
         if (lock->HeldElsewhere()) {
@@ -195,8 +197,14 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
             continue;
         }
         // Settings are copied only onto a crew member whose day file is there (it leaves first in a rename or a
-        // delete: a settings file written before moves with the rest), and whom no unfinished change names.
+        // delete: a settings file written before moves with the rest), whom no unfinished change names, and whose
+        // files are still those the list the user chose from was read from (not a crew member another program made
+        // under the name since).
         QString refusal = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name);
+        if (refusal.isEmpty()) {
+            refusal = CrewViewCheck::RefusalOfOther(name);
+            rereadTable = rereadTable || !refusal.isEmpty();
+        }
         if (refusal.isEmpty() && !Data::PilotFilesPresent(name, false)) refusal = Data::PilotGoneText(name);
         if (!refusal.isEmpty()) {
             skipped << refusal + QStringLiteral(" His settings were not copied.");
@@ -217,6 +225,11 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
         throw;
     }
     for (Target& target : targets) *Data::GetSetupOptions(target.name) = std::move(target.working);
+    // The list the user chose from is read again, with what was copied, once the targets' locks are let go.
+    if (rereadTable) {
+        targets.clear();
+        CrewViewCheck::Reread();
+    }
     return skipped;
 }
 

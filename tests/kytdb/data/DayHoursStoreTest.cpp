@@ -1,4 +1,5 @@
 #include "kytdb/data/DayHoursStore.h"
+#include "kytdb/records/CrewMemberLock.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,11 @@ TEST_F(DayHoursStoreTest, StoredValuesAreReadThroughTheCheckingSetters) {
 }
 
 TEST_F(DayHoursStoreTest, RefreshReadsTheDayFromTheFileWithoutTouchingTheObject) {
+    // Held as the main window holds the crew member it shows: what the test then does to the file stands for what
+    // no check under another hold would let through.
+    kytdb::CrewMemberLock shown(folder, kPilot);
+    ASSERT_TRUE(shown.TryAcquire());
+    kytdb::Data::RefuseChangedPilot(kPilot);
     auto hours = Day(kDay);
     hours->setFlightTime(1.0f);
     hours->Save(0.0);

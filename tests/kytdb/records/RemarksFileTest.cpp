@@ -1,3 +1,5 @@
+#include "kytdb/data/Data.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/RemarksFile.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,11 @@ TEST_F(RemarksFileTest, RefreshTakesAChangeMadeByAnotherProgram) {
 // of another length or of the same length, makes the save search and read the file again, so nothing the other
 // program wrote is written over.
 TEST_F(RemarksFileTest, ASaveAfterAnotherProgramChangedTheFileTakesTheFileAsItIs) {
+    // Held as the main window holds the crew member it shows: what the test then does to the file stands for what
+    // no check under another hold would let through.
+    kytdb::CrewMemberLock shown(folder, kPilot);
+    ASSERT_TRUE(shown.TryAcquire());
+    kytdb::Data::RefuseChangedPilot(kPilot);
     struct Case {
         const char* name;
         QByteArray theirs;  // the file another program leaves after our first save
@@ -164,6 +171,11 @@ TEST_F(RemarksFileTest, ASavedRemarkIsOnTheDiskWhenTheSaveReturns) {
 }
 
 TEST_F(RemarksFileTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheRemarks) {
+    // Held as the main window holds the crew member it shows: what the test then does to the file stands for what
+    // no check under another hold would let through.
+    kytdb::CrewMemberLock shown(folder, kPilot);
+    ASSERT_TRUE(shown.TryAcquire());
+    kytdb::Data::RefuseChangedPilot(kPilot);
     TheDay(kDay)->setRemarks(QStringLiteral("kept"));
     const QByteArray before = RemarksFile();
     // A folder in the file's place cannot be written, whoever runs the test, and is named as what it is.

@@ -1,3 +1,5 @@
+#include "kytdb/data/Data.h"
+#include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 
 #include <QDir>
@@ -351,6 +353,11 @@ TEST_F(PilotSettingsMappingTest, AStoredValueThatASetterRefusesFailsTheLoad) {
 }
 
 TEST_F(PilotSettingsMappingTest, AFailedWriteLeavesTheCachedRecordAsItWas) {
+    // Held as the main window holds the crew member it shows: what the test then does to the file stands for what
+    // no check under another hold would let through.
+    kytdb::CrewMemberLock shown(m_folder, QStringLiteral("Smith"));
+    ASSERT_TRUE(shown.TryAcquire());
+    kytdb::Data::RefuseChangedPilot(QStringLiteral("Smith"));
     const auto settings = Load();
     settings->setEmailAddress("changed@example.org");
     // A folder where the file was makes the replacing rename fail, even for a privileged user.

@@ -1,0 +1,99 @@
+#include "kytdb/records/CrewViewCheck.h"
+
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/records/SetupOptionsCache.h"
+
+namespace kytdb::CrewViewCheck {
+namespace {
+
+QString (*g_reread)() = nullptr;
+
+bool SameHold(const CrewMemberLock::HoldMark& mark, const CrewMemberLock::HoldMark& other) {
+    return !mark.expired() && !mark.owner_before(other) && !other.owner_before(mark);
+}
+
+// Before this program lets a crew member's lock go: what its own saves wrote under the hold is what the entry holds,
+// so the entry's stamps move on to the files as they are left; from here on another program may change them.
+void NoteFilesAsLeft(const CrewMemberLock& releasing) {
+    const int16_t index = Data::FindPilotIndex(releasing.Name());
+    if (index == 0) return;
+    PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (!SameHold(entry.CheckedUnder, releasing.Hold())) return;
+    entry.Stamps = CrewFileStamps::Of(entry.Name);
+    entry.CheckedUnder.reset();
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    CrewMemberLock::SetBeforeRelease(&NoteFilesAsLeft);
+    return true;
+}();
+
+}  // namespace
+
+QString ChangedText(const QString& name) {
+    return u'\'' + name + QStringLiteral("' was changed in another program: the crew summary is refreshed; try again");
+}
+
+bool HeldSinceChecked(const PilotTableEntry& entry) {
+    return !entry.CheckedUnder.expired();
+}
+
+namespace {
+
+// The refusal, or the empty text; `sameEnough` tells whether files that are not as read still do.
+QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnough)(const CrewFileStamps&) const) {
+    const int16_t index = Data::FindPilotIndex(storedName);
+    if (index == 0) return {};
+    PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (HeldSinceChecked(entry)) return {};
+    const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
+    // The settings object keeps the stamp of the file it read or last wrote: what this program wrote of them is its
+    // own, whichever road wrote it.
+    const QString settingsFile = SetupOptionsAll::ConfigExtension();
+    const auto settings = SetupOptionsCache::Cached(entry.Name);
+    const CrewFileStamps read = settings && settings->StandsFor(now.OfExtension(settingsFile))
+                                    ? entry.Stamps.With(settingsFile, now.OfExtension(settingsFile))
+                                    : entry.Stamps;
+    if (read.SameContents(now)) {
+        entry.CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(Data::GetDataDirectory(), entry.Name));
+        return {};
+    }
+    if (sameEnough && (read.*sameEnough)(now)) return {};
+    return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
+                                                             : ChangedText(entry.Name);
+}
+
+}  // namespace
+
+QString Refusal(const QString& storedName) {
+    return RefusalUnless(storedName, nullptr);
+}
+
+QString RefusalOfOther(const QString& storedName) {
+    return RefusalUnless(storedName, &CrewFileStamps::SameDayFile);
+}
+
+void RefuseChanged(const QString& storedName) {
+    // A copy: the caller's may be the entry's own name, which the reading replaces.
+    const QString name = storedName;
+    QString text = Refusal(name);
+    if (text.isEmpty()) return;
+    if (const QString failure = Reread(); !failure.isEmpty()) text += u' ' + failure;
+    // What the reading found damaged is told as such, with the road out.
+    if (const DamagedCrewMember* damaged = Data::FindDamagedPilot(name)) text = damaged->Text();
+    ErrorDescriptions::RaiseError(KytErrorCode::General, text);
+}
+
+QString Reread() {
+    return g_reread ? g_reread() : QString();
+}
+
+void SetReread(QString (*reread)()) {
+    g_reread = reread;
+}
+
+}  // namespace kytdb::CrewViewCheck

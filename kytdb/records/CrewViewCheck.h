@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "kytdb/records/PilotTableEntry.h"
+
+// A view is checked at every lock, never trusted across it. What this program read of a crew member (their entry of
+// the table: the records, the settings, the password) was read before it took their lock, and another program may
+// have changed, renamed or deleted them since, or made a new crew member of the same name. So every change, delete
+// and opening under the lock first compares the files under the name with those the entry was read from (their
+// identity and stamps, CrewFileStamps), and is refused where they differ: the program reads the table again and the
+// user tries again on what the files now hold. While this program holds the lock nobody else changes the files, so
+// one check stands for the whole hold (the hold is kept with the entry), and when the hold ends the entry takes the
+// stamps of what this program's own saves left.
+namespace kytdb::CrewViewCheck {
+
+// "'<name>' was changed in another program: the crew summary is refreshed; try again"
+QString ChangedText(const QString& name);
+
+// Whether this program has held the crew member's lock without a break since their files were last found to be the
+// ones the entry was read from, or were read under it: nobody else can have changed them.
+bool HeldSinceChecked(const PilotTableEntry& entry);
+
+// Under the crew member's lock, which the caller holds (or where none can be had, which refuses every write anyway):
+// why nothing of what this program read of them may be written, or the empty text. Where the files under the stored
+// name are not those their entry of the table was read from, with the contents it was read from
+// (CrewFileStamps::SameContents): PilotGoneText where their day file is gone, else ChangedText. Where they are, the
+// hold is kept with the entry. The empty text for a name the table does not hold.
+QString Refusal(const QString& storedName);
+// The same for a change that reads what it writes from the files under the lock and takes nothing of the view but
+// whom it is made to (a copy of settings onto the crew member): refused only where the day file is no longer the
+// one read (another crew member made under the name, or none there), and the hold kept with the entry only where the
+// files are also as read.
+QString RefusalOfOther(const QString& storedName);
+// The same as error 1, after the table is read again (Reread).
+void RefuseChanged(const QString& storedName);
+// Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
+QString Reread();
+
+// How the table is read again after a refusal; gives the reason where it could not be. One for the library.
+void SetReread(QString (*reread)());
+
+}  // namespace kytdb::CrewViewCheck
