@@ -67,6 +67,11 @@ void Apply(int fd, const QString& folder) {
     if (::fstat(fd, &made) == 0) Give(fd, made, in);
 }
 
+void Apply(int fd, const struct stat& made, const QString& folder) {
+    const Folder in = Of(folder);
+    if (in.shared) Give(fd, made, in);
+}
+
 void ApplyTo(const QString& path) {
     const Folder in = Of(QFileInfo(path).absolutePath());
     if (!in.shared) return;
