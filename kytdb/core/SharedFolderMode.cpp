@@ -23,6 +23,10 @@ struct Folder {
 constexpr qsizetype kMaxFoldersKept = 256;
 
 QString Key(const QString& folder) {
+    // The library's own paths are clean and absolute already: every lock taking asks.
+    if (folder.startsWith(u'/') && !folder.contains(QStringLiteral("/.")) && !folder.contains(QStringLiteral("//")) &&
+        (folder.size() == 1 || !folder.endsWith(u'/')))
+        return folder;
     return QDir::cleanPath(QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath());
 }
 

@@ -299,6 +299,12 @@ TEST_F(SharedGroupFolder, EachRefusalNamesItsTrueCauseAndALockFileHeals) {
                                             : c.told))
                 << change.toStdString() << ": " << answer.toStdString();
         }
+        // Kyt's main window opens a crew member for viewing where the lock tells a cause rather than a holder.
+        const QStringList load = Run(c.user, {QStringLiteral("load"), data, kAnn});
+        const QString crewLockAnswer = Said(load, QStringLiteral("crew-lock"));
+        EXPECT_TRUE(c.user.member ? crewLockAnswer == NotOpenable(crewLock, kUserA)
+                                  : crewLockAnswer.contains(QStringLiteral("may not write the folder")))
+            << crewLockAnswer.toStdString();
         EXPECT_EQ(kyttest::TreeBytes(data, false), before);
     }
     // Ann's owner takes her lock, and the folder's, and gives the group its access back.
