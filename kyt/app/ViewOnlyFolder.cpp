@@ -24,7 +24,8 @@ bool FileSystemRefusesLocks(const QString& folder) {
 QString StartText() {
     const QString reason = MKyt::GetDatabase().ViewOnlyReason();
     if (reason.isEmpty()) return {};
-    const QString viewing = reason + QStringLiteral(".\n\nYou can look at every crew member, but no change can be saved. ");
+    const QString viewing =
+        reason + QStringLiteral(".\n\nYou can look at every crew member, but no change can be saved. ");
     // Write access would not help there: what is missing is the file system's locks.
     if (FileSystemRefusesLocks(kytdb::Data::GetDataDirectory())) {
         return viewing + QStringLiteral(

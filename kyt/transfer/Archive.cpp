@@ -25,9 +25,9 @@
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LockFile.h"
 #include "kytdb/records/LockedWrites.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
 
 namespace kyt {
@@ -489,11 +489,11 @@ QString Archive::DestinationRefusal() const {
     const QString folder = QDir::toNativeSeparators(QDir::cleanPath(m_destination));
     if (kytdb::Data::IsDataFolder(m_destination)) return kytdb::LockedWrites::ViewOnlyFolderText(folder, failure);
     if (kytdb::LockFile::RefusesLocks(failure)) {
-        return u'\'' + folder +
-               QStringLiteral("' is on a file system that does not take the locks Kyt needs (") +
+        return u'\'' + folder + QStringLiteral("' is on a file system that does not take the locks Kyt needs (") +
                kytdb::ErrorDescriptions::SystemReason(failure) +
-               QStringLiteral("), so nothing was copied into it. Choose a folder on a local disk, or on a network "
-                              "share that carries locks.");
+               QStringLiteral(
+                   "), so nothing was copied into it. Choose a folder on a local disk, or on a network "
+                   "share that carries locks.");
     }
     return u'\'' + folder + QStringLiteral("' may not be written by this user (") +
            kytdb::ErrorDescriptions::SystemReason(failure) +

@@ -32,7 +32,8 @@ void TakeForChange(CrewMemberLock& lock) {
 // A name that is no crew member of the table and has no day file is nothing to rename or delete: refused before its
 // lock is taken, which would leave a lock file for a name that never was a crew member's.
 bool NoCrewMemberAt(const QString& storedName) {
-    return !Data::PilotExists(storedName) && !QFileInfo::exists(Data::PilotFilePath(storedName, QStringLiteral(".60D")));
+    return !Data::PilotExists(storedName) &&
+           !QFileInfo::exists(Data::PilotFilePath(storedName, QStringLiteral(".60D")));
 }
 
 }  // namespace
@@ -87,8 +88,9 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     if (!objPilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     const QString storedName = Data::StoredPilotName(objPilot->Name());
     if (NoCrewMemberAt(storedName)) {
-        ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") +
-                                                                 Data::PilotFilePath(storedName, QStringLiteral(".60D")));
+        ErrorDescriptions::RaiseFileError(
+            kytRtFileNotFound,
+            QStringLiteral("File not found: ") + Data::PilotFilePath(storedName, QStringLiteral(".60D")));
     }
     CrewMemberLock lock(Data::GetDataDirectory(), storedName);
     TakeForChange(lock);

@@ -119,7 +119,8 @@ QString UserNamed(uid_t uid) {
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return QString::fromLocal8Bit(found->pw_name);
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
     return QString::number(uid);
 }
 
@@ -175,8 +176,9 @@ QString NotOpenableText(const QString& path, int error) {
                               : QString();
     return QStringLiteral("the lock file '") + path + QStringLiteral("' may not be opened by this user (") +
            ErrorDescriptions::SystemReason(error) + QStringLiteral("): whoever may write it") + owner +
-           QStringLiteral(", or the folder's owner, can give the folder's group read and write access to it (chmod "
-                          "g+rw); a program of its owner gives it back when it next takes the lock");
+           QStringLiteral(
+               ", or the folder's owner, can give the folder's group read and write access to it (chmod "
+               "g+rw); a program of its owner gives it back when it next takes the lock");
 }
 
 QString LockCallFailedText(const QString& path, int error) {
@@ -361,8 +363,7 @@ LockFile::State LockFile::Look(const QString& path, Holder* holder, QString* pro
         return tell(State::Failed, LockCallFailedText(path, error));
     }
     struct stat info {};
-    const QString odd =
-        ::fstat(fd, &info) != 0 ? QStringLiteral("not a regular file") : OddKindOfOpen(info, path);
+    const QString odd = ::fstat(fd, &info) != 0 ? QStringLiteral("not a regular file") : OddKindOfOpen(info, path);
     if (!odd.isEmpty()) {
         ::close(fd);
         return tell(State::NotALock, ErrorDescriptions::NotALockFile(path, odd));

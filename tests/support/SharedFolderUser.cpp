@@ -52,14 +52,14 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
-#include "kytdb/settings/PilotSettings.h"
-#include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/settings/PilotSettings.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
-#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
@@ -187,9 +187,9 @@ TEST_F(SharedDataFolderTest, AFolderWhoseFileSystemRefusesLocksIsOnlyViewedWithT
         << refusal.toStdString();
     EXPECT_TRUE(LockedWrites::ViewOnlyReason(dir.path()).contains(QStringLiteral("No locks available")));
     // A rename and a delete name that cause too, not a lock file that "could not be made" though it is there.
-    for (const auto& change : std::vector<std::function<void()>>{
-             [&] { kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bea")); },
-             [&] { kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann"))); }}) {
+    for (const auto& change :
+         std::vector<std::function<void()>>{[&] { kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bea")); },
+                                            [&] { kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann"))); }}) {
         try {
             change();
             ADD_FAILURE() << "changed without a lock";

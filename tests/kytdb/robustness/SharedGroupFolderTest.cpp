@@ -120,8 +120,9 @@ QString NotOpenable(const QString& lockPath, const GroupUser& owner) {
     return QStringLiteral("the lock file '") + lockPath +
            QStringLiteral("' may not be opened by this user (Permission denied): whoever may write it (its owner '") +
            QString::number(owner.uid) +
-           QStringLiteral("'), or the folder's owner, can give the folder's group read and write access to it (chmod "
-                          "g+rw); a program of its owner gives it back when it next takes the lock");
+           QStringLiteral(
+               "'), or the folder's owner, can give the folder's group read and write access to it (chmod "
+               "g+rw); a program of its owner gives it back when it next takes the lock");
 }
 
 class SharedGroupFolder : public ::testing::Test {
@@ -248,10 +249,12 @@ TEST_F(SharedGroupFolder, ALockFileOfAnEarlierVersionIsTakenWhateverItSays) {
                 if (withRemovalLock) kyttest::WriteAll(path + QStringLiteral(".rmlock"), earlier);
             }
             const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"))
+                << load.join(u'\n').toStdString();
             EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
-            EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
-                      3000);
+            EXPECT_LT(
+                Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                3000);
         }
     }
     const QString crewLock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
@@ -294,9 +297,8 @@ TEST_F(SharedGroupFolder, EachRefusalNamesItsTrueCauseAndALockFileHeals) {
             EXPECT_TRUE(answer.startsWith(QStringLiteral("refused ")) && !answer.contains(QStringLiteral("unknown")) &&
                         !answer.contains(QStringLiteral("busy")))
                 << change.toStdString() << ": " << answer.toStdString();
-            EXPECT_TRUE(answer.contains(c.lockMode == 0600 && change == QStringLiteral("aircraft")
-                                            ? NotOpenable(folderLock, kUserA)
-                                            : c.told))
+            EXPECT_TRUE(answer.contains(
+                c.lockMode == 0600 && change == QStringLiteral("aircraft") ? NotOpenable(folderLock, kUserA) : c.told))
                 << change.toStdString() << ": " << answer.toStdString();
         }
         // Kyt's main window opens a crew member for viewing where the lock tells a cause rather than a holder.
