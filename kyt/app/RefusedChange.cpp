@@ -1,5 +1,7 @@
 #include "kyt/app/RefusedChange.h"
 
+#include "kyt/app/ViewOnlyFolder.h"
+
 #include "kyt/toolkit/DesktopIdentity.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
@@ -19,10 +21,16 @@ namespace {
 QString KnownCause(const QStringList& crewNames, const QString& reason = QString()) {
     const QString dataFolder = kytdb::Data::GetDataDirectory();
     for (const QString& name : crewNames) {
+        // A look: asking makes no lock file for a name that may never become a crew member's.
         kytdb::CrewMemberLock lock(dataFolder, name);
-        if (lock.HeldElsewhere()) return HeldElsewhereText(lock);
+        if (lock.SeenHeldElsewhere()) return HeldElsewhereText(lock);
     }
     if (const QString viewOnly = kytdb::LockedWrites::ViewOnlyReason(dataFolder); !viewOnly.isEmpty()) {
+        if (ViewOnlyFolder::FileSystemRefusesLocks(dataFolder)) {
+            return viewOnly + QStringLiteral(
+                                  ". To change crew members, keep the data folder on a local disk, or on a network "
+                                  "share that carries locks, and open it there.");
+        }
         return viewOnly + QStringLiteral(
                               ". To change crew members, use the folder as a user who may write it, on a disk or "
                               "share that is not mounted read-only.");

@@ -7,6 +7,9 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/records/DataFolder.h"
+#include "kytdb/records/LockFile.h"
+#include "kytdb/records/LockedWrites.h"
 
 namespace kyt::ViewOnlyFolder {
 
@@ -14,13 +17,25 @@ bool Viewing() {
     return !MKyt::GetDatabase().ViewOnlyReason().isEmpty();
 }
 
+bool FileSystemRefusesLocks(const QString& folder) {
+    return kytdb::LockFile::RefusesLocks(kytdb::LockedWrites::FolderLockFailure(folder));
+}
+
 QString StartText() {
     const QString reason = MKyt::GetDatabase().ViewOnlyReason();
     if (reason.isEmpty()) return {};
-    return reason + QStringLiteral(
-                        ".\n\nYou can look at every crew member, but no change can be saved. To make changes, open "
-                        "a data folder that you may write, or ask whoever looks after this folder for write access "
-                        "to it.");
+    const QString viewing =
+        reason + QStringLiteral(".\n\nYou can look at every crew member, but no change can be saved. ");
+    // Write access would not help there: what is missing is the file system's locks.
+    if (FileSystemRefusesLocks(kytdb::Data::GetDataDirectory())) {
+        return viewing + QStringLiteral(
+                             "The file system that holds this folder does not take the locks Kyt needs. To make "
+                             "changes, keep the data folder on a local disk, or on a network share that carries "
+                             "locks, and open it there.");
+    }
+    return viewing + QStringLiteral(
+                         "To make changes, open a data folder that you may write, or ask whoever looks after this "
+                         "folder for write access to it.");
 }
 
 QString WindowTitle() {

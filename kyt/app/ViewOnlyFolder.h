@@ -10,6 +10,8 @@ namespace kyt::ViewOnlyFolder {
 
 // Whether the open data folder is only viewed (KytDatabase::ViewOnlyReason).
 bool Viewing();
+// Whether the folder is only viewed because its file system takes no locks (not for want of a right to write it).
+bool FileSystemRefusesLocks(const QString& folder);
 // What the start tells: the library's reason, and what it means for the user; empty while the folder may change.
 QString StartText();
 // The title of the main window and of the crew summary: the program's title, and while it only views, saying so.

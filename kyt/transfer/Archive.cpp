@@ -12,6 +12,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
@@ -25,6 +26,8 @@
 #include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
+#include "kytdb/records/LockFile.h"
+#include "kytdb/records/LockedWrites.h"
 #include "kytdb/records/RegisterMerge.h"
 
 namespace kyt {
@@ -168,6 +171,10 @@ bool Archive::CheckPath(const QString& folder) {
 // Nothing lands before every question is answered and every disk is read: a Cancel, a failure or a kill up to then
 // leaves the destination as it was, and the landing itself is taken back whole.
 bool Archive::Run(const QStringList& colPilots) {
+    if (const QString refused = DestinationRefusal(); !refused.isEmpty()) {
+        m_observer.GeneralError(refused);
+        return false;
+    }
     if (!BeginJournal(colPilots)) return false;
     if (TransferFiles(colPilots) == Outcome::Stopped || !AskAboutRegister()) {
         StopChange(QString());
@@ -484,6 +491,25 @@ bool Archive::AskAboutRegister() {
     const ArchiveObserver::OverwriteAnswer answer = m_observer.OverwriteFile(held);
     m_keepRegister = answer == ArchiveObserver::kytSkip;
     return answer != ArchiveObserver::kytCancel;
+}
+
+// A destination this program may not write (a folder of another user, a read-only mount) or whose file system takes
+// no locks gets nothing: refused with that reason before anything is asked or read.
+QString Archive::DestinationRefusal() const {
+    const int failure = kytdb::LockedWrites::FolderLockFailure(m_destination);
+    if (failure == 0) return {};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(m_destination));
+    if (kytdb::Data::IsDataFolder(m_destination)) return kytdb::LockedWrites::ViewOnlyFolderText(folder, failure);
+    if (kytdb::LockFile::RefusesLocks(failure)) {
+        return u'\'' + folder + QStringLiteral("' is on a file system that does not take the locks Kyt needs (") +
+               kytdb::ErrorDescriptions::SystemReason(failure) +
+               QStringLiteral(
+                   "), so nothing was copied into it. Choose a folder on a local disk, or on a network "
+                   "share that carries locks.");
+    }
+    return u'\'' + folder + QStringLiteral("' may not be written by this user (") +
+           kytdb::ErrorDescriptions::SystemReason(failure) +
+           QStringLiteral("), so nothing was copied into it. Choose a folder you may write.");
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or

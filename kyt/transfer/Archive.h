@@ -86,6 +86,7 @@ private:
     void NoteOtherSpelling(const QString& file, const QString& crew);
     Outcome KeepListedFiles(const QStringList& files, const QStringList& colPilots);
     std::vector<CrewFiles> ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const;
+    QString DestinationRefusal() const;
     bool KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
                         const QStringList& files);
     QStringList NamesToRead(const CrewFiles& member) const;

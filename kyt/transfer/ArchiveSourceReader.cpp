@@ -4,6 +4,7 @@
 
 #include "kytdb/core/KytError.h"
 #include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
 
 namespace kyt {
@@ -13,10 +14,16 @@ ArchiveSourceReader::ArchiveSourceReader(const QString& folder, ReadHook hook)
 
 ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, const QStringList& names,
                                                        const QString& registerName) const {
-    kytdb::CrewMemberLock lock(m_folder, crew);
-    const bool elsewhere = lock.HeldElsewhere();
     // This program changes nothing of the folder while its own run reads it.
-    if (lock.IsHeld() || lock.HeldByThisProgram()) return ReadOnce(names, registerName);
+    if (kytdb::CrewMemberLock::HeldHere(m_folder, crew)) return ReadOnce(names, registerName);
+    // A reading shares the lock with other readers and keeps every change of the crew member off, and a user who
+    // may not write the folder can take it all the same.
+    kytdb::LockFile lock(kytdb::CrewMemberLock::PathOf(m_folder, crew));
+    const kytdb::LockFile::State state = lock.TakeShared();
+    if (state == kytdb::LockFile::State::Held) return ReadOnce(names, registerName);
+    if (state == kytdb::LockFile::State::NotALock || state == kytdb::LockFile::State::Failed)
+        return {.files = {}, .missing = {}, .aircraft = {}, .problem = lock.Problem()};
+    const bool elsewhere = state == kytdb::LockFile::State::HeldElsewhere;
     std::optional<Reading> last;
     for (int reading = 0; reading < kReadings; ++reading) {
         Reading next = ReadOnce(names, registerName);
@@ -50,7 +57,7 @@ ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& na
     if (registerName.isEmpty()) return reading;
     try {
         // A register merge of another program writes under this lock, and its logbooks' numbers with it.
-        const kytdb::SharedFilesLock shared(m_folder);
+        const kytdb::SharedFilesLock shared(m_folder, kytdb::SharedFilesLock::Use::Read);
         if (m_hook) m_hook(registerName);
         if (m_reader.KindOf(registerName) != platform::WholeFileReader::Kind::Missing)
             reading.aircraft = ReadFile(registerName, &reading.problem);

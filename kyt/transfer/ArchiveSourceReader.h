@@ -13,10 +13,12 @@
 namespace kyt {
 
 // Reads one crew member's files and the aircraft register of the folder a backup or restore comes from as one moment
-// of that folder, while other programs may be changing it. Where the crew member's lock can be had there, the files
-// are read under it and the register under the folder's lock: every change of them waits. Where it cannot (the
-// folder is read-only, or another program holds the crew member), everything is read again until two readings
-// agree, a few times at most: a logbook never comes with another moment's days or register.
+// of that folder, while other programs may be changing it. The files are read under the crew member's lock and the
+// register under the folder's, each shared with other readers (a reading needs no right to write the folder: a
+// read-only backup or another user's is read so too), so that every change of them waits. Where no lock can be had
+// (no lock file there, and none may be made; another program changing the crew member), everything is read again
+// until two readings agree, a few times at most: a logbook never comes with another moment's days or register.
+// Something at a lock's name that is no lock file, or a lock call that fails, leaves the crew member out.
 class ArchiveSourceReader {
 public:
     // What one reading brought: each file present by its name in the folder, the kinds that were missing, the

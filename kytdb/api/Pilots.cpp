@@ -29,6 +29,13 @@ void TakeForChange(CrewMemberLock& lock) {
     if (lock.HeldElsewhere()) ErrorDescriptions::RaiseError(KytErrorCode::General, lock.RefusalText());
 }
 
+// A name that is no crew member of the table and has no day file is nothing to rename or delete: refused before its
+// lock is taken, which would leave a lock file for a name that never was a crew member's.
+bool NoCrewMemberAt(const QString& storedName) {
+    return !Data::PilotExists(storedName) &&
+           !QFileInfo::exists(Data::PilotFilePath(storedName, QStringLiteral(".60D")));
+}
+
 }  // namespace
 
 QString Pilots::NewNameIsValid(const QString& strNewName) const {
@@ -37,7 +44,7 @@ QString Pilots::NewNameIsValid(const QString& strNewName) const {
 
 QString Pilots::InUseElsewhere(const QString& strName) const {
     CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(strName));
-    return lock.HeldElsewhere() ? lock.CauseText() : QString();
+    return lock.SeenHeldElsewhere() ? lock.CauseText() : QString();
 }
 
 QStringList Pilots::FilesLeftUnder(const QString& strName) const {
@@ -79,7 +86,13 @@ int32_t Pilots::Count() const {
 
 bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     if (!objPilot) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
-    CrewMemberLock lock(Data::GetDataDirectory(), Data::StoredPilotName(objPilot->Name()));
+    const QString storedName = Data::StoredPilotName(objPilot->Name());
+    if (NoCrewMemberAt(storedName)) {
+        ErrorDescriptions::RaiseFileError(
+            kytRtFileNotFound,
+            QStringLiteral("File not found: ") + Data::PilotFilePath(storedName, QStringLiteral(".60D")));
+    }
+    CrewMemberLock lock(Data::GetDataDirectory(), storedName);
     TakeForChange(lock);
     // Only the crew member this program read: not one another program made under the name since.
     Data::RefuseChangedPilot(objPilot->Name());
@@ -90,6 +103,7 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
 void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     const QString oldName = Data::StoredPilotName(strOldName);
     CheckNewName(oldName, strNewName);
+    if (NoCrewMemberAt(oldName)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, strOldName);
     CrewMemberLock lock(Data::GetDataDirectory(), oldName);
     TakeForChange(lock);
     // A program that makes or opens a crew member of the new name meanwhile would meet the files coming in.

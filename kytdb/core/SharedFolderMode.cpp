@@ -23,6 +23,10 @@ struct Folder {
 constexpr qsizetype kMaxFoldersKept = 256;
 
 QString Key(const QString& folder) {
+    // The library's own paths are clean and absolute already: every lock taking asks.
+    if (folder.startsWith(u'/') && !folder.contains(QStringLiteral("/.")) && !folder.contains(QStringLiteral("//")) &&
+        (folder.size() == 1 || !folder.endsWith(u'/')))
+        return folder;
     return QDir::cleanPath(QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath());
 }
 
@@ -65,6 +69,11 @@ void Apply(int fd, const QString& folder) {
     if (!in.shared) return;
     struct stat made {};
     if (::fstat(fd, &made) == 0) Give(fd, made, in);
+}
+
+void Apply(int fd, const struct stat& made, const QString& folder) {
+    const Folder in = Of(folder);
+    if (in.shared) Give(fd, made, in);
 }
 
 void ApplyTo(const QString& path) {

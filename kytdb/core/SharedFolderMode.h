@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QString>
 
 // A data folder may be shared by the members of a group (a folder the group may write, most often with the set-group
@@ -15,6 +17,8 @@ namespace kytdb::SharedFolderMode {
 // write that makes a file costs no look at its folder). Nothing elsewhere, nothing to an entry that is not this
 // user's, and nothing where this user may not give it the folder's group (the group it has may be everyone's).
 void Apply(int fd, const QString& folder);
+// The same with the entry's look that the caller has already made.
+void Apply(int fd, const struct stat& made, const QString& folder);
 
 // The same for an entry known by its path, which is opened without following a link (a link is left as it is).
 // A plain file with a second name is left alone: it is no longer only the file this program made.

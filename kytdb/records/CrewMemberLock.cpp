@@ -1,6 +1,7 @@
 #include "kytdb/records/CrewMemberLock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -8,6 +9,7 @@
 #include <atomic>
 
 #include "kytdb/core/BoundedMemo.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/LeftoverFiles.h"
 #include "kytdb/records/LockedWrites.h"
 
@@ -52,10 +54,16 @@ CrewMemberLock* HolderInThisProgram(const QString& path) {
     return Held().byPath.value(path, nullptr);
 }
 
-// The holder this program's own lock file names.
-CrewMemberLock::Holder ThisProgram() {
-    const QList<QByteArray> lines = LockFile::Contents().split('\n');
-    return {QString::fromUtf8(lines.value(3)), QString::fromUtf8(lines.value(4)), QString::fromUtf8(lines.value(2))};
+// Why no lock can be had in a folder where this program may make no lock file, or whose file system takes none.
+QString FolderLockProblem(const QString& lockPath, int failure) {
+    const QString reason = QStringLiteral(" (") + ErrorDescriptions::SystemReason(failure) + u')';
+    if (LockFile::RefusesLocks(failure)) {
+        return QStringLiteral("the file system of the folder does not keep the lock of the lock file '") + lockPath +
+               u'\'' + reason;
+    }
+    if (QFileInfo::exists(lockPath))
+        return QStringLiteral("this user may not write the folder of the lock file '") + lockPath + u'\'' + reason;
+    return QStringLiteral("the lock file '") + lockPath + QStringLiteral("' could not be made");
 }
 
 }  // namespace
@@ -77,6 +85,10 @@ bool CrewMemberLock::IsLockFileName(const QString& fileName) {
 
 bool CrewMemberLock::HeldElsewhere() {
     return !TryAcquire() && Refuses();
+}
+
+bool CrewMemberLock::SeenHeldElsewhere() {
+    return !Look() && Refuses();
 }
 
 bool CrewMemberLock::Refuses() const {
@@ -107,7 +119,7 @@ bool CrewMemberLock::BeginAsking() {
     m_problem.clear();
     m_notALock = false;
     if (!HolderInThisProgram(m_path)) return true;
-    m_holder = ThisProgram();
+    m_holder = LockFile::ThisProgram();
     return false;
 }
 
@@ -115,10 +127,10 @@ bool CrewMemberLock::TryAcquire() {
     if (IsHeld()) return true;
     if (!BeginAsking()) return false;
     // A folder where this program may make no lock file is only viewed, whatever lock files stand there already:
-    // a look names a living holder.
-    if (LockedWrites::FolderLockFailure(m_folder) != 0) {
-        if (!Look() && m_problem.isEmpty()) return false;
-        m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
+    // a look names a living holder, and otherwise the folder's own cause is told.
+    if (const int failure = LockedWrites::FolderLockFailure(m_folder); failure != 0) {
+        if (!Look() && (m_problem.isEmpty() || m_notALock)) return false;
+        m_problem = FolderLockProblem(m_path, failure);
         return false;
     }
     auto lock = std::make_unique<LockFile>(m_path);

@@ -32,6 +32,8 @@ public:
     // viewed (LockedWrites::FolderTakesLocks: every write is refused there all the same). True, with RefusalText,
     // where another program holds it or something at its name keeps anybody from taking it: the caller stops.
     bool HeldElsewhere();
+    // HeldElsewhere's answer from a look, for a question asked before a change: no lock file is made or taken.
+    bool SeenHeldElsewhere();
     // After a failed TryAcquire or Look: whether the caller must stop (as HeldElsewhere answers).
     bool Refuses() const;
     // Why the crew member may not be changed now: HeldByText, or "'<name>' is open for viewing only: <Problem>, so

@@ -24,13 +24,16 @@ public:
         // Something at the name is no lock file (a folder, a FIFO, a socket, a device, a link, a file with a second
         // name): a lock nobody can take. Problem names it as ErrorDescriptions::NotALockFile does.
         NotALock,
-        // The lock file is there, but this user may not open it for writing.
+        // The lock file is there, but this user may not open it for writing (a look or a shared take: for reading).
         NotWritable,
         // The file system refuses the lock itself (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL): its folder is only viewed.
         NoLocks,
         // The lock file could not be made or opened (a folder this user may not write, a read-only mount, a full
         // disk).
         NotMade,
+        // The lock call failed for another reason than a holder or a file system without locks (EIO, ENOMEM,
+        // EDEADLK, EBADF): nothing is known of the holders, so the change is refused with the system's reason.
+        Failed,
     };
 
     // The holder as its lock file names it (empty where it does not).
@@ -48,6 +51,11 @@ public:
 
     // One try, which never waits: Held, or why not. Held again while this object holds it.
     State Take();
+    // The same for a shared lock (`F_RDLCK`) of a program that only reads what the lock guards as of one moment:
+    // any number of readers hold it at once, and no writer while they do. The file is opened for reading where this
+    // user may not write it (a read-only folder, another user's backup), and is not made where it is missing and
+    // cannot be made: NotMade, and the reader reads the folder as it stands.
+    State TakeShared();
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
     const QString& Path() const { return m_path; }
@@ -67,8 +75,10 @@ public:
     // Whether a lock's error number says that the file system takes no locks at all.
     static bool RefusesLocks(int error);
 
-    // What this program writes into a lock file it holds.
+    // What this program writes into a lock file it holds: what names it (made once per program) and the time.
     static QByteArray Contents();
+    // This program as its lock files name it.
+    static Holder ThisProgram();
 
     // Tests only: called before each call of the system that Take makes, with its name ("look-old", "open", "fstat",
     // "lock", "write"), so that a test can stop a taker there; an error number it returns at "lock" stands for the
@@ -76,6 +86,9 @@ public:
     static void SetStepHook(std::function<int(const char* call)> hook);
 
 private:
+    State TakeAs(short type);
+    int OpenToTake(short type, bool* made);
+    State Opened(int fd, bool made, short type);
     State Fail(State state, int fd);
 
     QString m_path;

@@ -24,6 +24,12 @@
 //   remarks <folder> <crew> <day>...  says "remark <day> <text>" of each day
 //   look <folder> <crew>         looks at the crew member's lock without taking it, every few milliseconds, until its
 //                                standard input closes; says "looked <n>"
+//   changes <folder> <crew>      opens the folder and tries each change of the crew member and of the shared files
+//                                (remark, settings, aircraft, rename, delete), saying "<change> done" or
+//                                "<change> refused <why>" of each
+//   restore <folder> <source> <crew>  restores the crew member from the source folder into the open folder, as the
+//                                archive window does, answering yes to each question; says "event <event>" of each
+//   backup <folder> <target> <crew>  backs the crew member up from the folder into the target, as restore does
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -33,20 +39,27 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/transfer/Archive.h"
+#include "kyt/transfer/ArchiveDisks.h"
+#include "kyt/transfer/ArchiveObserver.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/data/Aircraft.h"
+#include "kytdb/data/AircraftSet.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/LockFile.h"
 #include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/settings/PilotSettings.h"
 
 namespace {
 
@@ -164,6 +177,10 @@ void SaveRemark(kytdb::KytDatabase& database, const QString& crew, int day, cons
     }
 }
 
+void SaveRemarkOrThrow(kytdb::KytDatabase& database, const QString& crew) {
+    database.Pilots()->Item(crew)->Days()->Item(kDay + 1)->setRemarks(QStringLiteral("changed"));
+}
+
 int HoldSave(const QString& folder, const QString& crew) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -235,6 +252,62 @@ int Look(const QString& folder, const QString& crew) {
     return 0;
 }
 
+void Try(const QString& change, const std::function<void()>& make) {
+    try {
+        make();
+        Say(change + QStringLiteral(" done"));
+    } catch (const kytdb::KytError& error) {
+        Say(change + QStringLiteral(" refused ") + error.Description());
+    }
+}
+
+int Changes(const QString& folder, const QString& crew) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    Try(QStringLiteral("remark"), [&] { SaveRemarkOrThrow(database, crew); });
+    Try(QStringLiteral("settings"), [&] { database.Pilots()->Item(crew)->Settings()->Save(); });
+    Try(QStringLiteral("aircraft"), [&] {
+        auto aircraft = database.Aircraft()->Add(QStringLiteral("VH-OUT"));
+        aircraft->setTheType(QStringLiteral("C172"));
+        aircraft->Save();
+    });
+    Try(QStringLiteral("rename"), [&] { database.Pilots()->Rename(crew, crew + QStringLiteral("x")); });
+    Try(QStringLiteral("delete"), [&] { database.Pilots()->Delete(database.Pilots()->Item(crew)); });
+    return 0;
+}
+
+// Every event of an archive run as a line, each question answered yes.
+class SayingObserver : public kyt::ArchiveObserver {
+public:
+    void Status(const QString&) override {}
+    OverwriteAnswer OverwriteFile(const QString&) override { return kytOverwriteAll; }
+    OverwriteAnswer OverwriteCrewMember(const QString&, const QString&) override { return kytOverwriteAll; }
+    void ErrorNoFiles() override { Say(QStringLiteral("event ErrorNoFiles")); }
+    void GeneralError(const QString& text) override { Say(QStringLiteral("event GeneralError ") + text); }
+    void FloppyDriveInaccessable() override { Say(QStringLiteral("event FloppyDriveInaccessable")); }
+    bool FloppyInsertNext() override { return false; }
+    void FileCopy(const QString&, int) override {}
+    void LocalDriveFull() override { Say(QStringLiteral("event LocalDriveFull")); }
+    void CompletedSuccessfully() override { Say(QStringLiteral("event CompletedSuccessfully")); }
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList&) override {
+        QStringList lines;
+        for (const LeftOutCrewMember& member : leftOut) lines << member.pilot + QStringLiteral(": ") + member.reason;
+        Say(QStringLiteral("event LeftOut ") + lines.join(u'|'));
+    }
+};
+
+int RunArchive(const QString& folder, const QString& other, const QString& crew, bool restoring) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    SayingObserver observer;
+    kyt::Archive archive(observer, std::make_shared<kyt::ArchiveDisks>());
+    archive.DataPath = folder;
+    archive.ArchivePath = other;
+    archive.OverwriteFiles = true;
+    archive.ArchivePilots(restoring ? kyt::Archive::kytRestore : kyt::Archive::kytArchive, {crew});
+    return 0;
+}
+
 int Seed(const QString& folder, const QStringList& crew) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -279,6 +352,9 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("look")) return Look(folder, args[2]);
         if (command == QStringLiteral("view")) return View(folder, args[2].toInt());
         if (command == QStringLiteral("remarks")) return Remarks(folder, args[2], args.mid(3));
+        if (command == QStringLiteral("changes")) return Changes(folder, args[2]);
+        if (command == QStringLiteral("restore") && args.size() == 4) return RunArchive(folder, args[2], args[3], true);
+        if (command == QStringLiteral("backup") && args.size() == 4) return RunArchive(folder, args[2], args[3], false);
     } catch (const kytdb::KytError& error) {
         Say(QStringLiteral("error ") + error.Description());
         return 5;

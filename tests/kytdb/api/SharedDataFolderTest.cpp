@@ -18,6 +18,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/WriteGate.h"
@@ -186,9 +187,79 @@ TEST_F(SharedDataFolderTest, AFolderWhoseFileSystemRefusesLocksIsOnlyViewedWithT
                 refusal.contains(QStringLiteral("No locks available")))
         << refusal.toStdString();
     EXPECT_TRUE(LockedWrites::ViewOnlyReason(dir.path()).contains(QStringLiteral("No locks available")));
-    EXPECT_THROW(kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bea")), KytError);
-    EXPECT_THROW(kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann"))), KytError);
+    // A rename and a delete name that cause too, not a lock file that "could not be made" though it is there.
+    for (const auto& change :
+         std::vector<std::function<void()>>{[&] { kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bea")); },
+                                            [&] { kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann"))); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "changed without a lock";
+        } catch (const KytError& error) {
+            EXPECT_TRUE(error.Description().contains(QStringLiteral("does not keep the lock")) &&
+                        !error.Description().contains(QStringLiteral("could not be made")))
+                << error.Description().toStdString();
+        }
+    }
     EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+}
+
+// Any answer of the lock call but "held elsewhere" or a file system without locks (an I/O error, no memory, a
+// deadlock, a bad descriptor) tells nothing of the other holders: while another program holds the shared files'
+// lock, no change of them and no save of a crew member is made, each refused with the system's reason.
+TEST_F(SharedDataFolderTest, AFailedLockCallRefusesEveryChangeWithTheSystemsReason) {
+    kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    LockFile otherProgramsChange(dir.filePath(SharedFilesLock::FileName()));
+    ASSERT_EQ(otherProgramsChange.Take(), LockFile::State::Held);
+    const auto before = kyttest::TreeBytes(dir.path(), false);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"an aircraft",
+         [&] {
+             const auto aircraft = kyt.Aircraft()->Add(QStringLiteral("VH-EIO"));
+             aircraft->setTheType(QStringLiteral("C172"));
+             aircraft->Save();
+         }},
+        {"a remark", [&] { kyt.Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(45000.0)->setRemarks("x"); }},
+    };
+    for (const int error : {EIO, ENOMEM, EDEADLK, EBADF}) {
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(error));
+            LockFile::SetStepHook([error](const char* call) { return QByteArray(call) == "lock" ? error : 0; });
+            QString refusal;
+            try {
+                change();
+            } catch (const KytError& raised) {
+                refusal = raised.Description();
+            }
+            LockFile::SetStepHook(nullptr);
+            EXPECT_TRUE(refusal.contains(ErrorDescriptions::SystemReason(error))) << refusal.toStdString();
+            EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+        }
+    }
+}
+
+// Asking about a name, and a change refused before it starts, make no lock file: only a change that writes under a
+// name leaves one.
+TEST_F(SharedDataFolderTest, OnlyAChangeThatWritesUnderANameMakesItsLockFile) {
+    kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    const auto lockFiles = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral(".*lock")}, QDir::Files | QDir::Hidden);
+    };
+    const QStringList before = lockFiles();
+    const std::vector<std::pair<const char*, std::function<void()>>> asks{
+        {"who has a bad name open", [&] { (void)kyt.Pilots()->InUseElsewhere(QStringLiteral("bad*name")); }},
+        {"who has nobody open", [&] { (void)kyt.Pilots()->InUseElsewhere(QStringLiteral("Nobody")); }},
+        {"a delete of nobody", [&] { kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Nobody"))); }},
+        {"a rename of nobody", [&] { kyt.Pilots()->Rename(QStringLiteral("Nobody"), QStringLiteral("Bea")); }},
+        {"a rename to a bad name", [&] { kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("bad*name")); }},
+    };
+    for (const auto& [what, ask] : asks) {
+        SCOPED_TRACE(what);
+        try {
+            ask();
+        } catch (const KytError&) {
+        }
+        EXPECT_EQ(lockFiles(), before);
+    }
 }
 
 TEST_F(SharedDataFolderTest, AViewedFolderIsKnownAtItsOpeningAndReadingItWritesNothing) {

@@ -145,3 +145,20 @@ TEST_F(CrewMemberLockTest, NoPatternOfTheCrewOrSharedFilesPicksUpTheLockFiles) {
 }
 
 }  // namespace
+
+// A lock of an earlier version could be held through any name of its removal lock's file: a hard link there, as any
+// entry but a file of one name, is a lock nobody can take, on a look as on a taking.
+TEST_F(CrewMemberLockTest, AHardLinkAtTheOldRemovalLockNameIsALockNobodyCanTake) {
+    const QString other = dir.filePath(QStringLiteral("other"));
+    kyttest::WriteAll(other, "x");
+    const QString removal = CrewMemberLock::PathOf(dir.path(), QStringLiteral("Ann")) + QStringLiteral(".rmlock");
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(removal).constData()), 0);
+    CrewMemberLock lock(dir.path(), QStringLiteral("Ann"));
+    EXPECT_FALSE(lock.TryAcquire());
+    EXPECT_TRUE(lock.Refuses());
+    EXPECT_TRUE(lock.Problem().contains(QStringLiteral("hard link"))) << lock.Problem().toStdString();
+    // A look at a missing lock file costs one call and finds it free; beside a lock file, the look meets the link.
+    kyttest::WriteAll(CrewMemberLock::PathOf(dir.path(), QStringLiteral("Ann")), {});
+    EXPECT_FALSE(lock.Look());
+    EXPECT_TRUE(lock.Problem().contains(QStringLiteral("hard link"))) << lock.Problem().toStdString();
+}

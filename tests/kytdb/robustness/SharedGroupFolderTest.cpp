@@ -115,6 +115,16 @@ std::string Describe(const Entry& entry) {
            std::to_string(entry.group);
 }
 
+// What a user is told of a lock file that only its owner, the user, may open.
+QString NotOpenable(const QString& lockPath, const GroupUser& owner) {
+    return QStringLiteral("the lock file '") + lockPath +
+           QStringLiteral("' may not be opened by this user (Permission denied): whoever may write it (its owner '") +
+           QString::number(owner.uid) +
+           QStringLiteral(
+               "'), or the folder's owner, can give the folder's group read and write access to it (chmod "
+               "g+rw); a program of its owner gives it back when it next takes the lock");
+}
+
 class SharedGroupFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,21 +249,131 @@ TEST_F(SharedGroupFolder, ALockFileOfAnEarlierVersionIsTakenWhateverItSays) {
                 if (withRemovalLock) kyttest::WriteAll(path + QStringLiteral(".rmlock"), earlier);
             }
             const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken")) << load.join(u'\n').toStdString();
+            EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), QStringLiteral("taken"))
+                << load.join(u'\n').toStdString();
             EXPECT_EQ(Said(load, QStringLiteral("folder-lock")), QStringLiteral("taken"));
-            EXPECT_LT(Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
-                      3000);
+            EXPECT_LT(
+                Said(load, QStringLiteral("load-ms")).toInt() + Said(load, QStringLiteral("folder-lock-ms")).toInt(),
+                3000);
         }
     }
     const QString crewLock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
     ::chown(QFile::encodeName(crewLock).constData(), kUserA.uid, kSharedGroup);
     ::chmod(QFile::encodeName(crewLock).constData(), 0644);
     const QStringList load = Run(kUserB, {QStringLiteral("load"), data, kAnn});
-    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")),
-              QStringLiteral("the lock file '") + crewLock +
-                  QStringLiteral("' may not be written by this user (Permission denied): let the folder's group write it "
-                                 "(chmod g+w), or remove it while no program has the data folder open"))
-        << load.join(u'\n').toStdString();
+    EXPECT_EQ(Said(load, QStringLiteral("crew-lock")), NotOpenable(crewLock, kUserA)) << load.join(u'\n').toStdString();
+}
+
+// Each change of the crew member and of the shared files, as another member of the group or a user outside it
+// tries it: what each refusal says. A lock file that only its owner may open (its maker killed before it gave the
+// group its access, or a umask that keeps the group out) is told as such, with what to do, never as in use by
+// nobody known; and its owner's next taking gives the group its access back. A user outside the folder's group
+// meets the reason why the folder is only viewed on every road at once, while the shared files' lock is held by
+// another program, without waiting for it.
+TEST_F(SharedGroupFolder, EachRefusalNamesItsTrueCauseAndALockFileHeals) {
+    Run(kUserA, {QStringLiteral("seed"), data, kAnn});
+    const QString crewLock = QDir(data).filePath(kytdb::CrewMemberLock::FileName(kAnn));
+    const QString folderLock = QDir(data).filePath(kytdb::SharedFilesLock::FileName());
+    const QStringList changes{"remark", "settings", "aircraft", "rename", "delete"};
+    const struct {
+        const char* what;
+        GroupUser user;
+        mode_t lockMode;
+        QString told;
+    } cases[] = {
+        {"a lock file only its owner may open", kUserB, 0600, NotOpenable(crewLock, kUserA)},
+        {"a user outside the group", kOutsider, 0660, QStringLiteral("open for viewing only")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = kyttest::TreeBytes(data, false);
+        AsUser other(kUserA, home, {QStringLiteral("hold"), data, QStringLiteral("Bob")});
+        ASSERT_EQ(other.Line(), QStringLiteral("held"));
+        // After the holder's taking, which gives the group its access back.
+        for (const QString& lock : {crewLock, folderLock}) ::chmod(QFile::encodeName(lock).constData(), c.lockMode);
+        const QStringList said = Run(c.user, {QStringLiteral("changes"), data, kAnn});
+        for (const QString& change : changes) {
+            const QString answer = Said(said, change);
+            EXPECT_TRUE(answer.startsWith(QStringLiteral("refused ")) && !answer.contains(QStringLiteral("unknown")) &&
+                        !answer.contains(QStringLiteral("busy")))
+                << change.toStdString() << ": " << answer.toStdString();
+            EXPECT_TRUE(answer.contains(
+                c.lockMode == 0600 && change == QStringLiteral("aircraft") ? NotOpenable(folderLock, kUserA) : c.told))
+                << change.toStdString() << ": " << answer.toStdString();
+        }
+        // Kyt's main window opens a crew member for viewing where the lock tells a cause rather than a holder.
+        const QStringList load = Run(c.user, {QStringLiteral("load"), data, kAnn});
+        const QString crewLockAnswer = Said(load, QStringLiteral("crew-lock"));
+        EXPECT_TRUE(c.user.member ? crewLockAnswer == NotOpenable(crewLock, kUserA)
+                                  : crewLockAnswer.contains(QStringLiteral("may not write the folder")))
+            << crewLockAnswer.toStdString();
+        EXPECT_EQ(kyttest::TreeBytes(data, false), before);
+    }
+    // Ann's owner takes her lock, and the folder's, and gives the group its access back.
+    ::chmod(QFile::encodeName(crewLock).constData(), 0600);
+    ::chmod(QFile::encodeName(folderLock).constData(), 0600);
+    AsUser(kUserA, home, {QStringLiteral("hold"), data, kAnn}).Lines();
+    for (const QString& lock : {crewLock, folderLock}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0660, 0660u) << lock.toStdString();
+    }
+    const QStringList said = Run(kUserB, {QStringLiteral("changes"), data, kAnn});
+    for (const char* change : {"remark", "settings", "aircraft"})
+        EXPECT_EQ(Said(said, QLatin1String(change)), QStringLiteral("done")) << said.join(u'\n').toStdString();
+}
+
+// A backup of Avery and Cole that another member of the group made, read-only (its files 0444, the folder 0555, as
+// on read-only media), one that root made (0755, 0644), and one whose lock files only their maker may open: another
+// user restores Avery from each into a folder without Avery, byte for byte. A backup into such a folder is refused
+// before it starts, with that reason, and changes nothing there.
+TEST_F(SharedGroupFolder, ABackupIsReadWithoutTheRightToWriteItAndABackupIntoItIsRefusedWithThatReason) {
+    const QString avery = QStringLiteral("Avery");
+    const QString cole = QStringLiteral("Cole");
+    const struct {
+        const char* what;
+        uid_t owner;
+        mode_t folderMode;
+        mode_t fileMode;
+        mode_t lockMode;
+        bool writable;
+    } cases[] = {
+        {"another member's backup, read-only", kUserA.uid, 0555, 0444, 0444, false},
+        {"root's backup", 0, 0755, 0644, 0644, false},
+        {"lock files only their maker may open", kUserA.uid, 02775, 0664, 0600, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        const QString backup = SharedFolder(QStringLiteral("backup-%1").arg(round), 02775, kUserA.uid);
+        Run(kUserA, {QStringLiteral("seed"), backup, avery, cole});
+        const QString target = SharedFolder(QStringLiteral("target-%1").arg(round), 02775);
+        Run(kUserB, {QStringLiteral("seed"), target, cole});
+        for (const QString& name : QDir(backup).entryList(QDir::Files | QDir::Hidden)) {
+            const QByteArray path = QFile::encodeName(QDir(backup).filePath(name));
+            ::chown(path.constData(), c.owner, kSharedGroup);
+            ::chmod(path.constData(), name.endsWith(QStringLiteral("lock")) ? c.lockMode : c.fileMode);
+        }
+        ::chown(QFile::encodeName(backup).constData(), c.owner, kSharedGroup);
+        ::chmod(QFile::encodeName(backup).constData(), c.folderMode);
+        const auto before = kyttest::TreeBytes(backup, false);
+        const QStringList restore = Run(kUserB, {QStringLiteral("restore"), target, backup, avery});
+        EXPECT_EQ(Said(restore, QStringLiteral("event")), QStringLiteral("CompletedSuccessfully"))
+            << restore.join(u'\n').toStdString();
+        for (const QString& name : QDir(backup).entryList({avery + QStringLiteral(".*")}, QDir::Files)) {
+            EXPECT_EQ(kyttest::ReadAll(QDir(target).filePath(name)), kyttest::ReadAll(QDir(backup).filePath(name)))
+                << name.toStdString();
+        }
+        if (!c.writable) {
+            const QStringList into = Run(kUserB, {QStringLiteral("backup"), target, backup, cole});
+            EXPECT_EQ(Said(into, QStringLiteral("event")),
+                      QStringLiteral("GeneralError '") + backup +
+                          QStringLiteral("' may not be written by this user (Permission denied), so nothing was "
+                                         "copied into it. Choose a folder you may write."));
+        }
+        EXPECT_EQ(kyttest::TreeBytes(backup, false), before);
+    }
 }
 
 TEST_F(SharedGroupFolder, AKilledUsersCutShortRenameIsFinishedByAnotherUser) {
