@@ -289,7 +289,8 @@ public:
     void FileCopy(const QString&, int) override {}
     void LocalDriveFull() override { Say(QStringLiteral("event LocalDriveFull")); }
     void CompletedSuccessfully() override { Say(QStringLiteral("event CompletedSuccessfully")); }
-    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList&) override {
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList&,
+                                  const QStringList&) override {
         QStringList lines;
         for (const LeftOutCrewMember& member : leftOut) lines << member.pilot + QStringLiteral(": ") + member.reason;
         Say(QStringLiteral("event LeftOut ") + lines.join(u'|'));
