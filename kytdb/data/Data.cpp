@@ -1043,7 +1043,14 @@ QString RereadAfterRefusal() {
 }  // namespace
 
 void RefuseChangedPilot(const QString& name) {
-    if (const int16_t index = FindPilotIndex(name); index != 0) CrewViewCheck::RefuseChanged(GetPilotEntry(index).Name);
+    const int16_t index = FindPilotIndex(name);
+    if (index == 0) return;
+    const QString storedName = GetPilotEntry(index).Name;
+    // A change of their files that another program left cut short is ended first, where this program may (it holds
+    // the lock): what it takes back is the files as read, which the check then finds; a change it may not end is
+    // refused with its own words, not as a change of the view.
+    RefuseNameKeptForChange(storedName);
+    if (const int16_t now = FindPilotIndex(storedName); now != 0) CrewViewCheck::RefuseChanged(GetPilotEntry(now).Name);
 }
 
 CrewWriteHold HoldPilotForSave(const QString& name) {

@@ -96,8 +96,9 @@ void RefuseNameKeptForChange(const QString& name);
 void RefuseGonePilot(const QString& storedName);
 // Under the crew member's lock, which the caller holds: refuses (error 1) a crew member of the table by that name (any
 // letter case) whose files are not those the table was read from, after reading the table again
-// (CrewViewCheck::RefuseChanged). Every change, delete and opening of a crew member passes here, or through
-// HoldPilotForSave, once their lock is held.
+// (CrewViewCheck::RefuseChanged); a change of their files cut short is ended first where this program may, and refuses
+// with its own text where it may not (RefuseNameKeptForChange). Every change, delete and opening of a crew member
+// passes here, or through HoldPilotForSave, once their lock is held.
 void RefuseChangedPilot(const QString& name);
 // Refuses a new name (error 11) whose day file another program made since this one read the folder, after reading
 // the crew table again.
