@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
 
     kyttest::ReplacementsOf settingsWrites(home + "/config/Kyt", "Kyt.ini");
     QStringList command = qEnvironmentVariable("KYT_FIRSTWINDOW_WRAP").split(u' ', Qt::SkipEmptyParts);
-    command << arguments[1] << data + kytbench::CrewFolderGenerator::CrewName(0) + ".60D";
+    // The automatic backup of the closing is a measurement of its own (bench/transfer).
+    command << arguments[1] << data + kytbench::CrewFolderGenerator::CrewName(0) + ".60D"
+            << "-autobackupsdisabled";
     QProcess program;
     program.setProcessEnvironment(Environment(home));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
