@@ -1,6 +1,7 @@
 #include "kyt/toolkit/FittingDateEdit.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 
 #include "kyt/toolkit/DisplayFormat.h"
@@ -23,6 +24,15 @@ int FittingDateEdit::TextRoom() const {
 }
 
 QFont FittingDateEdit::TextFont() const {
+    return WindowLook::CondensedToFit(font(), WidestDate(), TextRoom());
+}
+
+// Measuring the dates of a year shapes each of 365 texts: done once per font, locale and
+// format in the program, not at each resize or showing of each picker. Pickers live on the interface's thread only.
+QString FittingDateEdit::WidestDate() const {
+    static QHash<QString, QString> widestFor;
+    const QString measuredFor = font().key() + u'|' + locale().name() + u'|' + displayFormat();
+    if (const auto found = widestFor.constFind(measuredFor); found != widestFor.cend()) return found.value();
     // Every day of one year holds every month and weekday name, and two-digit days.
     const QFontMetrics metrics(font());
     QString widest;
@@ -32,7 +42,8 @@ QFont FittingDateEdit::TextFont() const {
         const int advance = metrics.horizontalAdvance(text);
         if (advance > widestAdvance) widest = text, widestAdvance = advance;
     }
-    return WindowLook::CondensedToFit(font(), widest, TextRoom());
+    widestFor.insert(measuredFor, widest);
+    return widest;
 }
 
 void FittingDateEdit::resizeEvent(QResizeEvent* event) {

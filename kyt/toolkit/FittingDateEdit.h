@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QFont>
+#include <QString>
 
 namespace kyt {
 
@@ -25,6 +26,8 @@ protected:
 
 private:
     void Fit();
+    // The widest date of a year in the display format at the picker's font.
+    QString WidestDate() const;
 };
 
 }  // namespace kyt

@@ -39,6 +39,22 @@ TEST(FittingDateEditTest, EveryDateFitsItsFieldCondensedOnlyWhenThePickerIsTooNa
     EXPECT_EQ(picker.findChild<QLineEdit*>()->font(), font);
 }
 
+// The widest date is measured once for a font, a locale and a format: another format is measured afresh and fits.
+TEST(FittingDateEditTest, AnotherFormatIsMeasuredAfreshAndFits) {
+    QFont font;
+    font.setPixelSize(15);
+    FittingDateEdit picker;
+    picker.setFont(font);
+    picker.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker.resize(200, 21);
+    picker.show();
+    ASSERT_EQ(picker.findChild<QLineEdit*>()->font(), font);
+    picker.setDisplayFormat(QStringLiteral("dddd dd MMMM yyyy"));
+    picker.resize(201, 21);
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Wednesday 30 September 2026")), picker.TextRoom());
+    EXPECT_LE(WidestDate(picker), picker.TextRoom());
+}
+
 // Under a locale whose short date has a two-digit year (en_AU: "d/M/yy") the box shows the whole year and takes
 // one typed in whole.
 TEST(FittingDateEditTest, AWholeYearCanBeTypedUnderALocaleWithTwoDigitYears) {
