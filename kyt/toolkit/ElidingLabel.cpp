@@ -6,13 +6,13 @@
 #include <QStyleOption>
 #include <algorithm>
 
+#include "kyt/toolkit/ListedMessage.h"
+
 namespace kyt {
 namespace {
 
 QString ListText(const QString& head, const QStringList& names, qsizetype shown) {
-    QString text = head + names.first(shown).join(QStringLiteral(", "));
-    if (shown < names.size()) text += QStringLiteral(" and %1 more").arg(names.size() - shown);
-    return text;
+    return head + ListedMessage::Names(names, shown);
 }
 
 }  // namespace

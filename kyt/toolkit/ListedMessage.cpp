@@ -15,10 +15,9 @@ void AddParagraph(QString& text, const QString& paragraph) {
 
 }  // namespace
 
-QString ListedMessage::Names(const QStringList& names) {
-    if (names.size() <= kNamesShown) return names.join(QStringLiteral(", "));
-    return names.first(kNamesShown).join(QStringLiteral(", ")) +
-           QStringLiteral(" and %1 more").arg(names.size() - kNamesShown);
+QString ListedMessage::Names(const QStringList& names, qsizetype shown) {
+    if (names.size() <= shown) return names.join(QStringLiteral(", "));
+    return names.first(shown).join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(names.size() - shown);
 }
 
 QString ListedMessage::Text() const {

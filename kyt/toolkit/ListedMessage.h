@@ -28,8 +28,8 @@ public:
     // Between two texts of the list.
     QString separator = QStringLiteral("\n");
 
-    // Names for one sentence: the first few, apart by commas, and "and 35 more".
-    static QString Names(const QStringList& names);
+    // Names for one sentence: the first few (`shown`), apart by commas, and "and 35 more".
+    static QString Names(const QStringList& names, qsizetype shown = kNamesShown);
 
     // The head, the first texts of the list, how many more there are, and the tail.
     QString Text() const;
