@@ -91,6 +91,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
     const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
+    type.Reading().RefuseOther(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
@@ -108,6 +109,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
     const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
+    type.Reading().RefuseOther(type.PilotName());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
@@ -199,8 +201,9 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
     return FlightHoursFromBroughtForward(*GetSetupOptions(pilotName)->AircraftTypesBroughtForwardHours());
 }
 
-void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours) {
+void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours, const CrewReading& read) {
     const CrewWriteHold hold = HoldPilotForSave(pilotName);
+    read.RefuseOther(pilotName);
     const auto settings = GetSetupOptions(pilotName);
     PutBroughtForwardHours(*settings, hours);
     settings->WriteOptions();

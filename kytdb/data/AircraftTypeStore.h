@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kytdb/core/PilotFlightHours.h"
+#include "kytdb/records/CrewReading.h"
 #include "kytdb/records/PilotAircraftTypeRecords.h"
 #include "kytdb/records/PilotTableEntry.h"
 
@@ -61,7 +62,8 @@ PilotFlightHours GetLogbookFlightHours(const QString& pilotName, double start, d
 PilotFlightHours GetBroughtForwardHours(const QString& pilotName);
 // Replaces the whole brought-forward block (its type text and remark become empty, its instructor 4 and 5 zero) and
 // writes the settings file.
-void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours);
+// `read`: the reading of the crew member the hours were read from, where a caller kept them (CrewReading).
+void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours, const CrewReading& read = {});
 // The same into a settings object in memory, written by its next WriteOptions.
 void PutBroughtForwardHours(SetupOptionsAll& settings, const PilotFlightHours& hours);
 

@@ -30,6 +30,7 @@
 #include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/CrewReading.h"
 #include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/CrewWriteHold.h"
 #include "kytdb/records/Database.h"
@@ -460,6 +461,7 @@ void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeU
     entry = PilotTableEntry{};
     entry.Name = name;
     entry.Stamps = stamps;
+    entry.Reading = CrewReading::Next();
     Database::OpenDayStore(PilotFileStem(name), entry.DayStore,
                            writeUpgrades ? DayFileVersion(name) : DayFileVersionInMemory(entry), writeUpgrades);
     Database::CloseDayFiles(entry.DayStore);
@@ -683,7 +685,10 @@ public:
             }
             m_origin[i] = found.value();
             pilots[i] = std::move(m_old[found.value()]);
-            if (!KeptAsRead(pilots[i])) ReadListedPilot(name, pilots[i]);
+            if (KeptAsRead(pilots[i])) continue;
+            const CrewViewCheck::KeptReading kept = CrewViewCheck::ReadingToKeep(pilots[i]);
+            ReadListedPilot(name, pilots[i]);
+            CrewViewCheck::KeepReading(kept, pilots[i]);
         }
         DropDamaged(pilots);
     }
@@ -858,8 +863,10 @@ void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& befo
     if (KeepPilotEntry(entry)) return;
     if (beforeReading) beforeReading();
     // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
+    const CrewViewCheck::KeptReading kept = CrewViewCheck::ReadingToKeep(entry);
     PilotTableEntry fresh;
     LoadPilot(entry.Name, fresh);
+    CrewViewCheck::KeepReading(kept, fresh);
     entry = std::move(fresh);
 }
 
@@ -907,6 +914,7 @@ void WriteUpgradesInMemory(const QString& storedName) {
     ReadPilotFilesOnce(storedName, upgraded, true, CrewFileStamps::Of(storedName));
     // Read and written under the hold the files were found as read under: what it wrote is this program's own.
     upgraded.CheckedUnder = entry.CheckedUnder;
+    upgraded.Reading = entry.Reading;
     entry = std::move(upgraded);
 }
 

@@ -288,6 +288,7 @@ std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, dou
 void SaveLogbookEntry(PilotLogbookEntry& entry) {
     std::optional<CrewMemberLock> lock;
     LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
+    entry.Reading().RefuseOther(entry.PilotName());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) {
         AppendEntry(logbook, entry);
@@ -301,6 +302,7 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) {
 bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
     std::optional<CrewMemberLock> lock;
     LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
+    entry.Reading().RefuseOther(entry.PilotName());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) return false;
     const double date = logbook.Record(position).TheDate;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kytdb/core/PilotFlightHours.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -43,12 +44,18 @@ public:
 
     // Library-internal.
     const QString& PilotName() const { return m_pilotName; }
-    void setPilotName(const QString& value) { m_pilotName = value; }
+    void setPilotName(const QString& value) {
+        m_pilotName = value;
+        m_reading = CrewReading::Of(value);
+    }
+    const CrewReading& Reading() const { return m_reading; }
 
 private:
     friend std::shared_ptr<PilotAircraftType> NewPilotAircraftType(const QString& pilotName);
 
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     QString m_theType;
     QString m_remarks;
     std::shared_ptr<PilotFlightHours> m_pastExperience;

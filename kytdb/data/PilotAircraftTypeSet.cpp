@@ -40,6 +40,7 @@ int16_t PilotAircraftTypeSet::Count() const {
 std::shared_ptr<PilotFlightHours> PilotAircraftTypeSet::BroughtForward() {
     if (!m_broughtForward) {
         m_broughtForward = std::make_shared<PilotFlightHours>(Data::GetBroughtForwardHours(m_pilotName));
+        m_broughtForwardRead = CrewReading::Of(m_pilotName);
     }
     return m_broughtForward;
 }
@@ -47,12 +48,14 @@ std::shared_ptr<PilotFlightHours> PilotAircraftTypeSet::BroughtForward() {
 void PilotAircraftTypeSet::setBroughtForward(const std::shared_ptr<PilotFlightHours>& value) {
     if (!value) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     m_broughtForward = value;
+    // The caller's own hours: saved onto whoever the set's name is when it saves.
+    m_broughtForwardRead = {};
 }
 
 void PilotAircraftTypeSet::Save() {
     if (!m_broughtForward)
         throw KytError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    Data::SaveBroughtForwardHours(m_pilotName, *m_broughtForward);
+    Data::SaveBroughtForwardHours(m_pilotName, *m_broughtForward, m_broughtForwardRead);
 }
 
 Collection<PilotAircraftType>::const_iterator PilotAircraftTypeSet::begin() {

@@ -6,6 +6,7 @@
 
 #include "kytdb/core/Collection.h"
 #include "kytdb/data/PilotAircraftType.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -59,6 +60,8 @@ private:
 
     QString m_pilotName;
     std::shared_ptr<PilotFlightHours> m_broughtForward;
+    // Which reading of the crew member the brought-forward hours were read from (CrewReading).
+    CrewReading m_broughtForwardRead;
     std::shared_ptr<Collection<PilotAircraftType>> m_enumerated;
 };
 

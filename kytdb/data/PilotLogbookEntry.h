@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kytdb/core/HoursDayNight.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -60,7 +61,11 @@ public:
 
     // Library-internal.
     const QString& PilotName() const { return m_pilotName; }
-    void setPilotName(const QString& value) { m_pilotName = value; }
+    void setPilotName(const QString& value) {
+        m_pilotName = value;
+        m_reading = CrewReading::Of(value);
+    }
+    const CrewReading& Reading() const { return m_reading; }
     void setIndex(int16_t value) { m_index = value; }
     int16_t AircraftID() const { return m_aircraftID; }
     void setAircraftID(int16_t value) { m_aircraftID = value; }
@@ -75,6 +80,8 @@ private:
     friend std::shared_ptr<PilotLogbookEntry> NewPilotLogbookEntry(const QString& pilotName);
 
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     double m_theDate = 0.0;
     int16_t m_index = 0;
     int16_t m_aircraftID = 0;

@@ -88,6 +88,16 @@ void RefuseChanged(const QString& storedName) {
     ErrorDescriptions::RaiseError(KytErrorCode::General, text);
 }
 
+KeptReading ReadingToKeep(const PilotTableEntry& entry) {
+    return {entry.Reading, HeldSinceChecked(entry) ? entry.CheckedUnder : CrewMemberLock::HoldMark{}, entry.Stamps};
+}
+
+void KeepReading(const KeptReading& kept, PilotTableEntry& reread) {
+    if (kept.reading == 0 || reread.Name.isEmpty()) return;
+    if (SameHold(reread.CheckedUnder, kept.hold) || kept.stamps.SameContents(reread.Stamps))
+        reread.Reading = kept.reading;
+}
+
 QString Reread() {
     return g_reread ? g_reread() : QString();
 }

@@ -37,6 +37,21 @@ void RefuseChanged(const QString& storedName);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
 QString Reread();
 
+// What a reading again of an entry keeps of it (KeepReading).
+struct KeptReading {
+    quint64 reading = 0;
+    // The hold this program has had of the crew member without a break since their files were last found as read.
+    CrewMemberLock::HoldMark hold;
+    CrewFileStamps stamps;
+};
+// Before the entry is read again: its reading (CrewReading), hold and stamps.
+KeptReading ReadingToKeep(const PilotTableEntry& entry);
+// After: the entry read again is the same reading of the crew member, and what a caller kept of them stays theirs,
+// where it was read under that same hold (only this program's own saves changed their files meanwhile) or from the
+// very files with the contents the entry was read from (a reading again of files written a moment ago, whose stamps
+// could not yet be trusted to tell a change). The check at the lock compares the same (CrewFileStamps::SameContents).
+void KeepReading(const KeptReading& kept, PilotTableEntry& reread);
+
 // How the table is read again after a refusal; gives the reason where it could not be. One for the library.
 void SetReread(QString (*reread)());
 

@@ -24,6 +24,9 @@ struct PilotTableEntry {
     // This program's hold of the crew member's lock under which the files were found to be those the sets were read
     // from, or were read (CrewViewCheck): while it lasts nobody else changes them, and saves under it look no further.
     CrewMemberLock::HoldMark CheckedUnder;
+    // Which reading of the files the entry is (CrewReading): new at each reading of them, kept across this program's
+    // own saves and readings under the hold above.
+    quint64 Reading = 0;
     // The sets and settings hold upgrades of older files that only memory holds: a load writes nothing, and the
     // first save under the crew member's lock writes them (Data::HoldPilotForSave).
     bool UpgradesInMemory = false;

@@ -43,6 +43,7 @@ void SavePilotAircraftTypeKYT(const QString& pilotName, int16_t slot, PilotAircr
     stored.HoursReferenceDate = type.StartingHoursReferenceDate();
     stored.StartHours = type.StartingHours();
     const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName);
+    type.Reading().RefuseOther(pilotName);
     const auto settings = GetSetupOptions(pilotName);
     settings->setAircraftType(slot, stored);
     settings->WriteOptions();

@@ -19,7 +19,7 @@ QString TypeName(const SetupOptionsAircraftType& stored, int16_t slot) {
 
 PilotAircraftTypeKYT::PilotAircraftTypeKYT(Key, const QString& pilotName, std::shared_ptr<SetupOptionsAll> settings,
                                            int16_t slot, bool isDefault)
-    : m_pilotName(pilotName), m_slot(slot), m_isDefault(isDefault) {
+    : m_pilotName(pilotName), m_reading(CrewReading::Of(pilotName)), m_slot(slot), m_isDefault(isDefault) {
     if (!settings) ErrorDescriptions::RaiseError(KytErrorCode::ObjectIsNothing);
     const auto stored = settings->AircraftType(slot);
     m_theType = TypeName(*stored, slot);

@@ -6,6 +6,7 @@
 
 #include "kytdb/core/EngineConfigurationEnum.h"
 #include "kytdb/core/EngineTypeEnum.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -55,6 +56,7 @@ public:
     // Library-internal.
     int16_t Slot() const { return m_slot; }
     const QString& PilotName() const { return m_pilotName; }
+    const CrewReading& Reading() const { return m_reading; }
 
 private:
     friend std::shared_ptr<PilotAircraftTypeKYT> NewPilotAircraftTypeKYT(const QString& pilotName,
@@ -62,6 +64,8 @@ private:
                                                                          int16_t slot, bool isDefault);
 
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     int16_t m_slot;
     bool m_isDefault;
     QString m_theType;

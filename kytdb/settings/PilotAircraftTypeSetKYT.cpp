@@ -36,8 +36,11 @@ int16_t PilotAircraftTypeSetKYT::DefaultIndex() const {
 }
 
 void PilotAircraftTypeSetKYT::setDefaultIndex(int16_t value) {
-    Settings();
     const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName);
+    m_reading.RefuseOther(m_pilotName);
+    // The settings object the table holds now: one kept since may have been replaced by an upgrade's reading, and
+    // writing it whole would undo what that wrote.
+    m_settings = Data::GetSetupOptions(m_pilotName);
     m_settings->setAircraftTypeDefaultIndex(value);
     m_settings->WriteOptions();
 }
@@ -52,6 +55,7 @@ std::shared_ptr<Collection<PilotAircraftTypeKYT>> PilotAircraftTypeSetKYT::Enume
 void PilotAircraftTypeSetKYT::setPilotName(const QString& name) {
     m_settings = Data::GetSetupOptions(name);
     m_pilotName = name;
+    m_reading = CrewReading::Of(name);
 }
 
 std::shared_ptr<PilotAircraftTypeKYT> PilotAircraftTypeSetKYT::ForSlot(int16_t slot) const {

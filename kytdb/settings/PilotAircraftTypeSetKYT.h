@@ -7,6 +7,7 @@
 
 #include "kytdb/core/Collection.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -57,6 +58,8 @@ private:
     const SetupOptionsAll& Settings() const;
 
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     std::shared_ptr<SetupOptionsAll> m_settings;
     std::shared_ptr<Collection<PilotAircraftTypeKYT>> m_enumerated;
 };

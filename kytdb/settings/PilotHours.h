@@ -7,6 +7,7 @@
 
 #include "kytdb/core/CrewConfigurationType.h"
 #include "kytdb/core/DutyRestLocationType.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -118,7 +119,11 @@ public:
 
     // Library-internal: identity and stored values set by the storage module.
     const QString& PilotName() const { return m_pilotName; }
-    void setPilotName(const QString& name) { m_pilotName = name; }
+    void setPilotName(const QString& name) {
+        m_pilotName = name;
+        m_reading = CrewReading::Of(name);
+    }
+    const CrewReading& Reading() const { return m_reading; }
     void setTheDate(double date) { m_theDate = date; }
     // Slots 1 to 3 and 4 ("Other"), as the day record keeps them.
     float AircraftFlightHoursBySlot(int16_t slot) const;
@@ -137,6 +142,8 @@ private:
     float AircraftHours(int16_t index) const;
 
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     double m_theDate = 0.0;
     std::array<std::shared_ptr<TimeOnOff>, 2> m_duties;
     std::array<std::shared_ptr<KytTime>, kDutyUnitCount> m_dutyUnits;

@@ -21,6 +21,7 @@
 #include "kytdb/settings/PilotSettingsNightFlightTotal.h"
 #include "kytdb/settings/PilotSettingsNightTLTotal.h"
 #include "kytdb/settings/PilotSettingsSectorTotal.h"
+#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 
@@ -146,7 +147,11 @@ public:
 
     // Library-internal.
     QString PilotName() const { return m_pilotName; }
-    void setPilotName(const QString& value) { m_pilotName = value; }
+    void setPilotName(const QString& value) {
+        m_pilotName = value;
+        m_reading = CrewReading::Of(value);
+    }
+    const CrewReading& Reading() const { return m_reading; }
     void setDetails(std::shared_ptr<PilotDetails> value) { m_details = std::move(value); }
     void setCurrencyChecks(std::shared_ptr<PilotCurrencyChecks> value) { m_currencyChecks = std::move(value); }
     void setModifiedDateTimeUTC(double value) { m_modifiedDateTimeUTC = value; }
@@ -168,6 +173,8 @@ private:
     kytdb::OpenToRecordMode m_openToRecord = LastestRecordByDate;
     QString m_emailAddress;
     QString m_pilotName;
+    // Which reading of the crew member this object was made from: its save is refused where the table holds another.
+    CrewReading m_reading;
     std::array<QString, 3> m_instructorTitles;
     std::shared_ptr<kytdb::CrewGroup> m_crewGroup;
     bool m_displayReportCertification = false;

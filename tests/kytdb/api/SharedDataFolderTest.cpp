@@ -757,6 +757,102 @@ TEST_F(SharedDataFolderTest, NothingOfAProgramsViewOfACrewMemberLandsOnANewOneOf
     }
 }
 
+// What a caller kept of Bob across a refusal (the settings of a window left open, a day, a logbook entry, an aircraft
+// type) holds the old Bob's values: saved again once the crew list was read again, it is refused again, and no file of
+// the new Bob changes. A save from what the caller takes afresh goes ahead.
+TEST_F(SharedDataFolderTest, WhatACallerKeptOfACrewMemberAcrossARefusalLandsOnNoNewOne) {
+    struct Kept {
+        const char* what;
+        std::function<std::function<void()>(const std::shared_ptr<Pilot>&)> take;
+    };
+    // The settings and the days of the main window, its logbook and aircraft types tabs, as a caller keeps them.
+    const std::vector<Kept> kept{
+        {"settings",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto settings = bob->Settings();
+             return [settings] { settings->Save(); };
+         }},
+        {"day",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto hours = bob->Days()->Item(kBobsDay)->Hours();
+             return [hours] {
+                 hours->DutyInfo = QStringLiteral("written");
+                 hours->Save(0);
+             };
+         }},
+        {"logbook entry",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto entry = bob->Logbook()->Item(kBobsDay)->Item(1);
+             return [entry] {
+                 entry->setDetails(QStringLiteral("written"));
+                 entry->Save();
+             };
+         }},
+        {"aircraft type",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto type = bob->AircraftTypes()->Item(QStringLiteral("C172"));
+             return [type] {
+                 type->setTheType(QStringLiteral("C182"));
+                 type->Save();
+             };
+         }},
+        {"hours brought forward",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto types = bob->AircraftTypes();
+             types->BroughtForward();
+             return [types] { types->Save(); };
+         }},
+        {"settings' aircraft types",
+         [](const std::shared_ptr<Pilot>& bob) {
+             const auto types = bob->AircraftTypesKYT();
+             return [types] { types->setDefaultIndex(2); };
+         }},
+    };
+    for (const Kept& item : kept) {
+        SCOPED_TRACE(item.what);
+        QTemporaryDir folder;
+        KytDatabase program;
+        program.OpenDatabase(folder.path());
+        MakeAnnAndBob(program);
+        program.Pilots()->Item(QStringLiteral("Bob"))->SetPassword(QStringLiteral("pw-old"));
+        const std::function<void()> save = item.take(program.Pilots()->Item(QStringLiteral("Bob")));
+        kyttest::OtherProgram(folder.path(), [](KytDatabase& other) {
+            other.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Robert"));
+            MakeNewBob(other);
+        });
+        const auto before = kyttest::TreeBytes(folder.path(), false);
+        for (const char* attempt : {"first", "again"}) {
+            try {
+                save();
+                ADD_FAILURE() << attempt << ": nothing was said";
+            } catch (const KytError& error) {
+                EXPECT_TRUE(error.Description().contains(kChanged)) << attempt << error.Description().toStdString();
+            }
+            EXPECT_EQ(kyttest::TreeBytes(folder.path(), false), before) << attempt;
+        }
+        const std::function<void()> fresh = item.take(program.Pilots()->Item(QStringLiteral("Bob")));
+        EXPECT_NO_THROW(fresh());
+        EXPECT_TRUE(program.Pilots()->Item(QStringLiteral("Bob"))->PasswordMatches(QStringLiteral("pw-new")));
+        // Kept across this program's own saves and readings of the crew list, shown (the lock held throughout) or
+        // not, it is still the crew member's.
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(shown ? "kept while shown" : "kept while not shown");
+            std::optional<CrewMemberLock> window;
+            if (shown) {
+                window.emplace(folder.path(), QStringLiteral("Bob"));
+                ASSERT_TRUE(window->TryAcquire());
+            }
+            const std::function<void()> keptOwn = item.take(program.Pilots()->Item(QStringLiteral("Bob")));
+            program.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kBobsDay + 2)->setRemarks(QStringLiteral("own"));
+            program.Refresh();
+            EXPECT_NO_THROW(keptOwn());
+            program.Refresh();
+            EXPECT_NO_THROW(keptOwn());
+        }
+        program.CloseDatabase();
+    }
+}
+
 // What this program itself wrote is no other program's change: saves with the crew member shown (their lock held
 // throughout) and without, in turn, then a rename and a delete, all go ahead.
 TEST_F(SharedDataFolderTest, ThisProgramsOwnSavesAreNeverTakenForAnothersChange) {
