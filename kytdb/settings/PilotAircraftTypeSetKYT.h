@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "kytdb/core/Collection.h"
-#include "kytdb/settings/PilotAircraftTypeKYT.h"
 #include "kytdb/records/CrewReading.h"
+#include "kytdb/settings/PilotAircraftTypeKYT.h"
 
 namespace kytdb {
 

@@ -7,6 +7,7 @@
 
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/Collection.h"
+#include "kytdb/records/CrewReading.h"
 #include "kytdb/settings/PilotSettingsAircraftTypeTotal.h"
 #include "kytdb/settings/PilotSettingsApproachTotal.h"
 #include "kytdb/settings/PilotSettingsDutyTotal.h"
@@ -21,7 +22,6 @@
 #include "kytdb/settings/PilotSettingsNightFlightTotal.h"
 #include "kytdb/settings/PilotSettingsNightTLTotal.h"
 #include "kytdb/settings/PilotSettingsSectorTotal.h"
-#include "kytdb/records/CrewReading.h"
 
 namespace kytdb {
 

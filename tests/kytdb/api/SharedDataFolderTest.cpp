@@ -843,7 +843,11 @@ TEST_F(SharedDataFolderTest, WhatACallerKeptOfACrewMemberAcrossARefusalLandsOnNo
                 ASSERT_TRUE(window->TryAcquire());
             }
             const std::function<void()> keptOwn = item.take(program.Pilots()->Item(QStringLiteral("Bob")));
-            program.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kBobsDay + 2)->setRemarks(QStringLiteral("own"));
+            program.Pilots()
+                ->Item(QStringLiteral("Bob"))
+                ->Days()
+                ->Item(kBobsDay + 2)
+                ->setRemarks(QStringLiteral("own"));
             program.Refresh();
             EXPECT_NO_THROW(keptOwn());
             program.Refresh();
