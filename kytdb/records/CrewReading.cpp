@@ -10,13 +10,15 @@ namespace kytdb {
 namespace {
 
 // The entry of the name, or null. Objects are made by the hundred for one crew member at a time (a range of days, a
-// logbook), so the last entry found is looked at first.
+// logbook), so the last entry found is looked at first: one look at the library's state and one comparison.
 const PilotTableEntry* EntryOf(const QString& name) {
-    thread_local int16_t last = 0;
-    if (last != 0 && last <= Data::GetPilotCount() && Data::GetPilotEntry(last).Name == name)
-        return &Data::GetPilotEntry(last);
-    last = Data::FindPilotIndex(name);
-    return last == 0 ? nullptr : &Data::GetPilotEntry(last);
+    thread_local size_t last = 0;
+    std::vector<PilotTableEntry>& pilots = Data::PilotTable();
+    if (last < pilots.size() && pilots[last].Name == name) return &pilots[last];
+    const int16_t index = Data::FindPilotIndex(name);
+    if (index == 0) return nullptr;
+    last = static_cast<size_t>(index - 1);
+    return &pilots[last];
 }
 
 }  // namespace
