@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
@@ -16,10 +19,14 @@
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/records/CrewViewCheck.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kyt;
 
@@ -74,11 +81,14 @@ protected:
     void OpenBenFromTheCrewSummary() {
         summary = std::make_unique<frmPilotSum>();
         summary->Form_Load();
+        SelectBen();
+        summary->OpenSelectedPilot();
+    }
+    void SelectBen() {
         auto& grid = *summary->grdPilotSum;
         for (int row = 1; row <= grid.RowCount(); ++row) {
             if (grid.CellText(row, 1) == kBen) grid.setCurrentCell(row, 1);
         }
-        summary->OpenSelectedPilot();
     }
     // The file dialog picks Ben, whose password prompt gets the entry.
     void OpenBenFromTheFileDialog(const QString& entry, const std::function<void()>& command) {
@@ -164,4 +174,116 @@ TEST_F(CrewPasswordRoadsTest, ChangePasswordRefusesAWrongOldPasswordWhetherOrNot
     }
 }
 
+// Another program, a process of its own, renames Ben away (or deletes him) and makes a new Ben with a password and a
+// remark of his own.
+void RemakeBenElsewhere(const QString& folder, bool rename) {
+    const pid_t other = fork();
+    if (other == 0) {
+        int status = 1;
+        try {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder);
+            if (rename) {
+                database.Pilots()->Rename(kBen, QStringLiteral("Ben Away"));
+            } else {
+                database.Pilots()->Delete(database.Pilots()->Item(kBen));
+            }
+            const auto ben = database.Pilots()->Add(kBen);
+            ben->setPassword(QStringLiteral("new"));
+            ben->Save();
+            ben->Days()->Item(45000.0)->setRemarks(QStringLiteral("the new Ben's"));
+            database.CloseDatabase();
+            status = 0;
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+std::map<QString, std::string> BensFiles(const QString& folder) {
+    std::map<QString, std::string> bens;
+    for (const auto& [name, bytes] : kyttest::TreeBytes(folder, false)) {
+        if (name.startsWith(kBen + u'.')) bens[name] = bytes;
+    }
+    return bens;
+}
+
+// The windows' roads from a crew summary read before another program renamed or deleted Ben and made a new Ben: each
+// is refused with the cause before any password is asked, and changes none of the new Ben's files; the summary then
+// lists the new Ben, whose own password opens him. Each road in a folder of its own, Ben renamed or deleted.
+class StaleCrewMemberRoadsTest : public CrewPasswordRoadsTest,
+                                 public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatItRead) {
+    const QString changed = kytdb::CrewViewCheck::ChangedText(kBen);
+    const struct {
+        const char* road;
+        std::function<void()> run;
+        QString told;
+    } roads[] = {
+        {"the crew summary's Delete",
+         [this] {
+             prompts->AnswerMessage(kytYes);
+             prompts->AnswerMessage(kytOK);
+             summary->DeleteSelectedPilot();
+         },
+         u'\'' + kBen + QStringLiteral("' was not deleted: ") + changed},
+        {"the crew summary's Open",
+         [this] {
+             prompts->AnswerMessage(kytOK);
+             summary->OpenSelectedPilot();
+         },
+         changed},
+        {"File > Open",
+         [this] {
+             prompts->AnswerOpenFile(DataFolder() + kBen + QStringLiteral(".60D"));
+             prompts->AnswerMessage(kytOK);
+             Main().mnuOpen->trigger();
+         },
+         changed},
+        {"the crew summary's Change Password with the old password",
+         [this] {
+             prompts->AnswerModal([](QDialog& dialog) {
+                 auto& change = static_cast<frmSecurity&>(dialog);
+                 change.txt(1)->setText(QStringLiteral("demo"));
+                 change.txt(2)->setText(QStringLiteral("hijack"));
+                 change.txt(3)->setText(QStringLiteral("hijack"));
+                 change.cmdOK->click();
+                 if (change.isVisible()) change.cmdCancel->click();
+             });
+             prompts->AnswerMessage(kytOK);
+             summary->mnuChangePilotPassword->trigger();
+         },
+         changed},
+    };
+    const auto& [rename, index] = GetParam();
+    const auto& road = roads[index];
+    SCOPED_TRACE(std::string(rename ? "renamed" : "deleted") + ", then " + road.road);
+    OpenAliceWithoutAPrompt();
+    summary = std::make_unique<frmPilotSum>();
+    summary->Form_Load();
+    RemakeBenElsewhere(DataFolder(), rename);
+    const auto before = BensFiles(DataFolder());
+    const size_t told = prompts->Records().size();
+    SelectBen();
+    road.run();
+    ASSERT_GT(prompts->Records().size(), told);
+    EXPECT_EQ(prompts->Records().back().text, road.told);
+    EXPECT_EQ(askedFor, QStringList());
+    EXPECT_NE(Shown(), kBen);
+    EXPECT_EQ(BensFiles(DataFolder()), before);
+
+    summary->RefreshList();
+    SelectBen();
+    AnswerPassword(QStringLiteral("new"));
+    summary->OpenSelectedPilot();
+    ASSERT_EQ(Shown(), kBen);
+    EXPECT_EQ(Main().Pilot()->Days()->Item(45000.0)->Remarks(), "the new Ben's");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenamedOrDeletedElsewhere, StaleCrewMemberRoadsTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, 4)));
 }  // namespace
