@@ -94,6 +94,12 @@ QString KytDatabase::DamagedPilotText(const QString& name) const {
     return damaged ? damaged->Text() : QString();
 }
 
+QStringList KytDatabase::PilotsBeingChanged() const {
+    QStringList texts;
+    for (const QString& name : Data::PilotsChangedElsewhere()) texts << Data::PilotChangingText(name);
+    return texts;
+}
+
 QStringList KytDatabase::InterruptedChangesLeft() const {
     return Data::InterruptedChangesLeft();
 }
