@@ -100,6 +100,10 @@ QStringList KytDatabase::PilotsBeingChanged() const {
     return texts;
 }
 
+QStringList KytDatabase::PilotNamesBeingChanged() const {
+    return Data::PilotsChangedElsewhere();
+}
+
 QStringList KytDatabase::InterruptedChangesLeft() const {
     return Data::InterruptedChangesLeft();
 }

@@ -64,6 +64,8 @@ public:
     // PilotChangingText); they are neither damaged nor gone, and a refresh after that change lists them. A crew member
     // this program had read before stays listed as it was read while the change lasts, and is refused every save.
     QStringList PilotsBeingChanged() const;
+    // Their names, in the same order.
+    QStringList PilotNamesBeingChanged() const;
     // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
     // text each that names the working folder left in the data folder, its crew member and what to check; for the
     // program to tell the user.

@@ -25,6 +25,7 @@
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/ChangeElsewhere.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewFolderListing.h"
@@ -498,9 +499,8 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
         SetupOptionsCache::Forget(name);
 }
 
-// How often a load or a crew member's reading beside another program's change reads again, after a wait that doubles
-// from 1 ms: about a quarter of a second in all.
-constexpr int kMovingRounds = 8;
+// How often a load beside another program's change reads the folder again, after a wait that doubles from 1 ms.
+constexpr int kMovingRounds = ChangeElsewhere::kRounds;
 
 // Whether a crew member of the listing was gone when their files were read (another program renamed or deleted
 // them meanwhile): the load lists the folder again. The library's state is per thread.
@@ -522,14 +522,10 @@ std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry, bool
     return std::nullopt;
 }
 
-// Whether another program is changing the crew member's files now: a change's working folder stands in the folder
-// and another program holds their lock (a restore, an import or File > Open holds it from before its working folder
-// is made until after it is gone, and sets each file it replaces aside before the new one lands). What such a change
-// shows for a moment (a settings file away) is no damage.
+// Whether another program is changing the crew member's files now (ChangeElsewhere): what such a change shows for a
+// moment (a settings file away) is no damage.
 bool ChangedElsewhereNow(const QString& name) {
-    if (!CrewFolderListing::ChangeUnderWayIn(GetDataDirectory())) return false;
-    CrewMemberLock lock(GetDataDirectory(), name);
-    return !lock.Look() && lock.Problem().isEmpty() && !lock.HeldByThisProgram();
+    return ChangeElsewhere::UnderWay(GetDataDirectory(), name);
 }
 
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
@@ -874,16 +870,14 @@ void LoadPilotTable() {
 
 namespace {
 
-// ReadSettledPilot of one crew member: being changed by another program (ChangedElsewhereNow), they are read again
-// after short waits, a few at most.
+// ReadSettledPilot of one crew member: being changed by another program, they are read again after short waits, a
+// few at most (ChangeElsewhere::ReadAfter).
 std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry) {
-    std::optional<DamagedCrewMember> damaged = ReadSettledPilot(name, entry);
-    std::chrono::milliseconds wait{1};
-    for (int round = 0; round < kMovingRounds && !damaged && entry.Name.isEmpty() && ChangedElsewhereNow(name);
-         ++round, wait *= 2) {
-        std::this_thread::sleep_for(wait);
+    std::optional<DamagedCrewMember> damaged;
+    ChangeElsewhere::ReadAfter(GetDataDirectory(), name, [&] {
         damaged = ReadSettledPilot(name, entry);
-    }
+        return damaged || !entry.Name.isEmpty();
+    });
     return damaged;
 }
 

@@ -38,6 +38,7 @@
 #include "tests/support/FolderWatch.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -452,59 +453,6 @@ TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened)
     }
 }
 
-// Another program's restore or import of Cat, forked and stopped once the files given are set aside and the new
-// ones not yet in place (it holds her lock and its working folder stands); Land() lets it put `landed` (by file
-// name) in their place and waits for it.
-class StoppedChange {
-public:
-    StoppedChange(ChangeJournal::Kind kind, const QString& folder, const std::map<QString, QByteArray>& landed) {
-        if (::pipe(m_away) != 0 || ::pipe(m_go) != 0) return;
-        m_changer = fork();
-        if (m_changer == 0) _exit(Change(kind, folder, landed) ? 0 : 1);
-        char byte = 0;
-        m_stopped = m_changer > 0 && ::read(m_away[0], &byte, 1) == 1;
-    }
-    ~StoppedChange() {
-        if (m_changer > 0 && !m_landed) Land();
-        for (const int fd : {m_away[0], m_away[1], m_go[0], m_go[1]}) ::close(fd);
-    }
-    bool Stopped() const { return m_stopped; }
-    // Whether the change landed whole.
-    bool Land() {
-        m_landed = true;
-        int status = 0;
-        return ::write(m_go[1], "g", 1) == 1 && waitpid(m_changer, &status, 0) == m_changer && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
-    }
-
-private:
-    bool Change(ChangeJournal::Kind kind, const QString& folder, const std::map<QString, QByteArray>& landed) {
-        char byte = 0;
-        CrewMemberLock lock(folder, QStringLiteral("Cat"));
-        ChangeJournal journal(kind, folder, {QStringLiteral("Cat")});
-        QStringList files;
-        for (const char* extension : {".60A", ".60C", ".60D", ".60L", ".60R"})
-            files << folder + QStringLiteral("Cat") + QLatin1String(extension);
-        QString error;
-        if (!lock.TryAcquire() || !journal.Begin(files, &error)) return false;
-        for (const auto& [name, bytes] : landed) {
-            if (!journal.SetAside(folder + name, &error)) return false;
-        }
-        if (::write(m_away[1], "a", 1) != 1 || ::read(m_go[0], &byte, 1) != 1) return false;
-        for (const auto& [name, bytes] : landed) {
-            kyttest::WriteAll(folder + name + QStringLiteral(".new"), bytes);
-            if (!QFile::rename(folder + name + QStringLiteral(".new"), folder + name)) return false;
-        }
-        return journal.Commit(&error);
-    }
-
-    int m_away[2] = {-1, -1};
-    int m_go[2] = {-1, -1};
-    pid_t m_changer = -1;
-    bool m_stopped = false;
-    bool m_landed = false;
-};
-
 // Another program's restore or import of Cat, stopped at the moment her settings file is set aside and the new one
 // not yet in place (the change holds her lock and its working folder stands): a load then neither fails nor calls
 // her damaged, and lists Ann; once the change lands, a load lists Cat as she now is.
@@ -512,7 +460,7 @@ TEST_F(ReadingWritesNothingTest, ALoadBesideAnotherProgramsRestoreOrImportCallsN
     const QByteArray settings = kyttest::ReadAll(Path("Cat.60C"));
     for (const ChangeJournal::Kind kind : {ChangeJournal::Kind::Restore, ChangeJournal::Kind::Import}) {
         SCOPED_TRACE(kind == ChangeJournal::Kind::Restore ? "restore" : "import");
-        StoppedChange change(kind, folder, {{QStringLiteral("Cat.60C"), settings}});
+        kyttest::StoppedChange change(kind, folder, QStringLiteral("Cat"), {{QStringLiteral("Cat.60C"), settings}});
         ASSERT_TRUE(change.Stopped());
         ASSERT_FALSE(QFileInfo::exists(Path("Cat.60C")));
         const auto load = [&](bool catListed) {
@@ -565,7 +513,7 @@ TEST_F(ReadingWritesNothingTest, ACrewMemberBeingChangedElsewhereIsShownAsBefore
         KytDatabase viewer;
         viewer.OpenDatabase(folder);
         ASSERT_TRUE(viewer.Pilots()->Exists(QStringLiteral("Cat")));
-        StoppedChange change(c.kind, folder, c.landed);
+        kyttest::StoppedChange change(c.kind, folder, QStringLiteral("Cat"), c.landed);
         ASSERT_TRUE(change.Stopped());
         viewer.Refresh();
         EXPECT_EQ(viewer.DamagedPilots(), QStringList());

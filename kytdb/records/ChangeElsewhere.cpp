@@ -1,0 +1,27 @@
+#include "kytdb/records/ChangeElsewhere.h"
+
+#include <chrono>
+#include <thread>
+
+#include "kytdb/records/CrewFolderListing.h"
+#include "kytdb/records/CrewMemberLock.h"
+
+namespace kytdb {
+
+bool ChangeElsewhere::UnderWay(const QString& folder, const QString& name) {
+    if (!CrewFolderListing::ChangeUnderWayIn(folder)) return false;
+    CrewMemberLock lock(folder, name);
+    return !lock.Look() && lock.Problem().isEmpty() && !lock.HeldByThisProgram();
+}
+
+bool ChangeElsewhere::ReadAfter(const QString& folder, const QString& name, const std::function<bool()>& read) {
+    bool done = read();
+    std::chrono::milliseconds wait{1};
+    for (int round = 0; round < kRounds && !done && UnderWay(folder, name); ++round, wait *= 2) {
+        std::this_thread::sleep_for(wait);
+        done = read();
+    }
+    return done;
+}
+
+}  // namespace kytdb
