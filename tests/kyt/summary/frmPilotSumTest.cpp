@@ -61,6 +61,7 @@
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
@@ -315,11 +316,12 @@ TEST_F(frmPilotSumTest, AFolderOfOnlyDamagedCrewMembersOffersNoNewCrewMember) {
     EXPECT_EQ(window->lblDamaged->text(), "Damaged, restore from a backup: Pat Pilot");
 }
 
-// A crew member that another program is restoring when the crew summary loads is named in its status bar, with
-// why, and not called damaged; the refresh after that change lists them and the name goes.
+// A crew member that another program is restoring when the crew summary first reads them is named in its status
+// bar, with why, and not called damaged; the refresh after that change lists them and the name goes.
 TEST_F(frmPilotSumTest, ACrewMemberBeingChangedElsewhereIsNamedUntilARefreshListsThem) {
     MakeCrewMember("Ann");
-    MakeCrewMember("Cat");
+    // Made by another program: this one has never read her.
+    kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase& other) { other.Pilots()->Add("Cat")->Save(); });
     const QByteArray settings = kyttest::ReadAll(DataFolder() + "Cat.60C");
     kyttest::StoppedChange change(kytdb::ChangeJournal::Kind::Restore, DataFolder(), "Cat", {{"Cat.60C", settings}});
     ASSERT_TRUE(change.Stopped());
