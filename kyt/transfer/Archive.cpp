@@ -359,18 +359,11 @@ bool Archive::IsLeftOut(const QString& crew) const {
 // the waits, they are left out for that change, not called damaged.
 bool Archive::LeftOutAsDamaged(const QString& crew) {
     if (m_restoring) return false;
-    std::optional<kytdb::DamagedCrewMember> damaged;
-    const bool found = kytdb::ChangeElsewhere::ReadAfter(m_source, crew, [&] {
-        damaged = kytdb::DamagedCrewMember::FindIn(m_source, crew);
-        return !damaged;
-    });
-    if (!found && kytdb::ChangeElsewhere::UnderWay(m_source, crew)) {
-        LeaveOut(crew, QStringLiteral("another program is changing them (an import, a restore, a rename or a "
-                                      "delete); back them up once that change ends"));
-    } else if (damaged) {
-        LeaveOut(crew, damaged->Cause());
-    }
-    return damaged.has_value();
+    bool changing = false;
+    const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, crew, &changing);
+    if (changing) LeaveOut(crew, kytdb::ChangeElsewhere::LeftOutText());
+    if (damaged) LeaveOut(crew, damaged->Cause());
+    return changing || damaged;
 }
 
 void Archive::LeaveOut(const QString& crew, const QString& reason) {

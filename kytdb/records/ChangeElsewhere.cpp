@@ -24,4 +24,20 @@ bool ChangeElsewhere::ReadAfter(const QString& folder, const QString& name, cons
     return done;
 }
 
+std::optional<DamagedCrewMember> ChangeElsewhere::DamageOf(const QString& folder, const QString& name, bool* changing) {
+    std::optional<DamagedCrewMember> damaged;
+    *changing = !ReadAfter(folder, name, [&] {
+        damaged = DamagedCrewMember::FindIn(folder, name);
+        return !damaged;
+    }) && UnderWay(folder, name);
+    if (*changing) damaged.reset();
+    return damaged;
+}
+
+QString ChangeElsewhere::LeftOutText() {
+    return QStringLiteral(
+        "another program is changing them (an import, a restore, a rename or a delete); back them up once that "
+        "change ends");
+}
+
 }  // namespace kytdb

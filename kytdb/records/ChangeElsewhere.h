@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "kytdb/records/DamagedCrewMember.h"
 
 namespace kytdb {
 
@@ -22,6 +25,12 @@ public:
     // Calls `read` (true where it read the crew member, or found what stays whatever anybody does) and, while it
     // answers false and such a change is under way, again after each of the waits; its last answer.
     static bool ReadAfter(const QString& folder, const QString& name, const std::function<bool()>& read);
+    // DamagedCrewMember::FindIn for a reader that holds no lock of the crew member's, looked at again after the
+    // waits while such a change is under way (ReadAfter). Where the change still is at the end, nothing is damaged:
+    // `changing` says so, and the reader leaves the crew member out for that change.
+    static std::optional<DamagedCrewMember> DamageOf(const QString& folder, const QString& name, bool* changing);
+    // Why such a reader leaves the crew member out, as the end of a sentence that names them.
+    static QString LeftOutText();
 };
 
 }  // namespace kytdb
