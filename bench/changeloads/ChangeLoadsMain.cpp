@@ -74,6 +74,8 @@ public:
         std::printf("changes: restores %d, imports %d, File > Open %d (refused or failed: %d, %d, %d)\n", m_done[0],
                     m_done[1], m_done[2], m_refused[0], m_refused[1], m_refused[2]);
         if (!m_lastProblem.isEmpty()) std::printf("last refusal: %s\n", qPrintable(m_lastProblem));
+        // The process ends with _exit, which flushes nothing.
+        std::fflush(stdout);
         return 0;
     }
 

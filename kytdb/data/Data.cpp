@@ -505,15 +505,17 @@ constexpr int kMovingRounds = ChangeElsewhere::kRounds;
 // Whether a crew member of the listing was gone when their files were read (another program renamed or deleted
 // them meanwhile): the load lists the folder again. The library's state is per thread.
 thread_local bool t_goneAtReading = false;
-// Whether the last listing found a change under way (CrewFolderListing::ChangeUnderWay).
+// Whether the last listing found a change under way (CrewFolderListing::ChangeUnderWay), and the crew members of
+// the working folders it found.
 thread_local bool t_changeAtListing = false;
+thread_local QStringList t_changedAtListing;
 // Whether the last crew member left out was left out because another program was changing them then
 // (ChangedElsewhereNow): a reader with an entry of them shows that entry, as before the change.
 thread_local bool t_changingAtReading = false;
 
 // A crew member whose files another program took away after the listing, or was still changing when the readings
-// ran out (`changing`: that program's change was under way at the last look): left out without an error, and the
-// load lists the folder again (FollowMovedPilots).
+// ran out (`changing`: that program's change was under way at the last look, or changed the files between two
+// looks): left out without an error, and the load lists the folder again (FollowMovedPilots).
 std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry, bool changing = false) {
     entry = PilotTableEntry{};
     SetupOptionsCache::Forget(name);
@@ -560,14 +562,14 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         if (!settled && !last) continue;
         // Files still changing at the last reading (a delete and a restore, or renames, one after another) are
         // another program's change, not damage: left out, and the load lists the folder again.
-        if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry, ChangedElsewhereNow(name));
+        if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry, true);
         // Files another program's change has half replaced: left out as moving, and read again after it, as a load
         // beside a rename reads them (FollowMovedPilots, LoadPilot).
         if ((failure || damaged) && hold == 0) {
             if (ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry, true);
             // A change that ended between the reading and that look has landed its files since: read again.
             if (!before.Agree(CrewFileStamps::Of(name))) {
-                if (last) return LeftOutAsMoving(name, entry);
+                if (last) return LeftOutAsMoving(name, entry, true);
                 continue;
             }
         }
@@ -620,14 +622,18 @@ void DropDamaged(std::vector<PilotTableEntry>& pilots) {
     std::erase_if(pilots, [](const PilotTableEntry& entry) { return entry.Name.isEmpty(); });
 }
 
-// A crew member whose day file another program's change has set aside for the moment is in no listing: told all the
-// same while that change runs. Looked for only where the listing found a change's working folder.
+// A crew member whose day file another program's change had set aside at the listing is in no listing: told all the
+// same while that change runs, and where it has ended with their day file back, read with the folder's next listing
+// (FollowMovedPilots). Looked for only where the listing found a change's working folder.
 void NoteUnlistedBeingChanged() {
-    if (!t_changeAtListing) return;
-    for (const QString& name : ChangeJournal::CrewOfWorkingFolders(GetDataDirectory())) {
+    for (const QString& name : t_changedAtListing) {
         if (PilotExists(name) || FindDamagedPilot(name) || PilotsChangedElsewhere().contains(name, Qt::CaseInsensitive))
             continue;
-        if (ChangedElsewhereNow(name)) PilotsChangedElsewhere() << name;
+        if (ChangedElsewhereNow(name)) {
+            PilotsChangedElsewhere() << name;
+        } else if (PilotFilesPresent(name, false)) {
+            t_goneAtReading = true;
+        }
     }
 }
 
@@ -678,6 +684,8 @@ QStringList ListPilots() {
     t_listed = names;
     t_goneAtReading = false;
     t_changeAtListing = listing.ChangeUnderWay;
+    t_changedAtListing =
+        listing.ChangeUnderWay ? ChangeJournal::CrewOfWorkingFolders(listing.WorkingFolders) : QStringList();
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();

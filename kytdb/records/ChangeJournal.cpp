@@ -669,9 +669,9 @@ QStringList ChangeJournal::WorkingFoldersUnlessQuiet(const QString& dataFolder) 
     return found;
 }
 
-QStringList ChangeJournal::CrewOfWorkingFolders(const QString& dataFolder) {
+QStringList ChangeJournal::CrewOfWorkingFolders(const QStringList& folderNames) {
     QStringList names;
-    for (const QString& folderName : WorkingFolders(dataFolder)) {
+    for (const QString& folderName : folderNames) {
         if (const QString name = CrewOfWorkingFolder(KindOf(folderName), folderName); !name.isEmpty()) names << name;
     }
     return names;
