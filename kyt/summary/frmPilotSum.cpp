@@ -156,6 +156,10 @@ void frmPilotSum::BuildControls() {
     lblDamaged->setObjectName(QStringLiteral("lblDamaged"));
     lblDamaged->setVisible(false);
     status->addPermanentWidget(lblDamaged);
+    lblBeingChanged = new ElidingLabel(this);
+    lblBeingChanged->setObjectName(QStringLiteral("lblBeingChanged"));
+    lblBeingChanged->setVisible(false);
+    status->addPermanentWidget(lblBeingChanged);
     cmdDamagedList = new QPushButton(QStringLiteral("List..."), this);
     cmdDamagedList->setObjectName(QStringLiteral("cmdDamagedList"));
     cmdDamagedList->setVisible(false);
@@ -325,6 +329,18 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
     }
     m_damagedTold = names;
     if (tellNew && !news.isEmpty()) BackupAdvice::DamagedMessage(news).Show(kytExclamation);
+    ShowPilotsBeingChanged();
+}
+
+// Shown, not told in a message: the change is another program's, and a refresh after it lists them.
+void frmPilotSum::ShowPilotsBeingChanged() {
+    const kytdb::KytDatabase& database = MKyt::GetDatabase();
+    const QStringList names = database.PilotNamesBeingChanged();
+    lblBeingChanged->SetList(QStringLiteral("Being changed in another program, refresh later: "), names,
+                             names.size() == 1 ? QStringLiteral("Being changed elsewhere: %1 crew member")
+                                               : QStringLiteral("Being changed elsewhere: %1 crew members"));
+    lblBeingChanged->setToolTip(database.PilotsBeingChanged().join(u'\n'));
+    lblBeingChanged->setVisible(!names.isEmpty());
 }
 
 void frmPilotSum::ShowDamagedList() {

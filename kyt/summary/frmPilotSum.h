@@ -94,6 +94,9 @@ public:
     QLabel* lblViewOnly = nullptr;
     // Names the crew members whose files are damaged, which no row shows, and what to do.
     ElidingLabel* lblDamaged = nullptr;
+    // Names the crew members that another program was changing at the last load, which no row shows until a
+    // refresh after that change; each one's text in its tip.
+    ElidingLabel* lblBeingChanged = nullptr;
     // Shows every damaged crew member's text in a window that scrolls, however many they are.
     QPushButton* cmdDamagedList = nullptr;
     QAction* mnuNew_Lst = nullptr;
@@ -130,6 +133,7 @@ private:
     // start tells of those found then).
     void ShowDamagedPilots(bool tellNew);
     void ShowDamagedList();
+    void ShowPilotsBeingChanged();
     void BuildControls();
     void BuildMenus();
     void BuildFileMenu(QMenu* menu);

@@ -20,6 +20,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/records/AircraftRegister.h"
+#include "kytdb/records/ChangeElsewhere.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/CrewMemberLock.h"
@@ -353,12 +354,16 @@ bool Archive::IsLeftOut(const QString& crew) const {
 }
 
 // A crew member the load would call damaged is left out of a backup before any question: their copy must never take
-// the place of the archive's whole one, the last good copy there may be.
+// the place of the archive's whole one, the last good copy there may be. What another program's restore or import of
+// them shows for a moment (a file set aside) is looked at again once it lands, as a load does; still under way after
+// the waits, they are left out for that change, not called damaged.
 bool Archive::LeftOutAsDamaged(const QString& crew) {
     if (m_restoring) return false;
-    const auto damaged = kytdb::DamagedCrewMember::FindIn(m_source, crew);
+    bool changing = false;
+    const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, crew, &changing);
+    if (changing) LeaveOut(crew, kytdb::ChangeElsewhere::LeftOutText());
     if (damaged) LeaveOut(crew, damaged->Cause());
-    return damaged.has_value();
+    return changing || damaged;
 }
 
 void Archive::LeaveOut(const QString& crew, const QString& reason) {

@@ -23,6 +23,7 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SharedFolderMode.h"
+#include "kytdb/records/ChangeElsewhere.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
@@ -285,7 +286,8 @@ void frmAutomaticBackup::ReportLeftOut() {
     QStringList tail;
     if (!m_keptEarlier.isEmpty())
         tail << QStringLiteral("Today's earlier backup '") + m_keptEarlier +
-                    QStringLiteral("' was kept: it holds their copy from before the damage.");
+                    (m_damaged.isEmpty() ? QStringLiteral("' was kept: it holds their copy from before that change.")
+                                         : QStringLiteral("' was kept: it holds their copy from before the damage."));
     const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
     if (m_damaged.size() > (admin ? 1 : 0))
         tail << QStringLiteral(
@@ -305,7 +307,6 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
     m_leftOut.clear();
     m_keptEarlier.clear();
     const QStringList damaged = LeaveOutDamaged(dataFolder);
-    m_damaged = damaged;
     const QString marker = BackupMarker(dataFolder, Computer);
     const QDate today = Prompts().Now().date();
     m_zipFileName = BackupPath(marker, backupFolder, today, nullptr, damaged);
@@ -333,21 +334,28 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
 }
 
 // A crew member is left out whole, as the load leaves them out of its table; the installation's settings when they
-// are cut short or no file of their own, which a backup must not carry over a whole copy.
+// are cut short or no file of their own, which a backup must not carry over a whole copy. So is a crew member that
+// another program is still changing after the waits a load makes (ChangeElsewhere::DamageOf): left out for that
+// change, not as damaged, and today's earlier zip with their copy kept all the same.
 QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
     QStringList damaged;
+    m_damaged.clear();
     const kytdb::KytDatabase database;
     for (const QString& name : database.GetPilotNamesInDirectory(dataFolder)) {
-        const auto found = kytdb::DamagedCrewMember::FindIn(dataFolder, name);
-        if (!found) continue;
+        bool changing = false;
+        const auto found = kytdb::ChangeElsewhere::DamageOf(dataFolder, name, &changing);
+        if (!found && !changing) continue;
         damaged << name;
-        m_leftOut << u'\'' + name + QStringLiteral("' (") + found->Cause() + u')';
+        if (found) m_damaged << name;
+        m_leftOut << u'\'' + name + QStringLiteral("' (") +
+                         (changing ? kytdb::ChangeElsewhere::LeftOutText() : found->Cause()) + u')';
     }
     const QString admin =
         kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAdminName + database.Constants()->ConfigExtension());
     if (Exists(admin)) {
         if (const QString reason = kytdb::SetupOptionsAll::DamageOf(admin); !reason.isEmpty()) {
             damaged << kytdb::Data::kAdminName;
+            m_damaged << kytdb::Data::kAdminName;
             m_leftOut << u'\'' + QFileInfo(admin).fileName() + QStringLiteral("' (the file '") + admin +
                              QStringLiteral("' ") + reason + u')';
         }

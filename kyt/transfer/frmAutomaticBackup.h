@@ -68,7 +68,8 @@ private:
     void ReportFailure();
 
     void ReportLeftOut();
-    // The crew members (and the installation's settings) the load would call damaged, each told in m_leftOut.
+    // The crew members (and the installation's settings) the load would call damaged, and those another program is
+    // changing, each told in m_leftOut; m_damaged the damaged ones alone.
     QStringList LeaveOutDamaged(const QString& dataFolder);
     bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged);
 
@@ -76,7 +77,8 @@ private:
     QString m_errorText;
     // What the backup left out, each as it is told: "'Ben' (the file '…/Ben.60C' is empty)", "'Dan.60L' (a folder)".
     QStringList m_leftOut;
-    // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged; empty when none.
+    // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged or being changed;
+    // empty when none.
     QString m_keptEarlier;
     // The crew members (and "Admin") the last backup left out as damaged.
     QStringList m_damaged;

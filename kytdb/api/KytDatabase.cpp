@@ -94,6 +94,16 @@ QString KytDatabase::DamagedPilotText(const QString& name) const {
     return damaged ? damaged->Text() : QString();
 }
 
+QStringList KytDatabase::PilotsBeingChanged() const {
+    QStringList texts;
+    for (const QString& name : Data::PilotsChangedElsewhere()) texts << Data::PilotChangingText(name);
+    return texts;
+}
+
+QStringList KytDatabase::PilotNamesBeingChanged() const {
+    return Data::PilotsChangedElsewhere();
+}
+
 QStringList KytDatabase::InterruptedChangesLeft() const {
     return Data::InterruptedChangesLeft();
 }

@@ -59,6 +59,13 @@ public:
     // short or empty), one text each with what it means and what to do; for the program to tell at its start. The
     // load writes none of those files.
     QStringList DamagedSharedFiles() const;
+    // The crew members the last load left out because another program was changing them then (an import, a restore,
+    // a rename or a delete under way) and this program had not read them before, one text each (Data's
+    // PilotChangingText); they are neither damaged nor gone, and a refresh after that change lists them. A crew member
+    // this program had read before stays listed as it was read while the change lasts, and is refused every save.
+    QStringList PilotsBeingChanged() const;
+    // Their names, in the same order.
+    QStringList PilotNamesBeingChanged() const;
     // The imports and restores that a kill or a failure cut short and that the last load could not take back, one
     // text each that names the working folder left in the data folder, its crew member and what to check; for the
     // program to tell the user.

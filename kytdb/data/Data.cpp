@@ -25,6 +25,7 @@
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/records/AircraftRecord.h"
+#include "kytdb/records/ChangeElsewhere.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/CrewFilesChange.h"
 #include "kytdb/records/CrewFolderListing.h"
@@ -60,6 +61,7 @@ void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeU
 struct LoadedShared {
     QStringList pilotFilesLeftOut;
     std::vector<DamagedCrewMember> damagedPilots;
+    QStringList pilotsChangedElsewhere;
     QStringList interruptedChangesLeft;
     ShownBeforeChange shownBeforeChange;
     GlobalOptionsRecord options;
@@ -434,9 +436,8 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
 // error go on.
 void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedShared previous{PilotFilesLeftOut(),     DamagedPilots(), InterruptedChangesLeft(),
-                          CrewShownBeforeChange(), options,         GetAircraftRegister(),
-                          GetAircraftTypeList()};
+    LoadedShared previous{PilotFilesLeftOut(),     DamagedPilots(), PilotsChangedElsewhere(), InterruptedChangesLeft(),
+                          CrewShownBeforeChange(), options,         GetAircraftRegister(),    GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
@@ -445,6 +446,7 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
         restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
         DamagedPilots() = std::move(previous.damagedPilots);
+        PilotsChangedElsewhere() = previous.pilotsChangedElsewhere;
         InterruptedChangesLeft() = previous.interruptedChangesLeft;
         CrewShownBeforeChange() = std::move(previous.shownBeforeChange);
         options = previous.options;
@@ -499,31 +501,35 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
         SetupOptionsCache::Forget(name);
 }
 
-// How often a load or a crew member's reading beside another program's change reads again, after a wait that doubles
-// from 1 ms: about a quarter of a second in all.
-constexpr int kMovingRounds = 8;
+// How often a load beside another program's change reads the folder again, after a wait that doubles from 1 ms.
+constexpr int kMovingRounds = ChangeElsewhere::kRounds;
 
 // Whether a crew member of the listing was gone when their files were read (another program renamed or deleted
 // them meanwhile): the load lists the folder again. The library's state is per thread.
 thread_local bool t_goneAtReading = false;
+// Whether the last listing found a change under way (CrewFolderListing::ChangeUnderWay), and the crew members of
+// the working folders it found.
+thread_local bool t_changeAtListing = false;
+thread_local QStringList t_changedAtListing;
+// Whether the last crew member left out was left out because another program was changing them then
+// (ChangedElsewhereNow): a reader with an entry of them shows that entry, as before the change.
+thread_local bool t_changingAtReading = false;
 
 // A crew member whose files another program took away after the listing, or was still changing when the readings
-// ran out: left out without an error, and the load lists the folder again (FollowMovedPilots).
-std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry) {
+// ran out (`changing`: that program's change was under way at the last look, or changed the files between two
+// looks): left out without an error, and the load lists the folder again (FollowMovedPilots).
+std::nullopt_t LeftOutAsMoving(const QString& name, PilotTableEntry& entry, bool changing = false) {
     entry = PilotTableEntry{};
     SetupOptionsCache::Forget(name);
     t_goneAtReading = true;
+    t_changingAtReading = changing;
     return std::nullopt;
 }
 
-// Whether another program is changing the crew member's files now: a change's working folder stands in the folder
-// and another program holds their lock (a restore, an import or File > Open holds it from before its working folder
-// is made until after it is gone, and sets each file it replaces aside before the new one lands). What such a change
-// shows for a moment (a settings file away) is no damage.
+// Whether another program is changing the crew member's files now (ChangeElsewhere): what such a change shows for a
+// moment (a settings file away) is no damage.
 bool ChangedElsewhereNow(const QString& name) {
-    if (!CrewFolderListing::ChangeUnderWayIn(GetDataDirectory())) return false;
-    CrewMemberLock lock(GetDataDirectory(), name);
-    return !lock.Look() && lock.Problem().isEmpty() && !lock.HeldByThisProgram();
+    return ChangeElsewhere::UnderWay(GetDataDirectory(), name);
 }
 
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
@@ -534,6 +540,7 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     const CrewMemberLock::HoldMark mark = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(GetDataDirectory(), name));
     const std::shared_ptr<const quint64> held = mark.lock();
     const quint64 hold = held ? *held : 0;
+    t_changingAtReading = false;
     constexpr int kReadings = 4;
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
@@ -557,14 +564,14 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         if (!settled && !last) continue;
         // Files still changing at the last reading (a delete and a restore, or renames, one after another) are
         // another program's change, not damage: left out, and the load lists the folder again.
-        if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry);
+        if (!settled && (failure || damaged)) return LeftOutAsMoving(name, entry, true);
         // Files another program's change has half replaced: left out as moving, and read again after it, as a load
         // beside a rename reads them (FollowMovedPilots, LoadPilot).
         if ((failure || damaged) && hold == 0) {
-            if (ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry);
+            if (ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry, true);
             // A change that ended between the reading and that look has landed its files since: read again.
             if (!before.Agree(CrewFileStamps::Of(name))) {
-                if (last) return LeftOutAsMoving(name, entry);
+                if (last) return LeftOutAsMoving(name, entry, true);
                 continue;
             }
         }
@@ -587,13 +594,49 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
 }
 
 // Reads a crew member of the folder's listing into the entry, or lists them as damaged and leaves the entry
-// empty (DropDamaged).
+// empty (DropDamaged). One that another program is changing now is left out and told (PilotsChangedElsewhere).
 void ReadListedPilot(const QString& name, PilotTableEntry& entry) {
     if (auto damaged = ReadSettledPilot(name, entry)) DamagedPilots().push_back(std::move(*damaged));
+    if (entry.Name.isEmpty() && t_changingAtReading) PilotsChangedElsewhere() << name;
+}
+
+// Whether a crew member being read again was left out because another program is changing them: `entry`, what
+// this program read of them before, then stays, with the settings object read with it, as before that change. Each
+// save of it is refused (CrewViewCheck: the files are no longer those it was read from), and the next refresh
+// after the change reads them as they then are.
+bool ShownAsBeforeChange(const QString& name, const PilotTableEntry& fresh, std::shared_ptr<SetupOptionsAll> settings) {
+    if (!fresh.Name.isEmpty() || !t_changingAtReading) return false;
+    SetupOptionsCache::PutBack(name, std::move(settings));
+    return true;
+}
+
+// ReadListedPilot for a crew member of the table: the fresh records replace the old ones once read (one crew member
+// is held twice at most), unless another program is changing them (ShownAsBeforeChange).
+void RereadListedPilot(const QString& name, PilotTableEntry& entry) {
+    auto settings = SetupOptionsCache::Cached(name);
+    PilotTableEntry fresh;
+    if (auto damaged = ReadSettledPilot(name, fresh)) DamagedPilots().push_back(std::move(*damaged));
+    if (ShownAsBeforeChange(name, fresh, std::move(settings))) return;
+    entry = std::move(fresh);
 }
 
 void DropDamaged(std::vector<PilotTableEntry>& pilots) {
     std::erase_if(pilots, [](const PilotTableEntry& entry) { return entry.Name.isEmpty(); });
+}
+
+// A crew member whose day file another program's change had set aside at the listing is in no listing: told all the
+// same while that change runs, and where it has ended with their day file back, read with the folder's next listing
+// (FollowMovedPilots). Looked for only where the listing found a change's working folder.
+void NoteUnlistedBeingChanged() {
+    for (const QString& name : t_changedAtListing) {
+        if (PilotExists(name) || FindDamagedPilot(name) || PilotsChangedElsewhere().contains(name, Qt::CaseInsensitive))
+            continue;
+        if (ChangedElsewhereNow(name)) {
+            PilotsChangedElsewhere() << name;
+        } else if (PilotFilesPresent(name, false)) {
+            t_goneAtReading = true;
+        }
+    }
 }
 
 // Whether an entry still stands for its files as read, with the upgrades a load makes in memory run on it (which
@@ -634,8 +677,6 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
 
 // The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
 thread_local QStringList t_listed;
-// Whether the last listing found a change under way (CrewFolderListing::ChangeUnderWay).
-thread_local bool t_changeAtListing = false;
 
 // The names of the folder's crew members, with the files left out noted for the program, from one listing of the
 // folder.
@@ -645,9 +686,12 @@ QStringList ListPilots() {
     t_listed = names;
     t_goneAtReading = false;
     t_changeAtListing = listing.ChangeUnderWay;
+    t_changedAtListing =
+        listing.ChangeUnderWay ? ChangeJournal::CrewOfWorkingFolders(listing.WorkingFolders) : QStringList();
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
+    PilotsChangedElsewhere().clear();
     for (const QStringList& spellings : listing.Spellings) {
         QStringList paths;
         for (const QString& fileName : spellings) paths << GetDataDirectory() + fileName;
@@ -670,7 +714,7 @@ public:
         std::vector<PilotTableEntry>& pilots = PilotTable();
         m_old = std::move(pilots);
         pilots.clear();
-        const QStringList names = ListPilots();
+        QStringList names = ListPilots();
         QHash<QString, size_t> oldByName;
         for (size_t j = 0; j < m_old.size(); ++j) oldByName.insert(m_old[j].Name, j);
         DropVanished(names);
@@ -687,10 +731,11 @@ public:
             pilots[i] = std::move(m_old[found.value()]);
             if (KeptAsRead(pilots[i])) continue;
             const CrewViewCheck::KeptReading kept = CrewViewCheck::ReadingToKeep(pilots[i]);
-            ReadListedPilot(name, pilots[i]);
+            RereadListedPilot(name, pilots[i]);
             CrewViewCheck::KeepReading(kept, pilots[i]);
         }
         DropDamaged(pilots);
+        NoteUnlistedBeingChanged();
     }
 
     // After a failure: the crew members of the table before, in its order, each as far as it was refreshed (an
@@ -710,11 +755,21 @@ public:
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    // Entries of crew members whose files are gone are let go before anything is read.
-    void DropVanished(const QStringList& names) {
+    // Entries of crew members whose files are gone are let go before anything is read. One that another program's
+    // change took out of the listing for a moment (a day file set aside) is read again as any listed one, and so
+    // shown as before that change while it lasts (RereadListedPilot): the listing's look at working folders tells.
+    void DropVanished(QStringList& names) {
         QSet<QString> listed(names.begin(), names.end());
         for (PilotTableEntry& entry : m_old) {
-            if (!listed.contains(entry.Name)) entry = PilotTableEntry{};
+            if (listed.contains(entry.Name)) continue;
+            if (t_changeAtListing && ChangedElsewhereNow(entry.Name)) {
+                const auto lessByCase = [](const QString& a, const QString& b) {
+                    return a.compare(b, Qt::CaseInsensitive) < 0;
+                };
+                names.insert(std::lower_bound(names.begin(), names.end(), entry.Name, lessByCase), entry.Name);
+                continue;
+            }
+            entry = PilotTableEntry{};
         }
     }
 
@@ -823,17 +878,24 @@ void LoadPilotTable() {
     pilots.assign(static_cast<size_t>(names.size()), PilotTableEntry{});
     for (qsizetype i = 0; i < names.size(); ++i) ReadListedPilot(names[i], pilots[static_cast<size_t>(i)]);
     DropDamaged(pilots);
+    NoteUnlistedBeingChanged();
 }
 
-void LoadPilot(const QString& name, PilotTableEntry& entry) {
-    std::optional<DamagedCrewMember> damaged = ReadSettledPilot(name, entry);
-    // Being changed by another program (ChangedElsewhereNow): read again after short waits, a few at most.
-    std::chrono::milliseconds wait{1};
-    for (int round = 0; round < kMovingRounds && !damaged && entry.Name.isEmpty() && ChangedElsewhereNow(name);
-         ++round, wait *= 2) {
-        std::this_thread::sleep_for(wait);
+namespace {
+
+// ReadSettledPilot of one crew member: being changed by another program, they are read again after short waits, a
+// few at most (ChangeElsewhere::ReadAfter).
+std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry) {
+    std::optional<DamagedCrewMember> damaged;
+    ChangeElsewhere::ReadAfter(GetDataDirectory(), name, [&] {
         damaged = ReadSettledPilot(name, entry);
-    }
+        return damaged || !entry.Name.isEmpty();
+    });
+    return damaged;
+}
+
+// Error 1 where a crew member's reading found them damaged or gone.
+void RefuseUnread(const QString& name, const std::optional<DamagedCrewMember>& damaged, const PilotTableEntry& entry) {
     if (damaged) ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
     // Gone since the caller looked: told as any crew member another program renamed or deleted, never an entry
     // without a name.
@@ -841,6 +903,12 @@ void LoadPilot(const QString& name, PilotTableEntry& entry) {
         RefuseGonePilot(name);
         ErrorDescriptions::RaiseError(KytErrorCode::General, PilotGoneText(name));
     }
+}
+
+}  // namespace
+
+void LoadPilot(const QString& name, PilotTableEntry& entry) {
+    RefuseUnread(name, ReadPilotBesideChanges(name, entry), entry);
 }
 
 void RefreshPilot(const QString& name) {
@@ -862,10 +930,14 @@ void RefreshPilot(const QString& name) {
 void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading) {
     if (KeepPilotEntry(entry)) return;
     if (beforeReading) beforeReading();
-    // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most.
+    // The fresh records replace the old ones as soon as they are read: one crew member is held twice at most. Still
+    // being changed by another program after the waits, the crew member stays as read before (ShownAsBeforeChange).
     const CrewViewCheck::KeptReading kept = CrewViewCheck::ReadingToKeep(entry);
+    auto settings = SetupOptionsCache::Cached(entry.Name);
     PilotTableEntry fresh;
-    LoadPilot(entry.Name, fresh);
+    const std::optional<DamagedCrewMember> damaged = ReadPilotBesideChanges(entry.Name, fresh);
+    if (!damaged && ShownAsBeforeChange(entry.Name, fresh, std::move(settings))) return;
+    RefuseUnread(entry.Name, damaged, fresh);
     CrewViewCheck::KeepReading(kept, fresh);
     entry = std::move(fresh);
 }

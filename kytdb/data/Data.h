@@ -45,7 +45,8 @@ void LoadPilot(const QString& name, PilotTableEntry& entry);
 void RefreshPilot(const QString& name);
 // Reads the entry again when its files may have changed since it was read or it holds upgrades in memory (calling
 // `beforeReading` first, which may raise), else keeps it and runs the upgrades a load would run on it in memory
-// (which find nothing left to do unless a rule set was missing).
+// (which find nothing left to do unless a rule set was missing). An entry whose crew member another program is still
+// changing after a few short waits (an import, a restore) stays as read, as before that change.
 void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& beforeReading = {});
 // The upgrades of a crew member's older files by the data version in their settings. Without `write` (a load:
 // reading writes nothing) they are made in memory alone and the entry notes them (UpgradesInMemory); with it (the

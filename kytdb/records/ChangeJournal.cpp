@@ -669,9 +669,16 @@ QStringList ChangeJournal::WorkingFoldersUnlessQuiet(const QString& dataFolder) 
     return found;
 }
 
+QStringList ChangeJournal::CrewOfWorkingFolders(const QStringList& folderNames) {
+    QStringList names;
+    for (const QString& folderName : folderNames) {
+        if (const QString name = CrewOfWorkingFolder(KindOf(folderName), folderName); !name.isEmpty()) names << name;
+    }
+    return names;
+}
+
 bool ChangeJournal::IsWorkingFolderName(const QString& entryName) {
-    return std::any_of(std::begin(kKinds), std::end(kKinds),
-                       [&](Kind k) { return entryName.startsWith(PrefixOf(k)); });
+    return std::any_of(std::begin(kKinds), std::end(kKinds), [&](Kind k) { return entryName.startsWith(PrefixOf(k)); });
 }
 
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {

@@ -98,6 +98,9 @@ public:
     // Whether an entry of the data folder is a change's working folder by its name (one that is under way, or was
     // cut short).
     static bool IsWorkingFolderName(const QString& entryName);
+    // The crew members that working folders of these names were made for (each named after its folder's name), in
+    // their order; nothing is read.
+    static QStringList CrewOfWorkingFolders(const QStringList& folderNames);
     static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);

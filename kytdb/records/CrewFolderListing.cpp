@@ -40,8 +40,11 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         // Hidden entries (the locks, the library's working files) are no crew member's.
         if (entry->d_name[0] == '.') {
             // Every working folder's name begins so: the many locks are passed over without a copy of their name.
-            if (!listing.ChangeUnderWay && std::strncmp(entry->d_name, ".kyt", 4) == 0)
-                listing.ChangeUnderWay = ChangeJournal::IsWorkingFolderName(QFile::decodeName(entry->d_name));
+            if (std::strncmp(entry->d_name, ".kyt", 4) == 0) {
+                const QString name = QFile::decodeName(entry->d_name);
+                if (ChangeJournal::IsWorkingFolderName(name)) listing.WorkingFolders << name;
+                listing.ChangeUnderWay = !listing.WorkingFolders.isEmpty();
+            }
             continue;
         }
         const QString fileName = QFile::decodeName(entry->d_name);

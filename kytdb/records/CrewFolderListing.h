@@ -33,6 +33,9 @@ public:
     // Whether the folder holds a change's working folder: a crew member the listing missed may be moving to
     // another name, or coming back.
     bool ChangeUnderWay = false;
+    // Their names (ChangeJournal::CrewOfWorkingFolders tells whose): a crew member whose day file such a change had set
+    // aside at the listing is in no listing, and is told or read again all the same.
+    QStringList WorkingFolders;
 };
 
 }  // namespace kytdb

@@ -42,6 +42,7 @@ struct State {
     std::vector<DamagedCrewMember> damagedPilots;
     QStringList damagedSharedFiles;
     ShownBeforeChange shownBeforeChange;
+    QStringList pilotsChangedElsewhere;
     QStringList interruptedChangesLeft;
     GlobalOptionsRecord options;
 };
@@ -244,6 +245,10 @@ const DamagedCrewMember* FindDamagedPilot(const QString& name) {
     return nullptr;
 }
 
+QStringList& PilotsChangedElsewhere() {
+    return TheState().pilotsChangedElsewhere;
+}
+
 QStringList& InterruptedChangesLeft() {
     return TheState().interruptedChangesLeft;
 }
@@ -363,6 +368,13 @@ bool PilotFilesPresent(const QString& storedName, bool settingsToo) {
 
 QString PilotGoneText(const QString& name) {
     return u'\'' + name + QStringLiteral("' was renamed or deleted in another program.");
+}
+
+QString PilotChangingText(const QString& name) {
+    return u'\'' + name +
+           QStringLiteral(
+               "' is being changed in another program (an import, a restore, a rename or a delete): not "
+               "listed until that change ends. Refresh the list then.");
 }
 
 QString PilotNameFormProblem(const QString& name) {

@@ -78,6 +78,11 @@ const DamagedCrewMember* FindDamagedPilot(const QString& name);
 // What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
 // so that the program can tell the user; filled by the load.
 QStringList& InterruptedChangesLeft();
+// The crew members the last load left out because another program was changing them (an import, a restore, a
+// rename or a delete under way) and this program had read nothing of them before; filled by the load.
+QStringList& PilotsChangedElsewhere();
+// "'<name>' is being changed in another program ...": why such a crew member is not listed, and when they are.
+QString PilotChangingText(const QString& name);
 // The crew members the last load lists as they were before a change it may not finish, and where their files are
 // read from; filled by the load.
 ShownBeforeChange& CrewShownBeforeChange();

@@ -88,6 +88,12 @@ void Forget(const QString& name) {
     TheState().last.reset();
 }
 
+void PutBack(const QString& name, std::shared_ptr<SetupOptionsAll> options) {
+    if (!options) return;
+    TheState().byName.insert(Key(name), std::move(options));
+    TheState().last.reset();
+}
+
 void Preload(const QStringList& names) {
     State& state = TheState();
     if (state.dataFolder.isEmpty()) return;

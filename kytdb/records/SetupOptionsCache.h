@@ -35,6 +35,9 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name);
 
 // Forgets the object of one name, read again on next use (a crew member whose files changed while they were read).
 void Forget(const QString& name);
+// Caches an object read before under its name again (a crew member shown as before another program's change,
+// whose reading forgot it); nothing where `options` is none.
+void PutBack(const QString& name, std::shared_ptr<SetupOptionsAll> options);
 
 // Reads the settings of these crew members that are not cached yet, side by side on the machine's cores, and caches
 // them: a file of the older format is converted in memory as it is read (its password is hashed only when it is

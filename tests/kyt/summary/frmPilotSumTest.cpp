@@ -61,6 +61,8 @@
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -312,6 +314,29 @@ TEST_F(frmPilotSumTest, AFolderOfOnlyDamagedCrewMembersOffersNoNewCrewMember) {
     window->DisplayNewPilotScreenIfNoPilotsExist();
     EXPECT_TRUE(prompts->Records().empty());
     EXPECT_EQ(window->lblDamaged->text(), "Damaged, restore from a backup: Pat Pilot");
+}
+
+// A crew member that another program is restoring when the crew summary first reads them is named in its status
+// bar, with why, and not called damaged; the refresh after that change lists them and the name goes.
+TEST_F(frmPilotSumTest, ACrewMemberBeingChangedElsewhereIsNamedUntilARefreshListsThem) {
+    MakeCrewMember("Ann");
+    // Made by another program: this one has never read her.
+    kyttest::OtherProgram(DataFolder(), [](kytdb::KytDatabase& other) { other.Pilots()->Add("Cat")->Save(); });
+    const QByteArray settings = kyttest::ReadAll(DataFolder() + "Cat.60C");
+    kyttest::StoppedChange change(kytdb::ChangeJournal::Kind::Restore, DataFolder(), "Cat", {{"Cat.60C", settings}});
+    ASSERT_TRUE(change.Stopped());
+    Database().OpenDatabase(DataFolder());
+    Open();
+    EXPECT_EQ(Names(), QStringList{"Ann"});
+    EXPECT_EQ(window->lblBeingChanged->text(), "Being changed in another program, refresh later: Cat");
+    EXPECT_TRUE(window->lblBeingChanged->toolTip().startsWith("'Cat' is being changed in another program"));
+    EXPECT_TRUE(window->lblBeingChanged->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->lblDamaged->isVisibleTo(window.get()));
+    ASSERT_TRUE(change.Land());
+    window->RefreshList();
+    EXPECT_EQ(Names(), (QStringList{"Ann", "Cat"}));
+    EXPECT_FALSE(window->lblBeingChanged->isVisibleTo(window.get()));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
 // Forty damaged crew members: the status bar names the first and how many more, the window stays on a small screen,

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
@@ -44,6 +45,7 @@
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -354,6 +356,26 @@ TEST_F(ArchiveTest, ABackupLeavesOutADamagedCrewMemberAndKeepsTheArchivesWholeCo
             EXPECT_EQ(now, before);
         }
     }
+}
+
+// A crew member that another program is restoring while a backup reads the folder (his settings file set aside, the
+// change stopped there) is left out for that change, not called damaged; once it lands he is backed up.
+TEST_F(ArchiveTest, ABackupBesideAnotherProgramsRestoreLeavesTheCrewMemberOutAsChangingNotDamaged) {
+    PutWhole(Source(), {"Ann", "Ben"});
+    const QByteArray settings = kyttest::ReadAll(Source() + "Ben.60C");
+    kyttest::StoppedChange change(kytdb::ChangeJournal::Kind::Restore, Source(), "Ben", {{"Ben.60C", settings}});
+    ASSERT_TRUE(change.Stopped());
+    RunArchive({"Ann", "Ben"});
+    EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ben: another program is changing them (an import, a "
+                                                     "restore, a rename or a delete); back them up once that change "
+                                                     "ends"));
+    EXPECT_TRUE(QFileInfo::exists(Destination() + "Ann.60D"));
+    EXPECT_FALSE(QFileInfo::exists(Destination() + "Ben.60D"));
+    ASSERT_TRUE(change.Land());
+    observer.events.clear();
+    RunArchive({"Ann", "Ben"}, true);
+    EXPECT_TRUE(observer.Starting(QStringLiteral("LeftOut")).isEmpty()) << observer.events.join(u'\n').toStdString();
+    EXPECT_EQ(kyttest::ReadAll(Destination() + "Ben.60C"), settings);
 }
 
 TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {

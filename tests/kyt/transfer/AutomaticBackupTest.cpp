@@ -18,6 +18,7 @@
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
+#include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
 
@@ -354,6 +355,32 @@ TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsT
                 << message.toStdString();
         }
     }
+}
+
+// A crew member that another program is restoring while the backup runs (his settings file set aside, the change
+// stopped there) is left out for that change, not as damaged, and today's earlier zip with his copy is kept.
+TEST_F(AutomaticBackupTest, ACrewMemberBeingChangedElsewhereIsLeftOutForThatChangeNotAsDamaged) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    RunBackup(false, backups.path());
+    const QString first = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+    const QByteArray whole = kyttest::ReadAll(first);
+    kyttest::StoppedChange change(kytdb::ChangeJournal::Kind::Restore, data.path() + u'/', QStringLiteral("Ben"),
+                                  {{QStringLiteral("Ben.60C"), WholeSettings("Ben")}});
+    ASSERT_TRUE(change.Stopped());
+    RunBackup(false, backups.path(), true);
+    EXPECT_EQ(kyttest::ReadAll(first), whole);
+    EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"))),
+              (QStringList{"Ann.60D", "Ann.60C"}));
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().back().startsWith(
+        QStringLiteral("The backup has completed, but left out: 'Ben' (another program is changing them (an import, "
+                       "a restore, a rename or a delete); back them up once that change ends).\n\nToday's earlier "
+                       "backup '2019-01-31 KYT Pilot Data.zip' was kept: it holds their copy from before that "
+                       "change.")))
+        << Messages().back().toStdString();
+    EXPECT_FALSE(Messages().back().contains(QStringLiteral("damaged"))) << Messages().back().toStdString();
+    EXPECT_TRUE(change.Land());
 }
 
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to

@@ -38,6 +38,7 @@
 #include "tests/support/FolderWatch.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
@@ -459,32 +460,8 @@ TEST_F(ReadingWritesNothingTest, ALoadBesideAnotherProgramsRestoreOrImportCallsN
     const QByteArray settings = kyttest::ReadAll(Path("Cat.60C"));
     for (const ChangeJournal::Kind kind : {ChangeJournal::Kind::Restore, ChangeJournal::Kind::Import}) {
         SCOPED_TRACE(kind == ChangeJournal::Kind::Restore ? "restore" : "import");
-        int away[2];
-        int go[2];
-        ASSERT_EQ(::pipe(away), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t changer = fork();
-        if (changer == 0) {
-            char byte = 0;
-            bool landed = false;
-            {
-                CrewMemberLock lock(folder, QStringLiteral("Cat"));
-                ChangeJournal journal(kind, folder, {QStringLiteral("Cat")});
-                QStringList files;
-                for (const char* extension : {".60A", ".60C", ".60D", ".60L", ".60R"})
-                    files << Path(QStringLiteral("Cat") + QLatin1String(extension));
-                QString error;
-                if (lock.TryAcquire() && journal.Begin(files, &error) && journal.SetAside(Path("Cat.60C"), &error) &&
-                    ::write(away[1], "a", 1) == 1 && ::read(go[0], &byte, 1) == 1) {
-                    kyttest::WriteAll(Path("Cat.60C.new"), settings);
-                    landed = QFile::rename(Path("Cat.60C.new"), Path("Cat.60C")) && journal.Commit(&error);
-                }
-            }
-            _exit(landed ? 0 : 1);
-        }
-        ASSERT_GT(changer, 0);
-        char byte = 0;
-        ASSERT_EQ(::read(away[0], &byte, 1), 1);
+        kyttest::StoppedChange change(kind, folder, QStringLiteral("Cat"), {{QStringLiteral("Cat.60C"), settings}});
+        ASSERT_TRUE(change.Stopped());
         ASSERT_FALSE(QFileInfo::exists(Path("Cat.60C")));
         const auto load = [&](bool catListed) {
             std::thread([&] {
@@ -501,12 +478,72 @@ TEST_F(ReadingWritesNothingTest, ALoadBesideAnotherProgramsRestoreOrImportCallsN
             }).join();
         };
         load(false);
-        ASSERT_EQ(::write(go[1], "g", 1), 1);
-        int status = 0;
-        ASSERT_EQ(waitpid(changer, &status, 0), changer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        for (const int fd : {away[0], away[1], go[0], go[1]}) ::close(fd);
+        EXPECT_TRUE(change.Land());
         load(true);
+    }
+}
+
+// A crew member that another program is restoring or importing, its change stopped midway: a program that had read
+// her before goes on showing her as she was, refreshed or not, and its save from that view is refused once the
+// change lands, naming what happened, her new files untouched; a program that never read her leaves her out and
+// says why. Nobody calls her damaged.
+TEST_F(ReadingWritesNothingTest, ACrewMemberBeingChangedElsewhereIsShownAsBeforeOrToldNeverDamaged) {
+    const QByteArray settings = kyttest::ReadAll(Path("Cat.60C"));
+    kyttest::OtherProgram(folder, [](KytDatabase& other) {
+        auto cat = other.Pilots()->Item(QStringLiteral("Cat"));
+        cat->setPassword(QStringLiteral("Cat-new"));
+        cat->Save();
+    });
+    const QByteArray newSettings = kyttest::ReadAll(Path("Cat.60C"));
+    const QByteArray day = kyttest::ReadAll(Path("Cat.60D"));
+    struct Case {
+        const char* what;
+        ChangeJournal::Kind kind;
+        std::map<QString, QByteArray> landed;
+    };
+    const std::vector<Case> cases{
+        {"restore, settings set aside", ChangeJournal::Kind::Restore, {{QStringLiteral("Cat.60C"), newSettings}}},
+        {"import, settings and day file set aside",
+         ChangeJournal::Kind::Import,
+         {{QStringLiteral("Cat.60C"), newSettings}, {QStringLiteral("Cat.60D"), day}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyttest::WriteAll(Path("Cat.60C"), settings);
+        KytDatabase viewer;
+        viewer.OpenDatabase(folder);
+        ASSERT_TRUE(viewer.Pilots()->Exists(QStringLiteral("Cat")));
+        kyttest::StoppedChange change(c.kind, folder, QStringLiteral("Cat"), c.landed);
+        ASSERT_TRUE(change.Stopped());
+        viewer.Refresh();
+        EXPECT_EQ(viewer.DamagedPilots(), QStringList());
+        EXPECT_EQ(viewer.PilotsBeingChanged(), QStringList());
+        ASSERT_TRUE(viewer.Pilots()->Exists(QStringLiteral("Cat")));
+        EXPECT_NE(viewer.Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("Cat-secret")), 0);
+        std::thread([&] {
+            KytDatabase loader;
+            loader.OpenDatabase(folder);
+            EXPECT_EQ(loader.DamagedPilots(), QStringList());
+            EXPECT_FALSE(loader.Pilots()->Exists(QStringLiteral("Cat")));
+            EXPECT_EQ(loader.PilotsBeingChanged(),
+                      QStringList{QStringLiteral("'Cat' is being changed in another program (an import, a restore, "
+                                                 "a rename or a delete): not listed until that change ends. Refresh "
+                                                 "the list then.")});
+            loader.CloseDatabase();
+        }).join();
+        ASSERT_TRUE(change.Land());
+        auto cat = viewer.Pilots()->Item(QStringLiteral("Cat"));
+        cat->setPassword(QStringLiteral("Cat-stale"));
+        try {
+            cat->Save();
+            ADD_FAILURE() << "a save from the view before the change went through";
+        } catch (const KytError& error) {
+            EXPECT_EQ(error.Description(),
+                      QStringLiteral("'Cat' was changed in another program: the crew summary is refreshed; try again"));
+        }
+        EXPECT_EQ(kyttest::ReadAll(Path("Cat.60C")), newSettings);
+        EXPECT_NE(viewer.Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("Cat-new")), 0);
+        viewer.CloseDatabase();
     }
 }
 
