@@ -646,10 +646,10 @@ QStringList ListPilots() {
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
-    for (const QStringList& spellings : listing.Spellings) {
+    for (const CrewFolderListing::NameSpellings& spelt : listing.Spellings) {
         QStringList paths;
-        for (const QString& fileName : spellings) paths << GetDataDirectory() + fileName;
-        DamagedPilots().push_back(DamagedCrewMember::OfSpellings(paths));
+        for (const QString& fileName : spelt.Files) paths << GetDataDirectory() + fileName;
+        DamagedPilots().push_back(DamagedCrewMember::OfSpellings(spelt.Name, paths));
     }
     ListOddDayFiles(names, listing.OddDayFiles);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a

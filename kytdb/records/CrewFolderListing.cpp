@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -12,12 +13,103 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {
 
 const QString kDayExtension = QStringLiteral(".60D");
+
+// The last letters, folded, of the crew file kinds other than the day file, all of which are ".60" and a letter.
+const QString& OtherKindLetters() {
+    static const QString letters = [] {
+        QString found;
+        const auto fileTypes = NewFileTypes();
+        for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+            const QString type = fileTypes->Item(i);
+            if (type.compare(kDayExtension, Qt::CaseInsensitive) != 0) found += type.back().toCaseFolded();
+        }
+        return found;
+    }();
+    return letters;
+}
+
+// A crew file of a kind other than the day file, by its name alone: a comparison of its last few characters, made
+// for every entry of the folder.
+bool IsOtherCrewFile(const QString& fileName) {
+    const qsizetype size = fileName.size();
+    if (size < 5 || fileName[size - 4] != u'.' || fileName[size - 3] != u'6' || fileName[size - 2] != u'0')
+        return false;
+    return OtherKindLetters().contains(fileName.back().toCaseFolded());
+}
+
+// A hash of the name folded as names are compared without regard to letter case (Qt::CaseInsensitive): names equal
+// so hash equal. Letters of ASCII, most names' only ones, are folded without the Unicode table.
+uint64_t FoldedHash(const QString& name) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const QChar c : name) {
+        char32_t unit = c.unicode();
+        if (unit >= 0x80) {
+            unit = QChar::toCaseFolded(unit);
+        } else if (unit >= u'A' && unit <= u'Z') {
+            unit += u'a' - u'A';
+        }
+        hash = (hash ^ unit) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Names in the order of their characters without regard to letter case, the spellings of one name then in the
+// order of their characters, whatever order the folder lists them in.
+bool NameOrder(const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order < 0 || (order == 0 && a < b);
+}
+
+// Crew files of the other kinds listed with the hash of their folded names.
+struct FoldedFiles {
+    std::vector<QString> names;
+    std::vector<std::pair<uint64_t, uint32_t>> hashes;  // the hash, and where the name is in `names`
+
+    void Add(const QString& name) {
+        hashes.emplace_back(FoldedHash(name), static_cast<uint32_t>(names.size()));
+        names.push_back(name);
+    }
+
+    // The names that stand in several spellings, each group in the order of names. Only names of one hash are
+    // compared: in a folder without such names, one sort of the hashes is all it costs.
+    std::vector<QStringList> SpeltSeveralWays() {
+        std::vector<QStringList> groups;
+        std::sort(hashes.begin(), hashes.end());
+        for (size_t first = 0, end = 0; first < hashes.size(); first = end) {
+            for (end = first + 1; end < hashes.size() && hashes[end].first == hashes[first].first;) ++end;
+            if (end - first == 1) continue;
+            QStringList same;
+            for (size_t i = first; i < end; ++i) same << names[hashes[i].second];
+            std::sort(same.begin(), same.end(), NameOrder);
+            // Names of one hash that differ are told apart here.
+            for (qsizetype a = 0, b = 0; a < same.size(); a = b) {
+                for (b = a + 1; b < same.size() && SameName(same[a], same[b]);) ++b;
+                if (b - a > 1) groups.push_back(same.mid(a, b - a));
+            }
+        }
+        return groups;
+    }
+};
+
+// The files of other kinds in several spellings whose stem is the name, in any letter case.
+QStringList OtherKindsSpelt(const std::vector<QStringList>& groups, const QString& name) {
+    QStringList files;
+    for (const QStringList& group : groups) {
+        if (SameName(Misc::RemoveExtension(group.first()), name)) files += group;
+    }
+    return files;
+}
 
 // Whether the entry is a regular file, or a link to one. The listing's own kind answers for all but links and
 // entries of a file system that tells none.
@@ -36,6 +128,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     if (!dir) return listing;
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
+    FoldedFiles otherFiles;
     while (const dirent* entry = ::readdir(dir)) {
         // Hidden entries (the locks, the library's working files) are no crew member's.
         if (entry->d_name[0] == '.') {
@@ -46,7 +139,11 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         }
         const QString fileName = QFile::decodeName(entry->d_name);
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
-        if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) continue;
+        if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) {
+            // Whatever stands there: a folder under another spelling of a file's name is that name spelt twice too.
+            if (IsOtherCrewFile(fileName)) otherFiles.Add(fileName);
+            continue;
+        }
         if (IsRegular(::dirfd(dir), *entry)) {
             dayFiles.push_back(fileName);
         } else {
@@ -55,16 +152,12 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     }
     ::closedir(dir);
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    // Spellings of one name in the order of their characters, whatever order the folder lists them in.
-    std::sort(dayFiles.begin(), dayFiles.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order < 0 || (order == 0 && a < b);
-    });
+    std::sort(dayFiles.begin(), dayFiles.end(), NameOrder);
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
-    const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const std::vector<QStringList> otherSpellings = otherFiles.SpeltSeveralWays();
     for (size_t first = 0, end = 0; first < dayFiles.size() && listing.Names.size() < maxCount; first = end) {
         // The sorted names of one name in any letter case stand together.
-        for (end = first + 1; end < dayFiles.size() && sameName(dayFiles[first], dayFiles[end]);) ++end;
+        for (end = first + 1; end < dayFiles.size() && SameName(dayFiles[first], dayFiles[end]);) ++end;
         const QString name = Misc::RemoveExtension(dayFiles[first]);
         // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
         if (!Data::IsCrewMemberName(name)) {
@@ -72,11 +165,17 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             continue;
         }
         if (name.isEmpty()) continue;
-        // Two stems that differ only in letter case would be one crew member where the data came from: neither is
-        // listed, so that no road takes one's files for the other's.
-        if (end - first > 1) {
-            listing.Spellings.append(QStringList(dayFiles.begin() + static_cast<std::ptrdiff_t>(first),
-                                                 dayFiles.begin() + static_cast<std::ptrdiff_t>(end)));
+        // Two stems that differ only in letter case would be one crew member where the data came from, and so would
+        // two spellings of one of their other files: neither is listed, so that no road takes one's files for the
+        // other's.
+        QStringList spelt = otherSpellings.empty() ? QStringList() : OtherKindsSpelt(otherSpellings, name);
+        if (end - first > 1 || !spelt.isEmpty()) {
+            if (end - first > 1) {
+                spelt += QStringList(dayFiles.begin() + static_cast<std::ptrdiff_t>(first),
+                                     dayFiles.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            std::sort(spelt.begin(), spelt.end(), NameOrder);
+            listing.Spellings.append({name, spelt});
             continue;
         }
         listing.Names.append(name);
