@@ -929,7 +929,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         WritePilotSettings(storedName, password);
         return;
     }
-    if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (!mayCreateFiles) RaisePilotNotFound(name);
     RefuseInvalidNewName(name);
     NewCrewFiles making(name);
     MakePilotFiles(making, name, password);

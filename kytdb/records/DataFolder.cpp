@@ -244,6 +244,12 @@ const DamagedCrewMember* FindDamagedPilot(const QString& name) {
     return nullptr;
 }
 
+void RaisePilotNotFound(const QString& name) {
+    if (const DamagedCrewMember* damaged = FindDamagedPilot(name))
+        ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
+    ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+}
+
 QStringList& InterruptedChangesLeft() {
     return TheState().interruptedChangesLeft;
 }
@@ -259,7 +265,7 @@ QString ReadPathOf(const QString& path) {
 
 DayStore& DayStoreOf(const QString& pilotName) {
     const int16_t index = FindPilotIndex(pilotName);
-    if (index == 0) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, pilotName);
+    if (index == 0) RaisePilotNotFound(pilotName);
     return GetPilotEntry(index).DayStore;
 }
 
@@ -337,7 +343,7 @@ PilotTableEntry& GetPilotEntry(int16_t position) {
 
 QString StoredPilotName(const QString& name) {
     const int16_t index = FindPilotIndex(name);
-    if (index == 0) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (index == 0) RaisePilotNotFound(name);
     return GetPilotEntry(index).Name;
 }
 

@@ -34,6 +34,8 @@
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/FolderWatch.h"
 #include "tests/support/LoggedAircraft.h"
@@ -478,6 +480,53 @@ TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened)
         EXPECT_NE(database.Pilots()->Item(c.name)->PasswordMatches(c.name + "-secret"), 0);
         database.CloseDatabase();
     }
+}
+
+// A second spelling of one of Ann's files copied in while this program holds her: once the folder is read again,
+// every road that names her, by any spelling, or by the object it kept from before, refuses with the text that
+// tells of the two spellings, and writes nothing.
+TEST_F(ReadingWritesNothingTest, EveryRoadThatWritesByNameRefusesANameOfTwoSpellings) {
+    KytDatabase database;
+    database.OpenDatabase(folder);
+    const auto ann = database.Pilots()->Item(QStringLiteral("Ann"));
+    const auto cat = database.Pilots()->Item(QStringLiteral("Cat"));
+    ASSERT_TRUE(QFile::copy(Path("Ann.60C"), Path("ANN.60C")));
+    database.Refresh();
+    const QString told = database.DamagedPilotText(QStringLiteral("Ann"));
+    ASSERT_TRUE(told.contains(QStringLiteral("are files of one name in different letter case"))) << told.toStdString();
+    const auto before = FolderState(folder);
+    const auto copyOptions = std::make_shared<PilotSettingsCopyOptions>();
+    copyOptions->CopyBaseLocation = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> roads{
+        {"open", [&] { database.Pilots()->Item(QStringLiteral("ANN")); }},
+        {"a new crew member", [&] { database.Pilots()->Add(QStringLiteral("ann"))->Save(); }},
+        {"the kept object's save",
+         [&] {
+             ann->setPassword(QStringLiteral("new"));
+             ann->Save();
+         }},
+        {"the kept object's delete", [&] { database.Pilots()->Delete(ann); }},
+        {"rename from", [&] { database.Pilots()->Rename(QStringLiteral("ANN"), QStringLiteral("Zed")); }},
+        {"rename to", [&] { database.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("ANN")); }},
+        {"save as from", [&] { Data::CopyPilot(QStringLiteral("Ann"), QStringLiteral("Zed")); }},
+        {"save as to", [&] { Data::CopyPilot(QStringLiteral("Cat"), QStringLiteral("ANN")); }},
+        {"settings copied to", [&] { cat->Settings()->CopyTo(copyOptions, ann); }},
+    };
+    for (const auto& [what, road] : roads) {
+        SCOPED_TRACE(what);
+        try {
+            road();
+            ADD_FAILURE() << "not refused";
+        } catch (const KytError& error) {
+            EXPECT_TRUE(error.Description().contains(told)) << error.Description().toStdString();
+        }
+    }
+    const auto withoutLocks = [](std::map<QString, QString> state) {
+        std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+        return state;
+    };
+    EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
+    database.CloseDatabase();
 }
 
 // Another program's restore or import of Cat, stopped at the moment her settings file is set aside and the new one
