@@ -343,6 +343,11 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
         damaged << name;
         m_leftOut << u'\'' + name + QStringLiteral("' (") + found->Cause() + u')';
     }
+    // A name in several spellings, which the listing of names leaves out, is left out of the zip whole too.
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder)) {
+        damaged << spelt.Name;
+        m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';
+    }
     const QString admin =
         kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAdminName + database.Constants()->ConfigExtension());
     if (Exists(admin)) {

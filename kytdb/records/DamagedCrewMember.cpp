@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -159,6 +160,21 @@ std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& f
         found.push_back(OfSpellings(spelt.Name, paths));
     }
     return found;
+}
+
+std::optional<DamagedCrewMember> DamagedCrewMember::SpellingsStanding() const {
+    QHash<QString, QStringList> byFoldedName;
+    for (const QString& path : Spellings) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            byFoldedName[QFileInfo(path).fileName().toCaseFolded()] << path;
+    }
+    QStringList standing;
+    for (const QString& path : Spellings) {
+        if (byFoldedName.value(QFileInfo(path).fileName().toCaseFolded()).size() > 1) standing << path;
+    }
+    if (standing.isEmpty()) return std::nullopt;
+    return OfSpellings(Name, standing);
 }
 
 QString DamagedCrewMember::Cause() const {

@@ -44,6 +44,10 @@ struct DamagedCrewMember {
     // folder that is not open (a backup's source or destination, the importer's).
     static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder);
 
+    // Of a name in several spellings, as they stand now: the files of each spelt name still there, where some still
+    // are; nothing once the user moved all but one spelling of each out.
+    std::optional<DamagedCrewMember> SpellingsStanding() const;
+
     // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;
     // Why, as a backup names the crew member it left out: "the file '…/Ben.60C' is cut short (100 bytes)".
