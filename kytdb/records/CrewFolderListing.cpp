@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,20 @@ namespace {
 
 const QString kDayExtension = QStringLiteral(".60D");
 
-// The last letters, folded, of the crew file kinds other than the day file, all of which are ".60" and a letter.
-const QString& OtherKindLetters() {
-    static const QString letters = [] {
-        QString found;
+// An ASCII letter in lower case; any other character as it is.
+char16_t AsciiLower(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+// The last letters, in lower case, of the crew file kinds other than the day file, all of which are ".60" and an
+// ASCII letter.
+const std::u16string& OtherKindLetters() {
+    static const std::u16string letters = [] {
+        std::u16string found;
         const auto fileTypes = NewFileTypes();
         for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
             const QString type = fileTypes->Item(i);
-            if (type.compare(kDayExtension, Qt::CaseInsensitive) != 0) found += type.back().toCaseFolded();
+            if (type.compare(kDayExtension, Qt::CaseInsensitive) != 0) found += AsciiLower(type.back().unicode());
         }
         return found;
     }();
@@ -41,7 +48,7 @@ bool IsOtherCrewFile(const QString& fileName) {
     const qsizetype size = fileName.size();
     if (size < 5 || fileName[size - 4] != u'.' || fileName[size - 3] != u'6' || fileName[size - 2] != u'0')
         return false;
-    return OtherKindLetters().contains(fileName.back().toCaseFolded());
+    return OtherKindLetters().find(AsciiLower(fileName.back().unicode())) != std::u16string::npos;
 }
 
 // A hash of the name folded as names are compared without regard to letter case (Qt::CaseInsensitive): names equal
@@ -49,12 +56,7 @@ bool IsOtherCrewFile(const QString& fileName) {
 uint64_t FoldedHash(const QString& name) {
     uint64_t hash = 14695981039346656037ULL;
     for (const QChar c : name) {
-        char32_t unit = c.unicode();
-        if (unit >= 0x80) {
-            unit = QChar::toCaseFolded(unit);
-        } else if (unit >= u'A' && unit <= u'Z') {
-            unit += u'a' - u'A';
-        }
+        const char16_t unit = c.unicode() < 0x80 ? AsciiLower(c.unicode()) : c.toCaseFolded().unicode();
         hash = (hash ^ unit) * 1099511628211ULL;
     }
     return hash;
@@ -81,16 +83,16 @@ struct FoldedFiles {
         names.push_back(name);
     }
 
-    // The names that stand in several spellings, each group in the order of names. Only names of one hash are
-    // compared: in a folder without such names, one sort of the hashes is all it costs.
-    std::vector<QStringList> SpeltSeveralWays() {
+    // The names that stand in several spellings, each group in the order of names. The hashes go into a table of
+    // their own, which in a folder without such names is all it costs; only names of a hash met twice are compared.
+    std::vector<QStringList> SpeltSeveralWays() const {
         std::vector<QStringList> groups;
-        std::sort(hashes.begin(), hashes.end());
-        for (size_t first = 0, end = 0; first < hashes.size(); first = end) {
-            for (end = first + 1; end < hashes.size() && hashes[end].first == hashes[first].first;) ++end;
-            if (end - first == 1) continue;
+        const std::vector<uint64_t> repeated = RepeatedHashes();
+        for (const uint64_t hash : repeated) {
             QStringList same;
-            for (size_t i = first; i < end; ++i) same << names[hashes[i].second];
+            for (const auto& [other, index] : hashes) {
+                if (other == hash) same << names[index];
+            }
             std::sort(same.begin(), same.end(), NameOrder);
             // Names of one hash that differ are told apart here.
             for (qsizetype a = 0, b = 0; a < same.size(); a = b) {
@@ -99,6 +101,32 @@ struct FoldedFiles {
             }
         }
         return groups;
+    }
+
+private:
+    // Each hash that more than one name has, once.
+    std::vector<uint64_t> RepeatedHashes() const {
+        std::vector<uint64_t> repeated;
+        if (hashes.size() < 2) return repeated;
+        size_t capacity = 4;
+        while (capacity < 2 * hashes.size()) capacity *= 2;
+        // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as
+        // any other, and finds nothing).
+        std::vector<uint64_t> table(capacity, 0);
+        for (const auto& entry : hashes) {
+            const uint64_t hash = entry.first;
+            const uint64_t key = hash == 0 ? 1 : hash;
+            for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+                if (table[slot] == 0) {
+                    table[slot] = key;
+                    break;
+                }
+                if (table[slot] != key) continue;
+                if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
+                break;
+            }
+        }
+        return repeated;
     }
 };
 
