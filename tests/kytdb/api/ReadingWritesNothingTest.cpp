@@ -62,6 +62,13 @@ std::map<QString, QString> FolderState(const QString& folder) {
     return state;
 }
 
+// The same without the lock files, which a road that takes a lock makes once and leaves.
+std::map<QString, QString> FolderStateWithoutLocks(const QString& folder) {
+    auto state = FolderState(folder);
+    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
+    return state;
+}
+
 class ReadingWritesNothingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -438,7 +445,7 @@ TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened)
         const auto own = [&](const QString& copy) { return Path(c.name + copy.mid(copy.lastIndexOf(u'.')).toUpper()); };
         for (const QString& copy : c.copies) ASSERT_TRUE(QFile::copy(own(copy), Path(copy)));
         for (const QString& file : c.moved) ASSERT_TRUE(QFile::rename(Path(file), Path(file + ".away")));
-        const auto before = FolderState(folder);
+        const auto before = FolderStateWithoutLocks(folder);
         KytDatabase database;
         database.OpenDatabase(folder);
         database.Refresh();
@@ -466,11 +473,7 @@ TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened)
                 EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), name), KytError);
             }
         }
-        const auto withoutLocks = [](std::map<QString, QString> state) {
-            std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
-            return state;
-        };
-        EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
+        EXPECT_TRUE(FolderStateWithoutLocks(folder) == before);
         // Moved out, the crew member opens as before.
         for (const QString& copy : c.copies) ASSERT_TRUE(QFile::remove(Path(copy)));
         for (const QString& file : c.moved) ASSERT_TRUE(QFile::rename(Path(file + ".away"), Path(file)));
@@ -494,7 +497,7 @@ TEST_F(ReadingWritesNothingTest, EveryRoadThatWritesByNameRefusesANameOfTwoSpell
     database.Refresh();
     const QString told = database.DamagedPilotText(QStringLiteral("Ann"));
     ASSERT_TRUE(told.contains(QStringLiteral("are files of one name in different letter case"))) << told.toStdString();
-    const auto before = FolderState(folder);
+    const auto before = FolderStateWithoutLocks(folder);
     const auto copyOptions = std::make_shared<PilotSettingsCopyOptions>();
     copyOptions->CopyBaseLocation = true;
     const std::vector<std::pair<const char*, std::function<void()>>> roads{
@@ -521,11 +524,7 @@ TEST_F(ReadingWritesNothingTest, EveryRoadThatWritesByNameRefusesANameOfTwoSpell
             EXPECT_TRUE(error.Description().contains(told)) << error.Description().toStdString();
         }
     }
-    const auto withoutLocks = [](std::map<QString, QString> state) {
-        std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
-        return state;
-    };
-    EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
+    EXPECT_TRUE(FolderStateWithoutLocks(folder) == before);
     database.CloseDatabase();
 }
 
