@@ -73,62 +73,52 @@ bool NameOrder(const QString& a, const QString& b) {
     return order < 0 || (order == 0 && a < b);
 }
 
-// Crew files of the other kinds listed with the hash of their folded names.
-struct FoldedFiles {
-    std::vector<QString> names;
-    std::vector<std::pair<uint64_t, uint32_t>> hashes;  // the hash, and where the name is in `names`
-
-    void Add(const QString& name) {
-        hashes.emplace_back(FoldedHash(name), static_cast<uint32_t>(names.size()));
-        names.push_back(name);
-    }
-
-    // The names that stand in several spellings, each group in the order of names. The hashes go into a table of
-    // their own, which in a folder without such names is all it costs; only names of a hash met twice are compared.
-    std::vector<QStringList> SpeltSeveralWays() const {
-        std::vector<QStringList> groups;
-        const std::vector<uint64_t> repeated = RepeatedHashes();
-        for (const uint64_t hash : repeated) {
-            QStringList same;
-            for (const auto& [other, index] : hashes) {
-                if (other == hash) same << names[index];
-            }
-            std::sort(same.begin(), same.end(), NameOrder);
-            // Names of one hash that differ are told apart here.
-            for (qsizetype a = 0, b = 0; a < same.size(); a = b) {
-                for (b = a + 1; b < same.size() && SameName(same[a], same[b]);) ++b;
-                if (b - a > 1) groups.push_back(same.mid(a, b - a));
-            }
-        }
-        return groups;
-    }
-
-private:
-    // Each hash that more than one name has, once.
-    std::vector<uint64_t> RepeatedHashes() const {
-        std::vector<uint64_t> repeated;
-        if (hashes.size() < 2) return repeated;
-        size_t capacity = 4;
-        while (capacity < 2 * hashes.size()) capacity *= 2;
-        // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as
-        // any other, and finds nothing).
-        std::vector<uint64_t> table(capacity, 0);
-        for (const auto& entry : hashes) {
-            const uint64_t hash = entry.first;
-            const uint64_t key = hash == 0 ? 1 : hash;
-            for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-                if (table[slot] == 0) {
-                    table[slot] = key;
-                    break;
-                }
-                if (table[slot] != key) continue;
-                if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
+// Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
+// names, that is all it costs.
+std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
+    std::vector<uint64_t> repeated;
+    if (hashes.size() < 2) return repeated;
+    size_t capacity = 4;
+    while (capacity < 2 * hashes.size()) capacity *= 2;
+    // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as any
+    // other, and finds nothing).
+    std::vector<uint64_t> table(capacity, 0);
+    for (const uint64_t hash : hashes) {
+        const uint64_t key = hash == 0 ? 1 : hash;
+        for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (table[slot] == 0) {
+                table[slot] = key;
                 break;
             }
+            if (table[slot] != key) continue;
+            if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
+            break;
         }
-        return repeated;
     }
-};
+    return repeated;
+}
+
+// The crew files of the other kinds that stand in several spellings, each group in the order of names: of the names
+// whose hashes repeat, found by a second pass over the folder's entries (rare: only where a hash repeats), those
+// equal without regard to letter case. Names of one hash that differ are told apart here.
+std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>& repeated) {
+    std::vector<QStringList> groups;
+    if (repeated.empty()) return groups;
+    QStringList candidates;
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const QString fileName = QFile::decodeName(entry->d_name);
+        if (!IsOtherCrewFile(fileName)) continue;
+        if (std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end()) candidates << fileName;
+    }
+    std::sort(candidates.begin(), candidates.end(), NameOrder);
+    for (qsizetype a = 0, b = 0; a < candidates.size(); a = b) {
+        for (b = a + 1; b < candidates.size() && SameName(candidates[a], candidates[b]);) ++b;
+        if (b - a > 1) groups.push_back(candidates.mid(a, b - a));
+    }
+    return groups;
+}
 
 // The files of other kinds in several spellings whose stem is the name, in any letter case.
 QStringList OtherKindsSpelt(const std::vector<QStringList>& groups, const QString& name) {
@@ -156,7 +146,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     if (!dir) return listing;
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
-    FoldedFiles otherFiles;
+    std::vector<uint64_t> otherHashes;
     while (const dirent* entry = ::readdir(dir)) {
         // Hidden entries (the locks, the library's working files) are no crew member's.
         if (entry->d_name[0] == '.') {
@@ -169,7 +159,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
         if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) {
             // Whatever stands there: a folder under another spelling of a file's name is that name spelt twice too.
-            if (IsOtherCrewFile(fileName)) otherFiles.Add(fileName);
+            if (IsOtherCrewFile(fileName)) otherHashes.push_back(FoldedHash(fileName));
             continue;
         }
         if (IsRegular(::dirfd(dir), *entry)) {
@@ -178,11 +168,11 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             listing.OddDayFiles.append(fileName);
         }
     }
+    const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(otherHashes));
     ::closedir(dir);
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::sort(dayFiles.begin(), dayFiles.end(), NameOrder);
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
-    const std::vector<QStringList> otherSpellings = otherFiles.SpeltSeveralWays();
     for (size_t first = 0, end = 0; first < dayFiles.size() && listing.Names.size() < maxCount; first = end) {
         // The sorted names of one name in any letter case stand together.
         for (end = first + 1; end < dayFiles.size() && SameName(dayFiles[first], dayFiles[end]);) ++end;
