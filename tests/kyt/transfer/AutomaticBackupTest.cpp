@@ -356,6 +356,22 @@ TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsT
     }
 }
 
+// A name whose files stand in two spellings is left out of the zip whole, both spellings, and named with its files.
+TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    WriteFile(Data(QStringLiteral("ANN.60C")), WholeSettings("ANN"));
+    RunBackup(true, backups.path(), true);
+    ASSERT_EQ(BackupFiles().size(), 1);
+    EXPECT_EQ(ZipEntryNames(Backup(BackupFiles().first())), (QStringList{"Ben.60D", "Ben.60C"}));
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().startsWith(
+        QStringLiteral("The backup has completed, but left out: 'Ann' (the files '") + Data(QStringLiteral("ANN.60C")) +
+        QStringLiteral("' and '") + Data(QStringLiteral("Ann.60C")) +
+        QStringLiteral("' are files of one name in different letter case)")))
+        << Messages().last().toStdString();
+}
+
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to
 // get each back by the menu's words, and nothing that is not about them.
 TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysHowToGetEachBack) {
