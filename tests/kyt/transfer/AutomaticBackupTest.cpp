@@ -370,6 +370,9 @@ TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
         QStringLiteral("' and '") + Data(QStringLiteral("Ann.60C")) +
         QStringLiteral("' are files of one name in different letter case)")))
         << Messages().last().toStdString();
+    // What to do is to move a spelling out, not a restore.
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Move the files of all but one spelling")));
+    EXPECT_FALSE(Messages().last().contains(QStringLiteral("Restore a damaged crew member")));
 }
 
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to
