@@ -105,6 +105,13 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
         m_prompts.Tell(damaged->Text(), Icon::Exclamation);
         return 1;
     }
+    // Files of the name in several spellings are whole: no package takes the place of one spelling beside the other,
+    // which the user moves out first, as the load tells.
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder)) {
+        if (spelt.Name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        m_prompts.Tell(spelt.Text(), Icon::Exclamation);
+        return 1;
+    }
     if (!AdministratorAllows(dataFolder)) return 1;
     QString question = QStringLiteral("Are you sure you want to import the KYT package for ") + Quoted(name) +
                        QStringLiteral(" into ") + Quoted(dataFolder) + u'?';

@@ -160,6 +160,7 @@ QStringList DamagedTexts(const QStringList& names) {
 std::optional<kytdb::DamagedCrewMember> DamagedNow(const QString& name) {
     const kytdb::DamagedCrewMember* listed = kytdb::Data::FindDamagedPilot(name);
     if (!listed) return std::nullopt;
+    if (!listed->Spellings.isEmpty()) return listed->SpellingsStanding();
     return kytdb::DamagedCrewMember::Find(QString(listed->Name));
 }
 

@@ -185,6 +185,7 @@ bool Archive::Run(const QStringList& colPilots) {
 }
 
 Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
+    if (AllCrew) LeaveOutSeveralSpellings(colPilots);
     for (;;) {
         const QStringList files = BuildFileList(m_source, colPilots);
         if (!CheckPath(m_source) || !CheckPath(m_destination)) return Outcome::Stopped;
@@ -366,6 +367,14 @@ bool Archive::LeftOutAsDamaged(const QString& crew) {
     return changing || damaged;
 }
 
+// Files of one name in several spellings are opened by no load, so no list of crew members gives the name: a run of
+// every crew member names them, as the load tells them, rather than passing over them without a word.
+void Archive::LeaveOutSeveralSpellings(const QStringList& colPilots) {
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(m_source)) {
+        if (!colPilots.contains(spelt.Name, Qt::CaseInsensitive)) LeaveOut(spelt.Name, spelt.Cause());
+    }
+}
+
 void Archive::LeaveOut(const QString& crew, const QString& reason) {
     m_leftOut.push_back({crew, reason});
     m_readWith.remove(crew.toCaseFolded());
@@ -380,8 +389,9 @@ Archive::Outcome Archive::AskAboutCrewMember(const QString& crew) {
     Outcome outcome = Outcome::Completed;
     // No restore replaces a folder or a link in a file's place: the user moves it out first, as the load told. The
     // files are looked at again, under the crew member's lock: what the user moved out since the load is gone.
+    // Nor does it land one spelling of a name beside another, which no load would open.
     const auto damaged = m_restoring ? BackupAdvice::DamagedNow(crew) : std::nullopt;
-    if (damaged && damaged->InTheWay) {
+    if (damaged && (damaged->InTheWay || !damaged->Spellings.isEmpty())) {
         QString reason = damaged->Text();
         if (reason.endsWith(u'.')) reason.chop(1);
         LeaveOut(crew, reason);

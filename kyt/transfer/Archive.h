@@ -44,6 +44,9 @@ public:
     bool CopyConfigFile = true;
     // False asks the observer before a destination file is replaced.
     bool OverwriteFiles = false;
+    // The run is of every crew member of the source: a name whose files the source holds in several spellings,
+    // which no list of its crew members gives, is left out and named with why.
+    bool AllCrew = false;
 
     // Runs one archive or restore of the crew members named, and returns once it ended or stopped; the observer
     // hears which. Both paths get a trailing "/".
@@ -93,6 +96,7 @@ private:
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
     bool LeftOutAsDamaged(const QString& crew);
+    void LeaveOutSeveralSpellings(const QStringList& colPilots);
     void LeaveOut(const QString& crew, const QString& reason);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;

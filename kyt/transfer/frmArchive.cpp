@@ -291,6 +291,8 @@ void frmArchive::RunProcedure(int eProcedure) {
         m_archive->ArchivePath = chosen;
         m_archive->CopyConfigFile = CopyConfigFileChosen();
         m_archive->OverwriteFiles = OverwriteFilesChosen();
+        m_archive->AllCrew = m_pilotToArchive.isEmpty() &&
+                             !(backup ? chkSelectedPilotsToBackup : chkSelectedPilotsToRestore)->isChecked();
         m_archive->ArchivePilots(eProcedure, pilots);
     } catch (const kytdb::KytError& error) {
         GeneralError(error.Description());
@@ -341,18 +343,24 @@ void frmArchive::FillPilotList(QListWidget& list, QCheckBox& box, const QString&
         box.setChecked(false);
         return;
     }
-    // A damaged crew member is listed, marked, and cannot be chosen: every run leaves them out.
-    for (const QString& name : kytdb::KytDatabase().GetPilotNamesInDirectory(folder)) {
-        const auto damaged = kytdb::DamagedCrewMember::FindIn(folder, name);
-        auto* item = new QListWidgetItem(damaged ? name + QStringLiteral(" (damaged, left out)") : name, &list);
-        item->setData(Qt::UserRole, name);
-        if (damaged) {
-            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
-            item->setToolTip(damaged->Cause());
-        } else {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    // A damaged crew member is listed, marked, and cannot be chosen: every run leaves them out. So is a name whose
+    // files stand in several spellings, which the listing of names passes over.
+    const QStringList names = kytdb::KytDatabase().GetPilotNamesInDirectory(folder);
+    for (const QString& name : names) AddPilotItem(list, name, kytdb::DamagedCrewMember::FindIn(folder, name));
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(folder))
+        AddPilotItem(list, spelt.Name, spelt);
+}
+
+void frmArchive::AddPilotItem(QListWidget& list, const QString& name,
+                              const std::optional<kytdb::DamagedCrewMember>& damaged) {
+    auto* item = new QListWidgetItem(damaged ? name + QStringLiteral(" (damaged, left out)") : name, &list);
+    item->setData(Qt::UserRole, name);
+    if (damaged) {
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+        item->setToolTip(damaged->Cause());
+    } else {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
     }
 }
 

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "kyt/toolkit/RankedRegistryList.h"
 #include "kyt/transfer/ArchiveObserver.h"
+#include "kytdb/records/DamagedCrewMember.h"
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +100,8 @@ private:
     void Browse(QComboBox& combo, const QString& title);
     void SelectedPilotsClicked(int eProcedure);
     void FillPilotList(QListWidget& list, QCheckBox& box, const QString& folder);
+    static void AddPilotItem(QListWidget& list, const QString& name,
+                             const std::optional<kytdb::DamagedCrewMember>& damaged);
     void BrowseAutomaticBackupFolder();
     void BackupAllPilots();
     void CloseSaving();

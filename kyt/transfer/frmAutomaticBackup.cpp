@@ -289,10 +289,14 @@ void frmAutomaticBackup::ReportLeftOut() {
                     (m_damaged.isEmpty() ? QStringLiteral("' was kept: it holds their copy from before that change.")
                                          : QStringLiteral("' was kept: it holds their copy from before the damage."));
     const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
-    if (m_damaged.size() > (admin ? 1 : 0))
+    if (m_damaged.size() - m_spelt > (admin ? 1 : 0))
         tail << QStringLiteral(
             "Restore a damaged crew member with Archive / Transfer Data > Restore, from a backup folder or from an "
             "earlier automatic backup unpacked into a new folder.");
+    if (m_spelt > 0)
+        tail << QStringLiteral(
+            "Move the files of all but one spelling of such a name out of the data folder; the one left is backed up "
+            "then.");
     if (admin)
         tail << QStringLiteral(
             "Put 'Admin.60C' back from an earlier automatic backup (unpack its zip) while no program has the folder "
@@ -349,6 +353,13 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
         if (found) m_damaged << name;
         m_leftOut << u'\'' + name + QStringLiteral("' (") +
                          (changing ? kytdb::ChangeElsewhere::LeftOutText() : found->Cause()) + u')';
+    }
+    // A name in several spellings, which the listing of names leaves out, is left out of the zip whole too.
+    m_spelt = 0;
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder)) {
+        ++m_spelt;
+        damaged << spelt.Name;
+        m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';
     }
     const QString admin =
         kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAdminName + database.Constants()->ConfigExtension());

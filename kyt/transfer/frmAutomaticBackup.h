@@ -82,6 +82,8 @@ private:
     QString m_keptEarlier;
     // The crew members (and "Admin") the last backup left out as damaged.
     QStringList m_damaged;
+    // How many of them are names whose files stand in several spellings, which no restore mends.
+    qsizetype m_spelt = 0;
     bool m_started = false;
     bool m_finished = false;
 };

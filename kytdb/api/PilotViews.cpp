@@ -7,7 +7,7 @@
 namespace kytdb::PilotViews {
 
 std::shared_ptr<Pilot> GetPilot(const QString& name) {
-    if (!Data::PilotExists(name)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (!Data::PilotExists(name)) Data::RaisePilotNotFound(name);
     return NewPilot(name);
 }
 

@@ -692,10 +692,10 @@ QStringList ListPilots() {
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
     PilotsChangedElsewhere().clear();
-    for (const QStringList& spellings : listing.Spellings) {
+    for (const CrewFolderListing::NameSpellings& spelt : listing.Spellings) {
         QStringList paths;
-        for (const QString& fileName : spellings) paths << GetDataDirectory() + fileName;
-        DamagedPilots().push_back(DamagedCrewMember::OfSpellings(paths));
+        for (const QString& fileName : spelt.Files) paths << GetDataDirectory() + fileName;
+        DamagedPilots().push_back(DamagedCrewMember::OfSpellings(spelt.Name, paths));
     }
     ListOddDayFiles(names, listing.OddDayFiles);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
@@ -1009,7 +1009,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         WritePilotSettings(storedName, password);
         return;
     }
-    if (!mayCreateFiles) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (!mayCreateFiles) RaisePilotNotFound(name);
     RefuseInvalidNewName(name);
     NewCrewFiles making(name);
     MakePilotFiles(making, name, password);

@@ -5,19 +5,129 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "kytdb/core/Misc.h"
 #include "kytdb/records/ChangeJournal.h"
 #include "kytdb/records/DataFolder.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {
 
 const QString kDayExtension = QStringLiteral(".60D");
+
+// An ASCII letter in lower case; any other character as it is.
+char16_t AsciiLower(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+// The last letters, in lower case, of the crew file kinds other than the day file, all of which are ".60" and an
+// ASCII letter.
+const std::u16string& OtherKindLetters() {
+    static const std::u16string letters = [] {
+        std::u16string found;
+        const auto fileTypes = NewFileTypes();
+        for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+            const QString type = fileTypes->Item(i);
+            if (type.compare(kDayExtension, Qt::CaseInsensitive) != 0) found += AsciiLower(type.back().unicode());
+        }
+        return found;
+    }();
+    return letters;
+}
+
+// A crew file of a kind other than the day file, by its name alone: a comparison of its last few characters, made
+// for every entry of the folder.
+bool IsOtherCrewFile(const QString& fileName) {
+    const qsizetype size = fileName.size();
+    if (size < 5 || fileName[size - 4] != u'.' || fileName[size - 3] != u'6' || fileName[size - 2] != u'0')
+        return false;
+    return OtherKindLetters().find(AsciiLower(fileName.back().unicode())) != std::u16string::npos;
+}
+
+// A hash of the name folded as names are compared without regard to letter case (Qt::CaseInsensitive): names equal
+// so hash equal. Letters of ASCII, most names' only ones, are folded without the Unicode table.
+uint64_t FoldedHash(const QString& name) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode() < 0x80 ? AsciiLower(c.unicode()) : c.toCaseFolded().unicode();
+        hash = (hash ^ unit) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Names in the order of their characters without regard to letter case, the spellings of one name then in the
+// order of their characters, whatever order the folder lists them in.
+bool NameOrder(const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order < 0 || (order == 0 && a < b);
+}
+
+// Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
+// names, that is all it costs.
+std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
+    std::vector<uint64_t> repeated;
+    if (hashes.size() < 2) return repeated;
+    size_t capacity = 4;
+    while (capacity < 2 * hashes.size()) capacity *= 2;
+    // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as any
+    // other, and finds nothing).
+    std::vector<uint64_t> table(capacity, 0);
+    for (const uint64_t hash : hashes) {
+        const uint64_t key = hash == 0 ? 1 : hash;
+        for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (table[slot] == 0) {
+                table[slot] = key;
+                break;
+            }
+            if (table[slot] != key) continue;
+            if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
+            break;
+        }
+    }
+    return repeated;
+}
+
+// The crew files of the other kinds that stand in several spellings, each group in the order of names: of the names
+// whose hashes repeat, found by a second pass over the folder's entries (rare: only where a hash repeats), those
+// equal without regard to letter case. Names of one hash that differ are told apart here.
+std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>& repeated) {
+    std::vector<QStringList> groups;
+    if (repeated.empty()) return groups;
+    QStringList candidates;
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const QString fileName = QFile::decodeName(entry->d_name);
+        if (!IsOtherCrewFile(fileName)) continue;
+        if (std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end()) candidates << fileName;
+    }
+    std::sort(candidates.begin(), candidates.end(), NameOrder);
+    for (qsizetype a = 0, b = 0; a < candidates.size(); a = b) {
+        for (b = a + 1; b < candidates.size() && SameName(candidates[a], candidates[b]);) ++b;
+        if (b - a > 1) groups.push_back(candidates.mid(a, b - a));
+    }
+    return groups;
+}
+
+// The files of other kinds in several spellings whose stem is the name, in any letter case.
+QStringList OtherKindsSpelt(const std::vector<QStringList>& groups, const QString& name) {
+    QStringList files;
+    for (const QStringList& group : groups) {
+        if (SameName(Misc::RemoveExtension(group.first()), name)) files += group;
+    }
+    return files;
+}
 
 // Whether the entry is a regular file, or a link to one. The listing's own kind answers for all but links and
 // entries of a file system that tells none.
@@ -36,6 +146,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     if (!dir) return listing;
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
+    std::vector<uint64_t> otherHashes;
     while (const dirent* entry = ::readdir(dir)) {
         // Hidden entries (the locks, the library's working files) are no crew member's.
         if (entry->d_name[0] == '.') {
@@ -49,25 +160,25 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         }
         const QString fileName = QFile::decodeName(entry->d_name);
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
-        if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) continue;
+        if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) {
+            // Whatever stands there: a folder under another spelling of a file's name is that name spelt twice too.
+            if (IsOtherCrewFile(fileName)) otherHashes.push_back(FoldedHash(fileName));
+            continue;
+        }
         if (IsRegular(::dirfd(dir), *entry)) {
             dayFiles.push_back(fileName);
         } else {
             listing.OddDayFiles.append(fileName);
         }
     }
+    const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(otherHashes));
     ::closedir(dir);
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    // Spellings of one name in the order of their characters, whatever order the folder lists them in.
-    std::sort(dayFiles.begin(), dayFiles.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order < 0 || (order == 0 && a < b);
-    });
+    std::sort(dayFiles.begin(), dayFiles.end(), NameOrder);
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);
-    const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     for (size_t first = 0, end = 0; first < dayFiles.size() && listing.Names.size() < maxCount; first = end) {
         // The sorted names of one name in any letter case stand together.
-        for (end = first + 1; end < dayFiles.size() && sameName(dayFiles[first], dayFiles[end]);) ++end;
+        for (end = first + 1; end < dayFiles.size() && SameName(dayFiles[first], dayFiles[end]);) ++end;
         const QString name = Misc::RemoveExtension(dayFiles[first]);
         // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
         if (!Data::IsCrewMemberName(name)) {
@@ -75,11 +186,17 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             continue;
         }
         if (name.isEmpty()) continue;
-        // Two stems that differ only in letter case would be one crew member where the data came from: neither is
-        // listed, so that no road takes one's files for the other's.
-        if (end - first > 1) {
-            listing.Spellings.append(QStringList(dayFiles.begin() + static_cast<std::ptrdiff_t>(first),
-                                                 dayFiles.begin() + static_cast<std::ptrdiff_t>(end)));
+        // Two stems that differ only in letter case would be one crew member where the data came from, and so would
+        // two spellings of one of their other files: neither is listed, so that no road takes one's files for the
+        // other's.
+        QStringList spelt = otherSpellings.empty() ? QStringList() : OtherKindsSpelt(otherSpellings, name);
+        if (end - first > 1 || !spelt.isEmpty()) {
+            if (end - first > 1) {
+                spelt += QStringList(dayFiles.begin() + static_cast<std::ptrdiff_t>(first),
+                                     dayFiles.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            std::sort(spelt.begin(), spelt.end(), NameOrder);
+            listing.Spellings.append({name, spelt});
             continue;
         }
         listing.Names.append(name);

@@ -27,9 +27,16 @@ public:
     QStringList OddDayFiles;
     // Whether the folder holds any "*.60L.pending": the days a logbook change left for the next load.
     bool HasPendingLogbookDays = false;
-    // Day files of one name in several spellings, differing in letter case alone (file names, each group in the
-    // order of names): no spelling of such a name is listed in Names, whose files could be taken for the other's.
-    QList<QStringList> Spellings;
+    // A name of which one kind of crew file stands in several spellings, differing in letter case alone: "Ann.60D"
+    // beside "ANN.60D", or Ann's "Ann.60C" beside "ANN.60C" or "Ann.60c". No spelling of such a name is listed in
+    // Names: a lookup of the name, or a folder that ignores letter case, could take one spelling's file for the
+    // other's.
+    struct NameSpellings {
+        QString Name;       // the stem of the name's first day file
+        QStringList Files;  // every file of a kind that stands in several spellings, in the order of names
+    };
+    // In the order of names.
+    QList<NameSpellings> Spellings;
     // Whether the folder holds a change's working folder: a crew member the listing missed may be moving to
     // another name, or coming back.
     bool ChangeUnderWay = false;

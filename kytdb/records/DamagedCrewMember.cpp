@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kytdb/core/PathLookup.h"
 
 #include "kytdb/records/CrewFileStamps.h"
+#include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -139,22 +141,54 @@ std::optional<DamagedCrewMember> DamagedCrewMember::FindIn(const QString& folder
         name, [&](const QString& extension) { return LookAt(PathLookup::Resolve(folder, name + extension)); }, nullptr);
 }
 
-DamagedCrewMember DamagedCrewMember::OfSpellings(const QStringList& dayFiles) {
+DamagedCrewMember DamagedCrewMember::OfSpellings(const QString& name, const QStringList& files) {
     DamagedCrewMember damaged;
-    damaged.Name = QFileInfo(dayFiles.value(0)).completeBaseName();
-    damaged.File = dayFiles.value(0);
+    damaged.Name = name;
+    damaged.File = files.value(0);
     damaged.Reason = QStringLiteral("is one name in several spellings");
-    damaged.Spellings = dayFiles;
+    damaged.Spellings = files;
     return damaged;
+}
+
+std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& folder) {
+    std::vector<DamagedCrewMember> found;
+    const QDir dir(folder);
+    for (const CrewFolderListing::NameSpellings& spelt :
+         CrewFolderListing::Of(folder, Data::kMaxListedPilots).Spellings) {
+        QStringList paths;
+        for (const QString& fileName : spelt.Files) paths << dir.filePath(fileName);
+        found.push_back(OfSpellings(spelt.Name, paths));
+    }
+    return found;
+}
+
+std::optional<DamagedCrewMember> DamagedCrewMember::SpellingsStanding() const {
+    QHash<QString, QStringList> byFoldedName;
+    for (const QString& path : Spellings) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            byFoldedName[QFileInfo(path).fileName().toCaseFolded()] << path;
+    }
+    QStringList standing;
+    for (const QString& path : Spellings) {
+        if (byFoldedName.value(QFileInfo(path).fileName().toCaseFolded()).size() > 1) standing << path;
+    }
+    if (standing.isEmpty()) return std::nullopt;
+    return OfSpellings(Name, standing);
 }
 
 QString DamagedCrewMember::Cause() const {
     if (Spellings.isEmpty()) return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
     QStringList quoted;
-    for (const QString& path : Spellings) quoted << u'\'' + path + u'\'';
+    bool dayFilesOnly = true;
+    for (const QString& path : Spellings) {
+        quoted << u'\'' + path + u'\'';
+        dayFilesOnly = dayFilesOnly && path.endsWith(kDayExtension, Qt::CaseInsensitive);
+    }
     return QStringLiteral("the files ") + quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
            QStringLiteral(" and ") + quoted.last() +
-           QStringLiteral(" are the day files of one name in different letter case");
+           (dayFilesOnly ? QStringLiteral(" are the day files of one name in different letter case")
+                         : QStringLiteral(" are files of one name in different letter case"));
 }
 
 QString DamagedCrewMember::Text() const {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kytdb {
 
@@ -21,9 +22,10 @@ struct DamagedCrewMember {
     // What stands there is no file of theirs (a folder, a FIFO, a link): a restore replaces no such entry, so the
     // user moves it out first.
     bool InTheWay = false;
-    // Of a name whose day files stand in the folder in several spellings, differing in letter case alone ("Ann.60D"
-    // and "ANN.60D": copied in by hand, or from a folder that ignores letter case): each of those files. No road may
-    // take one spelling's files for the other's, so neither is opened until one is moved out.
+    // Of a name one of whose kinds of files stands in the folder in several spellings, differing in letter case
+    // alone ("Ann.60D" and "ANN.60D", or "Ann.60C" and "ANN.60C": copied in by hand, or from a folder that ignores
+    // letter case): each of those files. No road may take one spelling's files for the other's, so neither is opened
+    // until one is moved out.
     QStringList Spellings;
 
     // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
@@ -36,9 +38,15 @@ struct DamagedCrewMember {
     // the importer's), each file found in any letter case.
     static std::optional<DamagedCrewMember> FindIn(const QString& folder, const QString& name);
 
-    // The day files of one name in several spellings (paths, in the folder's order of names), listed under the
-    // first.
-    static DamagedCrewMember OfSpellings(const QStringList& dayFiles);
+    // The files of one name in several spellings (paths, in the folder's order of names), listed under `name`.
+    static DamagedCrewMember OfSpellings(const QString& name, const QStringList& files);
+    // Every name of the folder with files in several spellings (CrewFolderListing), as the load lists them: of a
+    // folder that is not open (a backup's source or destination, the importer's).
+    static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder);
+
+    // Of a name in several spellings, as they stand now: the files of each spelt name still there, where some still
+    // are; nothing once the user moved all but one spelling of each out.
+    std::optional<DamagedCrewMember> SpellingsStanding() const;
 
     // The sentence the programs show: the file, what stands there, and what to do, by the menu's words.
     QString Text() const;

@@ -249,6 +249,12 @@ QStringList& PilotsChangedElsewhere() {
     return TheState().pilotsChangedElsewhere;
 }
 
+void RaisePilotNotFound(const QString& name) {
+    if (const DamagedCrewMember* damaged = FindDamagedPilot(name))
+        ErrorDescriptions::RaiseError(KytErrorCode::General, damaged->Text());
+    ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+}
+
 QStringList& InterruptedChangesLeft() {
     return TheState().interruptedChangesLeft;
 }
@@ -264,7 +270,7 @@ QString ReadPathOf(const QString& path) {
 
 DayStore& DayStoreOf(const QString& pilotName) {
     const int16_t index = FindPilotIndex(pilotName);
-    if (index == 0) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, pilotName);
+    if (index == 0) RaisePilotNotFound(pilotName);
     return GetPilotEntry(index).DayStore;
 }
 
@@ -342,7 +348,7 @@ PilotTableEntry& GetPilotEntry(int16_t position) {
 
 QString StoredPilotName(const QString& name) {
     const int16_t index = FindPilotIndex(name);
-    if (index == 0) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+    if (index == 0) RaisePilotNotFound(name);
     return GetPilotEntry(index).Name;
 }
 

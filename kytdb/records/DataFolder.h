@@ -75,6 +75,9 @@ bool AdminSettingsKept();
 QString AdminSettingsText();
 // The damaged crew member of that name in any letter case, or nothing.
 const DamagedCrewMember* FindDamagedPilot(const QString& name);
+// The refusal of a name the table does not hold: error 5, or for a damaged crew member of that name their own text
+// (DamagedCrewMember::Text), which says what to do, on every road that names them.
+[[noreturn]] void RaisePilotNotFound(const QString& name);
 // What the last load told of changes cut short that it could not take back (ChangeJournal::TakeBackInterrupted),
 // so that the program can tell the user; filled by the load.
 QStringList& InterruptedChangesLeft();

@@ -151,7 +151,7 @@ struct Target {
 QStringList StoredNames(const QStringList& names) {
     QStringList stored;
     for (const QString& name : names) {
-        if (!Data::PilotExists(name)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, name);
+        if (!Data::PilotExists(name)) Data::RaisePilotNotFound(name);
         const QString storedName = Data::StoredPilotName(name);
         if (!stored.contains(storedName, Qt::CaseInsensitive)) stored << storedName;
     }

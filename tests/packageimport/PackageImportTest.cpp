@@ -772,6 +772,31 @@ TEST_F(PackageImportTest, ADamagedCrewMemberIsNamedAsDamagedAndAWholePackageMake
     database.CloseDatabase();
 }
 
+// Cat's files in two spellings in the folder, of her day file or of another: the package, which names her in
+// either, is refused with the text the load tells, before any question, and nothing changes.
+TEST_F(PackageImportTest, ANameInTwoSpellingsInTheFolderIsToldAndNotImported) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QDir data(receiver.path());
+    for (const char* copy : {"CAT.60D", "cat.60L"}) {
+        SCOPED_TRACE(copy);
+        const QString second = data.filePath(QLatin1String(copy));
+        ASSERT_TRUE(QFile::copy(data.filePath(QStringLiteral("Cat") + second.right(4)), second));
+        const auto before = kyttest::TreeBytes(receiver.path(), false);
+        prompts.asked.clear();
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        EXPECT_TRUE(prompts.asked.isEmpty());
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(second.toStdString()));
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("all but one of these spellings"));
+        EXPECT_EQ(kyttest::TreeBytes(receiver.path(), false), before);
+        ASSERT_TRUE(QFile::remove(second));
+    }
+}
+
 // A rename of Cat that a program of another computer left unfinished keeps the name: the importer tells that rename,
 // not a Kyt to close.
 TEST_F(PackageImportTest, ARenameAnotherComputerLeftIsToldByItsOwnText) {

@@ -187,19 +187,22 @@ protected:
     }
 
     // An archive run from the source folder to the destination folder: neither is the data folder.
-    void RunArchive(const QStringList& pilots, bool overwrite = false) {
+    void RunArchive(const QStringList& pilots, bool overwrite = false, bool allCrew = false) {
         Archive archive(observer, disks);
         archive.DataPath = source.path();
         archive.ArchivePath = destination.path();
         archive.OverwriteFiles = overwrite;
+        archive.AllCrew = allCrew;
         archive.ArchivePilots(Archive::kytArchive, pilots);
     }
 
-    void RunRestore(const QString& archiveFolder, const QStringList& pilots, bool overwrite = true) {
+    void RunRestore(const QString& archiveFolder, const QStringList& pilots, bool overwrite = true,
+                    bool allCrew = false) {
         Archive archive(observer, disks);
         archive.DataPath = DataFolder();
         archive.ArchivePath = archiveFolder;
         archive.OverwriteFiles = overwrite;
+        archive.AllCrew = allCrew;
         archive.ArchivePilots(Archive::kytRestore, pilots);
     }
 };
@@ -376,6 +379,30 @@ TEST_F(ArchiveTest, ABackupBesideAnotherProgramsRestoreLeavesTheCrewMemberOutAsC
     RunArchive({"Ann", "Ben"}, true);
     EXPECT_TRUE(observer.Starting(QStringLiteral("LeftOut")).isEmpty()) << observer.events.join(u'\n').toStdString();
     EXPECT_EQ(kyttest::ReadAll(Destination() + "Ben.60C"), settings);
+}
+
+// A name whose files the data folder holds in several spellings is opened by no load, so no list of crew members
+// gives it: a backup of every crew member names it, with its files, and copies none of them.
+TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameOfSeveralSpellingsAndCopiesNeither) {
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"ANN.60C", QStringLiteral("ANN.60C' and '%1Ann.60C' are files of one name")},
+        {"ann.60D", QStringLiteral("Ann.60D' and '%1ann.60D' are the day files of one name")},
+    };
+    for (const auto& [copy, files] : cases) {
+        SCOPED_TRACE(copy);
+        QTemporaryDir target;
+        destination.swap(target);
+        QTemporaryDir from;
+        source.swap(from);
+        PutWhole(Source(), {"Ann", "Ben"});
+        Put(Source(), {QLatin1String(copy)});
+        observer.events.clear();
+        RunArchive(kytdb::KytDatabase().GetPilotNamesInDirectory(Source()), false, true);
+        EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ann: the files '") + Source() + files.arg(Source()) +
+                                              QStringLiteral(" in different letter case"));
+        EXPECT_EQ(QDir(Destination()).entryList(QDir::Files),
+                  (QStringList{"Ben.60A", "Ben.60C", "Ben.60D", "Ben.60L", "Ben.60R"}));
+    }
 }
 
 TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
@@ -600,6 +627,59 @@ TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfAN
     // The listing matches every spelling.
     EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("cat.*")}, QDir::Files),
               (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
+}
+
+// A restore lands no name in several spellings: not from a backup that holds two spellings of Cat's files (named,
+// neither landed, while Ann comes), nor into a data folder that holds two of Ann's (refused with the text the load
+// tells, her files as they were).
+TEST_F(RestoreTest, ARestoreLandsNoNameInSeveralSpellings) {
+    PutWholeAnnInSource();
+    struct Case {
+        const char* what;
+        QString own;   // the crew member's own file
+        QString copy;  // its copy under another spelling
+        QString folder;
+        QStringList pilots;
+        QString leftOut;  // how the end begins
+        QString kept;     // the crew member whose files in the data folder stay as they were
+    };
+    const std::vector<Case> cases{
+        {"in the backup",
+         QStringLiteral("Cat.60R"),
+         QStringLiteral("CAT.60R"),
+         Source(),
+         {"Ann"},
+         QStringLiteral("LeftOut Cat: the files '") + Source() + QStringLiteral("CAT.60R' and '") + Source() +
+             QStringLiteral("Cat.60R' are files of one name in different letter case"),
+         QStringLiteral("Cat")},
+        {"in the data folder",
+         QStringLiteral("Ann.60C"),
+         QStringLiteral("ANN.60C"),
+         DataFolder(),
+         {"Ann"},
+         QStringLiteral("LeftOut Ann: 'Ann' cannot be opened: the files '") + DataFolder() +
+             QStringLiteral("ANN.60C' and '") + DataFolder() +
+             QStringLiteral("Ann.60C' are files of one name in different letter case. Move the files of all but one "
+                            "of these spellings out of the data folder; the one left is then opened"),
+         QStringLiteral("Ann")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::copy(c.folder + c.own, c.folder + c.copy));
+        Database().Refresh();
+        const auto filesOfKept = [&] {
+            auto files = kyttest::FolderBytes(DataFolder());
+            std::erase_if(files, [&](const auto& file) { return !file.first.startsWith(c.kept, Qt::CaseInsensitive); });
+            return files;
+        };
+        const auto before = filesOfKept();
+        observer.events.clear();
+        RunRestore(source.path(), c.pilots, true, true);
+        EXPECT_EQ(observer.events.last(), c.leftOut);
+        EXPECT_EQ(filesOfKept(), before);
+        ASSERT_TRUE(QFile::remove(c.folder + c.copy));
+        Database().Refresh();
+    }
 }
 
 // A damaged crew member is mended as their message says: restored from a backup (what is no file of theirs moved out

@@ -383,6 +383,25 @@ TEST_F(AutomaticBackupTest, ACrewMemberBeingChangedElsewhereIsLeftOutForThatChan
     EXPECT_TRUE(change.Land());
 }
 
+// A name whose files stand in two spellings is left out of the zip whole, both spellings, and named with its files.
+TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    WriteFile(Data(QStringLiteral("ANN.60C")), WholeSettings("ANN"));
+    RunBackup(true, backups.path(), true);
+    ASSERT_EQ(BackupFiles().size(), 1);
+    EXPECT_EQ(ZipEntryNames(Backup(BackupFiles().first())), (QStringList{"Ben.60D", "Ben.60C"}));
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().startsWith(
+        QStringLiteral("The backup has completed, but left out: 'Ann' (the files '") + Data(QStringLiteral("ANN.60C")) +
+        QStringLiteral("' and '") + Data(QStringLiteral("Ann.60C")) +
+        QStringLiteral("' are files of one name in different letter case)")))
+        << Messages().last().toStdString();
+    // What to do is to move a spelling out, not a restore.
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Move the files of all but one spelling")));
+    EXPECT_FALSE(Messages().last().contains(QStringLiteral("Restore a damaged crew member")));
+}
+
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to
 // get each back by the menu's words, and nothing that is not about them.
 TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysHowToGetEachBack) {

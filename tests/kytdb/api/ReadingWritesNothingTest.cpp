@@ -34,6 +34,8 @@
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/FolderWatch.h"
 #include "tests/support/LoggedAircraft.h"
@@ -58,6 +60,13 @@ std::map<QString, QString> FolderState(const QString& folder) {
         if (S_ISREG(st.st_mode)) text += u' ' + QString::fromLatin1(kyttest::ReadAll(info.filePath()).toHex());
         state[info.fileName()] = text;
     }
+    return state;
+}
+
+// The same without the lock files, which a road that takes a lock makes once and leaves.
+std::map<QString, QString> FolderStateWithoutLocks(const QString& folder) {
+    auto state = FolderState(folder);
+    std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
     return state;
 }
 
@@ -397,60 +406,127 @@ TEST_F(ReadingWritesNothingTest, AMissingSharedFileIsToldAndOnlyAChangeMakesIt) 
     EXPECT_EQ(EntriesWrittenBy(emptyFolder, [&] { database.OpenDatabase(emptyFolder); }), QStringList());
 }
 
-// Day files of one name in two spellings (copied in by hand, or from a folder that ignores letter case) are told as
-// a damaged crew member is, naming both files and what to do, whichever the folder lists first; neither spelling
-// is opened, written or taken by a new crew member or a rename, and with one moved out the other opens again.
+// Two spellings of one of a crew member's files, of any kind (copied in by hand, or from a folder that ignores letter
+// case), are told as a damaged crew member is, naming every such file and what to do, whichever the folder lists
+// first; neither spelling is opened, written or taken by a new crew member or a rename, and with the copies moved
+// out the crew member opens again. Letter case is folded as names compare, beyond ASCII too; another letter is
+// another name, and one spelling of each kind, however it is spelt, is one crew member.
 TEST_F(ReadingWritesNothingTest, TwoSpellingsOfOneNameAreToldAndNeitherIsOpened) {
-    const QStringList extensions{".60A", ".60C", ".60D", ".60L", ".60R"};
+    kyttest::OtherProgram(folder, [](KytDatabase& other) {
+        auto pilot = other.Pilots()->Add(QStringLiteral("Åsa"));
+        pilot->setPassword(QStringLiteral("Åsa-secret"));
+        pilot->Save();
+    });
     struct Case {
         const char* what;
-        QString second;      // the other spelling's stem
-        QStringList copied;  // the extensions copied under it
-        QString secondDay;   // its day file's name
+        QString name;        // the crew member's files the copies are made of (name and extension upper-cased)
+        QStringList copies;  // the copies' names
+        QStringList told;    // the files told, in the order of names; none where the crew member opens
+        QStringList moved;   // the crew member's own files moved away first, to their names with ".away"
     };
+    const QString ann = QStringLiteral("Ann");
+    const QString asa = QStringLiteral("Åsa");
     const std::vector<Case> cases{
-        {"ANN's files beside Ann's", QStringLiteral("ANN"), extensions, QStringLiteral("ANN.60D")},
-        {"a second day file of Ann's", QStringLiteral("Ann"), {QStringLiteral(".60d")}, QStringLiteral("Ann.60d")},
+        {"ANN's files beside Ann's",
+         ann,
+         {"ANN.60A", "ANN.60C", "ANN.60D", "ANN.60L", "ANN.60R"},
+         {"ANN.60A", "Ann.60A", "ANN.60C", "Ann.60C", "ANN.60D", "Ann.60D", "ANN.60L", "Ann.60L", "ANN.60R", "Ann.60R"},
+         {}},
+        {"a second day file of Ann's", ann, {"Ann.60d"}, {"Ann.60D", "Ann.60d"}, {}},
+        {"a second settings file", ann, {"ANN.60C"}, {"ANN.60C", "Ann.60C"}, {}},
+        {"a second logbook", ann, {"ann.60L"}, {"Ann.60L", "ann.60L"}, {}},
+        {"a second types file, by its extension's case", ann, {"Ann.60a"}, {"Ann.60A", "Ann.60a"}, {}},
+        {"a second remarks file of a name beyond ASCII", asa, {"ÅSA.60R"}, {"ÅSA.60R", "Åsa.60R"}, {}},
+        {"a second day file of a name beyond ASCII", asa, {"åsa.60D"}, {"Åsa.60D", "åsa.60D"}, {}},
+        {"another letter is another name", asa, {"Asa.60R", "ÄSA.60C"}, {}, {}},
+        {"one spelling of each kind", ann, {"ANN.60C", "ann.60L"}, {}, {"Ann.60C", "Ann.60L"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& extension : c.copied)
-            ASSERT_TRUE(QFile::copy(Path("Ann" + extension.toUpper()), Path(c.second + extension)));
-        const auto before = FolderState(folder);
+        const auto own = [&](const QString& copy) { return Path(c.name + copy.mid(copy.lastIndexOf(u'.')).toUpper()); };
+        for (const QString& copy : c.copies) ASSERT_TRUE(QFile::copy(own(copy), Path(copy)));
+        for (const QString& file : c.moved) ASSERT_TRUE(QFile::rename(Path(file), Path(file + ".away")));
+        const auto before = FolderStateWithoutLocks(folder);
         KytDatabase database;
         database.OpenDatabase(folder);
         database.Refresh();
-        EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Ann")));
         EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Cat")));
-        const QString told = database.DamagedPilotText(QStringLiteral("ann"));
-        QStringList files{Path("Ann.60D"), Path(c.secondDay)};
-        // In the order of their characters, whatever order the folder lists them in.
-        std::sort(files.begin(), files.end());
-        EXPECT_EQ(database.DamagedPilots(), QStringList{told});
-        EXPECT_TRUE(told.contains(u'\'' + files.first() + QStringLiteral("' and '") + files.last() + u'\''))
-            << told.toStdString();
-        EXPECT_TRUE(
-            told.contains(QStringLiteral("Move the files of all but one of these spellings out of the data "
-                                         "folder")))
-            << told.toStdString();
-        for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("ANN"), QStringLiteral("ann")}) {
-            EXPECT_THROW(database.Pilots()->Item(name), KytError);
-            EXPECT_THROW(database.Pilots()->Add(name)->Save(), KytError);
-            EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), name), KytError);
+        const QString told = database.DamagedPilotText(c.name.toLower());
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(database.DamagedPilots().isEmpty()) << database.DamagedPilots().join(u'\n').toStdString();
+            ASSERT_TRUE(database.Pilots()->Exists(c.name));
+            EXPECT_NE(database.Pilots()->Item(c.name)->PasswordMatches(c.name + "-secret"), 0);
+        } else {
+            EXPECT_FALSE(database.Pilots()->Exists(c.name));
+            EXPECT_EQ(database.DamagedPilots(), QStringList{told});
+            EXPECT_EQ(told.section(u'\'', 1, 1).compare(c.name, Qt::CaseInsensitive), 0) << told.toStdString();
+            QStringList quoted;
+            for (const QString& file : c.told) quoted << u'\'' + Path(file) + u'\'';
+            const QString files = quoted.mid(0, quoted.size() - 1).join(", ") + " and " + quoted.last();
+            EXPECT_TRUE(told.contains(QStringLiteral("the files ") + files + " are ")) << told.toStdString();
+            EXPECT_TRUE(
+                told.contains(QStringLiteral("Move the files of all but one of these spellings out of the data "
+                                             "folder")))
+                << told.toStdString();
+            for (const QString& name : {c.name, c.name.toUpper(), c.name.toLower()}) {
+                EXPECT_THROW(database.Pilots()->Item(name), KytError);
+                EXPECT_THROW(database.Pilots()->Add(name)->Save(), KytError);
+                EXPECT_THROW(database.Pilots()->Rename(QStringLiteral("Cat"), name), KytError);
+            }
         }
-        const auto withoutLocks = [](std::map<QString, QString> state) {
-            std::erase_if(state, [](const auto& entry) { return entry.first.endsWith(QStringLiteral(".kytlock")); });
-            return state;
-        };
-        EXPECT_TRUE(withoutLocks(FolderState(folder)) == withoutLocks(before));
-        // Moved out, the other spelling's crew member opens as before.
-        for (const QString& extension : c.copied) ASSERT_TRUE(QFile::remove(Path(c.second + extension)));
+        EXPECT_TRUE(FolderStateWithoutLocks(folder) == before);
+        // Moved out, the crew member opens as before.
+        for (const QString& copy : c.copies) ASSERT_TRUE(QFile::remove(Path(copy)));
+        for (const QString& file : c.moved) ASSERT_TRUE(QFile::rename(Path(file + ".away"), Path(file)));
         database.Refresh();
         EXPECT_TRUE(database.DamagedPilots().isEmpty());
-        ASSERT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
-        EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QStringLiteral("Ann-secret")), 0);
+        ASSERT_TRUE(database.Pilots()->Exists(c.name));
+        EXPECT_NE(database.Pilots()->Item(c.name)->PasswordMatches(c.name + "-secret"), 0);
         database.CloseDatabase();
     }
+}
+
+// A second spelling of one of Ann's files copied in while this program holds her: once the folder is read again,
+// every road that names her, by any spelling, or by the object it kept from before, refuses with the text that
+// tells of the two spellings, and writes nothing.
+TEST_F(ReadingWritesNothingTest, EveryRoadThatWritesByNameRefusesANameOfTwoSpellings) {
+    KytDatabase database;
+    database.OpenDatabase(folder);
+    const auto ann = database.Pilots()->Item(QStringLiteral("Ann"));
+    const auto cat = database.Pilots()->Item(QStringLiteral("Cat"));
+    ASSERT_TRUE(QFile::copy(Path("Ann.60C"), Path("ANN.60C")));
+    database.Refresh();
+    const QString told = database.DamagedPilotText(QStringLiteral("Ann"));
+    ASSERT_TRUE(told.contains(QStringLiteral("are files of one name in different letter case"))) << told.toStdString();
+    const auto before = FolderStateWithoutLocks(folder);
+    const auto copyOptions = std::make_shared<PilotSettingsCopyOptions>();
+    copyOptions->CopyBaseLocation = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> roads{
+        {"open", [&] { database.Pilots()->Item(QStringLiteral("ANN")); }},
+        {"a new crew member", [&] { database.Pilots()->Add(QStringLiteral("ann"))->Save(); }},
+        {"the kept object's save",
+         [&] {
+             ann->setPassword(QStringLiteral("new"));
+             ann->Save();
+         }},
+        {"the kept object's delete", [&] { database.Pilots()->Delete(ann); }},
+        {"rename from", [&] { database.Pilots()->Rename(QStringLiteral("ANN"), QStringLiteral("Zed")); }},
+        {"rename to", [&] { database.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("ANN")); }},
+        {"save as from", [&] { Data::CopyPilot(QStringLiteral("Ann"), QStringLiteral("Zed")); }},
+        {"save as to", [&] { Data::CopyPilot(QStringLiteral("Cat"), QStringLiteral("ANN")); }},
+        {"settings copied to", [&] { cat->Settings()->CopyTo(copyOptions, ann); }},
+    };
+    for (const auto& [what, road] : roads) {
+        SCOPED_TRACE(what);
+        try {
+            road();
+            ADD_FAILURE() << "not refused";
+        } catch (const KytError& error) {
+            EXPECT_TRUE(error.Description().contains(told)) << error.Description().toStdString();
+        }
+    }
+    EXPECT_TRUE(FolderStateWithoutLocks(folder) == before);
+    database.CloseDatabase();
 }
 
 // Another program's restore or import of Cat, stopped at the moment her settings file is set aside and the new one
