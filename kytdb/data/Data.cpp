@@ -511,6 +511,9 @@ thread_local bool t_goneAtReading = false;
 // the working folders it found.
 thread_local bool t_changeAtListing = false;
 thread_local QStringList t_changedAtListing;
+// Of those, the crew members an import or a restore (File > Open among them) is replacing: their day file is set
+// aside only for a moment. A rename or a delete takes the crew member out of the listing for good.
+thread_local QStringList t_replacedAtListing;
 // Whether the last crew member left out was left out because another program was changing them then
 // (ChangedElsewhereNow): a reader with an entry of them shows that entry, as before the change.
 thread_local bool t_changingAtReading = false;
@@ -678,6 +681,16 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
 // The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
 thread_local QStringList t_listed;
 
+// The crew members of the working folders of imports and restores among those named.
+QStringList ReplacedCrew(const QStringList& workingFolders) {
+    QStringList replacing;
+    for (const QString& folder : workingFolders) {
+        const ChangeJournal::Kind kind = ChangeJournal::KindOf(folder);
+        if (kind == ChangeJournal::Kind::Import || kind == ChangeJournal::Kind::Restore) replacing << folder;
+    }
+    return ChangeJournal::CrewOfWorkingFolders(replacing);
+}
+
 // The names of the folder's crew members, with the files left out noted for the program, from one listing of the
 // folder.
 QStringList ListPilots() {
@@ -688,6 +701,7 @@ QStringList ListPilots() {
     t_changeAtListing = listing.ChangeUnderWay;
     t_changedAtListing =
         listing.ChangeUnderWay ? ChangeJournal::CrewOfWorkingFolders(listing.WorkingFolders) : QStringList();
+    t_replacedAtListing = listing.ChangeUnderWay ? ReplacedCrew(listing.WorkingFolders) : QStringList();
     PilotFilesLeftOut() = listing.LeftOut;
     PendingLogbookDaysListed() = listing.HasPendingLogbookDays;
     DamagedPilots().clear();
@@ -756,13 +770,14 @@ private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
     // Entries of crew members whose files are gone are let go before anything is read. One that another program's
-    // change took out of the listing for a moment (a day file set aside) is read again as any listed one, and so
-    // shown as before that change while it lasts (RereadListedPilot): the listing's look at working folders tells.
+    // import or restore took out of the listing for a moment (a day file set aside) is read again as any listed one,
+    // and so shown as before that change while it lasts (RereadListedPilot): the listing's look at working folders
+    // tells. A rename or delete, even one cut short that only another program may finish, lets the entry go.
     void DropVanished(QStringList& names) {
         QSet<QString> listed(names.begin(), names.end());
         for (PilotTableEntry& entry : m_old) {
             if (listed.contains(entry.Name)) continue;
-            if (t_changeAtListing && ChangedElsewhereNow(entry.Name)) {
+            if (t_replacedAtListing.contains(entry.Name, Qt::CaseInsensitive) && ChangedElsewhereNow(entry.Name)) {
                 const auto lessByCase = [](const QString& a, const QString& b) {
                     return a.compare(b, Qt::CaseInsensitive) < 0;
                 };

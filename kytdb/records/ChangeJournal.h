@@ -101,6 +101,8 @@ public:
     // The crew members that working folders of these names were made for (each named after its folder's name), in
     // their order; nothing is read.
     static QStringList CrewOfWorkingFolders(const QStringList& folderNames);
+    // The kind of change a working folder of this name (IsWorkingFolderName) is for.
+    static Kind KindOf(const QString& folderName);
     static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);
@@ -123,7 +125,6 @@ private:
     static QStringList WorkingFolders(const QString& dataFolder);
     static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
-    static Kind KindOf(const QString& folderName);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason, bool creation);
     static bool IsCreation(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName);
