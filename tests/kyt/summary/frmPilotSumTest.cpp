@@ -332,6 +332,9 @@ TEST_F(frmPilotSumTest, ACrewMemberBeingChangedElsewhereIsNamedUntilARefreshList
     EXPECT_TRUE(window->lblBeingChanged->toolTip().startsWith("'Cat' is being changed in another program"));
     EXPECT_TRUE(window->lblBeingChanged->isVisibleTo(window.get()));
     EXPECT_FALSE(window->lblDamaged->isVisibleTo(window.get()));
+    window->Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumBeingChanged");
     ASSERT_TRUE(change.Land());
     window->RefreshList();
     EXPECT_EQ(Names(), (QStringList{"Ann", "Cat"}));
