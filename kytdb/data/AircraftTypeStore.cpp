@@ -90,8 +90,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
-    type.Reading().RefuseOther(type.PilotName());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
@@ -108,8 +107,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    const CrewWriteHold hold = HoldPilotForSave(type.PilotName());
-    type.Reading().RefuseOther(type.PilotName());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
     PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
@@ -202,8 +200,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 }
 
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours, const CrewReading& read) {
-    const CrewWriteHold hold = HoldPilotForSave(pilotName);
-    read.RefuseOther(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName, read);
     const auto settings = GetSetupOptions(pilotName);
     PutBroughtForwardHours(*settings, hours);
     settings->WriteOptions();

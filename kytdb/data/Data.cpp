@@ -1148,11 +1148,15 @@ void RefuseChangedPilot(const QString& name) {
     if (const int16_t now = FindPilotIndex(storedName); now != 0) CrewViewCheck::RefuseChanged(GetPilotEntry(now).Name);
 }
 
-CrewWriteHold HoldPilotForSave(const QString& name) {
+CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read) {
     const int16_t index = FindPilotIndex(name);
-    if (index == 0) return {};
+    if (index == 0) {
+        read.RefuseOther(name);
+        return {};
+    }
     // Held since the files were found as read: nobody else can have changed them, and nothing is asked of the disk.
     if (CrewViewCheck::HeldSinceChecked(GetPilotEntry(index))) {
+        read.RefuseOther(name);
         if (GetPilotEntry(index).UpgradesInMemory) WriteUpgradesInMemory(GetPilotEntry(index).Name);
         return {};
     }
@@ -1169,7 +1173,7 @@ CrewWriteHold HoldPilotForSave(const QString& name) {
     }
     // Under the lock (this program's own, or one taken for the save), the files under the name are those the table
     // was read from, else the save is refused and the table read again (CrewViewCheck).
-    CrewWriteHold hold = CrewWriteHold::ForSaveOf(storedName);
+    CrewWriteHold hold = CrewWriteHold::ForSaveOf(storedName, read);
     WriteUpgradesInMemory(storedName);
     return hold;
 }

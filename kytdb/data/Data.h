@@ -110,8 +110,9 @@ void RefuseNameMadeElsewhere(const QString& name);
 // RefuseChangedPilot: a program that read the table before another program changed, renamed, deleted or made them
 // again learns it there; where this program has held them since, nothing is looked at. A
 // crew member shown as before a change another program finishes (ShownBeforeChange) is refused (error 1), as their
-// files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before.
-[[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name);
+// files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before. An
+// object saved that was made from another reading of the crew member (`read`) is refused (CrewWriteHold::ForSaveOf).
+[[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read = {});
 // Writes what a load converted and upgraded in memory of the crew member of the table by that name (the older
 // format's password as a hash among it), where this program holds their lock (the main window that opens them), as
 // the first save under it would. Nothing where it holds none (a program that only views) or nothing is held in

@@ -213,8 +213,7 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 
 void SavePilotHours(PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
-    const CrewWriteHold hold = HoldPilotForSave(pilotName);
-    hours.Reading().RefuseOther(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName, hours.Reading());
     DayStore& store = DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);

@@ -150,7 +150,8 @@ void CompleteHeldLogbookChange(PilotTableEntry& pilot) {
 // already: another program that holds it may be making a change of its own, which this one must neither write over
 // nor complete. A change of it that did not end is completed first, so that the next change notes its own dates,
 // not those.
-LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberLock>& lock) {
+LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberLock>& lock,
+                             const CrewReading& read = {}) {
     PilotTableEntry& pilot = GetPilotEntry(PilotPositionOrSubscriptError(pilotName));
     lock.emplace(GetDataDirectory(), pilot.Name);
     if (lock->HeldElsewhere()) {
@@ -158,6 +159,8 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
     }
     // Under the lock, which a rename, a delete or a save in another program takes too.
     CrewViewCheck::RefuseChanged(pilot.Name);
+    // An entry a caller kept across such a change is of the crew member before it.
+    read.RefuseOther(pilot.Name);
     CompleteHeldLogbookChange(pilot);
     return pilot.Logbook;
 }
@@ -287,8 +290,7 @@ std::shared_ptr<PilotLogbookEntry> GetLogbookEntry(const QString& pilotName, dou
 
 void SaveLogbookEntry(PilotLogbookEntry& entry) {
     std::optional<CrewMemberLock> lock;
-    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
-    entry.Reading().RefuseOther(entry.PilotName());
+    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock, entry.Reading());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) {
         AppendEntry(logbook, entry);
@@ -301,8 +303,7 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) {
 
 bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
     std::optional<CrewMemberLock> lock;
-    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock);
-    entry.Reading().RefuseOther(entry.PilotName());
+    LogbookSet& logbook = LogbookForChange(entry.PilotName(), lock, entry.Reading());
     const int32_t position = entry.IsStored() ? logbook.Find(entry.StoredDate(), entry.StoredIndex()) : 0;
     if (position == 0) return false;
     const double date = logbook.Record(position).TheDate;

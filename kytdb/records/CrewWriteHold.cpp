@@ -17,18 +17,21 @@ CrewWriteHold::CrewWriteHold(const QString& folder, const QString& storedName) {
     }
 }
 
-CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name) {
+CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name, const CrewReading& read) {
     if (Data::IsReservedPilotName(name)) return {};
     const int16_t index = Data::FindPilotIndex(name);
-    if (index == 0) return {};
-    const PilotTableEntry& entry = Data::GetPilotEntry(index);
-    if (CrewViewCheck::HeldSinceChecked(entry)) return {};
+    if (index == 0 || CrewViewCheck::HeldSinceChecked(Data::GetPilotEntry(index))) {
+        read.RefuseOther(name);
+        return {};
+    }
     // A copy: a refusal reads the table again.
-    const QString storedName = entry.Name;
+    const QString storedName = Data::GetPilotEntry(index).Name;
     CrewWriteHold hold(Data::GetDataDirectory(), storedName);
     // Under the lock, which a rename, a delete or a save in another program takes too: a crew member renamed,
-    // deleted, made again or changed since the table was read gets nothing of what this program read of them.
+    // deleted, made again or changed since the table was read gets nothing of what this program read of them, and
+    // an object a caller kept across such a change nothing of the one now there.
     CrewViewCheck::RefuseChanged(storedName);
+    read.RefuseOther(storedName);
     return hold;
 }
 

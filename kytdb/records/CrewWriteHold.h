@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "kytdb/records/CrewReading.h"
+
 namespace kytdb {
 
 class CrewMemberLock;
@@ -23,8 +25,9 @@ public:
     // for a name the table does not hold (a crew member being made holds their new name already) or a reserved one,
     // and where this program has held them since their files were last found as read. Error 1 where the files under
     // the name are not those the table was read from (CrewViewCheck::RefuseChanged): "'<name>' was renamed or deleted
-    // in another program." when their day file is gone, else "'<name>' was changed in another program: …".
-    static CrewWriteHold ForSaveOf(const QString& name);
+    // in another program." when their day file is gone, else "'<name>' was changed in another program: …". The same
+    // where the object saved was made from another reading of the crew member than the table holds (`read`).
+    static CrewWriteHold ForSaveOf(const QString& name, const CrewReading& read = {});
     ~CrewWriteHold();
     CrewWriteHold(CrewWriteHold&&) noexcept;
     CrewWriteHold& operator=(CrewWriteHold&&) noexcept;

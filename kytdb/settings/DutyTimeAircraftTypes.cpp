@@ -42,8 +42,7 @@ void SavePilotAircraftTypeKYT(const QString& pilotName, int16_t slot, PilotAircr
     stored.Turbine = type.EngineType() == kytTurbineEngine;
     stored.HoursReferenceDate = type.StartingHoursReferenceDate();
     stored.StartHours = type.StartingHours();
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName);
-    type.Reading().RefuseOther(pilotName);
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName, type.Reading());
     const auto settings = GetSetupOptions(pilotName);
     settings->setAircraftType(slot, stored);
     settings->WriteOptions();

@@ -36,8 +36,7 @@ int16_t PilotAircraftTypeSetKYT::DefaultIndex() const {
 }
 
 void PilotAircraftTypeSetKYT::setDefaultIndex(int16_t value) {
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName);
-    m_reading.RefuseOther(m_pilotName);
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName, m_reading);
     // The settings object the table holds now: one kept since may have been replaced by an upgrade's reading, and
     // writing it whole would undo what that wrote.
     m_settings = Data::GetSetupOptions(m_pilotName);

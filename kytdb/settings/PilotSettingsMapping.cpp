@@ -202,9 +202,8 @@ void LoadPilotSettingsTotals(const SetupOptionsAll& record, PilotSettings& setti
 
 void SavePilotSettings(const PilotSettings& settings) {
     // A crew member another program renamed or deleted gets no settings file of their own name again.
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName());
     // Settings a caller kept across another program's change of the crew member are of files no longer there.
-    settings.Reading().RefuseOther(settings.PilotName());
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName(), settings.Reading());
     const auto cached = GetSetupOptions(settings.PilotName());
     SetupOptionsAll working = *cached;
     PutPilotSettings(settings, working);
