@@ -12,6 +12,9 @@ namespace {
 // The entry of the name, or null. Objects are made by the hundred for one crew member at a time (a range of days, a
 // logbook), so the last entry found is looked at first: one look at the library's state and one comparison.
 const PilotTableEntry* EntryOf(const QString& name) {
+    // Records decoded for no crew member (the checks of a folder's files) are made without a name by the thousand:
+    // no entry has an empty one, and a search of the table for it would cost more than the rest.
+    if (name.isEmpty()) return nullptr;
     thread_local size_t last = 0;
     std::vector<PilotTableEntry>& pilots = Data::PilotTable();
     if (last < pilots.size() && pilots[last].Name == name) return &pilots[last];
