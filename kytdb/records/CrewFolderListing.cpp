@@ -73,13 +73,27 @@ bool NameOrder(const QString& a, const QString& b) {
     return order < 0 || (order == 0 && a < b);
 }
 
-// Each hash that more than one name has, once. In a folder without such names, a sort of the hashes is all it costs.
-std::vector<uint64_t> RepeatedHashes(std::vector<uint64_t> hashes) {
-    std::sort(hashes.begin(), hashes.end());
+// Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
+// names, that is all it costs.
+std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
     std::vector<uint64_t> repeated;
-    for (size_t i = 1; i < hashes.size(); ++i) {
-        if (hashes[i] == hashes[i - 1] && (repeated.empty() || repeated.back() != hashes[i]))
-            repeated.push_back(hashes[i]);
+    if (hashes.size() < 2) return repeated;
+    size_t capacity = 4;
+    while (capacity < 2 * hashes.size()) capacity *= 2;
+    // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as any
+    // other, and finds nothing).
+    std::vector<uint64_t> table(capacity, 0);
+    for (const uint64_t hash : hashes) {
+        const uint64_t key = hash == 0 ? 1 : hash;
+        for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (table[slot] == 0) {
+                table[slot] = key;
+                break;
+            }
+            if (table[slot] != key) continue;
+            if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
+            break;
+        }
     }
     return repeated;
 }
@@ -157,7 +171,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             listing.OddDayFiles.append(fileName);
         }
     }
-    const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(std::move(otherHashes)));
+    const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(otherHashes));
     ::closedir(dir);
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::sort(dayFiles.begin(), dayFiles.end(), NameOrder);
