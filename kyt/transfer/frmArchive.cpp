@@ -31,7 +31,9 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/records/DataFolder.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -345,9 +347,10 @@ void frmArchive::FillPilotList(QListWidget& list, QCheckBox& box, const QString&
     }
     // A damaged crew member is listed, marked, and cannot be chosen: every run leaves them out. So is a name whose
     // files stand in several spellings, which the listing of names passes over.
-    const QStringList names = kytdb::KytDatabase().GetPilotNamesInDirectory(folder);
-    for (const QString& name : names) AddPilotItem(list, name, kytdb::DamagedCrewMember::FindIn(folder, name));
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(folder))
+    // One listing gives both, as a load's does.
+    const auto listing = kytdb::CrewFolderListing::Of(folder, kytdb::Data::kMaxListedPilots);
+    for (const QString& name : listing.Names) AddPilotItem(list, name, kytdb::DamagedCrewMember::FindIn(folder, name));
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(folder, listing))
         AddPilotItem(list, spelt.Name, spelt);
 }
 

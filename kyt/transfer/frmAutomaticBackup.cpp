@@ -25,6 +25,7 @@
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/ChangeElsewhere.h"
 #include "kytdb/records/Constants.h"
+#include "kytdb/records/CrewFolderListing.h"
 #include "kytdb/records/DamagedCrewMember.h"
 #include "kytdb/records/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
@@ -345,7 +346,9 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
     QStringList damaged;
     m_damaged.clear();
     const kytdb::KytDatabase database;
-    for (const QString& name : database.GetPilotNamesInDirectory(dataFolder)) {
+    // One listing gives the names and those in several spellings, as a load's does.
+    const auto listing = kytdb::CrewFolderListing::Of(dataFolder, kytdb::Data::kMaxListedPilots);
+    for (const QString& name : listing.Names) {
         bool changing = false;
         const auto found = kytdb::ChangeElsewhere::DamageOf(dataFolder, name, &changing);
         if (!found && !changing) continue;
@@ -356,7 +359,7 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
     }
     // A name in several spellings, which the listing of names leaves out, is left out of the zip whole too.
     m_spelt = 0;
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder)) {
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder, listing)) {
         ++m_spelt;
         damaged << spelt.Name;
         m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';

@@ -151,10 +151,14 @@ DamagedCrewMember DamagedCrewMember::OfSpellings(const QString& name, const QStr
 }
 
 std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& folder) {
+    return OfSpellingsIn(folder, CrewFolderListing::Of(folder, Data::kMaxListedPilots));
+}
+
+std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& folder,
+                                                                const CrewFolderListing& listing) {
     std::vector<DamagedCrewMember> found;
     const QDir dir(folder);
-    for (const CrewFolderListing::NameSpellings& spelt :
-         CrewFolderListing::Of(folder, Data::kMaxListedPilots).Spellings) {
+    for (const CrewFolderListing::NameSpellings& spelt : listing.Spellings) {
         QStringList paths;
         for (const QString& fileName : spelt.Files) paths << dir.filePath(fileName);
         found.push_back(OfSpellings(spelt.Name, paths));

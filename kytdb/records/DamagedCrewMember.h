@@ -9,6 +9,7 @@
 namespace kytdb {
 
 class CrewFileStamps;
+class CrewFolderListing;
 
 // A crew member whose files the load found damaged (a settings file missing, cut short or not a regular file, any
 // file of theirs a folder, a FIFO, a device, a link to nothing or a second name of another data file of the folder):
@@ -43,6 +44,8 @@ struct DamagedCrewMember {
     // Every name of the folder with files in several spellings (CrewFolderListing), as the load lists them: of a
     // folder that is not open (a backup's source or destination, the importer's).
     static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder);
+    // The same from a listing of the folder the caller already made, whose names it lists beside them.
+    static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder, const CrewFolderListing& listing);
 
     // Of a name in several spellings, as they stand now: the files of each spelt name still there, where some still
     // are; nothing once the user moved all but one spelling of each out.
