@@ -15,7 +15,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/Collection.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotTotals.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 using namespace kytdb;
 

@@ -14,8 +14,8 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 namespace kytfuzz::journal {
 namespace {

@@ -12,10 +12,10 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DataFolder.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytfuzz::lockfile {
 namespace {

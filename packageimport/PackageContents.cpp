@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kyt::packageimport {
 

@@ -16,10 +16,10 @@
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/data/NewCrewFiles.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/ImportJournal.h"
+#include "kytdb/folder/ImportJournal.h"
 #include "kytdb/records/SetupOptionsAll.h"
 
 namespace kyt::packageimport {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kytdb/core/ForeignFile.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "packageimport/PackageContents.h"
 #include "platform/zip/ZipReader.h"
 

@@ -27,7 +27,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"

@@ -15,7 +15,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/CrewFileChecks.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipReader.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "kyt/toolkit/ListedMessage.h"
-#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 
 // What a user can follow to get a damaged crew member back from the backups they have: where a whole copy of them
 // is (a backup folder the archive window used, or an automatic backup's zip, which must be unpacked first, since no

@@ -29,9 +29,9 @@
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/data/NewCrewFiles.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DamagedCrewMember.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DamagedCrewMember.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/WholeFileReader.h"
 

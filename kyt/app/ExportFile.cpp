@@ -9,10 +9,10 @@
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt::ExportFile {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/toolkit/WaitCursor.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt {
 

@@ -2,8 +2,8 @@
 
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/DataFolder.h"
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockedWrites.h"
 
 namespace kyt::LibraryErrors {
 

@@ -11,7 +11,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/data/Data.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 namespace kyt::Main_Interact {
 

@@ -29,9 +29,9 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/records/Constants.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
 

@@ -6,12 +6,12 @@
 #include "kyt/toolkit/PromptService.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/Data.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/CrewViewCheck.h"
-#include "kytdb/records/DataFolder.h"
-#include "kytdb/records/LockedWrites.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockedWrites.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt::RefusedChange {
 namespace {

@@ -19,12 +19,12 @@
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/data/JournaledRegisterMerge.h"
 #include "kytdb/data/NewCrewFiles.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt {
 namespace {

@@ -7,9 +7,9 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kytdb/api/KytDatabase.h"
-#include "kytdb/records/DataFolder.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/LockedWrites.h"
 
 namespace kyt::ViewOnlyFolder {
 

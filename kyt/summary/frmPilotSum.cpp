@@ -57,7 +57,7 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/records/Constants.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/settings/CrewGroupMembers.h"
 #include "kytdb/settings/CrewGroups.h"
 #include "kytdb/settings/SummaryItemSetup.h"

@@ -3,9 +3,9 @@
 #include <QDir>
 
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt {
 

@@ -31,9 +31,9 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/CrewFolderListing.h"
-#include "kytdb/records/DamagedCrewMember.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewFolderListing.h"
+#include "kytdb/folder/DamagedCrewMember.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipWriter.h"
 

@@ -7,7 +7,7 @@
 
 #include "kyt/toolkit/RankedRegistryList.h"
 #include "kyt/transfer/ArchiveObserver.h"
-#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 
 class QCheckBox;
 class QComboBox;

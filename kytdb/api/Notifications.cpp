@@ -11,7 +11,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/records/CrewNotificationFile.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/NotificationFile.h"
 
 namespace kytdb {

@@ -2,7 +2,7 @@
 
 #include "kytdb/api/Pilot.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb::PilotViews {
 

@@ -6,10 +6,10 @@
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/Data.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/folder/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {

@@ -12,9 +12,9 @@
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftType.h"
 #include "kytdb/data/LogbookStore.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::Data {
 namespace {

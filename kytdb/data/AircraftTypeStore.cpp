@@ -11,7 +11,7 @@
 #include "kytdb/data/FlightHoursSums.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/data/PilotAircraftType.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 
 namespace kytdb::Data {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kytdb/core/PilotFlightHours.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 #include "kytdb/records/PilotAircraftTypeRecords.h"
-#include "kytdb/records/PilotTableEntry.h"
+#include "kytdb/folder/PilotTableEntry.h"
 
 namespace kytdb {
 class PilotAircraftType;

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "kytdb/records/CrewWriteHold.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewWriteHold.h"
+#include "kytdb/folder/DataFolder.h"
 
 // Opening, loading and upgrading the data folder whose state DataFolder.h keeps, and adding, renaming and deleting
 // crew members. No path is built from a name that is neither in the crew table nor "Admin" except when a checked

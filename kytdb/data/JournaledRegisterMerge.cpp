@@ -3,11 +3,11 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/records/AircraftRegister.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/LogbookSet.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::JournaledRegisterMerge {
 namespace {

@@ -9,11 +9,11 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/PilotLogbookEntry.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/CrewViewCheck.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
-#include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/folder/LogbookPendingDays.h"
 #include "kytdb/settings/PilotHours.h"
 
 namespace kytdb::Data {

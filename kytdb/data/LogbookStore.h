@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "kytdb/records/LogbookSet.h"
-#include "kytdb/records/PilotTableEntry.h"
+#include "kytdb/folder/PilotTableEntry.h"
 
 namespace kytdb {
 class PilotLogbookEntry;

@@ -16,10 +16,10 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/Data.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/folder/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {

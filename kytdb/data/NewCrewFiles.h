@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 namespace kytdb {
 

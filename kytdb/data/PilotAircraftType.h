@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "kytdb/core/PilotFlightHours.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

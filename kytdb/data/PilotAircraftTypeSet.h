@@ -6,7 +6,7 @@
 
 #include "kytdb/core/Collection.h"
 #include "kytdb/data/PilotAircraftType.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kytdb/core/HoursDayNight.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

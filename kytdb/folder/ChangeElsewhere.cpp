@@ -1,10 +1,10 @@
-#include "kytdb/records/ChangeElsewhere.h"
+#include "kytdb/folder/ChangeElsewhere.h"
 
 #include <chrono>
 #include <thread>
 
-#include "kytdb/records/CrewFolderListing.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewFolderListing.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 namespace kytdb {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 
 namespace kytdb {
 

@@ -1,4 +1,4 @@
-#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/folder/ChangeJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,12 +27,12 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/records/AircraftRegister.h"
-#include "kytdb/records/CrewFilesChange.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewFilesChange.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/LogbookEntryRecord.h"
-#include "kytdb/records/SharedFilesLock.h"
-#include "kytdb/records/ShownBeforeChange.h"
+#include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/folder/ShownBeforeChange.h"
 
 namespace kytdb {
 namespace {

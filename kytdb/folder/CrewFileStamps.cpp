@@ -1,8 +1,8 @@
-#include "kytdb/records/CrewFileStamps.h"
+#include "kytdb/folder/CrewFileStamps.h"
 
 #include <utility>
 
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
 namespace kytdb {

@@ -1,4 +1,4 @@
-#include "kytdb/records/CrewFilesChange.h"
+#include "kytdb/folder/CrewFilesChange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,13 +12,13 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookPendingDays.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/LogbookPendingDays.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb {
 namespace {

@@ -1,4 +1,4 @@
-#include "kytdb/records/CrewFolderListing.h"
+#include "kytdb/folder/CrewFolderListing.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "kytdb/core/Misc.h"
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/folder/LogbookPendingDays.h"
 
 namespace kytdb {
 namespace {

@@ -1,4 +1,4 @@
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 
 #include "kytdb/core/BoundedMemo.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/LeftoverFiles.h"
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/LeftoverFiles.h"
+#include "kytdb/folder/LockedWrites.h"
 
 namespace kytdb {
 namespace {

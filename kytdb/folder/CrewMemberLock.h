@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 
 namespace kytdb {
 

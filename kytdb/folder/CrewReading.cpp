@@ -1,10 +1,10 @@
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 #include <atomic>
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/CrewViewCheck.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb {
 namespace {

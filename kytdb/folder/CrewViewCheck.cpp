@@ -1,9 +1,9 @@
-#include "kytdb/records/CrewViewCheck.h"
+#include "kytdb/folder/CrewViewCheck.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DamagedCrewMember.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DamagedCrewMember.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "kytdb/records/PilotTableEntry.h"
+#include "kytdb/folder/PilotTableEntry.h"
 
 // A view is checked at every lock, never trusted across it. What this program read of a crew member (their entry of
 // the table: the records, the settings, the password) was read before it took their lock, and another program may

@@ -1,9 +1,9 @@
-#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/folder/CrewWriteHold.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/CrewViewCheck.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb {
 

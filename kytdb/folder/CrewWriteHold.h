@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

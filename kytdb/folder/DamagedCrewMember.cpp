@@ -1,4 +1,4 @@
-#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 
 #include <sys/stat.h>
 
@@ -13,9 +13,9 @@
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/PathLookup.h"
 
-#include "kytdb/records/CrewFileStamps.h"
-#include "kytdb/records/CrewFolderListing.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/CrewFileStamps.h"
+#include "kytdb/folder/CrewFolderListing.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
 

@@ -1,4 +1,4 @@
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,15 +21,15 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
-#include "kytdb/records/CrewFolderListing.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewFolderListing.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LeftoverFiles.h"
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/LeftoverFiles.h"
+#include "kytdb/folder/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::Data {
 namespace {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "kytdb/records/DamagedCrewMember.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/NotificationCrewRecord.h"
-#include "kytdb/records/PilotTableEntry.h"
-#include "kytdb/records/ShownBeforeChange.h"
+#include "kytdb/folder/PilotTableEntry.h"
+#include "kytdb/folder/ShownBeforeChange.h"
 
 namespace kytdb {
 class FileTypes;

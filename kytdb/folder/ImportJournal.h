@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/folder/ChangeJournal.h"
 
 namespace kytdb {
 

@@ -1,4 +1,4 @@
-#include "kytdb/records/LeftoverFiles.h"
+#include "kytdb/folder/LeftoverFiles.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>

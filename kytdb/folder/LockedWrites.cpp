@@ -1,4 +1,4 @@
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/LockedWrites.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include "kytdb/core/BoundedMemo.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/WriteGate.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/DataFolder.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/LogbookPendingDays.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/LogbookPendingDays.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::LockedWrites {
 namespace {

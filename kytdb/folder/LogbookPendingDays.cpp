@@ -1,4 +1,4 @@
-#include "kytdb/records/LogbookPendingDays.h"
+#include "kytdb/folder/LogbookPendingDays.h"
 
 #include <fcntl.h>
 #include <unistd.h>

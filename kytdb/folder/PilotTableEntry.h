@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "kytdb/records/CrewFileStamps.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewFileStamps.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/DayStore.h"
 #include "kytdb/records/LogbookSet.h"
 #include "kytdb/records/PilotAircraftTypeRecords.h"

@@ -1,4 +1,4 @@
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/LeftoverFiles.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/LeftoverFiles.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/LockedWrites.h"
 
 namespace kytdb {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 
 namespace kytdb {
 

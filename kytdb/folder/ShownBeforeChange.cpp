@@ -1,4 +1,4 @@
-#include "kytdb/records/ShownBeforeChange.h"
+#include "kytdb/folder/ShownBeforeChange.h"
 
 #include <QDir>
 #include <QFileInfo>

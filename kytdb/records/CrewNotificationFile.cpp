@@ -5,7 +5,7 @@
 
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::CrewNotificationFile {
 namespace {

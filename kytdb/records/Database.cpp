@@ -13,7 +13,7 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb::Database {
 namespace {

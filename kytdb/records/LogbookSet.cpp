@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "kytdb/core/Checked.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb {
 

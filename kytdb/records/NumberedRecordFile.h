@@ -9,7 +9,7 @@
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/WriteGate.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb {
 

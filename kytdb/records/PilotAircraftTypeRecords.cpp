@@ -2,7 +2,7 @@
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb {
 

@@ -5,10 +5,10 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayStore.h"
-#include "kytdb/records/PilotTableEntry.h"
+#include "kytdb/folder/PilotTableEntry.h"
 
 namespace kytdb {
 namespace {

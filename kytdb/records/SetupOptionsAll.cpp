@@ -22,7 +22,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/DefaultTotals.h"
-#include "kytdb/records/ShownBeforeChange.h"
+#include "kytdb/folder/ShownBeforeChange.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {

@@ -6,7 +6,7 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Parallel.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 
 namespace kytdb::SetupOptionsCache {
 namespace {

@@ -1,6 +1,6 @@
 #include "kytdb/settings/CrewGroupMembers.h"
 
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/CrewViews.h"
 #include "kytdb/settings/PilotSettings.h"

@@ -1,10 +1,10 @@
 #include "kytdb/settings/DutyTimeAircraftTypes.h"
 
-#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/folder/CrewWriteHold.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayFields.h"
 #include "kytdb/records/SetupOptionsAll.h"

@@ -2,7 +2,7 @@
 
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsCache.h"
 #include "kytdb/settings/GlobalOptionsMapping.h"
 

@@ -6,7 +6,7 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/settings/GlobalOptions.h"
 
 namespace kytdb::Data {

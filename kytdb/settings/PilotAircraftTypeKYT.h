@@ -6,7 +6,7 @@
 
 #include "kytdb/core/EngineConfigurationEnum.h"
 #include "kytdb/core/EngineTypeEnum.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

@@ -1,9 +1,9 @@
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 
-#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/folder/CrewWriteHold.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/DutyTimeAircraftTypes.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kytdb/core/Collection.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 #include "kytdb/settings/PilotAircraftTypeKYT.h"
 
 namespace kytdb {

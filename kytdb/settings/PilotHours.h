@@ -7,7 +7,7 @@
 
 #include "kytdb/core/CrewConfigurationType.h"
 #include "kytdb/core/DutyRestLocationType.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 
 namespace kytdb {
 

@@ -4,7 +4,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OneBased.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/ICAORegulation.h"
 #include "kytdb/regulation/IRegulationFactory.h"

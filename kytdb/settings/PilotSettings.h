@@ -7,7 +7,7 @@
 
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/Collection.h"
-#include "kytdb/records/CrewReading.h"
+#include "kytdb/folder/CrewReading.h"
 #include "kytdb/settings/PilotSettingsAircraftTypeTotal.h"
 #include "kytdb/settings/PilotSettingsApproachTotal.h"
 #include "kytdb/settings/PilotSettingsDutyTotal.h"

@@ -1,13 +1,13 @@
 #include "kytdb/settings/PilotSettingsMapping.h"
 
-#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/folder/CrewWriteHold.h"
 
 #include <cmath>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/IRegulationFactory.h"

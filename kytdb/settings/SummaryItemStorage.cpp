@@ -2,7 +2,7 @@
 
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SummaryItemTable.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <memory>
 
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyttest {
 

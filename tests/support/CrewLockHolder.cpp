@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

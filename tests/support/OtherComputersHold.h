@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace kyttest {

@@ -55,10 +55,10 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
-#include "kytdb/records/CrewFilesChange.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/CrewFilesChange.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/settings/PilotSettings.h"
 
 namespace {

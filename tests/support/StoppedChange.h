@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <map>
 
-#include "kytdb/records/ChangeJournal.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/TestSupport.h"
 
 namespace kyttest {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 using kytdb::SharedFilesLock;
 

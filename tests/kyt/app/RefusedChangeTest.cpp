@@ -9,7 +9,7 @@
 #include "kyt/app/ViewOnlyFolder.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 
 namespace {

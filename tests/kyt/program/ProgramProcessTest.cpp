@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/LockFile.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"

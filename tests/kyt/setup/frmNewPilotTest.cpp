@@ -11,7 +11,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"

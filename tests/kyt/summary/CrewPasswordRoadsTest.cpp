@@ -22,7 +22,7 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/records/CrewViewCheck.h"
+#include "kytdb/folder/CrewViewCheck.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/KytWidgetTest.h"

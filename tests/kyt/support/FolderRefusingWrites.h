@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "kytdb/records/LockedWrites.h"
+#include "kytdb/folder/LockedWrites.h"
 
 namespace kyttest {
 

@@ -22,7 +22,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/OtherProgram.h"

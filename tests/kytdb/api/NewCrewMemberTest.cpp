@@ -21,7 +21,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "platform/credentials/InMemoryCredentialStore.h"

@@ -1,5 +1,5 @@
 #include "kytdb/data/DayHoursStore.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 #include <gtest/gtest.h>
 

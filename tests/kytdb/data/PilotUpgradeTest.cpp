@@ -12,7 +12,7 @@
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/data/Data.h"
-#include "kytdb/records/CrewWriteHold.h"
+#include "kytdb/folder/CrewWriteHold.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/regulation/IRegulationFactory.h"

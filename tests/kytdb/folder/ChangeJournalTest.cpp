@@ -1,4 +1,4 @@
-#include "kytdb/records/ChangeJournal.h"
+#include "kytdb/folder/ChangeJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LockFile.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/SharedFilesLock.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "kytdb/core/KytError.h"
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/LockFile.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/LockFile.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::SharedFilesLock;

@@ -26,7 +26,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/records/SetupOptionsAll.h"

@@ -12,7 +12,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/RecordCodec.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/kytdb/robustness/SeedFolderSaves.h"

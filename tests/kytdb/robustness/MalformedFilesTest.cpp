@@ -15,7 +15,7 @@
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/records/AircraftFile.h"
 #include "kytdb/records/AircraftRecord.h"
-#include "kytdb/records/DataFolder.h"
+#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/GlobalOptionsRecord.h"

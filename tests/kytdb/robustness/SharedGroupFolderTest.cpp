@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "kytdb/records/CrewMemberLock.h"
-#include "kytdb/records/SharedFilesLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/SharedFilesLock.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "kytdb/data/Data.h"
-#include "kytdb/records/CrewMemberLock.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/PilotSettingsMapping.h"
 
 #include <QDir>
