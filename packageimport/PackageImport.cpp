@@ -18,8 +18,8 @@
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/ImportJournal.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
 
 namespace kyt::packageimport {

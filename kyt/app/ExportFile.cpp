@@ -11,8 +11,8 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/FileTypes.h"
 
 namespace kyt::ExportFile {
 namespace {

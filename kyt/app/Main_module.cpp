@@ -30,8 +30,8 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/folder/ChangeJournal.h"
-#include "kytdb/records/Constants.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/Constants.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "kytdb/settings/GlobalOptions.h"
 

@@ -21,10 +21,10 @@
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt {
 namespace {

@@ -10,8 +10,8 @@
 #include "kytdb/api/PilotViews.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/records/NotificationFile.h"
 
 namespace kytdb {

@@ -5,6 +5,7 @@
 #include "kytdb/data/DayHoursStore.h"
 #include "kytdb/data/SummaryItemValues.h"
 #include "kytdb/data/TotalsBuilder.h"
+#include "kytdb/folder/CrewRemarks.h"
 #include "kytdb/records/RemarksFile.h"
 #include "kytdb/regulation/EarliestSignOnInput.h"
 #include "kytdb/regulation/EarliestSignOnResult.h"

@@ -8,8 +8,8 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/LogbookPendingDays.h"
+#include "kytdb/records/FileTypes.h"
 
 namespace kytdb {
 namespace {

@@ -13,8 +13,8 @@
 #include "kytdb/data/AircraftType.h"
 #include "kytdb/data/LogbookStore.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/RegisterMerge.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/RegisterMerge.h"
 
 namespace kytdb::Data {
 namespace {

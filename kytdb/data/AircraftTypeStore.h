@@ -8,8 +8,8 @@
 
 #include "kytdb/core/PilotFlightHours.h"
 #include "kytdb/folder/CrewReading.h"
-#include "kytdb/records/PilotAircraftTypeRecords.h"
 #include "kytdb/folder/PilotTableEntry.h"
+#include "kytdb/records/PilotAircraftTypeRecords.h"
 
 namespace kytdb {
 class PilotAircraftType;

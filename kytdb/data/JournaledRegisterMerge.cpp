@@ -2,12 +2,12 @@
 
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftSet.h"
-#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/LogbookSet.h"
 #include "kytdb/records/RegisterMerge.h"
-#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::JournaledRegisterMerge {
 namespace {

@@ -12,8 +12,8 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewViewCheck.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/Database.h"
 #include "kytdb/folder/LogbookPendingDays.h"
+#include "kytdb/records/Database.h"
 #include "kytdb/settings/PilotHours.h"
 
 namespace kytdb::Data {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "kytdb/records/LogbookSet.h"
 #include "kytdb/folder/PilotTableEntry.h"
+#include "kytdb/records/LogbookSet.h"
 
 namespace kytdb {
 class PilotLogbookEntry;

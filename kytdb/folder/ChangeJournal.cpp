@@ -26,13 +26,13 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/SharedFolderMode.h"
-#include "kytdb/records/AircraftRegister.h"
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/folder/ShownBeforeChange.h"
+#include "kytdb/records/AircraftRegister.h"
+#include "kytdb/records/LogbookEntryRecord.h"
 
 namespace kytdb {
 namespace {

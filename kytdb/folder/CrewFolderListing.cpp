@@ -14,8 +14,8 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/LogbookPendingDays.h"
+#include "kytdb/records/FileTypes.h"
 
 namespace kytdb {
 namespace {

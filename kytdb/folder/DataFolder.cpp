@@ -23,13 +23,13 @@
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
-#include "kytdb/records/CrewNotificationFile.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/LeftoverFiles.h"
 #include "kytdb/folder/LockedWrites.h"
+#include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/records/SetupOptionsCache.h"
-#include "kytdb/folder/SharedFilesLock.h"
 
 namespace kytdb::Data {
 namespace {
@@ -51,6 +51,15 @@ State& TheState() {
     thread_local State state;
     return state;
 }
+
+// The record stores read a crew member shown as before a change cut short from where this thread's folder has them,
+// and the settings cache refuses defaults to a crew member of this thread's table whose settings file is gone.
+const bool kFolderQuestionsInstalled = [] {
+    ReadElsewhere::Install([]() -> const ReadElsewhere* { return &TheState().shownBeforeChange; });
+    SetupOptionsCache::InstallCrewMemberQuestion(
+        [](const QString& name) { return PilotExists(name) && !IsReservedPilotName(name); });
+    return true;
+}();
 
 QString GlobalOptionsPath() {
     return InDataFolder(kGlobalOptionsFileName);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kytdb/folder/DamagedCrewMember.h"
-#include "kytdb/records/GlobalOptionsRecord.h"
-#include "kytdb/records/NotificationCrewRecord.h"
 #include "kytdb/folder/PilotTableEntry.h"
 #include "kytdb/folder/ShownBeforeChange.h"
+#include "kytdb/records/GlobalOptionsRecord.h"
+#include "kytdb/records/NotificationCrewRecord.h"
 
 namespace kytdb {
 class FileTypes;

@@ -10,6 +10,7 @@
 #include "kytdb/folder/LeftoverFiles.h"
 #include "kytdb/folder/LockFile.h"
 #include "kytdb/folder/LockedWrites.h"
+#include "kytdb/records/SharedFilesHold.h"
 
 namespace kytdb {
 namespace {
@@ -28,6 +29,13 @@ SharedFilesLock::WaitSign& InstalledWaitSign() {
     static SharedFilesLock::WaitSign sign;
     return sign;
 }
+
+// The notice files' stores hold the folder's shared files through this lock.
+const bool kHoldInstalled = [] {
+    SharedFilesHold::Install(
+        [](const QString& folder) -> std::shared_ptr<void> { return std::make_shared<SharedFilesLock>(folder); });
+    return true;
+}();
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/SharedFilesHold.h"
 
 namespace kytdb::CrewNotificationFile {
 namespace {
@@ -26,7 +26,7 @@ bool NameIs(const NotificationCrewRecord& record, const QString& name) {
 // failure part-way never leaves some records changed and others not. The file is read under the folder's lock, so
 // that records another program wrote meanwhile stay.
 void ChangeRecords(const QString& path, const std::function<bool(NotificationCrewRecord&)>& change) {
-    const SharedFilesLock lock(QFileInfo(path).path());
+    const SharedFilesHold lock(QFileInfo(path).path());
     const RecordFile file = File(path);
     file.EnsureExists();
     QByteArray bytes = file.ReadBytes();

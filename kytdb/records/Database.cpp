@@ -13,7 +13,7 @@
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/ReadElsewhere.h"
 
 namespace kytdb::Database {
 namespace {
@@ -40,7 +40,7 @@ QString FileThatCannotBeOpened(const DayStore& store, bool create = true) {
     // The day file, which lists a crew member, is made last.
     for (const QString& own : {store.RemarksFilePath(), store.DayFilePath()}) {
         // A file read from elsewhere (a crew member shown as before a change cut short) is only read, never made.
-        const QString path = Data::ReadPathOf(own);
+        const QString path = ReadElsewhere::PathOf(own);
         if (path != own) {
             if (!QFileInfo(path).isFile()) return path;
             continue;
@@ -95,7 +95,7 @@ bool OpenDayStore(const QString& pathStem, DayStore& store, const DayFileVersion
     CloseDayFiles(store);
     const QString unopened = FileThatCannotBeOpened(store, writes);
     if (!unopened.isEmpty()) {
-        if (QFileInfo::exists(Data::ReadPathOf(store.DayFilePath()))) RaiseReadError(unopened);
+        if (QFileInfo::exists(ReadElsewhere::PathOf(store.DayFilePath()))) RaiseReadError(unopened);
         return false;
     }
     store.setFilesOpen(true);
@@ -128,7 +128,7 @@ bool CloseDayFiles(DayStore& store) {
 }
 
 bool ReadAllDays(DayStore& store, bool writes, bool* fileEmpty) {
-    const RecordFile file(Data::ReadPathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
+    const RecordFile file(ReadElsewhere::PathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
     try {
         // No records where nothing, or no regular file, is there: the open tells both, and the count.

@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "kytdb/core/Checked.h"
-#include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/ReadElsewhere.h"
 
 namespace kytdb {
 
 LogbookSet LogbookSet::ReadFile(const QString& path) {
     LogbookSet set;
     set.m_records =
-        RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), false, Data::ReadPathOf(path));
+        RecordList<LogbookEntryRecord>::ReadFile(path, QStringLiteral("logbook"), false, ReadElsewhere::PathOf(path));
     return set;
 }
 

@@ -9,7 +9,7 @@
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/WriteGate.h"
-#include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/SharedFilesHold.h"
 
 namespace kytdb {
 
@@ -38,7 +38,7 @@ public:
     // Writes the record at its number, or appends it when the number is 0; gives the number it was written at.
     // Each write first drops a partial record that a write stopped by a kill left at the end, which no reader reads.
     int32_t Write(int32_t recordNumber, const Record& record) const {
-        const SharedFilesLock lock(Folder());
+        const SharedFilesHold lock(Folder());
         m_file.DropPartialRecord();
         return m_file.WriteOrAppend(recordNumber, record.ToBytes());
     }
@@ -56,7 +56,7 @@ public:
     }
 
     void Blank(int32_t recordNumber) const {
-        const SharedFilesLock lock(Folder());
+        const SharedFilesHold lock(Folder());
         m_file.DropPartialRecord();
         m_file.Blank(recordNumber);
     }
@@ -66,7 +66,7 @@ private:
 
     bool ChangeIf(int32_t recordNumber, const std::function<bool(const Record& stored)>& stillThere,
                   const std::function<void()>& change) const {
-        const SharedFilesLock lock(Folder());
+        const SharedFilesHold lock(Folder());
         m_file.DropPartialRecord();
         if (recordNumber < 1 || recordNumber > m_file.Count()) return false;
         if (!stillThere(Record::FromBytes(m_file.Read(recordNumber)))) return false;

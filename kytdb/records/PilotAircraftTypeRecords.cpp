@@ -2,14 +2,14 @@
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/Misc.h"
-#include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/ReadElsewhere.h"
 
 namespace kytdb {
 
 PilotAircraftTypeRecords PilotAircraftTypeRecords::ReadFile(const QString& path) {
     PilotAircraftTypeRecords records;
     records.m_records = RecordList<PilotAircraftTypeRecord>::ReadFile(path, QStringLiteral("aircraft type"), false,
-                                                                      Data::ReadPathOf(path));
+                                                                      ReadElsewhere::PathOf(path));
     return records;
 }
 

@@ -5,10 +5,9 @@
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
-#include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayStore.h"
-#include "kytdb/folder/PilotTableEntry.h"
+#include "kytdb/records/ReadElsewhere.h"
 
 namespace kytdb {
 namespace {
@@ -27,7 +26,7 @@ RecordFile RemarksFile(const QString& path) {
 }
 
 void ReadRemarksPath(const QString& path, RemarksSet& remarks) {
-    const QString readFrom = Data::ReadPathOf(path);
+    const QString readFrom = ReadElsewhere::PathOf(path);
     // Reading writes nothing: a missing file reads as empty, and the first save makes it.
     const RecordFile file = RemarksFile(readFrom);
     // Taken by the read's open: a change made while reading then shows as a change at the next save.
@@ -61,31 +60,19 @@ bool SaveThroughSet(RemarksSet& remarks, const DayRemarksRecord& record) {
     return true;
 }
 
-RemarksSet& RemarksOf(const QString& pilotName) {
-    const int16_t index = FindPilotIndex(pilotName);
-    if (index == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
-    return PilotRemarks(GetPilotEntry(index));
-}
-
 }  // namespace
 
 void ReadRemarksFile(const QString& pathStem, RemarksSet& remarks) {
     ReadRemarksPath(PathLookup::ResolvePath(pathStem + DayStore::kRemarksFileExtension), remarks);
 }
 
-RemarksSet& PilotRemarks(PilotTableEntry& entry) {
-    return entry.Remarks;
-}
-
-QString GetDayRemarks(const QString& pilotName, double date) {
-    const RemarksSet& remarks = RemarksOf(pilotName);
+QString DayRemark(const RemarksSet& remarks, double date) {
     const int16_t position = remarks.FindFirst(date);
     if (position == 0) return QString();
     return Misc::TrimLeadingChar(remarks.Record(position).Remarks.Text(), QStringLiteral(" "));
 }
 
-void SaveDayRemarks(const QString& pilotName, double date, const QString& text) {
-    RemarksSet& remarks = RemarksOf(pilotName);
+void SaveDayRemark(RemarksSet& remarks, double date, const QString& text) {
     DayRemarksRecord record;
     record.TheDate = date;
     record.Remarks.SetText(text);
@@ -96,12 +83,7 @@ void SaveDayRemarks(const QString& pilotName, double date, const QString& text) 
     ReadRemarksPath(path, remarks);
 }
 
-int16_t FindDayRemarks(const QString& pilotName, double date) {
-    return RemarksOf(pilotName).FindFirst(date);
-}
-
-void RefreshDayRemarks(const QString& pilotName, double date) {
-    RemarksSet& remarks = RemarksOf(pilotName);
+void RefreshDayRemark(RemarksSet& remarks, double date) {
     const RecordFile file = RemarksFile(remarks.Path());
     const int32_t position = Database::FindRemarksRecord(file, date);
     if (position == 0 || position > remarks.Count()) {

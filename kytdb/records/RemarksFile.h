@@ -7,31 +7,21 @@
 #include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/records/RemarksSet.h"
 
-namespace kytdb {
-struct PilotTableEntry;
-}
-
 // A crew member's remarks file (".60R"): one free-text remark per day, read whole into the crew member's
-// RemarksSet when the crew member is loaded and written through one record at a time. The name-based
-// procedures take a crew member of the table (any letter case); another name raises "Subscript out of range".
+// RemarksSet when the crew member is loaded and written through one record at a time.
 namespace kytdb::Data {
 
 // Fills the set from the stem's ".60R" file, creating an empty file when there is none. Whole records only.
 void ReadRemarksFile(const QString& pathStem, RemarksSet& remarks);
 
-// The remarks set held for a crew member of the table.
-RemarksSet& PilotRemarks(PilotTableEntry& entry);
-
-// The day's remark without surrounding blanks; the empty text when the day has none.
-QString GetDayRemarks(const QString& pilotName, double date);
-// Stores the remark (cut to 80 characters) and brings the set up to date with the file: in place while no one else
-// changed the file since the set last matched it, else by reading it again. A blank remark for a day without one
-// writes nothing; for a day with one it blanks that record.
-void SaveDayRemarks(const QString& pilotName, double date, const QString& text);
-// The first position of the date in the crew member's set, 0 when none.
-int16_t FindDayRemarks(const QString& pilotName, double date);
-// Re-reads the day's remark from the file; the whole file when the day is not where the set expects it.
-void RefreshDayRemarks(const QString& pilotName, double date);
+// The day's remark in the set without surrounding blanks; the empty text when the day has none.
+QString DayRemark(const RemarksSet& remarks, double date);
+// Stores the remark (cut to 80 characters) in the set's file and brings the set up to date with the file: in place
+// while no one else changed the file since the set last matched it, else by reading it again. A blank remark for a
+// day without one writes nothing; for a day with one it blanks that record.
+void SaveDayRemark(RemarksSet& remarks, double date, const QString& text);
+// Re-reads the day's remark from the set's file; the whole file when the day is not where the set expects it.
+void RefreshDayRemark(RemarksSet& remarks, double date);
 
 }  // namespace kytdb::Data
 

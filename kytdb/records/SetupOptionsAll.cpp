@@ -22,7 +22,7 @@
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/DefaultTotals.h"
-#include "kytdb/folder/ShownBeforeChange.h"
+#include "kytdb/records/ReadElsewhere.h"
 #include "platform/passwordhash/PasswordHash.h"
 
 namespace kytdb {
@@ -531,8 +531,8 @@ QString SetupOptionsAll::FilePath() const {
     return PathLookup::Resolve(m_folder, m_name + ConfigExtension());
 }
 
-void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName,
-                                  const ShownBeforeChange* shown, Missing missing) {
+void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString& pilotName, const ReadElsewhere* shown,
+                                  Missing missing) {
     CheckName(pilotName);
     m_folder = workingDirectory;
     m_name = pilotName;

@@ -13,7 +13,7 @@
 
 namespace kytdb {
 
-class ShownBeforeChange;
+class ReadElsewhere;
 
 // One settings file (".60C") of a crew member, or of "Admin" for the installation, held in memory. Library code
 // reaches the stored fields only through these members and then calls WriteOptions. Indexed members raise
@@ -215,8 +215,8 @@ public:
     // stored file. A file that is damaged (DamageOf) is refused with error 1 naming it and why, never replaced by
     // defaults. With `shown`, the file of a crew member shown as before a change cut short is read from where the
     // change has it; the object still stands for (and writes) the file of the name.
-    void ReadOptions(const QString& workingDirectory, const QString& pilotName,
-                     const ShownBeforeChange* shown = nullptr, Missing missing = Missing::Defaults);
+    void ReadOptions(const QString& workingDirectory, const QString& pilotName, const ReadElsewhere* shown = nullptr,
+                     Missing missing = Missing::Defaults);
     // Why the settings file at the path cannot be a crew member's ("is missing", "is a link", "is a folder", "is
     // empty", "is cut short (100 bytes)", ...), or the empty text for a regular file that holds the password.
     static QString DamageOf(const QString& path);

@@ -2,11 +2,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Parallel.h"
-#include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/ReadElsewhere.h"
 
 namespace kytdb::SetupOptionsCache {
 namespace {
@@ -20,6 +21,16 @@ struct State {
     std::shared_ptr<SetupOptionsAll> last;
 };
 
+std::atomic<CrewMemberQuestion>& InstalledQuestion() {
+    static std::atomic<CrewMemberQuestion> question{nullptr};
+    return question;
+}
+
+bool HasOwnSettingsFile(const QString& name) {
+    const CrewMemberQuestion question = InstalledQuestion().load(std::memory_order_relaxed);
+    return question && question(name);
+}
+
 State& TheState() {
     thread_local State state;
     return state;
@@ -30,6 +41,10 @@ QString Key(const QString& name) {
 }
 
 }  // namespace
+
+void InstallCrewMemberQuestion(CrewMemberQuestion question) {
+    InstalledQuestion().store(question);
+}
 
 void SetDataFolder(const QString& folder) {
     State& state = TheState();
@@ -75,10 +90,9 @@ std::shared_ptr<SetupOptionsAll> GetSetupOptions(const QString& name) {
     if (state.dataFolder.isEmpty()) ErrorDescriptions::RaiseInvalidCall(QStringLiteral("No data folder is open"));
     auto options = std::make_shared<SetupOptionsAll>();
     // A crew member of the table has their own file: defaults would open them without their password.
-    const auto missing = Data::PilotExists(name) && !Data::IsReservedPilotName(name)
-                             ? SetupOptionsAll::Missing::Refused
-                             : SetupOptionsAll::Missing::Defaults;
-    options->ReadOptions(state.dataFolder, name, &Data::CrewShownBeforeChange(), missing);
+    const auto missing =
+        HasOwnSettingsFile(name) ? SetupOptionsAll::Missing::Refused : SetupOptionsAll::Missing::Defaults;
+    options->ReadOptions(state.dataFolder, name, ReadElsewhere::OfThisThread(), missing);
     state.byName.insert(Key(name), options);
     return options;
 }
@@ -108,7 +122,7 @@ void Preload(const QStringList& names) {
     std::vector<std::shared_ptr<SetupOptionsAll>> read(toRead.size());
     const QString folder = state.dataFolder;
     // This thread's: the threads below only read it, while this one waits.
-    const ShownBeforeChange* shown = &Data::CrewShownBeforeChange();
+    const ReadElsewhere* shown = ReadElsewhere::OfThisThread();
     Parallel::ForEachIndex(toRead.size(), [&](size_t i) {
         try {
             auto options = std::make_shared<SetupOptionsAll>();

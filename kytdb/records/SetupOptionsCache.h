@@ -14,6 +14,11 @@ namespace kytdb::SetupOptionsCache {
 // The reserved name of the installation-wide settings ("Admin.60C").
 inline const QString kAdminName = QStringLiteral("Admin");
 
+// Whether a name is a crew member of the open folder's table, whose own settings file must be there: the layer that
+// holds the table installs it (without one, no name is).
+using CrewMemberQuestion = bool (*)(const QString& name);
+void InstallCrewMemberQuestion(CrewMemberQuestion question);
+
 // The data folder that names are read from; set by the database load.
 void SetDataFolder(const QString& folder);
 QString DataFolder();

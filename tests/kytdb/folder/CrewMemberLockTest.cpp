@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/LockFile.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/FileTypes.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/TestSupport.h"
 

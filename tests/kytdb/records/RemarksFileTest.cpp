@@ -1,5 +1,6 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewRemarks.h"
 #include "kytdb/records/RemarksFile.h"
 
 #include <gtest/gtest.h>

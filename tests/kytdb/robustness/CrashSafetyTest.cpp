@@ -26,6 +26,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/folder/CrewRemarks.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/RemarksFile.h"
