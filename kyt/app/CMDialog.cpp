@@ -149,7 +149,7 @@ QString TargetName(const QString& name, const QString& folder, std::unique_ptr<k
         return QString();
     }
     // Their password is asked of the files under the lock, never of a crew member the list had before.
-    if (!RefusedChange::StillAsRead(target)) return QString();
+    if (!RefusedChange::StillAsRead(target, [&] { lock.reset(); })) return QString();
     return MayReplace(pilots->Item(target), folder) ? target : QString();
 }
 

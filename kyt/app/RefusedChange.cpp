@@ -9,6 +9,7 @@
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/LockedWrites.h"
 #include "kytdb/folder/SharedFilesLock.h"
@@ -37,6 +38,7 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
     }
     if (reason.contains(kytdb::SharedFilesLock::BusyText())) return kytdb::SharedFilesLock::BusyText();
     // Another program changed the crew member since this one read them: the library has read the list again.
+    if (const QString told = kytdb::CrewWhereabouts::LastTold(); !told.isEmpty() && reason.contains(told)) return told;
     for (const QString& name : crewNames) {
         for (const QString& changed : {kytdb::CrewViewCheck::ChangedText(name), kytdb::Data::PilotGoneText(name)}) {
             if (reason.contains(changed)) return changed;
@@ -69,10 +71,12 @@ QString HeldElsewhereText(const kytdb::CrewMemberLock& lock, const QString& fold
     return lock.HeldByText() + QStringLiteral(". Please close it there and try again.");
 }
 
-bool StillAsRead(const QString& name) {
+bool StillAsRead(const QString& name, const std::function<void()>& letGo) {
     try {
         kytdb::Data::RefuseChangedPilot(name);
     } catch (const kytdb::KytError& error) {
+        // Nothing stays held while the user reads why: another program would be told the crew member is in use.
+        letGo();
         Prompts().MsgBox(error.Description(), kytExclamation);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kytdb {
 class CrewMemberLock;
@@ -28,8 +29,8 @@ bool MayGoOn(const QStringList& crewNames, const QString& title);
 // Under the crew member's lock, which the caller has just taken, before anything of theirs is asked or shown (their
 // password, their days): false, after telling the library's refusal, when their files are not those the crew list was
 // read from (another program changed, renamed or deleted them, or made a new crew member of the name, since); the
-// library has read the list again by then.
-bool StillAsRead(const QString& name);
+// library has read the list again by then, and the caller's lock is let go (`letGo`) before anything is told.
+bool StillAsRead(const QString& name, const std::function<void()>& letGo);
 
 // After the library refused or failed the change: true, after telling "<what was not done>: <cause>" under the
 // title, when the cause is one of those; false, with nothing told, for the caller's general text.

@@ -155,7 +155,7 @@ bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool 
     if (!TakeCrewLock(name, lock)) return false;
     // The password asked and the days shown are of the files under the lock: a crew member another program changed
     // or made again under the name since the list was read is refused, and the list read again.
-    if (!RefusedChange::StillAsRead(name)) return false;
+    if (!RefusedChange::StillAsRead(name, [&] { lock.reset(); })) return false;
     if (!skipPassword && !AuthorizePrincipal(pilot)) return false;
     // The flag counts only when this call showed the window; otherwise the crew member's own notifications tell,
     // never a flag left by another crew member's window.

@@ -56,6 +56,7 @@
 #include "kytdb/core/EnumMatrix.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/folder/CrewViewCheck.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/settings/CrewGroupMembers.h"
@@ -450,16 +451,23 @@ void frmPilotSum::FillCrewGrid(const kytdb::CrewGroup& group, double date) {
     const auto members = group.Members();
     auto items = MKyt::GetDatabase().PilotsSummaryItems(members->All());
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int selectedRow = grdPilotSum->SelectedRow();
+    const QString selected = selectedRow > 0 ? grdPilotSum->RowTag(selectedRow) : QString();
     grdPilotSum->setRedraw(false);
     // From here on the grid holds the figures of this date, in whole or, when a row fails, in part.
     m_gridDate = date;
+    m_gridRereads = kytdb::CrewViewCheck::Rereads();
+    int selectRow = 1;
     LibraryErrors::Run([&] {
         AddSummaryColumns(group, *items);
         grdPilotSum->ClearRows();
-        for (const auto& pilot : *members) AddCrewRow(*pilot, *items, date);
+        for (const auto& pilot : *members) {
+            AddCrewRow(*pilot, *items, date);
+            if (grdPilotSum->RowTag(grdPilotSum->RowCount()) == selected) selectRow = grdPilotSum->RowCount();
+        }
     });
     grdPilotSum->setRedraw(true);
-    if (grdPilotSum->RowCount() > 0) grdPilotSum->setCurrentCell(1, kNameColumn);
+    if (grdPilotSum->RowCount() > 0) grdPilotSum->setCurrentCell(selectRow, kNameColumn);
     ShowCrewCount();
     QApplication::restoreOverrideCursor();
 }
@@ -520,6 +528,12 @@ void frmPilotSum::AddCrewRow(kytdb::Pilot& pilot, kytdb::PilotsSummaryItems& ite
     }
 }
 
+void frmPilotSum::ShowListReadAgain() {
+    if (kytdb::CrewViewCheck::Rereads() == m_gridRereads) return;
+    FillCrewGrid(*SelectedCrewGroup(), m_gridDate);
+    ShowDamagedPilots(true);
+}
+
 void frmPilotSum::ShowCrewCount() {
     lblCrewCount->setText(SummaryColumns::CrewCountText(grdPilotSum->RowCount()));
 }
@@ -555,7 +569,10 @@ void frmPilotSum::OpenSelectedPilot() {
     const int row = SelectedCrewRow();
     if (row == 0) return;
     MainWindows& windows = MainWindows::Current();
-    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) return;
+    if (!windows.OpenPilot(grdPilotSum->CellText(row, kNameColumn))) {
+        ShowListReadAgain();
+        return;
+    }
     hide();
     windows.ShowMainWindow();
 }
@@ -694,7 +711,13 @@ void frmPilotSum::ChangePilotPassword() {
     }
     const auto pilot = MKyt::GetDatabase().Pilots()->Item(grdPilotSum->CellText(row, kNameColumn));
     // The old password is always asked here: no crew member is open, so no administrator's opening counts.
-    Security().ChangePassword(pilot, false);
+    try {
+        Security().ChangePassword(pilot, false);
+    } catch (const kytdb::KytError&) {
+        // Told by the menu's handler, over the list as the refusal read it again.
+        ShowListReadAgain();
+        throw;
+    }
 }
 
 void frmPilotSum::ChangeAdminPassword() {

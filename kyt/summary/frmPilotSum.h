@@ -145,7 +145,11 @@ private:
     void OnAdministrator(QAction* item, std::function<void()> command);
     void OpenLaterWindow(const std::function<void(QWidget*)>& window, bool refresh);
 
+    // Fills the grid from the crew table as it stands, keeping the selected crew member selected where they are
+    // still listed.
     void FillCrewGrid(const kytdb::CrewGroup& group, double date);
+    // After a command the library refused and read the crew table again for: the grid shows the table as read.
+    void ShowListReadAgain();
     void AddSummaryColumns(const kytdb::CrewGroup& group, kytdb::PilotsSummaryItems& items);
     int FitWidth(const QString& caption, int designed) const;
     void AddCrewRow(kytdb::Pilot& pilot, kytdb::PilotsSummaryItems& items, double date);
@@ -178,6 +182,8 @@ private:
     QString m_oldName;
     int m_headingColumn = -1;
     double m_gridDate = 0.0;
+    // The library's readings again after a refusal (CrewViewCheck::Rereads) when the grid was filled.
+    quint64 m_gridRereads = 0;
     // The damaged crew members already told of.
     QStringList m_damagedTold;
 };

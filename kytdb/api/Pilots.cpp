@@ -7,6 +7,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/LogbookPendingDays.h"
 #include "kytdb/records/FileTypes.h"
@@ -96,7 +97,10 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     TakeForChange(lock);
     // Only the crew member this program read: not one another program made under the name since.
     Data::RefuseChangedPilot(objPilot->Name());
+    // What a caller kept of them is refused with this program's own delete as the cause.
+    const CrewWhereabouts::Read read = CrewWhereabouts::Of(storedName);
     Data::DeletePilot(objPilot->Name());
+    CrewWhereabouts::NoteChangedHere(read, QString());
     return true;
 }
 
@@ -110,6 +114,7 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     CrewMemberLock newLock(Data::GetDataDirectory(), strNewName);
     TakeForChange(newLock);
     Data::RefuseChangedPilot(oldName);
+    const CrewWhereabouts::Read read = CrewWhereabouts::Of(oldName);
     if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
@@ -119,6 +124,7 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     // A window of this program that shows the crew member goes on holding them under the new name, whose lock was
     // taken before the files moved: no other program can take them in between.
     CrewMemberLock::CarryOverRename(Data::GetDataDirectory(), oldName, newLock);
+    CrewWhereabouts::NoteChangedHere(read, strNewName);
     Data::RefreshDatabase();
 }
 

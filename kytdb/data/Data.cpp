@@ -31,6 +31,7 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewReading.h"
 #include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/CrewWriteHold.h"
 #include "kytdb/folder/LockedWrites.h"
 #include "kytdb/folder/LogbookPendingDays.h"
@@ -1029,6 +1030,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
     NewCrewFiles making(name);
     MakePilotFiles(making, name, password);
     AddMadePilot(making, name, [&] { SetupNewPilotRegulation(name); });
+    CrewWhereabouts::NoteMadeHere(name);
 }
 
 void CopyPilot(const QString& name, const QString& newName) {
@@ -1043,6 +1045,7 @@ void CopyPilot(const QString& name, const QString& newName) {
     making.Commit();
     // The settings are read from the copy's file, never from an object of the name that this program kept.
     RefreshDatabase();
+    CrewWhereabouts::NoteMadeHere(newName);
 }
 
 namespace {
@@ -1108,13 +1111,10 @@ void RefuseNameMadeElsewhere(const QString& name) {
 
 void RefuseGonePilot(const QString& storedName) {
     if (PilotFilesPresent(storedName)) return;
-    const QString gone = PilotGoneText(storedName);
-    try {
-        RefreshDatabase();
-    } catch (const KytError& error) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General, gone + u' ' + error.Description());
-    }
-    ErrorDescriptions::RaiseError(KytErrorCode::General, gone);
+    const CrewWhereabouts::Read read = CrewWhereabouts::Of(storedName);
+    const QString failure = CrewViewCheck::Reread();
+    const QString gone = CrewWhereabouts::Told(read, PilotGoneText(storedName));
+    ErrorDescriptions::RaiseError(KytErrorCode::General, failure.isEmpty() ? gone : gone + u' ' + failure);
 }
 
 namespace {
@@ -1204,9 +1204,10 @@ void DeletePilot(const QString& name) {
     const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
     shared.reset();
     // What a delete that failed part-way has left, the next load finishes. The user hears first whether the crew
-    // member went: a folder busy in another program may stop the load that follows too.
+    // member went: a folder busy in another program may stop the load that follows too. Read again as a refresh:
+    // the other crew members stay the readings they were, so what a caller kept of them is still theirs.
     try {
-        LoadDatabase();
+        RefreshDatabase();
     } catch (const KytError& error) {
         if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
         // The crew member is gone whatever the folder's other files hold: the table no longer lists them.

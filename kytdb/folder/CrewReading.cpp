@@ -4,6 +4,7 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DataFolder.h"
 
 namespace kytdb {
@@ -39,9 +40,13 @@ quint64 CrewReading::Next() {
 void CrewReading::RefuseOther(const QString& name) const {
     if (m_number == 0) return;
     const PilotTableEntry* entry = EntryOf(name);
-    if (!entry) ErrorDescriptions::RaiseError(KytErrorCode::General, Data::PilotGoneText(name));
+    // What became of the crew member read, where this program changed them or a refusal found it.
+    if (!entry)
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      CrewWhereabouts::ToldOfReading(m_number, Data::PilotGoneText(name)));
     if (entry->Reading != m_number)
-        ErrorDescriptions::RaiseError(KytErrorCode::General, CrewViewCheck::ChangedText(entry->Name));
+        ErrorDescriptions::RaiseError(
+            KytErrorCode::General, CrewWhereabouts::ToldOfReading(m_number, CrewViewCheck::ChangedText(entry->Name)));
 }
 
 }  // namespace kytdb

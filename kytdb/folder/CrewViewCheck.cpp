@@ -2,6 +2,7 @@
 
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -11,6 +12,7 @@ namespace kytdb::CrewViewCheck {
 namespace {
 
 QString (*g_reread)() = nullptr;
+thread_local quint64 t_rereads = 0;
 
 bool SameHold(const CrewMemberLock::HoldMark& mark, const CrewMemberLock::HoldMark& other) {
     return !mark.expired() && !mark.owner_before(other) && !other.owner_before(mark);
@@ -82,7 +84,12 @@ void RefuseChanged(const QString& storedName) {
     const QString name = storedName;
     QString text = Refusal(name);
     if (text.isEmpty()) return;
-    if (const QString failure = Reread(); !failure.isEmpty()) text += u' ' + failure;
+    const CrewWhereabouts::Read read = CrewWhereabouts::Of(name);
+    const QString failure = Reread();
+    // Where the crew member read went is looked for in the table read again: "try again" is said only where trying
+    // again acts on them.
+    text = CrewWhereabouts::Told(read, text);
+    if (!failure.isEmpty()) text += u' ' + failure;
     // What the reading found damaged is told as such, with the road out.
     if (const DamagedCrewMember* damaged = Data::FindDamagedPilot(name)) text = damaged->Text();
     ErrorDescriptions::RaiseError(KytErrorCode::General, text);
@@ -99,7 +106,12 @@ void KeepReading(const KeptReading& kept, PilotTableEntry& reread) {
 }
 
 QString Reread() {
+    ++t_rereads;
     return g_reread ? g_reread() : QString();
+}
+
+quint64 Rereads() {
+    return t_rereads;
 }
 
 void SetReread(QString (*reread)()) {

@@ -1,6 +1,7 @@
 #include "kytdb/settings/PilotSettingsCopy.h"
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "kytdb/core/CAOSetupEnum.h"
@@ -9,6 +10,7 @@
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
@@ -16,6 +18,12 @@
 
 namespace kytdb::PilotSettingsCopy {
 namespace {
+
+// A refusal as the sentence before "His settings were not copied."
+QString NotCopied(const QString& refusal) {
+    return refusal + (refusal.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
+           QStringLiteral("His settings were not copied.");
+}
 
 using Record = SetupOptionsAll;
 
@@ -190,6 +198,9 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     targets.reserve(static_cast<size_t>(stored.size()));
     QStringList skipped;
     bool rereadTable = false;
+    // The skipped crew members whose files are not those read, with what was read of them and the refusal: told once
+    // the list is read again, with what became of them.
+    std::vector<std::tuple<qsizetype, CrewWhereabouts::Read, QString>> notAsRead;
     for (const QString& name : stored) {
         auto lock = std::make_unique<CrewMemberLock>(Data::GetDataDirectory(), name);
         if (lock->HeldElsewhere()) {
@@ -203,11 +214,12 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
         QString refusal = ChangeJournal::KeptForChange(Data::GetDataDirectory(), name);
         if (refusal.isEmpty()) {
             refusal = CrewViewCheck::RefusalOfOther(name);
+            if (!refusal.isEmpty()) notAsRead.emplace_back(skipped.size(), CrewWhereabouts::Of(name), refusal);
             rereadTable = rereadTable || !refusal.isEmpty();
         }
         if (refusal.isEmpty() && !Data::PilotFilesPresent(name, false)) refusal = Data::PilotGoneText(name);
         if (!refusal.isEmpty()) {
-            skipped << refusal + QStringLiteral(" His settings were not copied.");
+            skipped << NotCopied(refusal);
             continue;
         }
         Record file;
@@ -229,6 +241,8 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     if (rereadTable) {
         targets.clear();
         CrewViewCheck::Reread();
+        for (const auto& [index, read, refusal] : notAsRead)
+            skipped[index] = NotCopied(CrewWhereabouts::Told(read, refusal));
     }
     return skipped;
 }

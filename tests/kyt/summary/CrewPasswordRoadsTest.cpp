@@ -14,6 +14,7 @@
 #include "kyt/mainwindow/ProgramMainWindows.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/summary/PilotSummaryWindows.h"
+#include "kyt/summary/SummaryColumns.h"
 #include "kyt/summary/frmPilotSum.h"
 #include "kyt/toolkit/ClickablePanel.h"
 #include "kytdb/api/Administrator.h"
@@ -22,7 +23,8 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
-#include "kytdb/folder/CrewViewCheck.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/LockFile.h"
 #include "kytdb/records/UserLicenceAgreement.h"
 #include "platform/grid/KytGrid.h"
 #include "tests/kyt/support/KytWidgetTest.h"
@@ -212,13 +214,19 @@ std::map<QString, std::string> BensFiles(const QString& folder) {
 }
 
 // The windows' roads from a crew summary read before another program renamed or deleted Ben and made a new Ben: each
-// is refused with the cause before any password is asked, and changes none of the new Ben's files; the summary then
-// lists the new Ben, whose own password opens him. Each road in a folder of its own, Ben renamed or deleted.
+// is refused before any password is asked, telling what became of the Ben read and never to try again, with nothing
+// held while the message waits, and changes none of the new Ben's files; the summary then lists the folder as read
+// again, Ben's row still selected, and the new Ben's own password opens him. Each road in a folder of its own, Ben
+// renamed or deleted.
 class StaleCrewMemberRoadsTest : public CrewPasswordRoadsTest,
                                  public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatItRead) {
-    const QString changed = kytdb::CrewViewCheck::ChangedText(kBen);
+    const auto& [rename, index] = GetParam();
+    const QString happened =
+        (rename ? u'\'' + kBen + QStringLiteral("' was renamed 'Ben Away' in another program")
+                : u'\'' + kBen + QStringLiteral("' was deleted in another program, or their files replaced there")) +
+        QStringLiteral("; the name '") + kBen + QStringLiteral("' now holds a crew member made there");
     const struct {
         const char* road;
         std::function<void()> run;
@@ -230,20 +238,20 @@ TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatIt
              prompts->AnswerMessage(kytOK);
              summary->DeleteSelectedPilot();
          },
-         u'\'' + kBen + QStringLiteral("' was not deleted: ") + changed},
+         u'\'' + kBen + QStringLiteral("' was not deleted: ") + happened},
         {"the crew summary's Open",
          [this] {
              prompts->AnswerMessage(kytOK);
              summary->OpenSelectedPilot();
          },
-         changed},
+         happened},
         {"File > Open",
          [this] {
              prompts->AnswerOpenFile(DataFolder() + kBen + QStringLiteral(".60D"));
              prompts->AnswerMessage(kytOK);
              Main().mnuOpen->trigger();
          },
-         changed},
+         happened},
         {"the crew summary's Change Password with the old password",
          [this] {
              prompts->AnswerModal([](QDialog& dialog) {
@@ -257,9 +265,8 @@ TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatIt
              prompts->AnswerMessage(kytOK);
              summary->mnuChangePilotPassword->trigger();
          },
-         changed},
+         happened},
     };
-    const auto& [rename, index] = GetParam();
     const auto& road = roads[index];
     SCOPED_TRACE(std::string(rename ? "renamed" : "deleted") + ", then " + road.road);
     OpenAliceWithoutAPrompt();
@@ -268,16 +275,34 @@ TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatIt
     RemakeBenElsewhere(DataFolder(), rename);
     const auto before = BensFiles(DataFolder());
     const size_t told = prompts->Records().size();
+    QStringList heldWhileTold;
+    prompts->WhileMessageShows([&](const PromptRequest&) {
+        for (const QString& name : {kBen, QStringLiteral("Ben Away")}) {
+            const QString lockFile = kytdb::CrewMemberLock::PathOf(DataFolder(), name);
+            if (kytdb::LockFile::Look(lockFile) != kytdb::LockFile::State::Free) heldWhileTold << name;
+        }
+    });
     SelectBen();
     road.run();
+    prompts->WhileMessageShows(nullptr);
     ASSERT_GT(prompts->Records().size(), told);
     EXPECT_EQ(prompts->Records().back().text, road.told);
+    EXPECT_FALSE(road.told.contains(QStringLiteral("try again")));
+    EXPECT_EQ(heldWhileTold, QStringList());
     EXPECT_EQ(askedFor, QStringList());
     EXPECT_NE(Shown(), kBen);
     EXPECT_EQ(BensFiles(DataFolder()), before);
 
-    summary->RefreshList();
-    SelectBen();
+    // The list as read again, without another refresh: the new Ben, and the one read under his new name. (File >
+    // Open is the main window's, with the summary hidden, which comes back refilled.)
+    if (index == 2) summary->RefreshList();
+    const auto& grid = *summary->grdPilotSum;
+    QStringList listed;
+    for (int row = 1; row <= grid.RowCount(); ++row) listed << grid.CellText(row, 1);
+    EXPECT_EQ(listed, rename ? QStringList({kAlice, QStringLiteral("Ben Away"), kBen}) : QStringList({kAlice, kBen}));
+    EXPECT_EQ(summary->lblCrewCount->text(), SummaryColumns::CrewCountText(static_cast<int>(listed.size())));
+    ASSERT_GT(grid.SelectedRow(), 0);
+    EXPECT_EQ(grid.CellText(grid.SelectedRow(), 1), kBen);
     AnswerPassword(QStringLiteral("new"));
     summary->OpenSelectedPilot();
     ASSERT_EQ(Shown(), kBen);

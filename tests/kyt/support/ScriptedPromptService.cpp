@@ -100,6 +100,7 @@ std::optional<ScriptedPromptService::Answer> ScriptedPromptService::Take(const k
 }
 
 kyt::MsgBoxResult ScriptedPromptService::AskMessage(const kyt::PromptRequest& request) {
+    if (m_whileMessage) m_whileMessage(request);
     const auto answer = Take(request);
     return answer ? answer->result : CancellingButton(request.buttons);
 }

@@ -32,6 +32,8 @@ public:
     // closed as cancelled.
     void AnswerModal(ModalDriver driver);
     void SetModalTimeoutMs(int milliseconds) { m_modalTimeoutMs = milliseconds; }
+    // Runs at every message while it waits on its answer: what a test looks at then (a lock still held).
+    void WhileMessageShows(std::function<void(const kyt::PromptRequest&)> look) { m_whileMessage = std::move(look); }
 
     const std::vector<kyt::PromptRequest>& Records() const { return m_records; }
     // The prompts of one kind, in order.
@@ -69,6 +71,7 @@ private:
     QDateTime m_now;
     QStringList m_printers;
     int m_modalTimeoutMs = 5000;
+    std::function<void(const kyt::PromptRequest&)> m_whileMessage;
 };
 
 }  // namespace kyttest

@@ -614,8 +614,14 @@ TEST_F(ReadingWritesNothingTest, ACrewMemberBeingChangedElsewhereIsShownAsBefore
             cat->Save();
             ADD_FAILURE() << "a save from the view before the change went through";
         } catch (const KytError& error) {
-            EXPECT_EQ(error.Description(),
-                      QStringLiteral("'Cat' was changed in another program: the crew summary is refreshed; try again"));
+            // A restore of her settings leaves her day file: the same Cat, whom trying again acts on. Files brought
+            // over all of hers are told as what nothing tells apart from a delete and a new Cat.
+            EXPECT_EQ(
+                error.Description(),
+                c.landed.count(QStringLiteral("Cat.60D"))
+                    ? QStringLiteral("'Cat' was deleted in another program, or their files replaced there; the "
+                                     "name 'Cat' now holds a crew member made there")
+                    : QStringLiteral("'Cat' was changed in another program: the crew summary is refreshed; try again"));
         }
         EXPECT_EQ(kyttest::ReadAll(Path("Cat.60C")), newSettings);
         EXPECT_NE(viewer.Pilots()->Item(QStringLiteral("Cat"))->PasswordMatches(QStringLiteral("Cat-new")), 0);

@@ -588,9 +588,10 @@ TEST_F(SharedDataFolderTest, NoRoadMakesTheFilesOfACrewMemberAnotherProgramRenam
                     road.run(program);
                     ADD_FAILURE() << "nothing was said";
                 } catch (const KytError& error) {
-                    EXPECT_TRUE(error.Description().contains(
-                        QStringLiteral("'Bob' was renamed or deleted in another program.")))
-                        << error.Description().toStdString();
+                    const QString told = std::string(changed) == "renamed"
+                                             ? QStringLiteral("'Bob' was renamed 'Robert' in another program")
+                                             : QStringLiteral("'Bob' was deleted in another program");
+                    EXPECT_TRUE(error.Description().startsWith(told)) << error.Description().toStdString();
                 }
                 EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("Bob*")}, QDir::Files | QDir::System),
                           QStringList());
@@ -655,8 +656,13 @@ TEST_F(SharedDataFolderTest, ASaveThroughTheLibrarysObjectsWritesUnderTheCrewMem
     }
 }
 
-const QString kChanged =
-    QStringLiteral("'Bob' was changed in another program: the crew summary is refreshed; try again");
+// What a refusal tells after another program renamed Bob to Robert, or deleted him, and made a new Bob.
+QString RemadeText(const std::string& changed) {
+    return (changed == "renamed"
+                ? QStringLiteral("'Bob' was renamed 'Robert' in another program")
+                : QStringLiteral("'Bob' was deleted in another program, or their files replaced there")) +
+           QStringLiteral("; the name 'Bob' now holds a crew member made there");
+}
 
 // Another program makes a new Bob, with password "pw-new", a remark and a logbook entry of his own, and an aircraft
 // type of the same name as the old Bob's.
@@ -743,7 +749,7 @@ TEST_F(SharedDataFolderTest, NothingOfAProgramsViewOfACrewMemberLandsOnANewOneOf
                     road.run(program);
                     ADD_FAILURE() << "nothing was said";
                 } catch (const KytError& error) {
-                    EXPECT_TRUE(error.Description().contains(kChanged)) << error.Description().toStdString();
+                    EXPECT_TRUE(error.Description().contains(RemadeText(changed))) << error.Description().toStdString();
                 }
                 held.reset();
                 EXPECT_EQ(kyttest::TreeBytes(folder.path(), false), before);
@@ -826,7 +832,7 @@ TEST_F(SharedDataFolderTest, WhatACallerKeptOfACrewMemberAcrossARefusalLandsOnNo
                 save();
                 ADD_FAILURE() << attempt << ": nothing was said";
             } catch (const KytError& error) {
-                EXPECT_TRUE(error.Description().contains(kChanged)) << attempt << error.Description().toStdString();
+                EXPECT_EQ(error.Description(), RemadeText("renamed")) << attempt;
             }
             EXPECT_EQ(kyttest::TreeBytes(folder.path(), false), before) << attempt;
         }
@@ -853,6 +859,83 @@ TEST_F(SharedDataFolderTest, WhatACallerKeptOfACrewMemberAcrossARefusalLandsOnNo
             program.Refresh();
             EXPECT_NO_THROW(keptOwn());
         }
+        program.CloseDatabase();
+    }
+}
+
+// A refusal tells what became of the crew member read, found by their files in the list read again, and says "try
+// again" only where trying again acts on them: renamed, deleted, or changed in another program, the name now holding
+// another crew member or none, or renamed, saved as or deleted by this program itself. The settings kept across the
+// change stand for whatever a caller kept; their save is refused the same the first time and again.
+TEST_F(SharedDataFolderTest, ARefusalTellsWhatBecameOfTheCrewMemberRead) {
+    const auto renameBob = [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); };
+    const auto deleteBob = [](KytDatabase& db) { db.Pilots()->Delete(db.Pilots()->Item(QStringLiteral("Bob"))); };
+    const auto newBob = [](KytDatabase& db) { db.Pilots()->Add(QStringLiteral("Bob"))->Save(); };
+    const auto remark = [](KytDatabase& db) {
+        db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kBobsDay)->setRemarks(QStringLiteral("other"));
+    };
+    const struct {
+        const char* what;
+        std::function<void(KytDatabase&)> elsewhere;
+        std::function<void(KytDatabase&)> here;
+        QString told;
+    } cases[] = {
+        {"renamed and made again elsewhere",
+         [&](KytDatabase& db) {
+             renameBob(db);
+             newBob(db);
+         },
+         {},
+         "'Bob' was renamed 'Zed' in another program; the name 'Bob' now holds a crew member made there"},
+        {"renamed elsewhere", renameBob, {}, "'Bob' was renamed 'Zed' in another program"},
+        {"deleted and made again elsewhere",
+         [&](KytDatabase& db) {
+             deleteBob(db);
+             newBob(db);
+         },
+         {},
+         "'Bob' was deleted in another program, or their files replaced there; the name 'Bob' now holds a crew "
+         "member made there"},
+        {"deleted elsewhere", deleteBob, {}, "'Bob' was deleted in another program"},
+        {"changed elsewhere",
+         remark,
+         {},
+         "'Bob' was changed in another program: the crew summary is refreshed; try again"},
+        {"renamed here", {}, renameBob, "'Bob' was renamed to 'Zed' here"},
+        {"renamed here, then saved as Bob",
+         {},
+         [&](KytDatabase& db) {
+             renameBob(db);
+             Data::CopyPilot(QStringLiteral("Zed"), QStringLiteral("Bob"));
+         },
+         "'Bob' was renamed to 'Zed' here; the name 'Bob' now holds a crew member made here"},
+        {"deleted here", {}, deleteBob, "'Bob' was deleted here"},
+        {"deleted here, then made again elsewhere", newBob, deleteBob,
+         "'Bob' was deleted here; the name 'Bob' now holds a crew member made in another program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        KytDatabase program;
+        program.OpenDatabase(folder.path());
+        MakeAnnAndBob(program);
+        const auto settings = program.Pilots()->Item(QStringLiteral("Bob"))->Settings();
+        const auto annsSettings = program.Pilots()->Item(QStringLiteral("Ann"))->Settings();
+        if (c.here) c.here(program);
+        if (c.elsewhere) kyttest::OtherProgram(folder.path(), c.elsewhere);
+        // This program's own change read the list again already: it learns of the other's at its next refresh.
+        if (c.here && c.elsewhere) program.Refresh();
+        for (const char* attempt : {"first", "again"}) {
+            try {
+                settings->Save();
+                ADD_FAILURE() << attempt << ": nothing was said";
+            } catch (const KytError& error) {
+                EXPECT_EQ(error.Description(), c.told) << attempt;
+            }
+            if (c.told.endsWith(QStringLiteral("try again"))) break;
+        }
+        // What was kept of another crew member is still theirs.
+        EXPECT_NO_THROW(annsSettings->Save());
         program.CloseDatabase();
     }
 }
