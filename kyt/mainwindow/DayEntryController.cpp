@@ -30,6 +30,7 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockedWrites.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
@@ -152,6 +153,9 @@ bool DayEntryController::TakeCrewLock(const QString& name, std::unique_ptr<kytdb
 
 QString DayEntryController::ViewOnlyCause() const {
     if (!m_crewLock || m_crewLock->IsHeld() || m_crewLock->Problem().isEmpty() || ViewOnlyFolder::Viewing()) return {};
+    // Where no lock can be had in the whole folder, every write of it is refused: the folder's cause, not the crew
+    // member's.
+    if (!kytdb::LockedWrites::FolderTakesLocks(kytdb::Data::GetDataDirectory())) return {};
     return m_crewLock->CauseText();
 }
 

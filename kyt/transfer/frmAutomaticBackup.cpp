@@ -302,7 +302,8 @@ void frmAutomaticBackup::ReportLeftOut() {
     const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
     // Only copies that are there are named: a crew member whom no backup holds whole is told so.
     QStringList withoutCopy;
-    for (const QString& name : m_damaged) {
+    // Of the crew members the message shows: the others' copies are looked for in the crew summary's list.
+    for (const QString& name : m_damaged.mid(0, ListedMessage::kShown)) {
         if (kytdb::Data::IsReservedPilotName(name)) continue;
         const QString copy = BackupAdvice::WholeCopyText(name, BackupFolder);
         if (copy.isEmpty()) {

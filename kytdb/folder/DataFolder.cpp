@@ -235,7 +235,7 @@ QString AdminSettingsText() {
         return QStringLiteral("The administrator's settings file '") + path + QStringLiteral("' ") + admin->Damage() +
                QStringLiteral(
                    ": the administrator's password cannot be checked, so the administrator's commands "
-                   "stay closed until the file is whole or gone. Move it out of the data folder, choose View > "
+                   "stay closed until the file is restored. Move it out of the data folder, choose View > "
                    "Refresh and set a new administrator's password with File > Change Admin Password in the crew "
                    "summary.");
     }
