@@ -25,6 +25,15 @@ QString Quoted(const QString& text) {
     return u'\'' + text + u'\'';
 }
 
+// The name as a load names it: the stem of its first day file in the order of names, where the day files are spelt
+// several ways, else the spelling the folder holds.
+QString SpeltName(const QStringList& spelt, const QString& name) {
+    for (const QString& path : spelt) {
+        if (path.endsWith(QStringLiteral(".60D"), Qt::CaseInsensitive)) return QFileInfo(path).completeBaseName();
+    }
+    return name;
+}
+
 }  // namespace
 
 int ImportProgram::Run(const QStringList& arguments) {
@@ -107,9 +116,9 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     }
     // Files of the name in several spellings are whole: no package takes the place of one spelling beside the other,
     // which the user moves out first, as the load tells.
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder)) {
-        if (spelt.Name.compare(name, Qt::CaseInsensitive) != 0) continue;
-        m_prompts.Tell(spelt.Text(), Icon::Exclamation);
+    // Read's look at the name found them: the folder is not listed again.
+    if (const QStringList spelt = import.SpeltFiles(); !spelt.isEmpty()) {
+        m_prompts.Tell(kytdb::DamagedCrewMember::OfSpellings(SpeltName(spelt, name), spelt).Text(), Icon::Exclamation);
         return 1;
     }
     if (!AdministratorAllows(dataFolder)) return 1;

@@ -105,7 +105,7 @@ bool PackageImport::LockCrewMember(const QString& name) {
     if (const QString kept = kytdb::ChangeJournal::KeptForChange(m_dataFolder, name); !kept.isEmpty())
         return Fail(kept);
     // A crew member whom the folder already holds keeps the spelling of their name there.
-    const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, name, &m_crewName);
+    const QString refused = kytdb::NewCrewFiles::BroughtNameRefusal(m_dataFolder, name, &m_crewName, &m_spelt);
     if (!CheckNothingInTheWay()) return false;
     return refused.isEmpty() || Fail(refused);
 }

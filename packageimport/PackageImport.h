@@ -41,6 +41,9 @@ public:
     // The crew member's name as the folder will hold it (the spelling of a crew member it already holds).
     QString CrewName() const { return m_crewName; }
     bool ReplacesCrewMember() const { return m_replaces; }
+    // The paths of the crew member's files of each kind that the data folder holds in several spellings, as Read's
+    // look at the name found them; empty where each kind has one spelling at most.
+    QStringList SpeltFiles() const { return m_spelt; }
     bool Import();
     QString Problem() const { return m_problem; }
     // After a failed Import: false when part of what it changed could not be taken back yet (the next load of the
@@ -74,6 +77,7 @@ private:
     // The kinds of file the package has none of, made in the working folder because the crew member has none either.
     QStringList m_made;
     QString m_crewName;
+    QStringList m_spelt;
     bool m_replaces = false;
     bool m_takenBack = true;
     QString m_problem;

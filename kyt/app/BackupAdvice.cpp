@@ -68,13 +68,14 @@ std::optional<QString> NewestWholeFolder(const QString& name) {
     return newest;
 }
 
-// The zip holds their day file and a settings file the library reads whole, at its top, as the automatic backup
-// writes them. Only the settings file, which a damage cuts most often, is unpacked to be looked at.
+// The zip holds a settings file the library reads whole, at its top, as the automatic backup writes it, and, of a
+// crew member, their day file. Only the settings file, which a damage cuts most often, is unpacked to be looked at.
 bool ZipHoldsWholeCopy(const QString& zipPath, const QString& name) {
     platform::ZipReader zip;
     if (!zip.Open(zipPath)) return false;
     const QString settingsName = name + kytdb::SetupOptionsAll::ConfigExtension();
-    bool day = false;
+    const bool admin = kytdb::Data::IsReservedPilotName(name);
+    bool day = admin;
     int settings = -1;
     for (int index = 0; index < zip.Entries().size(); ++index) {
         const auto& entry = zip.Entries().at(index);
@@ -85,8 +86,9 @@ bool ZipHoldsWholeCopy(const QString& zipPath, const QString& name) {
     if (!day || settings < 0) return false;
     QTemporaryDir scratch;
     const QString unpacked = scratch.filePath(settingsName);
-    return scratch.isValid() && zip.Extract(settings, unpacked, kSettingsBytesMost) &&
-           kytdb::CrewFileChecks::CrewFileProblem(unpacked).isEmpty();
+    if (!scratch.isValid() || !zip.Extract(settings, unpacked, kSettingsBytesMost)) return false;
+    return admin ? kytdb::SetupOptionsAll::DamageOf(unpacked).isEmpty()
+                 : kytdb::CrewFileChecks::CrewFileProblem(unpacked).isEmpty();
 }
 
 QString AutomaticBackupFolderNow() {
@@ -106,8 +108,9 @@ QStringList AutomaticBackupsNewestFirst(const QString& folder) {
     return zips;
 }
 
-std::optional<QString> NewestWholeZip(const QString& name) {
-    for (const QString& zip : AutomaticBackupsNewestFirst(AutomaticBackupFolderNow())) {
+std::optional<QString> NewestWholeZip(const QString& name, const QString& zipFolder) {
+    for (const QString& zip :
+         AutomaticBackupsNewestFirst(zipFolder.isEmpty() ? AutomaticBackupFolderNow() : zipFolder)) {
         if (ZipHoldsWholeCopy(zip, name)) return zip;
     }
     return std::nullopt;
@@ -121,18 +124,43 @@ QString DamagedText(const QString& name) {
     const kytdb::DamagedCrewMember* damaged = kytdb::Data::FindDamagedPilot(name);
     // Files of one name in two spellings are whole: no backup mends them, moving one spelling out does.
     if (damaged && !damaged->Spellings.isEmpty()) return text;
-    const QString stored = damaged ? damaged->Name : name;
-    if (const auto folder = NewestWholeFolder(stored)) {
-        return text + QStringLiteral(" The newest whole copy of '") + stored +
-               QStringLiteral("' is in the backup folder '") + QDir::toNativeSeparators(*folder) +
-               QStringLiteral("': restore from that folder.");
+    const QString copy = WholeCopyText(damaged ? damaged->Name : name);
+    return copy.isEmpty() ? text : text + u' ' + copy;
+}
+
+QString WholeCopyText(const QString& name, const QString& zipFolder) {
+    if (const auto folder = NewestWholeFolder(name)) {
+        return QStringLiteral("The newest whole copy of '") + name + QStringLiteral("' is in the backup folder '") +
+               QDir::toNativeSeparators(*folder) + QStringLiteral("': restore from that folder.");
     }
-    if (const auto zip = NewestWholeZip(stored)) {
-        return text + QStringLiteral(" The only whole copy of '") + stored +
-               QStringLiteral("' is in the automatic backup '") + QDir::toNativeSeparators(*zip) +
-               QStringLiteral("': ") + UnpackSteps(*zip);
+    if (const auto zip = NewestWholeZip(name, zipFolder)) {
+        return QStringLiteral("The only whole copy of '") + name + QStringLiteral("' is in the automatic backup '") +
+               QDir::toNativeSeparators(*zip) + QStringLiteral("': ") + UnpackSteps(*zip);
     }
-    return text;
+    return {};
+}
+
+QString AdminCopyText(const QString& zipFolder) {
+    const QString file = kytdb::Data::kAdminName + kytdb::SetupOptionsAll::ConfigExtension();
+    // No restore brings the installation's settings: the file is put back by hand.
+    if (const auto zip = NewestWholeZip(kytdb::Data::kAdminName, zipFolder)) {
+        return QStringLiteral("The newest whole '") + file + QStringLiteral("' is in the automatic backup '") +
+               QDir::toNativeSeparators(*zip) + QStringLiteral("': unpack '") + file +
+               QStringLiteral(
+                   "' from it into the data folder, in place of the damaged one, while no program has the "
+                   "folder open.");
+    }
+    return QStringLiteral("No automatic backup holds a whole '") + file +
+           QStringLiteral(
+               "': move the damaged file out of the data folder, then set a new administrator's password "
+               "with File > Change Admin Password in the crew summary.");
+}
+
+QString AdminText(const QString& text) {
+    if (text.isEmpty() || text != kytdb::Data::AdminSettingsText()) return text;
+    const QString copy = AdminCopyText();
+    // The library's text ends with the road that needs no backup; a whole copy, which keeps the password, comes first.
+    return copy.startsWith(QStringLiteral("No ")) ? text : text + u' ' + copy;
 }
 
 ListedMessage DamagedMessage(const QStringList& names) {

@@ -16,6 +16,18 @@ namespace kyt::BackupAdvice {
 // empty when the name is no damaged crew member's.
 QString DamagedText(const QString& name);
 
+// Where the newest whole copy of the crew member is (a backup folder, or an automatic backup's zip in `zipFolder`,
+// by default the folder the options name) and how to restore it, a sentence; empty where no backup holds one.
+QString WholeCopyText(const QString& name, const QString& zipFolder = {});
+
+// Where the newest whole administrator's settings file is (an automatic backup's zip), with how to put it back; else
+// the road that needs none: the damaged file moved out, and a new password set.
+QString AdminCopyText(const QString& zipFolder = {});
+
+// The library's text of the damaged administrator's settings (Data::AdminSettingsText), with where a whole copy is
+// where a backup holds one; any other text as it is.
+QString AdminText(const QString& text);
+
 // The message that tells of damaged crew members: the texts of the first few, with where their whole copies are,
 // and "… and 12 more", the load's texts of all of them a click away.
 ListedMessage DamagedMessage(const QStringList& names);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/RefusedChange.h"
@@ -18,7 +19,7 @@ namespace kyt::Main_Interact {
 bool AdministratorSettingsWhole() {
     const QString damage = MKyt::GetDatabase().Administrator()->Damage();
     if (damage.isEmpty()) return true;
-    Prompts().MsgBox(damage, kytExclamation);
+    Prompts().MsgBox(BackupAdvice::AdminText(damage), kytExclamation);
     return false;
 }
 

@@ -190,7 +190,8 @@ void TellDamagedPilots(const kytdb::KytDatabase& database, const QString& pilotN
 
 // Told once a start: the administrator's commands name damaged settings again when they are asked for.
 void TellDamagedSharedFiles(const kytdb::KytDatabase& database) {
-    const QStringList damaged = database.DamagedSharedFiles();
+    QStringList damaged = database.DamagedSharedFiles();
+    for (QString& text : damaged) text = BackupAdvice::AdminText(text);
     if (!damaged.isEmpty()) Prompts().MsgBox(damaged.join(QStringLiteral("\n\n")), kytExclamation);
 }
 

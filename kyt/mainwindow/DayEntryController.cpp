@@ -5,6 +5,7 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/RefusedChange.h"
+#include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/Security.h"
 #include "kyt/mainwindow/frmMain.h"
 #include "kyt/panes/IDutyTimesPane.h"
@@ -29,6 +30,7 @@
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockedWrites.h"
 #include "kytdb/settings/CrewGroup.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
@@ -149,6 +151,14 @@ bool DayEntryController::TakeCrewLock(const QString& name, std::unique_ptr<kytdb
     return false;
 }
 
+QString DayEntryController::ViewOnlyCause() const {
+    if (!m_crewLock || m_crewLock->IsHeld() || m_crewLock->Problem().isEmpty() || ViewOnlyFolder::Viewing()) return {};
+    // Where no lock can be had in the whole folder, every write of it is refused: the folder's cause, not the crew
+    // member's.
+    if (!kytdb::LockedWrites::FolderTakesLocks(kytdb::Data::GetDataDirectory())) return {};
+    return m_crewLock->CauseText();
+}
+
 bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool showNotifications) {
     auto pilot = MKyt::GetDatabase().Pilots()->Item(name);
     std::unique_ptr<kytdb::CrewMemberLock> lock;
@@ -178,16 +188,22 @@ bool DayEntryController::OpenPilot(const QString& name, bool skipPassword, bool 
     const double date = WorkingDateFrom(OpeningDate(*settings));
     m_workingDate = date;
     // The crew member shown before is free for other programs from here on.
+    const bool taken = lock != nullptr;
     if (lock) m_crewLock = std::move(lock);
     // Opened to be written: what a load converted of their older files in memory is written under the lock now.
     // A failure leaves it in memory, and the first save tells why it cannot write.
     kytdb::Data::WriteUpgradesOfHeldPilot(name);
     m_window.LoadPilot(pilot, date);
+    m_window.ShowTitle();
     ShowLastEntryDate(settings->LastEntryDate());
     UpdateMainWindowForPilot(pilot);
     // The panes' entries belong to the crew member they were shown for: the new one's day is shown without
     // checking or storing them.
     DisplayWorkingDate(pilot, date);
+    // A crew member whom the window could not take is told why at once, not at the first save; no lock is held while
+    // the message waits. A folder only viewed was told at the start.
+    if (const QString cause = ViewOnlyCause(); taken && !cause.isEmpty())
+        Prompts().MsgBox(cause + u'.', kytExclamation);
     return true;
 }
 

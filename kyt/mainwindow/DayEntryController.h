@@ -66,6 +66,9 @@ public:
     // told. Stores nothing: the day the window showed is dropped unchecked. The window holds the crew member's lock
     // until another is opened or the window goes.
     bool OpenPilot(const QString& name, bool skipPassword, bool showNotifications);
+    // Why the crew member shown is only viewed where the folder itself may change (their lock file cannot be taken:
+    // another user's that this user may not open, or no lock file at all); empty while the window holds them.
+    QString ViewOnlyCause() const;
     // False when the day's entries failed a check and nothing changed.
     bool ChangeWorkingDate(double newDate, int16_t mode);
     bool RedisplayWorkingDate();

@@ -524,8 +524,15 @@ void frmMain::SetupReportMenus() {
     }
 }
 
+void frmMain::ShowTitle() {
+    const bool crewViewed = m_controller && m_pilot && !m_controller->ViewOnlyCause().isEmpty();
+    setWindowTitle(crewViewed ? ViewOnlyFolder::WindowTitle() + QStringLiteral(" - '") + m_pilot->Name() +
+                                    QStringLiteral("' open for viewing only")
+                              : ViewOnlyFolder::WindowTitle());
+}
+
 void frmMain::Form_Activate() {
-    setWindowTitle(ViewOnlyFolder::WindowTitle());
+    ShowTitle();
     Misc::ReplaceDutyPlaceholders(this);
     cmdLogbookAdd->setEnabled(true);
     cmdLogbookDelete->setEnabled(true);

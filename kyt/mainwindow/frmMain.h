@@ -55,6 +55,8 @@ public:
     void Form_Load();
     // Runs every time the window becomes the active window.
     void Form_Activate();
+    // The program's title, and whether the folder or the crew member shown is only viewed.
+    void ShowTitle();
 
     // Moves the window between days and stores them.
     DayEntryController& Controller() { return *m_controller; }

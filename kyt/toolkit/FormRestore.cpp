@@ -18,6 +18,8 @@ namespace {
 
 // A window whose corner lies closer than this to the screen's right or bottom edge cannot be grabbed.
 constexpr int32_t kOnScreenMargin = 1000;
+// How long after its showing a window manager may still be placing a window and framing it.
+constexpr qint64 kPlacingMs = 2000;
 
 }  // namespace
 
@@ -87,8 +89,12 @@ void FormRestore::FitOnScreen() {
 }
 
 void FormRestore::FitIfFramed() {
-    if (m_form && m_form->isVisible() && WindowLook::FrameOf(*m_form).size() - m_form->size() != m_fittedFrame)
-        FitOnScreen();
+    if (!m_form || !m_form->isVisible()) return;
+    const QSize frame = WindowLook::FrameOf(*m_form).size() - m_form->size();
+    // Until the window manager has placed the window in its frame, whatever it tells may still be the place it
+    // was given before (a title bar above the screen, a frame it had before it was last hidden): each word of it is
+    // looked at. From then on only a frame of another size is, and the user may put the window where they like.
+    if (frame != m_fittedFrame || (m_placing.isValid() && !m_placing.hasExpired(kPlacingMs))) FitOnScreen();
 }
 
 void FormRestore::MoveOnScreenIfOff() {
@@ -140,11 +146,14 @@ bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
     // is fitted again with it.
     if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) {
         FitOnScreen();
+        m_placing.start();
         if (QWindow* handle = m_form->windowHandle()) handle->installEventFilter(this);
     }
-    // The window system's word of the window's place may follow its showing: looked at once it is in.
-    if (m_form && watched == m_form->windowHandle() && event->type() == QEvent::Expose)
-        QTimer::singleShot(0, this, [this] { FitIfFramed(); });
+    // The window system's word of the window's place may follow its showing, and the frame's after that: looked at
+    // once it is in.
+    const bool placed = (m_form && watched == m_form->windowHandle() && event->type() == QEvent::Expose) ||
+                        (watched == m_form && event->type() == QEvent::Move && event->spontaneous());
+    if (placed) QTimer::singleShot(0, this, [this] { FitIfFramed(); });
     return QObject::eventFilter(watched, event);
 }
 

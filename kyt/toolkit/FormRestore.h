@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -50,6 +51,8 @@ private:
     QString m_uniqueId;
     // The frame the window was last fitted with.
     QSize m_fittedFrame;
+    // Since the window was last shown.
+    QElapsedTimer m_placing;
 };
 
 }  // namespace kyt

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 #include "kyt/app/BackupAdvice.h"
 #include "kyt/app/RefusedChange.h"
@@ -114,7 +115,8 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     m_restoring = eProcedure == kytRestore;
     m_source = m_restoring ? ArchivePath : DataPath;
     m_destination = m_restoring ? DataPath : ArchivePath;
-    const bool done = LockCrew(m_destination, colPilots) && Run(colPilots);
+    const QStringList carried = NamesCarried(colPilots);
+    const bool done = LockCrew(m_destination, carried) && Run(carried);
     // The working folder goes while the crew members are still held.
     m_change.reset();
     if (done) ReportCompletion();
@@ -187,7 +189,9 @@ bool Archive::Run(const QStringList& colPilots) {
 Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
     if (AllCrew) LeaveOutSeveralSpellings(colPilots);
     for (;;) {
-        const QStringList files = BuildFileList(m_source, colPilots);
+        // The first pass lists nothing again: the names carried were taken from its listing.
+        const QStringList files =
+            m_firstListing ? *std::exchange(m_firstListing, std::nullopt) : BuildFileList(m_source, colPilots);
         if (!CheckPath(m_source) || !CheckPath(m_destination)) return Outcome::Stopped;
         if (!ListHasPilotFiles(files)) {
             m_observer.ErrorNoFiles();
@@ -527,11 +531,37 @@ QString Archive::DestinationRefusal() const {
            QStringLiteral("), so nothing was copied into it. Choose a folder you may write.");
 }
 
+// The names of the list the run may write, each once: a name a crew member could have (never "Admin", nor one too
+// long or of characters no file name takes) whose files the source holds. A run takes locks, and so makes lock files,
+// in the destination for these alone. A set of disks may bring a name's files on a later disk only.
+QStringList Archive::NamesCarried(const QStringList& colPilots) {
+    QSet<QString> inSource;
+    const bool diskSet = QFileInfo(kytdb::PathLookup::Resolve(m_disks->RootOf(m_source), kMoreDisks)).isFile();
+    if (!diskSet) {
+        m_firstListing = BuildFileList(m_source, colPilots);
+        for (const QString& name : *m_firstListing) {
+            if (!IsRegister(name)) inSource.insert(StemOf(name).toCaseFolded());
+        }
+    }
+    QStringList carried;
+    for (const QString& name : WithoutRepeats(colPilots)) {
+        if (kytdb::Data::IsCrewMemberName(name) && (diskSet || inSource.contains(name.toCaseFolded()))) carried << name;
+    }
+    return carried;
+}
+
 // Files restored under another program that has the crew member open would be written over by its next save, or
 // it would go on from days that are no longer there; and a change kept in a journal holds its crew members' locks
 // in the folder it changes, so that the next load of that folder leaves it alone while it runs.
 bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
-    for (const QString& name : WithoutRepeats(colPilots)) {
+    // Looked at first: a name refused leaves no lock file made for the names before it.
+    for (const QString& name : colPilots) {
+        if (kytdb::CrewMemberLock look(folder, name); look.SeenHeldElsewhere()) {
+            m_observer.GeneralError(RefusedChange::HeldElsewhereText(look, folder));
+            return false;
+        }
+    }
+    for (const QString& name : colPilots) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();

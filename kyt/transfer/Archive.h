@@ -112,6 +112,7 @@ private:
     // Of a change kept in a journal: holds each listed crew member's lock in the folder it writes for the run;
     // false, with the holder told, when another program has one of them open.
     bool LockCrew(const QString& folder, const QStringList& colPilots);
+    QStringList NamesCarried(const QStringList& colPilots);
     bool BeginJournal(const QStringList& colPilots);
     // Under the destination folder's lock, from the look at the registers to the last file.
     bool Land();
@@ -155,6 +156,8 @@ private:
     QSet<QString> m_reported;
     // The kinds of a crew member's files the pass carries.
     QStringList m_passKinds;
+    // The source's files as listed for the names carried, which the first pass takes.
+    std::optional<QStringList> m_firstListing;
 };
 
 }  // namespace kyt

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "kyt/app/AutomaticBackupFolder.h"
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/Twips.h"
@@ -278,30 +279,47 @@ void frmAutomaticBackup::ReportFailure() {
                      kytInformation, windowTitle());
 }
 
+// What the texts a message leaves out are: the crew members come first in the list, the files after them.
+QString frmAutomaticBackup::MoreText(qsizetype count, qsizetype crew) {
+    const qsizetype crewHidden = std::max<qsizetype>(0, crew - ListedMessage::kShown);
+    const qsizetype filesHidden = count - std::max(crew, ListedMessage::kShown);
+    if (crewHidden > 0 && filesHidden > 0) return QStringLiteral("files and crew members");
+    if (crewHidden > 0) return crewHidden == 1 ? QStringLiteral("crew member") : QStringLiteral("crew members");
+    return filesHidden == 1 ? QStringLiteral("file") : QStringLiteral("files");
+}
+
 // Shown on both roads: a backup that lacks a file must not pass for a whole one.
 void frmAutomaticBackup::ReportLeftOut() {
     ListedMessage message;
     message.head = QStringLiteral("The backup has completed, but left out:");
     for (const QString& leftOut : m_leftOut) message.items << leftOut + u'.';
-    message.more = QStringLiteral("files and crew members");
+    message.more = MoreText(m_leftOut.size(), m_crewLeftOut);
     QStringList tail;
     if (!m_keptEarlier.isEmpty())
         tail << QStringLiteral("Today's earlier backup '") + m_keptEarlier +
                     (m_damaged.isEmpty() ? QStringLiteral("' was kept: it holds their copy from before that change.")
                                          : QStringLiteral("' was kept: it holds their copy from before the damage."));
     const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
-    if (m_damaged.size() - m_spelt > (admin ? 1 : 0))
-        tail << QStringLiteral(
-            "Restore a damaged crew member with Archive / Transfer Data > Restore, from a backup folder or from an "
-            "earlier automatic backup unpacked into a new folder.");
+    // Only copies that are there are named: a crew member whom no backup holds whole is told so.
+    QStringList withoutCopy;
+    // Of the crew members the message shows: the others' copies are looked for in the crew summary's list.
+    for (const QString& name : m_damaged.mid(0, ListedMessage::kShown)) {
+        if (kytdb::Data::IsReservedPilotName(name)) continue;
+        const QString copy = BackupAdvice::WholeCopyText(name, BackupFolder);
+        if (copy.isEmpty()) {
+            withoutCopy << u'\'' + name + u'\'';
+        } else if (tail.size() < ListedMessage::kShown) {
+            tail << copy;
+        }
+    }
+    if (!withoutCopy.isEmpty())
+        tail << QStringLiteral("No backup that Kyt knows of holds a whole copy of ") +
+                    ListedMessage::Names(withoutCopy) + u'.';
     if (m_spelt > 0)
         tail << QStringLiteral(
             "Move the files of all but one spelling of such a name out of the data folder; the one left is backed up "
             "then.");
-    if (admin)
-        tail << QStringLiteral(
-            "Put 'Admin.60C' back from an earlier automatic backup (unpack its zip) while no program has the folder "
-            "open.");
+    if (admin) tail << BackupAdvice::AdminCopyText(BackupFolder);
     tail << QStringLiteral("A backup never reads through a link or anything but a plain file.");
     message.tail = tail.join(QStringLiteral("\n\n"));
     message.Show(kytExclamation, windowTitle());
@@ -364,6 +382,7 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
         damaged << spelt.Name;
         m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';
     }
+    m_crewLeftOut = m_leftOut.size();
     const QString admin =
         kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kAdminName + database.Constants()->ConfigExtension());
     if (Exists(admin)) {

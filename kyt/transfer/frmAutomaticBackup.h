@@ -68,6 +68,7 @@ private:
     void ReportFailure();
 
     void ReportLeftOut();
+    static QString MoreText(qsizetype count, qsizetype crew);
     // The crew members (and the installation's settings) the load would call damaged, and those another program is
     // changing, each told in m_leftOut; m_damaged the damaged ones alone.
     QStringList LeaveOutDamaged(const QString& dataFolder);
@@ -77,6 +78,8 @@ private:
     QString m_errorText;
     // What the backup left out, each as it is told: "'Ben' (the file '…/Ben.60C' is empty)", "'Dan.60L' (a folder)".
     QStringList m_leftOut;
+    // How many of them, the first, are crew members; the rest are files.
+    qsizetype m_crewLeftOut = 0;
     // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged or being changed;
     // empty when none.
     QString m_keptEarlier;

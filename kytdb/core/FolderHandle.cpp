@@ -110,7 +110,7 @@ FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
     return S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
 }
 
-QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes) const {
+QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStringList* others) const {
     QStringList found;
     if (!IsOpen()) return found;
     std::vector<QByteArray> nativePrefixes;
@@ -136,7 +136,11 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes) const
         const bool isFolder = entry.d_type == DT_DIR ||
                               (entry.d_type == DT_UNKNOWN &&
                                ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
-        if (isFolder) found << QFile::decodeName(entry.d_name);
+        if (isFolder) {
+            found << QFile::decodeName(entry.d_name);
+        } else if (others) {
+            *others << QFile::decodeName(entry.d_name);
+        }
     });
     std::stable_sort(found.begin(), found.end(), [](const QString& one, const QString& other) {
         return one.compare(other, Qt::CaseInsensitive) < 0;

@@ -30,7 +30,8 @@ public:
     // The names of this folder's folders (links are none) that begin with one of these prefixes, letter case
     // counting, sorted as QDir sorts names. One pass over the raw entries, which only a name that begins so costs
     // more than a comparison: a data folder holds thousands of files, and none of them is looked at.
-    QStringList FoldersStartingWith(const QStringList& prefixes) const;
+    // With `others`, the names of the entries that begin so and are no folder (a file, a link) are put there.
+    QStringList FoldersStartingWith(const QStringList& prefixes, QStringList* others = nullptr) const;
     // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
     // that cannot be read.
     std::optional<QByteArray> Read(const QString& name, qint64 maxBytes) const;

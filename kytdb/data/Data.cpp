@@ -332,8 +332,8 @@ bool NoteDamagedSharedFiles(qint64 optionsLength, qint64 aircraftLength) {
     if (optionsLength < 0) {
         told << SharedFileDamage(kGlobalOptionsFileName, optionsLength,
                                  QStringLiteral("its options are read as defaults, and it is made whole when an option "
-                                                "is changed. Put it back from a backup (the automatic backup's zips "
-                                                "hold it) while no program has the folder open to keep its options."));
+                                                "is changed. Put it back from a backup that holds it while no program "
+                                                "has the folder open to keep its options."));
     } else if (optionsCut) {
         told << SharedFileDamage(kGlobalOptionsFileName, optionsLength,
                                  QStringLiteral("its options are read as far as they are whole, the rest as "
@@ -342,9 +342,9 @@ bool NoteDamagedSharedFiles(qint64 optionsLength, qint64 aircraftLength) {
     if (aircraftLength < 0) {
         told << SharedFileDamage(kAircraftFileName, aircraftLength,
                                  QStringLiteral("the aircraft register is read as empty, and the file is made when an "
-                                                "aircraft is changed. Put it back from a backup (the automatic "
-                                                "backup's zips hold it) while no program has the folder open to keep "
-                                                "the aircraft the logbooks name."));
+                                                "aircraft is changed. Put it back from a backup that holds "
+                                                "it while no program has the folder open to keep the aircraft the "
+                                                "logbooks name."));
     } else if (aircraftLength == 0 || aircraftLength % AircraftRecord::kLength != 0) {
         told << SharedFileDamage(kAircraftFileName, aircraftLength,
                                  QStringLiteral("the aircraft register is read as far as its aircraft are whole, and "

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -49,6 +50,26 @@ QHash<QString, QStringList> EntriesNamed(const QString& folder, const QStringLis
         if (const QString folded = fileName.toCaseFolded(); wanted.contains(folded)) entries[folded] << fileName;
     });
     return entries;
+}
+
+// The paths of the name's files of each crew kind that stands in several spellings, in the order of names; of the
+// day files, only the regular ones count, as in a load's listing.
+QStringList SpeltSeveralWays(const QDir& dir, const QString& name,
+                             const std::function<QStringList(const QString&)>& stored) {
+    QStringList files;
+    const auto fileTypes = Data::NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        QStringList kind = stored(name + fileTypes->Item(i));
+        if (fileTypes->Item(i).compare(QStringLiteral(".60D"), Qt::CaseInsensitive) == 0)
+            kind.removeIf([&](const QString& each) { return !QFileInfo(dir.filePath(each)).isFile(); });
+        if (kind.size() > 1) files += kind;
+    }
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order < 0 || (order == 0 && a < b);
+    });
+    for (QString& file : files) file = dir.filePath(file);
+    return files;
 }
 
 std::function<void(NewCrewFiles::Step)>& StepObserver() {
@@ -154,9 +175,10 @@ void NewCrewFiles::RefuseMakingElsewhere(const QString& name) {
     if (!lock.TryAcquire() && lock.Problem().isEmpty()) Raise(HeldElsewhereText(lock, true));
 }
 
-QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling) {
+QString NewCrewFiles::BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling,
+                                         QStringList* spelt) {
     QStringList spellings;
-    const QString refused = BroughtNamesRefusal(folder, {name}, &spellings);
+    const QString refused = BroughtNamesRefusal(folder, {name}, &spellings, spelt);
     if (storedSpelling) *storedSpelling = spellings.value(0, name);
     return refused;
 }
@@ -165,7 +187,8 @@ QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringLi
     return BroughtNamesRefusal(folder, names, nullptr);
 }
 
-QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings) {
+QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings,
+                                          QStringList* spelt) {
     const QStringList kinds = KindsLeftUnderName();
     QSet<QString> wanted;
     for (const QString& name : names) {
@@ -174,6 +197,7 @@ QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringLi
     const QHash<QString, QStringList> entries = EntriesNamed(folder, kinds, wanted);
     const QDir dir(folder);
     const auto stored = [&](const QString& fileName) { return entries.value(fileName.toCaseFolded()); };
+    if (spelt && !names.isEmpty()) *spelt = SpeltSeveralWays(dir, names.first(), stored);
     for (const QString& name : names) {
         // A day file in any spelling is the crew member whose files the road replaces.
         const QStringList days = stored(name + QStringLiteral(".60D"));

@@ -52,7 +52,10 @@ public:
     // it in any spelling, so that no file the road did not bring is read as the new crew member's.
     // Where `storedSpelling` is given, it gets the spelling the crew member's day file has in the folder (a regular
     // file, or a link to one), else the name as given: from the same listing.
-    static QString BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling = nullptr);
+    // Where `spelt` is given, it gets the paths of the name's files of each kind that stands there in several
+    // spellings, in the order of names, as the listing of a load finds them (CrewFolderListing::Spellings).
+    static QString BroughtNameRefusal(const QString& folder, const QString& name, QString* storedSpelling = nullptr,
+                                      QStringList* spelt = nullptr);
     // The same for every name a road brings at once (a restore of many crew members), with one listing of the folder:
     // the first refusal, or empty.
     static QString BroughtNamesRefusal(const QString& folder, const QStringList& names);
@@ -61,7 +64,9 @@ public:
 
 private:
     // BroughtNamesRefusal, with each name's spelling in the folder in `spellings` as far as the names were looked at.
-    static QString BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings);
+    // With `spelt`, the first name's files in several spellings (BroughtNameRefusal).
+    static QString BroughtNamesRefusal(const QString& folder, const QStringList& names, QStringList* spellings,
+                                       QStringList* spelt = nullptr);
 
     QString m_name;
     // Held until the working folder is gone: declared before the journal, which goes first.

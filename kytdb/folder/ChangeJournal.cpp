@@ -86,7 +86,17 @@ QString CrewOfWorkingFolder(ChangeJournal::Kind kind, const QString& folderName)
     if (!folderName.startsWith(prefix) || folderName.size() <= prefix.size() + kUniqueSuffixLength) return {};
     if (folderName.at(folderName.size() - kUniqueSuffixLength) != u'-') return {};
     const QString name = folderName.mid(prefix.size(), folderName.size() - prefix.size() - kUniqueSuffixLength);
-    return Data::PilotNameFormProblem(name).isEmpty() ? name : QString();
+    // No change is ever made for "Admin": its settings are the installation's own.
+    return Data::IsCrewMemberName(name) ? name : QString();
+}
+
+// What the user is told, once at a load, of an entry named like a working folder that no change can have made: no
+// change waits on it, and it stays where it is until the user moves it out.
+QString StrayEntryText(const QString& dataFolder, const QString& entryName, const QString& what) {
+    return QStringLiteral("The entry '") + entryName + QStringLiteral("' in '") +
+           QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) +
+           QStringLiteral("' is named like the working folder of a change, but is ") + what +
+           QStringLiteral(": no change waits on it. Move it out of the data folder.");
 }
 
 // The aircraft IDs that the logbooks of the folder name, the older ones a take-back put back among them: an
@@ -651,10 +661,10 @@ QString ChangeJournal::RemoveAddedAircraft() {
 
 // One listing of the folder: every load passes here. The entries are read raw and only names that begin as a
 // working folder's are looked at further: a data folder holds thousands of files.
-QStringList ChangeJournal::WorkingFolders(const QString& dataFolder) {
+QStringList ChangeJournal::WorkingFolders(const QString& dataFolder, QStringList* strays) {
     QStringList prefixes;
     for (Kind kind : kKinds) prefixes << PrefixOf(kind);
-    return FolderHandle(dataFolder).FoldersStartingWith(prefixes);
+    return FolderHandle(dataFolder).FoldersStartingWith(prefixes, strays);
 }
 
 // Every save and refresh of a crew member asks, and a folder of hundreds of crew members costs more to list than
@@ -681,6 +691,22 @@ bool ChangeJournal::IsWorkingFolderName(const QString& entryName) {
     return std::any_of(std::begin(kKinds), std::end(kKinds), [&](Kind k) { return entryName.startsWith(PrefixOf(k)); });
 }
 
+// Asked only of an entry whose name begins as a working folder's, which a folder rarely holds: its journal is read.
+bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entryName) {
+    const Kind kind = KindOf(entryName);
+    const QString crewName = CrewOfWorkingFolder(kind, entryName);
+    if (crewName.isEmpty()) return false;
+    // A link is never a working folder, nor anything but a folder.
+    const FolderHandle working = FolderHandle(dataFolder).Sub(entryName);
+    if (!working.IsOpen()) return false;
+    // A change that has written no journal yet is beginning. Its journal is written whole, by rename, or not at all:
+    // one that does not read is none that a change under way wrote.
+    if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return true;
+    ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(entryName));
+    journal.m_keepWorkingFolder = true;
+    return journal.Load(working).isEmpty();
+}
+
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
     return *std::find_if(std::begin(kKinds), std::end(kKinds),
                          [&](Kind k) { return folderName.startsWith(PrefixOf(k)); });
@@ -690,12 +716,18 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
                                                QStringList* finished) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
-    for (const QString& name : WorkingFolders(folder)) {
+    QStringList strays;
+    for (const QString& name : WorkingFolders(folder, &strays)) {
+        if (CrewOfWorkingFolder(KindOf(name), name).isEmpty()) {
+            findings << StrayEntryText(folder, name, QStringLiteral("named after no crew member"));
+            continue;
+        }
         QString done;
         const QString finding = TakeBack(KindOf(name), folder, name, false, shown, finished ? &done : nullptr);
         if (!finding.isEmpty()) findings << finding;
         if (!done.isEmpty()) *finished << done;
     }
+    for (const QString& name : strays) findings << StrayEntryText(folder, name, QStringLiteral("no folder"));
     return findings;
 }
 

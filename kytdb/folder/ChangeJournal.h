@@ -98,6 +98,10 @@ public:
     // Whether an entry of the data folder is a change's working folder by its name (one that is under way, or was
     // cut short).
     static bool IsWorkingFolderName(const QString& entryName);
+    // Whether such an entry may hold a change under way, which a load beside it waits for: a folder (no link) named
+    // after a name a crew member could have, whose journal is not written yet or reads. Anything else is a leftover
+    // that the load tells once (TakeBackInterrupted) and nothing waits on.
+    static bool MayBeUnderWay(const QString& dataFolder, const QString& entryName);
     // The crew members that working folders of these names were made for (each named after its folder's name), in
     // their order; nothing is read.
     static QStringList CrewOfWorkingFolders(const QStringList& folderNames);
@@ -122,7 +126,8 @@ private:
                             QString* finished = nullptr);
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
-    static QStringList WorkingFolders(const QString& dataFolder);
+    // With `strays`, the entries named so that are no folder.
+    static QStringList WorkingFolders(const QString& dataFolder, QStringList* strays = nullptr);
     static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,

@@ -142,7 +142,8 @@ bool IsRegular(int dirFd, const dirent& entry) {
 
 CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     CrewFolderListing listing;
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir) return listing;
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
@@ -153,7 +154,8 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             // Every working folder's name begins so: the many locks are passed over without a copy of their name.
             if (std::strncmp(entry->d_name, ".kyt", 4) == 0) {
                 const QString name = QFile::decodeName(entry->d_name);
-                if (ChangeJournal::IsWorkingFolderName(name)) listing.WorkingFolders << name;
+                if (ChangeJournal::IsWorkingFolderName(name) && ChangeJournal::MayBeUnderWay(path, name))
+                    listing.WorkingFolders << name;
                 listing.ChangeUnderWay = !listing.WorkingFolders.isEmpty();
             }
             continue;
@@ -205,12 +207,14 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
 }
 
 bool CrewFolderListing::ChangeUnderWayIn(const QString& folder) {
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir) return false;
     bool found = false;
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strncmp(entry->d_name, ".kyt", 4) != 0) continue;
-        if ((found = ChangeJournal::IsWorkingFolderName(QFile::decodeName(entry->d_name)))) break;
+        const QString name = QFile::decodeName(entry->d_name);
+        if ((found = ChangeJournal::IsWorkingFolderName(name) && ChangeJournal::MayBeUnderWay(path, name))) break;
     }
     ::closedir(dir);
     return found;

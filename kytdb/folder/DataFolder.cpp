@@ -235,8 +235,9 @@ QString AdminSettingsText() {
         return QStringLiteral("The administrator's settings file '") + path + QStringLiteral("' ") + admin->Damage() +
                QStringLiteral(
                    ": the administrator's password cannot be checked, so the administrator's commands "
-                   "stay closed until the file is restored. Put 'Admin.60C' back from a backup (the "
-                   "automatic backup's zips hold it) while no program has the folder open.");
+                   "stay closed until the file is restored. Move it out of the data folder, choose View > "
+                   "Refresh and set a new administrator's password with File > Change Admin Password in the crew "
+                   "summary.");
     }
     if (!admin->FileFound() && HoldsCrew()) {
         return QStringLiteral("The administrator's settings file '") + path +

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLineEdit>
 
 #include "kyt/app/ExperienceText.h"
@@ -63,6 +64,30 @@ TEST_F(MKytDataTest, DamagedAdministratorsSettingsKeepTheAdministratorsCommandsC
             << prompts->Records().back().text.toStdString();
         EXPECT_EQ(kyttest::ReadAll(admin).size(), length);
     }
+}
+
+// Without an automatic backup, the text of cut administrator's settings names none: it tells the road that works
+// here, which then opens the administrator's commands to a new password.
+TEST_F(MKytDataTest, CutAdministratorsSettingsWithoutABackupAreToldTheRoadThatWorks) {
+    MakeCrewMember("Smith");
+    Database().Administrator()->SetPassword(QStringLiteral("boss"));
+    const QString admin = DataFolder() + QStringLiteral("Admin.60C");
+    kyttest::WriteAll(admin, kyttest::ReadAll(admin).left(100));
+    Database().OpenDatabase(DataFolder());
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(Main_Interact::AdministratorSettingsWhole());
+    const QString told = prompts->Records().back().text;
+    EXPECT_FALSE(told.contains(QStringLiteral("backup"))) << told.toStdString();
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("Move it out of the data folder, choose View > Refresh and set a new "
+                                     "administrator's password with File > Change Admin Password")))
+        << told.toStdString();
+    // Moved out of the folder: it is gone from there.
+    ASSERT_TRUE(QFile::remove(admin));
+    Database().Refresh();
+    EXPECT_TRUE(Main_Interact::AdministratorSettingsWhole());
+    Database().Administrator()->SetPassword(QStringLiteral("new"));
+    EXPECT_TRUE(Database().Administrator()->PasswordMatches(QStringLiteral("new")));
 }
 
 TEST_F(MKytDataTest, PastExperienceListsTheTotalsAndEveryAircraftType) {

@@ -1,8 +1,12 @@
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
 #include <cstdlib>
 
 #include "kyt/app/MKyt.h"
@@ -53,6 +58,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/TimeOnOff.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -588,6 +594,41 @@ TEST_F(frmMainTest, AtItsFirstSizeItFitsCentredAndNothingScrollsSidewaysOnAWideE
     SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(Twips::FromPixels(fittedWidth + 40)));
     open(false);
     EXPECT_EQ(window->width(), fittedWidth + 40);
+}
+
+// A crew member whose lock file is another user's, who let nobody else open it, opens for viewing only in a folder
+// that may change: the reason is told as they open, and the title says so while they are shown.
+TEST_F(frmMainTest, ACrewMemberWhoseLockFileThisUserMayNotOpenIsToldAtOnceAndInTheTitle) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Bob"));
+    const QString lockFile = DataFolder() + kytdb::CrewMemberLock::FileName(QStringLiteral("Ann"));
+    kytdb::CrewMemberLock(DataFolder(), QStringLiteral("Ann")).TryAcquire();
+    const auto mode = [&](const QString& path, mode_t bits) { ::chmod(QFile::encodeName(path).constData(), bits); };
+    mode(DataFolder(), 0777);
+    for (const QString& name : QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden))
+        mode(DataFolder() + name, 0666);
+    mode(lockFile, 0600);
+    // File permissions do not bind root: the test acts as another user meanwhile.
+    const bool wasRoot = ::geteuid() == 0 && ::seteuid(65534) == 0;
+    Database().OpenDatabase(DataFolder());
+    Load();
+    const std::size_t before = prompts->Records().size();
+    prompts->AnswerMessage(kytOK);
+    const bool opened = Controller().OpenPilot(QStringLiteral("Ann"), true, false);
+    const QString title = window->windowTitle();
+    const auto records = prompts->Records();
+    ASSERT_TRUE(Controller().OpenPilot(QStringLiteral("Bob"), true, false));
+    const QString bobsTitle = window->windowTitle();
+    window.reset();
+    if (wasRoot) (void)::seteuid(0);
+    mode(DataFolder(), 0700);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(title, "Kyt - 'Ann' open for viewing only");
+    EXPECT_EQ(bobsTitle, "Kyt");
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_TRUE(records.back().text.startsWith(QStringLiteral("'Ann' is open for viewing only: the lock file '") +
+                                               lockFile + QStringLiteral("' may not be opened by this user")))
+        << records.back().text.toStdString();
 }
 
 // A folder that is only viewed says so in the window's title while it is open; one that may change does not.

@@ -1196,6 +1196,56 @@ TEST_F(RestoreTest, AdminFilesOfTheSourceAreNeverRestored) {
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("admin.60D")));
 }
 
+// A lock file stays for good once made: a run makes one only for a name it writes. Names no crew member could have,
+// or that the source does not hold, get none, in a backup's archive folder or a restore's data folder, and neither
+// do the names before one another program holds.
+TEST_F(RestoreTest, ARunMakesNoLockFileForANameItDoesNotWrite) {
+    const auto lockFiles = [](const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral(".*.kytlock")}, QDir::Files | QDir::Hidden);
+    };
+    kyttest::WriteAll(Source() + QStringLiteral("Admin.60C"), "someone else's password");
+    const QString tooLong = QStringLiteral("ThisNameIsFarTooLongForACrewMember");
+    struct Case {
+        const char* what;
+        bool restore;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {"a backup of a name without files", false, {"Nobody"}},
+        {"a backup of names no crew member could have", false, {"Bad*Name", "Admin", tooLong}},
+        {"a restore of a name without files", true, {"Nobody"}},
+        {"a restore of names no crew member could have", true, {"Bad*Name", "Admin", tooLong}},
+    };
+    const QStringList dataLocks = lockFiles(DataFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        observer.events.clear();
+        if (c.restore) {
+            RunRestore(source.path(), c.names);
+        } else {
+            Archive archive(observer, disks);
+            archive.DataPath = DataFolder();
+            archive.ArchivePath = destination.path();
+            archive.ArchivePilots(Archive::kytArchive, c.names);
+        }
+        EXPECT_EQ(observer.events, QStringList{"ErrorNoFiles"});
+        EXPECT_EQ(lockFiles(DataFolder()), dataLocks);
+        EXPECT_EQ(lockFiles(Destination()), QStringList());
+    }
+    // Dan, new to the data folder, comes with Ann only once Ann is free: while another program holds her, Dan's lock
+    // file is not made either.
+    PutWholeAnnInSource();
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(Source() + name, Source() + QStringLiteral("Dan") + name.mid(3)));
+    kyttest::CrewLockHolder other(DataFolder(), QStringLiteral("Ann"));
+    ASSERT_TRUE(other.Held());
+    observer.events.clear();
+    RunRestore(source.path(), {"Dan", "Ann"});
+    ASSERT_FALSE(observer.events.isEmpty());
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError 'Ann' is in use")));
+    EXPECT_FALSE(lockFiles(DataFolder()).contains(kytdb::CrewMemberLock::FileName(QStringLiteral("Dan"))));
+}
+
 // A crew office's folder is shared through a group: a restore gives each file it replaces the owner, group and
 // permissions of the file it replaces, as a save does (where the user may: here root), never the restorer's own.
 TEST_F(RestoreTest, ARestoredFileKeepsTheOwnersAndPermissionsOfTheFileItReplaces) {

@@ -402,29 +402,70 @@ TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
     EXPECT_FALSE(Messages().last().contains(QStringLiteral("Restore a damaged crew member")));
 }
 
-// The message of a backup that left out a damaged crew member, or the installation's damaged settings, says how to
-// get each back by the menu's words, and nothing that is not about them.
-TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysHowToGetEachBack) {
+// The message of a backup that left out a damaged crew member, or the installation's damaged settings, names only
+// a copy that is there: an earlier automatic backup that holds the file whole, with how to get it back; without one,
+// the road that works here (of the settings: moved out, and a new password set), never a backup that does not exist.
+TEST_F(AutomaticBackupTest, TheLeftOutMessageNamesOnlyCopiesThatAreThere) {
     const QString restore = QStringLiteral("Archive / Transfer Data > Restore");
-    const QString admin = QStringLiteral("Put 'Admin.60C' back");
+    const QString changePassword = QStringLiteral("File > Change Admin Password");
+    const QString noCopy = QStringLiteral("No backup that Kyt knows of holds a whole copy of 'Ben'.");
     const struct {
         const char* file;
-        QString says;
-        QString saysNot;
-    } cases[] = {{"Ben.60C", restore, admin}, {"Admin.60C", admin, restore}};
+        bool earlierBackup;
+        QStringList says;
+        QStringList saysNot;
+    } cases[] = {
+        {"Ben.60C", false, {noCopy}, {restore, "automatic backup", "Admin.60C"}},
+        {"Ben.60C", true, {"The only whole copy of 'Ben' is in the automatic backup '", restore}, {noCopy}},
+        {"Admin.60C", false, {changePassword}, {restore, "earlier automatic backup", "unpack"}},
+        {"Admin.60C",
+         true,
+         {"The newest whole 'Admin.60C' is in the automatic backup '", "unpack 'Admin.60C'"},
+         {changePassword, restore}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.earlierBackup ? " with an earlier backup" : " alone"));
         QTemporaryDir folder;
+        QTemporaryDir zips;
         data.swap(folder);
         Crew(QStringLiteral("Ann"), "Ann's days");
         Crew(QStringLiteral("Ben"), "Ben's days");
         WriteFile(Data(QStringLiteral("Admin.60C")), WholeSettings("Admin"));
+        if (c.earlierBackup) {
+            SetToday(QDate(2019, 1, 30));
+            RunBackup(false, zips.path());
+        }
+        SetToday(QDate(2019, 1, 31));
         WriteFile(Data(QLatin1String(c.file)), "cut");
-        RunBackup(false, backups.path(), true);
+        RunBackup(false, zips.path(), true);
         const QString told = Messages().back();
-        EXPECT_TRUE(told.contains(c.says)) << told.toStdString();
-        EXPECT_FALSE(told.contains(c.saysNot)) << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("restored from a backup in the archive window")));
+        for (const QString& text : c.says) EXPECT_TRUE(told.contains(text)) << told.toStdString();
+        for (const QString& text : c.saysNot) EXPECT_FALSE(told.contains(text)) << told.toStdString();
+    }
+}
+
+// Beyond the first few, the message says what the rest are: crew members, files, or both.
+TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysWhatTheRestAre) {
+    const struct {
+        int crew;
+        int files;
+        const char* more;
+    } cases[] = {{40, 0, "… and 35 more crew members"},
+                 {6, 0, "… and 1 more crew member"},
+                 {2, 7, "… and 4 more files"},
+                 {7, 3, "… and 5 more files and crew members"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.more);
+        QTemporaryDir folder;
+        data.swap(folder);
+        for (int i = 0; i < c.crew; ++i) WriteFile(Data(QStringLiteral("Crew %1.60D").arg(i)), "days");
+        // A link that leads nowhere under a crew file's name is no plain file: it stays out of the zip, and is named.
+        Crew(QStringLiteral("Ann"), "Ann's days");
+        for (int i = 0; i < c.files; ++i)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent"), Data(QStringLiteral("Ann %1.60L").arg(i))));
+        RunBackup(false, backups.path(), true);
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_TRUE(Messages().back().contains(QString::fromUtf8(c.more))) << Messages().back().toStdString();
     }
 }
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
@@ -244,6 +249,64 @@ TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
                                QStringLiteral("' was left as it is: check the files of 'Ann', and remove that folder "
                                               "once they are right."));
         ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+    }
+}
+
+// An entry named like a working folder that no change can have made is a leftover: a load tells it once, to be moved
+// out, and neither the listing nor a load beside it takes it for a change under way, which the load would wait for.
+TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWaitsOnIt) {
+    const QString restore = QStringLiteral(".kyt-restore-Ann-AbCdEf");
+    const QString admins = QStringLiteral(".kyt-restore-Admin-AbCdEf");
+    const QByteArray whole = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+    const struct {
+        const char* what;
+        QString name;
+        std::function<void(const QString& path)> plant;
+    } cases[] = {
+        {"a plain file", restore, [](const QString& path) { kyttest::WriteAll(path, "a file"); }},
+        {"a link that leads nowhere", restore,
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/folder"), path)); }},
+        {"a folder whose journal does not read", restore,
+         [&](const QString&) { Plant(restore, whole.left(whole.size() / 2)); }},
+        {"a folder of the reserved name", admins,
+         [&](const QString&) {
+             Plant(admins, R"({"crew":"Admin","files":["Admin.60C"],"existed":[],"addedAircraft":[]})");
+         }},
+    };
+    kyttest::WriteAll(Path(QStringLiteral("Admin.60D")), "no crew member's");
+    const auto fastestOpen = [this] {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        QStringList told;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            kytdb::KytDatabase database;
+            database.OpenDatabase(dir.path());
+            fastest = std::min(fastest, timer.elapsed());
+            told = database.InterruptedChangesLeft();
+            database.CloseDatabase();
+        }
+        return std::make_pair(fastest, told);
+    };
+    const qint64 alone = fastestOpen().first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant(Path(c.name));
+        const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
+        EXPECT_FALSE(listing.ChangeUnderWay);
+        EXPECT_TRUE(listing.WorkingFolders.isEmpty());
+        EXPECT_FALSE(kytdb::CrewFolderListing::ChangeUnderWayIn(dir.path()));
+        const auto [beside, told] = fastestOpen();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(c.name)) << told[0].toStdString();
+        // The waits for a change under way alone would take a quarter of a second.
+        EXPECT_LT(beside, alone + 150) << beside << " ms against " << alone << " ms";
+        EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink() || QFileInfo::exists(Path(c.name)));
+        if (QFileInfo(Path(c.name)).isDir() && !QFileInfo(Path(c.name)).isSymLink()) {
+            ASSERT_TRUE(QDir(Path(c.name)).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::remove(Path(c.name)));
+        }
     }
 }
 
