@@ -37,8 +37,11 @@ quint64 CrewReading::Next() {
 }
 
 void CrewReading::RefuseOther(const QString& name) const {
+    if (m_number != 0) RefuseOther(EntryOf(name), name);
+}
+
+void CrewReading::RefuseOther(const PilotTableEntry* entry, const QString& name) const {
     if (m_number == 0) return;
-    const PilotTableEntry* entry = EntryOf(name);
     if (!entry) ErrorDescriptions::RaiseError(KytErrorCode::General, Data::PilotGoneText(name));
     if (entry->Reading != m_number)
         ErrorDescriptions::RaiseError(KytErrorCode::General, CrewViewCheck::ChangedText(entry->Name));

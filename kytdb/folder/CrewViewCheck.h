@@ -32,8 +32,8 @@ QString Refusal(const QString& storedName);
 // one read (another crew member made under the name, or none there), and the hold kept with the entry only where the
 // files are also as read.
 QString RefusalOfOther(const QString& storedName);
-// The same as error 1, after the table is read again (Reread).
-void RefuseChanged(const QString& storedName);
+// The same for the crew member's entry, as error 1, after the table is read again (Reread), which replaces the entry.
+void RefuseChanged(PilotTableEntry& entry);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
 QString Reread();
 
