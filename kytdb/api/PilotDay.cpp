@@ -66,7 +66,11 @@ QString PilotDay::Remarks() const {
 
 void PilotDay::setRemarks(const QString& text) {
     const CrewWriteHold hold = Data::HoldPilotForSave(m_pilotName);
-    Data::SaveDayRemarks(m_pilotName, m_theDate, text);
+    if (hold.Entry()) {
+        Data::SaveDayRemarks(*hold.Entry(), m_theDate, text);
+    } else {
+        Data::SaveDayRemarks(m_pilotName, m_theDate, text);
+    }
 }
 
 std::shared_ptr<PilotDay> NewPilotDay(const QString& pilotName, double date) {

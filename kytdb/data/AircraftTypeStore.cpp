@@ -84,6 +84,11 @@ PilotAircraftTypeRecords& AircraftTypesOf(const QString& pilotName) {
     return GetPilotEntry(PilotPositionOrSubscriptError(pilotName)).AircraftTypes;
 }
 
+// Those of the crew member a save holds; a hold of nobody leaves the name to be looked up, and refused.
+PilotAircraftTypeRecords& AircraftTypesOf(const CrewWriteHold& hold, const QString& pilotName) {
+    return hold.Entry() ? hold.Entry()->AircraftTypes : AircraftTypesOf(pilotName);
+}
+
 int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QString& name) {
     return records.Find(name);
 }
@@ -91,7 +96,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
     const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
-    PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
+    PilotAircraftTypeRecords& records = AircraftTypesOf(hold, type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
     if (position == 0) {
@@ -108,7 +113,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
     const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
-    PilotAircraftTypeRecords& records = AircraftTypesOf(type.PilotName());
+    PilotAircraftTypeRecords& records = AircraftTypesOf(hold, type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
     records.Remove(position);
@@ -201,7 +206,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours, const CrewReading& read) {
     const CrewWriteHold hold = HoldPilotForSave(pilotName, read);
-    const auto settings = GetSetupOptions(pilotName);
+    const auto settings = hold.Settings(pilotName);
     PutBroughtForwardHours(*settings, hours);
     settings->WriteOptions();
 }

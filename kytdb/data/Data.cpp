@@ -994,9 +994,10 @@ namespace {
 
 // The upgrades a load made in memory alone reach the files with the first save under the crew member's lock, which
 // the caller holds: their files are read as they are now and upgraded in writing.
-void WriteUpgradesInMemory(const QString& storedName) {
-    PilotTableEntry& entry = GetPilotEntry(FindPilotIndex(storedName));
+void WriteUpgradesInMemory(PilotTableEntry& entry) {
     if (!entry.UpgradesInMemory) return;
+    // A copy: the reading replaces the entry.
+    const QString storedName = entry.Name;
     SetupOptionsCache::Forget(storedName);
     PilotTableEntry upgraded;
     ReadPilotFilesOnce(storedName, upgraded, true, CrewFileStamps::Of(storedName));
@@ -1004,6 +1005,18 @@ void WriteUpgradesInMemory(const QString& storedName) {
     upgraded.CheckedUnder = entry.CheckedUnder;
     upgraded.Reading = entry.Reading;
     entry = std::move(upgraded);
+}
+
+void RefuseShownBeforeChange(const QString& storedName) {
+    // Their files are read from where a change cut short left them: whatever file a save would write first, the
+    // user learns why none is written.
+    if (CrewShownBeforeChange().Shows(storedName)) {
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      u'\'' + storedName +
+                                          QStringLiteral("' is shown as before a change of their files that is not "
+                                                         "finished yet: this program only views their files until "
+                                                         "another program finishes it."));
+    }
 }
 
 }  // namespace
@@ -1145,36 +1158,23 @@ void RefuseChangedPilot(const QString& name) {
     // the lock): what it takes back is the files as read, which the check then finds; a change it may not end is
     // refused with its own words, not as a change of the view.
     RefuseNameKeptForChange(storedName);
-    if (const int16_t now = FindPilotIndex(storedName); now != 0) CrewViewCheck::RefuseChanged(GetPilotEntry(now).Name);
+    if (PilotTableEntry* const now = FindPilotEntry(storedName)) CrewViewCheck::RefuseChanged(*now);
 }
 
 CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read) {
-    const int16_t index = FindPilotIndex(name);
-    if (index == 0) {
-        read.RefuseOther(name);
+    // The save's one look-up of the crew member: the hold carries their entry on to the stores.
+    PilotTableEntry* const found = FindPilotEntry(name);
+    if (!found) {
+        read.RefuseOther(nullptr, name);
         return {};
     }
+    PilotTableEntry& entry = *found;
     // Held since the files were found as read: nobody else can have changed them, and nothing is asked of the disk.
-    if (CrewViewCheck::HeldSinceChecked(GetPilotEntry(index))) {
-        read.RefuseOther(name);
-        if (GetPilotEntry(index).UpgradesInMemory) WriteUpgradesInMemory(GetPilotEntry(index).Name);
-        return {};
-    }
-    // A copy: a refusal reads the crew table again.
-    const QString storedName = GetPilotEntry(index).Name;
-    // Their files are read from where a change cut short left them: whatever file a save would write first, the
-    // user learns why none is written.
-    if (CrewShownBeforeChange().Shows(storedName)) {
-        ErrorDescriptions::RaiseError(KytErrorCode::General,
-                                      u'\'' + storedName +
-                                          QStringLiteral("' is shown as before a change of their files that is not "
-                                                         "finished yet: this program only views their files until "
-                                                         "another program finishes it."));
-    }
+    if (!CrewViewCheck::HeldSinceChecked(entry)) RefuseShownBeforeChange(entry.Name);
     // Under the lock (this program's own, or one taken for the save), the files under the name are those the table
     // was read from, else the save is refused and the table read again (CrewViewCheck).
-    CrewWriteHold hold = CrewWriteHold::ForSaveOf(storedName, read);
-    WriteUpgradesInMemory(storedName);
+    CrewWriteHold hold = CrewWriteHold::ForSaveOf(entry, read);
+    WriteUpgradesInMemory(entry);
     return hold;
 }
 

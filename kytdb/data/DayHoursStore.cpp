@@ -214,7 +214,7 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 void SavePilotHours(PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
     const CrewWriteHold hold = HoldPilotForSave(pilotName, hours.Reading());
-    DayStore& store = DayStoreOf(pilotName);
+    DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
 
@@ -346,7 +346,7 @@ float GetTotalInstrumentTime(const QString& pilotName, double date) {
 
 void UpgradePart61Data(const QString& pilotName) {
     const CrewWriteHold hold = HoldPilotForSave(pilotName);
-    DayStore& store = DayStoreOf(pilotName);
+    DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
     bool rewritten = false;
     for (int16_t position = 1; position <= store.Count(); ++position) {
         DayRecord record = store.Record(position);

@@ -158,9 +158,9 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
         ErrorDescriptions::RaiseError(KytErrorCode::General, lock->RefusalText());
     }
     // Under the lock, which a rename, a delete or a save in another program takes too.
-    CrewViewCheck::RefuseChanged(pilot.Name);
+    CrewViewCheck::RefuseChanged(pilot);
     // An entry a caller kept across such a change is of the crew member before it.
-    read.RefuseOther(pilot.Name);
+    read.RefuseOther(&pilot, pilot.Name);
     CompleteHeldLogbookChange(pilot);
     return pilot.Logbook;
 }

@@ -38,8 +38,11 @@ quint64 CrewReading::Next() {
 }
 
 void CrewReading::RefuseOther(const QString& name) const {
+    if (m_number != 0) RefuseOther(EntryOf(name), name);
+}
+
+void CrewReading::RefuseOther(const PilotTableEntry* entry, const QString& name) const {
     if (m_number == 0) return;
-    const PilotTableEntry* entry = EntryOf(name);
     // What became of the crew member read, where this program changed them or a refusal found it.
     if (!entry)
         ErrorDescriptions::RaiseError(KytErrorCode::General,

@@ -26,6 +26,8 @@ public:
     // table no longer holds this reading of them, "'<name>' was changed in another program: …", or "'<name>' was
     // renamed or deleted in another program." where it holds nobody of the name.
     void RefuseOther(const QString& name) const;
+    // The same where the caller has found the crew member's entry already (`entry`, or null for none by `name`).
+    void RefuseOther(const PilotTableEntry* entry, const QString& name) const;
 
 private:
     explicit CrewReading(quint64 number) : m_number(number) {}

@@ -28,6 +28,10 @@ void SaveDayRemarks(const QString& pilotName, double date, const QString& text) 
     SaveDayRemark(RemarksOf(pilotName), date, text);
 }
 
+void SaveDayRemarks(PilotTableEntry& entry, double date, const QString& text) {
+    SaveDayRemark(PilotRemarks(entry), date, text);
+}
+
 int16_t FindDayRemarks(const QString& pilotName, double date) {
     return RemarksOf(pilotName).FindFirst(date);
 }

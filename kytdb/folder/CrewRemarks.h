@@ -20,6 +20,8 @@ RemarksSet& PilotRemarks(PilotTableEntry& entry);
 QString GetDayRemarks(const QString& pilotName, double date);
 // Stores the remark as RemarksFile's SaveDayRemark does.
 void SaveDayRemarks(const QString& pilotName, double date, const QString& text);
+// The same for the crew member's entry (a save's hold carries it).
+void SaveDayRemarks(PilotTableEntry& entry, double date, const QString& text);
 // The first position of the date in the crew member's set, 0 when none.
 int16_t FindDayRemarks(const QString& pilotName, double date);
 // Re-reads the day's remark from the file; the whole file when the day is not where the set expects it.

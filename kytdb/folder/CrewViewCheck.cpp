@@ -47,10 +47,7 @@ bool HeldSinceChecked(const PilotTableEntry& entry) {
 namespace {
 
 // The refusal, or the empty text; `sameEnough` tells whether files that are not as read still do.
-QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnough)(const CrewFileStamps&) const) {
-    const int16_t index = Data::FindPilotIndex(storedName);
-    if (index == 0) return {};
-    PilotTableEntry& entry = Data::GetPilotEntry(index);
+QString RefusalUnless(PilotTableEntry& entry, bool (CrewFileStamps::*sameEnough)(const CrewFileStamps&) const) {
     if (HeldSinceChecked(entry)) return {};
     const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
     // The settings object keeps the stamp of the file it read or last wrote: what this program wrote of them is its
@@ -69,6 +66,12 @@ QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnou
                                                              : ChangedText(entry.Name);
 }
 
+// The same by the stored name: the empty text for a name the table does not hold.
+QString RefusalUnless(const QString& storedName, bool (CrewFileStamps::*sameEnough)(const CrewFileStamps&) const) {
+    PilotTableEntry* const entry = Data::FindPilotEntry(storedName);
+    return entry ? RefusalUnless(*entry, sameEnough) : QString();
+}
+
 }  // namespace
 
 QString Refusal(const QString& storedName) {
@@ -79,10 +82,10 @@ QString RefusalOfOther(const QString& storedName) {
     return RefusalUnless(storedName, &CrewFileStamps::SameDayFile);
 }
 
-void RefuseChanged(const QString& storedName) {
-    // A copy: the caller's may be the entry's own name, which the reading replaces.
-    const QString name = storedName;
-    QString text = Refusal(name);
+void RefuseChanged(PilotTableEntry& entry) {
+    // A copy: the reading replaces the entry.
+    const QString name = entry.Name;
+    QString text = RefusalUnless(entry, nullptr);
     if (text.isEmpty()) return;
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(name);
     const QString failure = Reread();

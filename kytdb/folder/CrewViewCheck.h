@@ -32,9 +32,10 @@ QString Refusal(const QString& storedName);
 // one read (another crew member made under the name, or none there), and the hold kept with the entry only where the
 // files are also as read.
 QString RefusalOfOther(const QString& storedName);
-// The same as error 1, after the table is read again (Reread), where their day file is still theirs; else what
-// became of them (CrewWhereabouts::Told: renamed, deleted, the name holding a new crew member).
-void RefuseChanged(const QString& storedName);
+// The same for the crew member's entry, as error 1, after the table is read again (Reread), which replaces the
+// entry, where their day file is still theirs; else what became of them (CrewWhereabouts::Told: renamed, deleted, the
+// name holding a new crew member).
+void RefuseChanged(PilotTableEntry& entry);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
 QString Reread();
 // How many times this thread's table was read again after a refusal: a window whose list was filled before shows it

@@ -4,14 +4,18 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewViewCheck.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/SetupOptionsCache.h"
 
 namespace kytdb {
 
 CrewWriteHold::CrewWriteHold() = default;
 
-CrewWriteHold::CrewWriteHold(const QString& folder, const QString& storedName) {
-    if (CrewMemberLock::HeldHere(folder, storedName)) return;
-    m_lock = std::make_unique<CrewMemberLock>(folder, storedName);
+CrewWriteHold::CrewWriteHold(PilotTableEntry& entry) : m_storedName(entry.Name), m_entry(&entry) {}
+
+void CrewWriteHold::TakeLock() {
+    const QString folder = Data::GetDataDirectory();
+    if (CrewMemberLock::HeldHere(folder, m_storedName)) return;
+    m_lock = std::make_unique<CrewMemberLock>(folder, m_storedName);
     if (m_lock->HeldElsewhere()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, m_lock->RefusalText());
     }
@@ -19,20 +23,33 @@ CrewWriteHold::CrewWriteHold(const QString& folder, const QString& storedName) {
 
 CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name, const CrewReading& read) {
     if (Data::IsReservedPilotName(name)) return {};
-    const int16_t index = Data::FindPilotIndex(name);
-    if (index == 0 || CrewViewCheck::HeldSinceChecked(Data::GetPilotEntry(index))) {
-        read.RefuseOther(name);
+    PilotTableEntry* const entry = Data::FindPilotEntry(name);
+    if (!entry) {
+        read.RefuseOther(nullptr, name);
         return {};
     }
-    // A copy: a refusal reads the table again.
-    const QString storedName = Data::GetPilotEntry(index).Name;
-    CrewWriteHold hold(Data::GetDataDirectory(), storedName);
+    return ForSaveOf(*entry, read);
+}
+
+CrewWriteHold CrewWriteHold::ForSaveOf(PilotTableEntry& entry, const CrewReading& read) {
+    if (CrewViewCheck::HeldSinceChecked(entry)) {
+        read.RefuseOther(&entry, entry.Name);
+        return CrewWriteHold(entry);
+    }
+    if (Data::IsReservedPilotName(entry.Name)) return {};
+    CrewWriteHold hold(entry);
+    hold.TakeLock();
     // Under the lock, which a rename, a delete or a save in another program takes too: a crew member renamed,
     // deleted, made again or changed since the table was read gets nothing of what this program read of them, and
     // an object a caller kept across such a change nothing of the one now there.
-    CrewViewCheck::RefuseChanged(storedName);
-    read.RefuseOther(storedName);
+    CrewViewCheck::RefuseChanged(entry);
+    read.RefuseOther(&entry, hold.m_storedName);
     return hold;
+}
+
+std::shared_ptr<SetupOptionsAll> CrewWriteHold::Settings(const QString& name) const {
+    if (!m_entry || Data::IsReservedPilotName(m_storedName)) return Data::GetSetupOptions(name);
+    return SetupOptionsCache::GetSetupOptions(m_storedName);
 }
 
 CrewWriteHold::~CrewWriteHold() = default;

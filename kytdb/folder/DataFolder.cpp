@@ -356,6 +356,11 @@ PilotTableEntry& GetPilotEntry(int16_t position) {
     return TheState().pilots[static_cast<size_t>(position - 1)];
 }
 
+PilotTableEntry* FindPilotEntry(const QString& name) {
+    const int16_t index = FindPilotIndex(name);
+    return index == 0 ? nullptr : &TheState().pilots[static_cast<size_t>(index - 1)];
+}
+
 QString StoredPilotName(const QString& name) {
     const int16_t index = FindPilotIndex(name);
     if (index == 0) RaisePilotNotFound(name);

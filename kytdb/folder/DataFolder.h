@@ -99,6 +99,8 @@ int16_t GetPilotCount();
 QString GetPilotNameAt(int16_t position);
 // The table entry at a position, for the library's own use; error 2 outside 1 to the count.
 PilotTableEntry& GetPilotEntry(int16_t position);
+// The table entry of a crew member by name (any letter case), or null when absent.
+PilotTableEntry* FindPilotEntry(const QString& name);
 // The stored spelling of a crew member's name; error 5 when the name is not in the table.
 QString StoredPilotName(const QString& name);
 // The path of one of a crew member's files (name as stored plus extension), matching the stored letter case.

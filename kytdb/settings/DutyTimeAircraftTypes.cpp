@@ -43,7 +43,7 @@ void SavePilotAircraftTypeKYT(const QString& pilotName, int16_t slot, PilotAircr
     stored.HoursReferenceDate = type.StartingHoursReferenceDate();
     stored.StartHours = type.StartingHours();
     const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName, type.Reading());
-    const auto settings = GetSetupOptions(pilotName);
+    const auto settings = hold.Settings(pilotName);
     settings->setAircraftType(slot, stored);
     settings->WriteOptions();
 }

@@ -39,7 +39,7 @@ void PilotAircraftTypeSetKYT::setDefaultIndex(int16_t value) {
     const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName, m_reading);
     // The settings object the table holds now: one kept since may have been replaced by an upgrade's reading, and
     // writing it whole would undo what that wrote.
-    m_settings = Data::GetSetupOptions(m_pilotName);
+    m_settings = hold.Settings(m_pilotName);
     m_settings->setAircraftTypeDefaultIndex(value);
     m_settings->WriteOptions();
 }

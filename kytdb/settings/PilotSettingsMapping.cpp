@@ -204,7 +204,7 @@ void SavePilotSettings(const PilotSettings& settings) {
     // A crew member another program renamed or deleted gets no settings file of their own name again.
     // Settings a caller kept across another program's change of the crew member are of files no longer there.
     const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName(), settings.Reading());
-    const auto cached = GetSetupOptions(settings.PilotName());
+    const auto cached = hold.Settings(settings.PilotName());
     SetupOptionsAll working = *cached;
     PutPilotSettings(settings, working);
     // Saved settings are the crew member's own and whole: the installation-wide totals of old must never replace
