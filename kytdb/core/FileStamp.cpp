@@ -44,9 +44,11 @@ FileStamp::TestLook& TestLooks() {
     return look;
 }
 
+// Whether a test put a look in force: a plain flag, so that every stamp pays one test of it.
+bool g_testLook = false;
+
 // What stat tells, from what statx told.
 void FromStatx(const struct statx& from, struct stat& info) {
-    info = {};
     info.st_dev = makedev(from.stx_dev_major, from.stx_dev_minor);
     info.st_ino = from.stx_ino;
     info.st_mode = from.stx_mode;
@@ -65,7 +67,7 @@ void FromStatx(const struct statx& from, struct stat& info) {
 }  // namespace
 
 bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat& info, int64_t& bornNs) {
-    struct statx found {};
+    struct statx found;
     const int flags = (path.isEmpty() ? AT_EMPTY_PATH : 0) | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
     const QByteArray name = QFile::encodeName(path);
     if (::statx(path.isEmpty() ? fd : AT_FDCWD, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &found) != 0)
@@ -76,15 +78,20 @@ bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat&
 }
 
 FileStamp FileStamp::Of(const QString& path) {
-    const int64_t taken = NowNs();
-    struct stat info {};
-    int64_t born = kNoBirth;
-    if (!Look(-1, path, true, info, born)) {
-        FileStamp stamp;
-        stamp.m_takenNs = taken;
+    FileStamp stamp;
+    stamp.m_takenNs = NowNs();
+    struct statx info;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         return stamp;
-    }
-    return OfOpened(info, taken, born);
+    stamp.m_present = true;
+    stamp.m_device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    stamp.m_inode = info.stx_ino;
+    stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
+    stamp.m_size = static_cast<int64_t>(info.stx_size);
+    stamp.m_modifiedNs = Nanoseconds(info.stx_mtime);
+    stamp.m_changedNs = Nanoseconds(info.stx_ctime);
+    stamp.AsTestLooks();
+    return stamp;
 }
 
 int64_t FileStamp::Now() {
@@ -126,16 +133,17 @@ FileStamp FileStamp::OfFresh(const QString& path) {
 }
 
 void FileStamp::SetTestLook(TestLook look) {
+    g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode;
     TestLooks() = std::move(look);
 }
 
 void FileStamp::AsTestLooks() {
+    if (!g_testLook) return;
     const TestLook& look = TestLooks();
     if (look.tickNs > 0) {
         const auto tick = [&](int64_t ns) { return ns - ns % look.tickNs; };
         m_modifiedNs = tick(m_modifiedNs);
         m_changedNs = tick(m_changedNs);
-        if (m_bornNs != kNoBirth) m_bornNs = tick(m_bornNs);
     }
     if (look.noBirth) m_bornNs = kNoBirth;
     m_modifiedNs -= look.agedNs;

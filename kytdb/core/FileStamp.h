@@ -67,7 +67,8 @@ public:
 
     // For tests: what every stamp made from now on is made from, as a file system of another kind would give it.
     struct TestLook {
-        // File times kept in ticks of this length (whole seconds, the kernel's coarse clock), 0 as given.
+        // Times of last write and change kept in ticks of this length (whole seconds, the kernel's coarse clock), 0
+        // as given.
         int64_t tickNs = 0;
         // No birth time given.
         bool noBirth = false;

@@ -52,6 +52,8 @@ public:
         Digests& operator=(const Digests&) = delete;
         // The digest of the file read whole whose stamp at its open was this one, or none.
         std::optional<quint64> Of(const FileStamp& stamp) const;
+        // Whether any file was digested.
+        bool Any() const { return !m_read.empty(); }
 
     private:
         friend class ReadOnlyFile;

@@ -505,9 +505,11 @@ void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
 // The stamps a reading was checked against, with the digests of what it read where a stamp could hide a change: of
 // the files the reading digested, and of the settings file, whose object may stand for it from an earlier reading.
 CrewFileStamps DigestedStamps(const QString& name, const CrewFileStamps& before, const ReadOnlyFile::Digests& read) {
+    const auto settings = SetupOptionsCache::Cached(name);
+    // Files read settled need none: the stamps alone, as most loads find every file.
+    if (!read.Any() && (!settings || !settings->StoodForDigest())) return before;
     CrewFileStamps stamps = before.WithDigests(read);
     const QString settingsFile = SetupOptionsAll::ConfigExtension();
-    const auto settings = SetupOptionsCache::Cached(name);
     if (!stamps.DigestOf(settingsFile) && settings && settings->StoodFor().Matches(before.OfExtension(settingsFile)))
         stamps = stamps.With(settingsFile, before.OfExtension(settingsFile), settings->StoodForDigest());
     return stamps;

@@ -24,9 +24,15 @@ QString PathOf(const QString& storedName, const QString& extension, FileStamp* s
 }
 
 FileStamp StampOf(const QString& storedName, const QString& extension) {
-    FileStamp stamp;
-    PathOf(storedName, extension, &stamp);
-    return stamp;
+    const FileStamp stamp = FileStamp::Of(Data::ReadPathOf(Data::PilotFileStem(storedName) + extension));
+    if (!stamp.IsEmpty()) return stamp;
+    return FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, extension)));
+}
+
+// The extensions of FileTypes, made once: a look for one is made for every crew member a load reads.
+const std::shared_ptr<FileTypes>& Types() {
+    static const std::shared_ptr<FileTypes> types = NewFileTypes();
+    return types;
 }
 
 }  // namespace
@@ -78,7 +84,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
 }
 
 std::optional<size_t> CrewFileStamps::IndexOf(const QString& extension) const {
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= m_stamps.size(); ++i) {
         if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0) return static_cast<size_t>(i - 1);
     }
