@@ -580,7 +580,7 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
                 std::optional<ReadOnlyFile::Digests> digests;
                 if (hold == 0) digests.emplace(digestAll);
                 ReadPilotFilesOnce(name, entry, false, before);
-                if (digests) entry.Stamps = DigestedStamps(name, before, *digests);
+                if (digests) entry.Stamps = DigestedStamps(name, before, *digests).WithDigestsRead(name, digestAll);
             }
         } catch (const KytError&) {
             failure = std::current_exception();

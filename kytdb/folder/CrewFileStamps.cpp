@@ -119,6 +119,18 @@ CrewFileStamps CrewFileStamps::WithDigests(const ReadOnlyFile::Digests& digests)
     return digested;
 }
 
+CrewFileStamps CrewFileStamps::WithDigestsRead(const QString& storedName, bool all) const {
+    CrewFileStamps digested = *this;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const FileStamp& stamp = m_stamps[i];
+        if (stamp.IsEmpty() || digested.m_digests[i] || (!all && stamp.Settled())) continue;
+        FileStamp opened;
+        const auto digest = FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(i + 1))), &opened);
+        if (digest && opened.Matches(stamp)) digested.m_digests[i] = digest;
+    }
+    return digested;
+}
+
 bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
     for (size_t i = 0; i < m_stamps.size(); ++i) {

@@ -55,6 +55,9 @@ public:
                         std::optional<quint64> digest = std::nullopt) const;
     // The same stamps with the digests of the files the reading digested (those whose stamp at the open matched).
     CrewFileStamps WithDigests(const ReadOnlyFile::Digests& digests) const;
+    // The same with the digest of each file still without one (read by a reader of its own), read now where its stamp
+    // is unchanged: of every file with `all`, else of those whose stamp had not settled.
+    CrewFileStamps WithDigestsRead(const QString& storedName, bool all) const;
 
     // The stamp of the file of that extension (of FileTypes); an empty stamp for another, or for a set never taken.
     FileStamp OfExtension(const QString& extension) const;
