@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cerrno>
 
+#include "kytdb/core/FileStamp.h"
 
 namespace kytdb::EntryKind {
 namespace {
@@ -49,12 +50,13 @@ QString NotOwnFile(const QString& path) {
 namespace {
 
 // OpenRegular, with what the open's fstat found in `info`.
-int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info) {
+int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info, int64_t* bornNs = nullptr) {
     // Without O_NONBLOCK the opening of a FIFO waits for its other end, and that of a device may wait too.
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           static_cast<mode_t>(mode));
     if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool looked = bornNs ? FileStamp::Look(fd, QString(), true, info, *bornNs) : ::fstat(fd, &info) == 0;
+    if (!looked || !S_ISREG(info.st_mode)) {
         const int failure = S_ISREG(info.st_mode) ? errno : ENXIO;
         ::close(fd);
         errno = failure;
@@ -85,6 +87,10 @@ int OpenRegular(const QString& path, int flags, unsigned mode) {
 
 int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode) {
     return OpenRegularLooked(path, flags, mode, info);
+}
+
+int OpenRegular(const QString& path, int flags, struct stat& info, int64_t* bornNs) {
+    return OpenRegularLooked(path, flags, 0666, info, bornNs);
 }
 
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {

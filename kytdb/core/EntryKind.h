@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class QFile;
 struct stat;
@@ -25,6 +26,8 @@ QString NotOwnFile(const QString& path);
 int OpenRegular(const QString& path, int flags, unsigned mode = 0666);
 // The same, with what the open's own look (fstat) found in `info`, so that the caller needs no other look.
 int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode = 0666);
+// The same, with the file's birth time where the file system gives one (FileStamp::Look).
+int OpenRegular(const QString& path, int flags, struct stat& info, int64_t* bornNs);
 
 // Opens the QFile (not yet open) on the path for reading as OpenRegular does; false, with errno telling why.
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered = false);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct stat;
 
@@ -12,41 +13,80 @@ namespace kytdb {
 // equals it, no one else has changed the file and the copy may stand for it.
 class FileStamp {
 public:
+    // No birth time given: the file system keeps none, or did not tell it.
+    static constexpr int64_t kNoBirth = INT64_MIN;
+
     // The stamp of the file now; an empty stamp when it cannot be read.
     static FileStamp Of(const QString& path);
     // The same, where a network share is asked afresh: a look by path (Of) may be answered from what this computer
     // remembers of a shared folder for half a minute, which a listing never is. Its stamps match only each other's.
     static FileStamp OfFresh(const QString& path);
-    // The stamp of a file opened just now, from what the open's fstat told (taken: the clock read before the open),
-    // so that a file read has its stamp without another look by path.
-    static FileStamp OfOpened(const struct stat& info, int64_t takenNs);
+    // The stamp of a file opened just now, from what the open's look told (taken: the clock read before the open;
+    // born: the file's birth time, as Look gives it), so that a file read has its stamp without another look by path.
+    static FileStamp OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs = kNoBirth);
     // The clock as a stamp reads it, for OfOpened.
     static int64_t Now();
+    // One look of the system's at a name (`followLinks` or not) or, with an empty path, at the open descriptor
+    // `fd`: what stat would tell, and the file's birth time where the file system gives it (else kNoBirth). False,
+    // with errno telling why, where the look failed.
+    static bool Look(int fd, const QString& path, bool followLinks, struct stat& info, int64_t& bornNs);
 
     bool IsEmpty() const { return !m_present; }
     // The file's length in bytes when stamped (0 for an empty stamp).
     int64_t Size() const { return m_size; }
+    // Whether the file system told the file's birth time: without it a number handed out again to a new file cannot
+    // be told from the old one.
+    bool HasBirth() const { return m_bornNs != kNoBirth; }
     // Empty stamps are never equal, so a copy whose stamp was lost is read again.
     bool Matches(const FileStamp& other) const;
-    // Whether both stamps are of one file (device and number), whatever was done to it since.
+    // Whether both stamps are of one file (device, number and birth time), whatever was done to it since. Without
+    // a birth time on both, a number the file system handed out again could pass for the old file: false then, and
+    // only the contents can tell.
     bool SameFile(const FileStamp& other) const;
+    // Whether both could be of one file (device and number, and birth time where both have one).
+    bool MaybeSameFile(const FileStamp& other) const;
     // Whether both are of one file with the same contents as far as its length and the time its contents last
     // changed tell: what a change of its mode, owner or names alone leaves (those move the change time) matches.
+    // Only a settled stamp that still matches, its change time too, proves the contents (Proves).
     bool SameContents(const FileStamp& other) const;
     // Whether the file's last change lay far enough before the stamp was taken that any later change must show
     // in its times. The system keeps a file's times in ticks of its clock (and some file systems in seconds), so
     // a change made just after the stamp, within the tick of the change before it, could leave every part of
     // the stamp as it was: only a settled stamp that still matches proves the file unchanged.
     bool Settled() const;
-    // Which file this is and what it holds, as a text a journal can keep: its device and number, its length and the
-    // time its contents last changed. A move inside the file system keeps every part; a write, or another file put
-    // under the name, changes one. Empty for an empty stamp.
+    // Whether this stamp proves that the file stamped later holds what it held then, without a look at its bytes:
+    // settled, of the same file (birth time given), and every part as it was, the change time too (which nobody
+    // sets: a rewrite whose times were put back, a file copied over with its times, moves it).
+    bool Proves(const FileStamp& later) const;
+    // Which file this is and what it holds, as a text a journal can keep: its device, number and birth time, its
+    // length and the time its contents last changed. A move inside the file system keeps every part; a write, or
+    // another file put under the name, changes one. Empty for an empty stamp.
     QString Identity() const;
+    // Whether a text Identity gave (or an earlier version's, without the birth time) is this stamp's.
+    bool HasIdentity(const QString& noted) const;
+
+    // For tests: what every stamp made from now on is made from, as a file system of another kind would give it.
+    struct TestLook {
+        // Times of last write and change kept in ticks of this length (whole seconds, the kernel's coarse clock), 0
+        // as given.
+        int64_t tickNs = 0;
+        // No birth time given.
+        bool noBirth = false;
+        // Every file time this much earlier than given, so that files just written look settled.
+        int64_t agedNs = 0;
+        // The number each file is given in place of its own, as a file system that hands numbers out again would.
+        std::function<uint64_t(uint64_t inode)> inode;
+    };
+    static void SetTestLook(TestLook look);
 
 private:
+    // The test look put on a stamp just made.
+    void AsTestLooks();
+
     bool m_present = false;
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
+    int64_t m_bornNs = kNoBirth;
     int64_t m_size = 0;
     int64_t m_modifiedNs = 0;
     int64_t m_changedNs = 0;

@@ -8,13 +8,35 @@
 #include "kytdb/core/EntryKind.h"
 
 namespace kytdb {
+namespace {
+
+thread_local ReadOnlyFile::Digests* t_digests = nullptr;
+
+}  // namespace
+
+ReadOnlyFile::Digests::Digests(bool all) : m_all(all), m_outer(t_digests) {
+    t_digests = this;
+}
+
+ReadOnlyFile::Digests::~Digests() {
+    t_digests = m_outer;
+}
+
+std::optional<quint64> ReadOnlyFile::Digests::Of(const FileStamp& stamp) const {
+    for (const auto& [read, digest] : m_read) {
+        if (read.Matches(stamp)) return digest;
+    }
+    return std::nullopt;
+}
 
 ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_takenNs(FileStamp::Now()) {
-    m_fd = EntryKind::OpenRegular(path, O_RDONLY | (ownName ? O_NOFOLLOW : 0), m_info);
+    m_fd = EntryKind::OpenRegular(path, O_RDONLY | (ownName ? O_NOFOLLOW : 0), m_info, &m_bornNs);
     if (m_fd < 0) {
         m_failure = errno;
         m_info = {};
+        return;
     }
+    if (t_digests && (t_digests->m_all || !Stamp().Settled())) m_digests = t_digests;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -22,7 +44,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 FileStamp ReadOnlyFile::Stamp() const {
-    return IsOpen() ? FileStamp::OfOpened(m_info, m_takenNs) : FileStamp();
+    return IsOpen() ? FileStamp::OfOpened(m_info, m_takenNs, m_bornNs) : FileStamp();
 }
 
 qint64 ReadOnlyFile::ReadUpTo(char* into, qint64 size) {
@@ -33,6 +55,14 @@ qint64 ReadOnlyFile::ReadUpTo(char* into, qint64 size) {
         if (n < 0) return -1;
         if (n == 0) break;
         done += n;
+    }
+    if (m_digests) {
+        m_digest.Add(into, done);
+        // The end is read: what was read is the file's whole contents.
+        if (done < size && m_digests == t_digests) {
+            m_digests->m_read.emplace_back(Stamp(), m_digest.Value());
+            m_digests = nullptr;
+        }
     }
     return done;
 }

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
 
 namespace kytdb {
@@ -38,11 +41,36 @@ public:
     // The whole file: its length at the open, and what it grew by while it was read; false on an error (errno).
     bool ReadAll(QByteArray& into);
 
+    // While one lasts, the files this thread reads whole have their bytes digested as they are read (FileDigest):
+    // those whose stamp at the open was not settled, or every one (`all`). A copy in memory so keeps what proves
+    // it was read from a file whose stamp could hide a change, without a second read of the file.
+    class Digests {
+    public:
+        explicit Digests(bool all = false);
+        ~Digests();
+        Digests(const Digests&) = delete;
+        Digests& operator=(const Digests&) = delete;
+        // The digest of the file read whole whose stamp at its open was this one, or none.
+        std::optional<quint64> Of(const FileStamp& stamp) const;
+        // Whether any file was digested.
+        bool Any() const { return !m_read.empty(); }
+
+    private:
+        friend class ReadOnlyFile;
+        bool m_all;
+        Digests* m_outer;
+        std::vector<std::pair<FileStamp, quint64>> m_read;
+    };
+
 private:
     int m_fd = -1;
     int m_failure = 0;
     struct stat m_info {};
     int64_t m_takenNs = 0;
+    int64_t m_bornNs = FileStamp::kNoBirth;
+    // Where the thread's reads are digested and this file's are: its digest so far, noted once the end is read.
+    Digests* m_digests = nullptr;
+    FileDigest m_digest;
 };
 
 }  // namespace kytdb

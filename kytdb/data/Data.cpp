@@ -18,6 +18,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/AircraftStore.h"
@@ -498,8 +499,21 @@ QHash<QString, quint64>& LookedUnderHold() {
 // object that was not is forgotten, so that the reading reads the file as it is now.
 void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
     const auto cached = SetupOptionsCache::Cached(name);
-    if (cached && !cached->StandsFor(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
+    if (cached && !cached->HoldsWhatStoodFor(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
         SetupOptionsCache::Forget(name);
+}
+
+// The stamps a reading was checked against, with the digests of what it read where a stamp could hide a change: of
+// the files the reading digested, and of the settings file, whose object may stand for it from an earlier reading.
+CrewFileStamps DigestedStamps(const QString& name, const CrewFileStamps& before, const ReadOnlyFile::Digests& read) {
+    const auto settings = SetupOptionsCache::Cached(name);
+    // Files read settled need none: the stamps alone, as most loads find every file.
+    if (!read.Any() && (!settings || !settings->StoodForDigest())) return before;
+    CrewFileStamps stamps = before.WithDigests(read);
+    const QString settingsFile = SetupOptionsAll::ConfigExtension();
+    if (!stamps.DigestOf(settingsFile) && settings && settings->StoodFor().Matches(before.OfExtension(settingsFile)))
+        stamps = stamps.With(settingsFile, before.OfExtension(settingsFile), settings->StoodForDigest());
+    return stamps;
 }
 
 // How often a load beside another program's change reads the folder again, after a wait that doubles from 1 ms.
@@ -536,7 +550,9 @@ bool ChangedElsewhereNow(const QString& name) {
     return ChangeElsewhere::UnderWay(GetDataDirectory(), name);
 }
 
-std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry) {
+// `digestAll`: every file read is digested (FileDigest), not only those whose stamp could hide a change, so that a
+// reading again can be told to have read what the one before did (CrewViewCheck::KeepReading).
+std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry, bool digestAll = false) {
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
     // Under this program's own hold of their lock no other program changes them: one reading is of one moment, and
@@ -560,7 +576,13 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         try {
             if (reading > 1) SetupOptionsCache::Forget(name);
             ForgetSettingsNotOf(name, before);
-            if (!damaged) ReadPilotFilesOnce(name, entry, false, before);
+            if (!damaged) {
+                // Under this program's own hold no digest is needed until it ends (CrewViewCheck takes them then).
+                std::optional<ReadOnlyFile::Digests> digests;
+                if (hold == 0) digests.emplace(digestAll);
+                ReadPilotFilesOnce(name, entry, false, before);
+                if (digests) entry.Stamps = DigestedStamps(name, before, *digests).WithDigestsRead(name, digestAll);
+            }
         } catch (const KytError&) {
             failure = std::current_exception();
         }
@@ -619,7 +641,7 @@ bool ShownAsBeforeChange(const QString& name, const PilotTableEntry& fresh, std:
 void RereadListedPilot(const QString& name, PilotTableEntry& entry) {
     auto settings = SetupOptionsCache::Cached(name);
     PilotTableEntry fresh;
-    if (auto damaged = ReadSettledPilot(name, fresh)) DamagedPilots().push_back(std::move(*damaged));
+    if (auto damaged = ReadSettledPilot(name, fresh, true)) DamagedPilots().push_back(std::move(*damaged));
     if (ShownAsBeforeChange(name, fresh, std::move(settings))) return;
     entry = std::move(fresh);
 }
@@ -901,10 +923,11 @@ namespace {
 
 // ReadSettledPilot of one crew member: being changed by another program, they are read again after short waits, a
 // few at most (ChangeElsewhere::ReadAfter).
-std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry) {
+std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry,
+                                                        bool digestAll = false) {
     std::optional<DamagedCrewMember> damaged;
     ChangeElsewhere::ReadAfter(GetDataDirectory(), name, [&] {
-        damaged = ReadSettledPilot(name, entry);
+        damaged = ReadSettledPilot(name, entry, digestAll);
         return damaged || !entry.Name.isEmpty();
     });
     return damaged;
@@ -951,7 +974,7 @@ void RefreshPilotEntry(PilotTableEntry& entry, const std::function<void()>& befo
     const CrewViewCheck::KeptReading kept = CrewViewCheck::ReadingToKeep(entry);
     auto settings = SetupOptionsCache::Cached(entry.Name);
     PilotTableEntry fresh;
-    const std::optional<DamagedCrewMember> damaged = ReadPilotBesideChanges(entry.Name, fresh);
+    const std::optional<DamagedCrewMember> damaged = ReadPilotBesideChanges(entry.Name, fresh, true);
     if (!damaged && ShownAsBeforeChange(entry.Name, fresh, std::move(settings))) return;
     RefuseUnread(entry.Name, damaged, fresh);
     CrewViewCheck::KeepReading(kept, fresh);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
@@ -521,9 +522,23 @@ QString ChangeJournal::LoadIdentities(const QJsonObject& journal) {
     return {};
 }
 
+namespace {
+
+// Which file stands at the path, as a journal notes it (FileStamp::Identity): where the file system gives no birth
+// time, a number handed out again to a new file would pass for the noted one, so the digest of its bytes goes with
+// it. Empty where nothing is there.
+QString NotedIdentity(const QString& path) {
+    const FileStamp stamp = FileStamp::Of(path);
+    if (stamp.IsEmpty() || stamp.HasBirth()) return stamp.Identity();
+    const std::optional<quint64> digest = FileDigest::OfFile(path);
+    return digest ? stamp.Identity() + u':' + QString::number(*digest) : QString();
+}
+
+}  // namespace
+
 void ChangeJournal::NoteIdentities(const QStringList& paths) {
     for (const QString& path : paths) {
-        const QString identity = FileStamp::Of(path).Identity();
+        const QString identity = NotedIdentity(path);
         if (!identity.isEmpty()) m_identities.insert(QFileInfo(path).fileName(), identity);
     }
     m_identitiesNoted = true;
@@ -540,7 +555,10 @@ bool ChangeJournal::StillNoted(const QString& name, const QString& notedName) co
 bool ChangeJournal::IsNotedFile(const QString& path, const QString& notedName) const {
     if (!m_identitiesNoted) return true;
     const QString noted = m_identities.value(notedName);
-    return !noted.isEmpty() && FileStamp::Of(path).Identity() == noted;
+    if (noted.isEmpty()) return false;
+    // An earlier version's identity, without the birth time, is compared as that version did.
+    if (noted.count(u':') == 3) return FileStamp::Of(path).HasIdentity(noted);
+    return NotedIdentity(path) == noted;
 }
 
 QString ChangeJournal::SetAsideFolderName() {

@@ -2,18 +2,37 @@
 
 #include <utility>
 
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
 namespace kytdb {
 namespace {
 
-// The stamp of the crew member's file of that extension: one look at the name under the stored spelling, as the
-// files are after every load; the folder is listed for another spelling only when nothing is there.
+// The path of the crew member's file of that extension: the stored spelling, as the files are after every load; the
+// folder is listed for another spelling only when nothing is there.
+QString PathOf(const QString& storedName, const QString& extension, FileStamp* stamp = nullptr) {
+    const QString stored = Data::ReadPathOf(Data::PilotFileStem(storedName) + extension);
+    FileStamp found = FileStamp::Of(stored);
+    if (found.IsEmpty()) {
+        const QString other = Data::ReadPathOf(Data::PilotFilePath(storedName, extension));
+        if (stamp) *stamp = FileStamp::Of(other);
+        return other;
+    }
+    if (stamp) *stamp = found;
+    return stored;
+}
+
 FileStamp StampOf(const QString& storedName, const QString& extension) {
     const FileStamp stamp = FileStamp::Of(Data::ReadPathOf(Data::PilotFileStem(storedName) + extension));
     if (!stamp.IsEmpty()) return stamp;
     return FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, extension)));
+}
+
+// The extensions of FileTypes, made once: a look for one is made for every crew member a load reads.
+const std::shared_ptr<FileTypes>& Types() {
+    static const std::shared_ptr<FileTypes> types = NewFileTypes();
+    return types;
 }
 
 }  // namespace
@@ -24,12 +43,29 @@ CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
+    stamps.m_digests.resize(stamps.m_stamps.size());
+    return stamps;
+}
+
+CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {
+    CrewFileStamps stamps;
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        FileStamp stamp;
+        const QString path = PathOf(storedName, fileTypes->Item(i), &stamp);
+        std::optional<quint64> digest;
+        // The stamp of the open that read the bytes goes with their digest.
+        if (!stamp.IsEmpty() && !stamp.Settled()) digest = FileDigest::OfFile(path, &stamp);
+        stamps.m_stamps.push_back(stamp);
+        stamps.m_digests.push_back(digest);
+    }
     return stamps;
 }
 
 CrewFileStamps CrewFileStamps::Taken(std::vector<FileStamp> stamps) {
     CrewFileStamps taken;
     taken.m_stamps = std::move(stamps);
+    taken.m_digests.resize(taken.m_stamps.size());
     return taken;
 }
 
@@ -38,56 +74,128 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
     if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
     // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
     for (const FileStamp& stamp : m_stamps) {
-        if (!stamp.Settled()) return false;
+        if (!stamp.Settled() || !stamp.HasBirth()) return false;
     }
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const FileStamp now = StampOf(storedName, fileTypes->Item(i));
-        if (!m_stamps[static_cast<size_t>(i - 1)].Matches(now)) return false;
+        if (!m_stamps[static_cast<size_t>(i - 1)].Proves(now)) return false;
     }
     return true;
 }
 
-FileStamp CrewFileStamps::OfExtension(const QString& extension) const {
-    const auto fileTypes = NewFileTypes();
+std::optional<size_t> CrewFileStamps::IndexOf(const QString& extension) const {
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= m_stamps.size(); ++i) {
-        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0)
-            return m_stamps[static_cast<size_t>(i - 1)];
+        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0) return static_cast<size_t>(i - 1);
     }
-    return {};
+    return std::nullopt;
 }
 
-CrewFileStamps CrewFileStamps::With(const QString& extension, const FileStamp& stamp) const {
+FileStamp CrewFileStamps::OfExtension(const QString& extension) const {
+    const auto index = IndexOf(extension);
+    return index ? m_stamps[*index] : FileStamp();
+}
+
+std::optional<quint64> CrewFileStamps::DigestOf(const QString& extension) const {
+    const auto index = IndexOf(extension);
+    return index ? m_digests[*index] : std::nullopt;
+}
+
+CrewFileStamps CrewFileStamps::With(const QString& extension, const FileStamp& stamp,
+                                    std::optional<quint64> digest) const {
     CrewFileStamps changed = *this;
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= changed.m_stamps.size(); ++i) {
-        if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0)
-            changed.m_stamps[static_cast<size_t>(i - 1)] = stamp;
+    if (const auto index = IndexOf(extension)) {
+        changed.m_stamps[*index] = stamp;
+        changed.m_digests[*index] = digest;
     }
     return changed;
 }
 
+CrewFileStamps CrewFileStamps::WithDigests(const ReadOnlyFile::Digests& digests) const {
+    CrewFileStamps digested = *this;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        if (!m_stamps[i].IsEmpty() && !digested.m_digests[i]) digested.m_digests[i] = digests.Of(m_stamps[i]);
+    }
+    return digested;
+}
+
+CrewFileStamps CrewFileStamps::WithDigestsRead(const QString& storedName, bool all) const {
+    CrewFileStamps digested = *this;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const FileStamp& stamp = m_stamps[i];
+        if (stamp.IsEmpty() || digested.m_digests[i] || (!all && stamp.Settled())) continue;
+        FileStamp opened;
+        const auto digest = FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(i + 1))), &opened);
+        if (digest && opened.Matches(stamp)) digested.m_digests[i] = digest;
+    }
+    return digested;
+}
+
 bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
-    return EachFile(later, &FileStamp::Matches);
-}
-
-bool CrewFileStamps::SameContents(const CrewFileStamps& later) const {
-    return EachFile(later, &FileStamp::SameContents);
-}
-
-bool CrewFileStamps::EachFile(const CrewFileStamps& later, bool (FileStamp::*same)(const FileStamp&) const) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         const FileStamp& before = m_stamps[i];
         const FileStamp& after = later.m_stamps[i];
         if (before.IsEmpty() != after.IsEmpty()) return false;
-        if (!before.IsEmpty() && !(before.*same)(after)) return false;
+        if (!before.IsEmpty() && !before.Matches(after)) return false;
     }
     return true;
 }
 
-bool CrewFileStamps::SameDayFile(const CrewFileStamps& later) const {
+CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, const CrewFileStamps& now,
+                                                 size_t index) const {
+    const FileStamp& read = m_stamps[index];
+    const FileStamp& later = now.m_stamps[index];
+    if (read.IsEmpty() || later.IsEmpty()) return read.IsEmpty() == later.IsEmpty() ? Proof::Same : Proof::Differs;
+    // Another file (its birth time tells where its number was handed out again), another length or a later write.
+    if (!read.SameContents(later)) return Proof::Differs;
+    if (read.Proves(later)) return Proof::Same;
+    const std::optional<quint64> digest = m_digests[index];
+    if (!digest) return Proof::Unknown;
+    FileStamp opened;
+    const std::optional<quint64> bytes =
+        FileDigest::OfFile(PathOf(storedName, NewFileTypes()->Item(static_cast<int16_t>(index + 1))), &opened);
+    return bytes && *bytes == *digest && opened.Matches(later) ? Proof::Same : Proof::Differs;
+}
+
+CrewFileStamps::Proof CrewFileStamps::Contents(const QString& storedName, const CrewFileStamps& now) const {
+    if (m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
+    Proof proof = Proof::Same;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const Proof file = ContentsAt(storedName, now, i);
+        if (file == Proof::Differs) return file;
+        if (file == Proof::Unknown) proof = file;
+    }
+    return proof;
+}
+
+CrewFileStamps::Proof CrewFileStamps::ContentsOf(const QString& storedName, const CrewFileStamps& now,
+                                                 const QString& extension) const {
+    const auto index = IndexOf(extension);
+    if (!index || m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
+    return ContentsAt(storedName, now, *index);
+}
+
+bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
+    if (m_stamps.size() != later.m_stamps.size()) return false;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const FileStamp& before = m_stamps[i];
+        const FileStamp& after = later.m_stamps[i];
+        if (before.IsEmpty() || after.IsEmpty()) {
+            if (before.IsEmpty() != after.IsEmpty()) return false;
+            continue;
+        }
+        if (!before.SameContents(after)) return false;
+        if (before.Proves(after)) continue;
+        if (!m_digests[i] || m_digests[i] != later.m_digests[i]) return false;
+    }
+    return true;
+}
+
+bool CrewFileStamps::SameDayFile(const QString& storedName, const CrewFileStamps& later) const {
     const QString day = QStringLiteral(".60D");
-    return OfExtension(day).SameFile(later.OfExtension(day));
+    if (OfExtension(day).SameFile(later.OfExtension(day))) return true;
+    return OfExtension(day).MaybeSameFile(later.OfExtension(day)) && ContentsOf(storedName, later, day) == Proof::Same;
 }
 
 }  // namespace kytdb

@@ -24,7 +24,8 @@ bool HeldSinceChecked(const PilotTableEntry& entry);
 // Under the crew member's lock, which the caller holds (or where none can be had, which refuses every write anyway):
 // why nothing of what this program read of them may be written, or the empty text. Where the files under the stored
 // name are not those their entry of the table was read from, with the contents it was read from
-// (CrewFileStamps::SameContents): PilotGoneText where their day file is gone, else ChangedText. Where they are, the
+// (CrewFileStamps::Contents: a settled stamp that still matches, else the digest of the bytes read, else the bytes
+// against what the entry holds): PilotGoneText where their day file is gone, else ChangedText. Where they are, the
 // hold is kept with the entry. The empty text for a name the table does not hold.
 QString Refusal(const QString& storedName);
 // The same for a change that reads what it writes from the files under the lock and takes nothing of the view but
@@ -54,7 +55,7 @@ KeptReading ReadingToKeep(const PilotTableEntry& entry);
 // After: the entry read again is the same reading of the crew member, and what a caller kept of them stays theirs,
 // where it was read under that same hold (only this program's own saves changed their files meanwhile) or from the
 // very files with the contents the entry was read from (a reading again of files written a moment ago, whose stamps
-// could not yet be trusted to tell a change). The check at the lock compares the same (CrewFileStamps::SameContents).
+// could not yet be trusted to tell a change, whose digests tell: CrewFileStamps::SameReading).
 void KeepReading(const KeptReading& kept, PilotTableEntry& reread);
 
 // How the table is read again after a refusal; gives the reason where it could not be. One for the library.

@@ -64,19 +64,21 @@ struct FileLook {
     bool exists = false;
     struct stat info {};
     int64_t takenNs = 0;
+    int64_t bornNs = FileStamp::kNoBirth;
 };
 
 FileLook LookAt(const QString& path) {
     FileLook look{path};
     look.takenNs = FileStamp::Now();
-    look.exists = ::lstat(QFile::encodeName(path).constData(), &look.info) == 0;
+    look.exists = FileStamp::Look(-1, path, false, look.info, look.bornNs);
     return look;
 }
 
 // The file's stamp as the look found it: a file that is no link is the file a look that follows links finds.
 FileStamp StampOf(const FileLook& look) {
     if (!look.exists) return FileStamp();
-    return S_ISLNK(look.info.st_mode) ? FileStamp::Of(look.path) : FileStamp::OfOpened(look.info, look.takenNs);
+    return S_ISLNK(look.info.st_mode) ? FileStamp::Of(look.path)
+                                      : FileStamp::OfOpened(look.info, look.takenNs, look.bornNs);
 }
 
 // Why the crew file looked at cannot be read as theirs; `inTheWay` tells whether what stands there is no file of

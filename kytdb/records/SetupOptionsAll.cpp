@@ -12,6 +12,7 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
@@ -540,6 +541,7 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_convertedInMemory = false;
     m_legacyPassword.reset();
     m_readStamp = FileStamp();
+    m_readDigest.reset();
     m_writeFailed = false;
     m_damage.clear();
     m_fileFound = false;
@@ -576,6 +578,8 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     }
     QByteArray bytes;
     if (!file.ReadAll(bytes)) RaiseUnreadable(path);
+    // Its stamp could hide a change made within the same tick of the clock: the bytes read will tell.
+    if (!m_readStamp.Settled()) m_readDigest = FileDigest::Of(bytes);
     // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
     if (bytes.size() < SetupOptionsRecord::kFileLength) {
         bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
@@ -756,12 +760,29 @@ void SetupOptionsAll::WriteOptions() {
     }
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
+    m_readDigest = FileDigest::Of(bytes);
     m_convertedInMemory = false;
     m_writeFailed = false;
     m_fileFound = true;
     // The object stands for the file it wrote: the next reading of the crew member keeps it instead of reading the
     // file back. Writes are made under the crew member's lock, so nothing else changed the file since.
     m_readStamp = FileStamp::Of(path);
+}
+
+std::optional<QByteArray> SetupOptionsAll::BytesAsStoodFor() const {
+    if (StoodFor().IsEmpty() || m_convertedInMemory || m_legacyPassword) return std::nullopt;
+    return EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
+}
+
+bool SetupOptionsAll::HoldsWhatStoodFor(const FileStamp& now) const {
+    const FileStamp stood = StoodFor();
+    if (stood.IsEmpty() || !stood.SameContents(now)) return false;
+    if (stood.Proves(now)) return true;
+    const std::optional<quint64> digest = StoodForDigest();
+    if (!digest) return false;
+    FileStamp opened;
+    const std::optional<quint64> bytes = FileDigest::OfFile(FilePath(), &opened);
+    return bytes == digest && opened.Matches(now);
 }
 
 }  // namespace kytdb

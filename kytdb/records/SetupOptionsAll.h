@@ -224,6 +224,18 @@ public:
     // with no write of it that failed since, which would leave memory holding what the file does not. Defaults
     // stand for no file.
     bool StandsFor(const FileStamp& stamp) const { return !m_writeFailed && m_readStamp.Matches(stamp); }
+    // The stamp of the file this object read or last wrote, empty where it stands for none (defaults, a write that
+    // failed), and, where that stamp was not settled, the digest of the bytes read or written (FileDigest): what
+    // proves the file still holds them.
+    FileStamp StoodFor() const { return m_writeFailed ? FileStamp() : m_readStamp; }
+    std::optional<quint64> StoodForDigest() const { return m_writeFailed ? std::nullopt : m_readDigest; }
+    // Whether the file at the name, stamped `now`, holds what this object read or last wrote: a settled stamp that
+    // still matches proves it, else the digest of its bytes now (a read). A file never read or written stands for
+    // nothing.
+    bool HoldsWhatStoodFor(const FileStamp& now) const;
+    // The bytes a write would put first in the file (its three sections), where this object holds what it read or
+    // last wrote and nothing converted in memory alone; else none.
+    std::optional<QByteArray> BytesAsStoodFor() const;
     // Of a file read with Missing::Defaults (the installation's settings): why the file read cannot hold its
     // password ("is empty", "is cut short (100 bytes)"), or empty. Such settings match no password and are never
     // written over (WriteOptions refuses them) until the file is whole again.
@@ -261,6 +273,7 @@ private:
     bool m_hasRead = false;
     bool m_convertedInMemory = false;
     FileStamp m_readStamp;
+    std::optional<quint64> m_readDigest;
     bool m_writeFailed = false;
     // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,
     // since a hash at the product's cost takes a quarter of a second and a load reads every crew member.

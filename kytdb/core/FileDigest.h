@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "kytdb/core/FileStamp.h"
+
+namespace kytdb {
+
+// A fast hash of a file's bytes in the order they are read, however they are cut into pieces: where a file's stamp
+// could hide a change (not yet settled, or its change time moved), what a copy in memory was read from is told
+// from what the file holds now by this. Not meant to stand against anyone who makes collisions on purpose.
+class FileDigest {
+public:
+    void Add(const char* data, qint64 size);
+    void Add(const QByteArray& bytes) { Add(bytes.constData(), bytes.size()); }
+    quint64 Value() const;
+
+    static quint64 Of(const QByteArray& bytes);
+    // The digest of the file at the path as it is now, with its stamp from the open's own look; none where it cannot
+    // be read (nothing there, no regular file).
+    static std::optional<quint64> OfFile(const QString& path, FileStamp* stamp = nullptr);
+
+private:
+    static constexpr qsizetype kBlock = 4096;
+    // Whole blocks are hashed where they lie; only a block cut between two pieces is gathered here.
+    QByteArray m_partial;
+    quint64 m_state = 0x6b7974u;
+    qint64 m_length = 0;
+};
+
+}  // namespace kytdb

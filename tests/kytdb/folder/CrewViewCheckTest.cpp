@@ -1,0 +1,295 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/PilotDay.h"
+#include "kytdb/api/PilotDays.h"
+#include "kytdb/api/Pilots.h"
+#include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/FileStamp.h"
+#include "kytdb/core/KytError.h"
+#include "kytdb/data/Data.h"
+#include "kytdb/data/PilotLogbook.h"
+#include "kytdb/data/PilotLogbookDay.h"
+#include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/records/SetupOptionsAll.h"
+#include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
+#include "kytdb/settings/PilotSettingsCopyOptions.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kytdb;
+
+namespace {
+
+constexpr double kBobsDay = 45000.0;
+constexpr int64_t kSecond = 1000000000;
+
+const QString kChanged =
+    QStringLiteral("'Bob' was changed in another program: the crew summary is refreshed; try again");
+
+// Ann, and Bob with hours, a remark and a logbook entry on his day, made by another program.
+void MakeAnnAndBob(KytDatabase& other) {
+    other.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    const auto bob = other.Pilots()->Add(QStringLiteral("Bob"));
+    bob->setPassword(QStringLiteral("pw-old"));
+    bob->Save();
+    const auto hours = bob->Days()->Item(kBobsDay)->Hours();
+    hours->setFlightTime(2.0f);
+    hours->Save(0);
+    bob->Days()->Item(kBobsDay)->setRemarks(QStringLiteral("before"));
+    const auto entry = bob->Logbook()->Item(kBobsDay)->Add();
+    entry->setDetails(QStringLiteral("before"));
+    entry->Save();
+}
+
+std::shared_ptr<Pilot> Bob(KytDatabase& db) {
+    return db.Pilots()->Item(QStringLiteral("Bob"));
+}
+
+struct Road {
+    const char* what;
+    std::function<void(KytDatabase&)> run;
+};
+
+const Road kRemarkSaved{"remark saved",
+                        [](KytDatabase& db) { Bob(db)->Days()->Item(kBobsDay)->setRemarks(QStringLiteral("mine")); }};
+const Road kDaySaved{"day saved", [](KytDatabase& db) {
+                         const auto hours = Bob(db)->Days()->Item(kBobsDay)->Hours();
+                         hours->setInstrumentFlightTime(1.0f);
+                         hours->Save(0);
+                     }};
+const Road kOpened{"opened", [](KytDatabase&) {
+                       CrewMemberLock lock(Data::GetDataDirectory(), QStringLiteral("Bob"));
+                       ASSERT_TRUE(lock.TryAcquire());
+                       Data::RefuseChangedPilot(QStringLiteral("Bob"));
+                   }};
+const Road kSettingsCopiedTo{"settings copied to", [](KytDatabase& db) {
+                                 auto options = std::make_shared<PilotSettingsCopyOptions>();
+                                 options->CopySectors = true;
+                                 auto crew = std::make_shared<Collection<Pilot>>();
+                                 crew->Add(Bob(db));
+                                 const QStringList skipped =
+                                     db.Pilots()->Item(QStringLiteral("Ann"))->Settings()->CopyToAll(options, crew);
+                                 ASSERT_EQ(skipped.size(), 1);
+                                 throw KytError(1, skipped[0]);
+                             }};
+
+// Runs the road of a program whose view of Bob another program changed since: refused with the cause, and no file
+// of the folder changed.
+void ExpectRefused(KytDatabase& program, const Road& road, const QString& folder) {
+    const auto before = kyttest::TreeBytes(folder, false);
+    try {
+        road.run(program);
+        ADD_FAILURE() << "nothing was said";
+    } catch (const KytError& error) {
+        EXPECT_TRUE(error.Description().contains(kChanged)) << error.Description().toStdString();
+    }
+    EXPECT_EQ(kyttest::TreeBytes(folder, false), before);
+}
+
+class CrewViewCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetupOptionsAll::SetPasswordHashCost(4);
+        CredentialManager::SetStoreForTesting(std::make_shared<kyt::platform::InMemoryCredentialStore>());
+    }
+    void TearDown() override { FileStamp::SetTestLook({}); }
+};
+
+// On a file system that keeps file times in whole seconds (or in the kernel's coarse ticks), another program's
+// change of the same length made within the tick of the stamps this program read Bob with leaves every part of
+// them as it was: the bytes tell it, and the stale change is refused.
+TEST_F(CrewViewCheckTest, ASameLengthChangeWithinOneTickOfTheStampIsRefused) {
+    const std::vector<std::pair<const char*, std::function<void(KytDatabase&)>>> changes{
+        {"a remark", [](KytDatabase& other) { Bob(other)->Days()->Item(kBobsDay)->setRemarks("theirs"); }},
+        {"a day's flight time",
+         [](KytDatabase& other) {
+             const auto hours = Bob(other)->Days()->Item(kBobsDay)->Hours();
+             hours->setFlightTime(3.0f);
+             hours->Save(0);
+         }},
+        {"a logbook entry",
+         [](KytDatabase& other) {
+             const auto entry = Bob(other)->Logbook()->Item(kBobsDay)->Item(1);
+             entry->setDetails(QStringLiteral("theirs"));
+             entry->Save();
+         }},
+    };
+    for (const auto& [changed, change] : changes) {
+        for (const Road& road : {kRemarkSaved, kDaySaved, kOpened}) {
+            SCOPED_TRACE(std::string(changed) + " changed elsewhere, then " + road.what);
+            FileStamp::SetTestLook({.tickNs = kSecond});
+            QTemporaryDir each;
+            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+            KytDatabase reader;
+            reader.OpenDatabase(each.path());
+            kyttest::OtherProgram(each.path(), change);
+            ExpectRefused(reader, road, each.path());
+            reader.CloseDatabase();
+        }
+    }
+}
+
+// Another program deletes Bob and makes him anew, and the file system hands the new files the numbers of the old
+// ones, as ext4 does at once: every road from the view of the old Bob is refused, the copy of settings onto him too.
+// Where the file system gives no birth time, the contents tell the new Bob's files from the old.
+TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRead) {
+    const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
+    const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
+    for (const bool noBirth : {false, true}) {
+        for (const Road& road : {kSettingsCopiedTo, kSettingsSaved, kDeleted, kOpened, kDaySaved}) {
+            SCOPED_TRACE(std::string(road.what) + (noBirth ? ", no birth times" : ""));
+            QTemporaryDir each;
+            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+            FileStamp::TestLook look{.tickNs = kSecond, .noBirth = noBirth};
+            FileStamp::SetTestLook(look);
+            KytDatabase reader;
+            reader.OpenDatabase(each.path());
+            std::map<QString, uint64_t> oldNumbers;
+            for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+                struct stat info {};
+                if (::stat(QFile::encodeName(QDir(each.path()).filePath(QStringLiteral("Bob") + extension)), &info) ==
+                    0)
+                    oldNumbers[extension] = info.st_ino;
+            }
+            kyttest::OtherProgram(each.path(), [](KytDatabase& other) {
+                other.Pilots()->Delete(Bob(other));
+                const auto bob = other.Pilots()->Add(QStringLiteral("Bob"));
+                bob->setPassword(QStringLiteral("pw-new"));
+                bob->Save();
+            });
+            std::map<uint64_t, uint64_t> handedOut;
+            for (const auto& [extension, number] : oldNumbers) {
+                struct stat info {};
+                if (::stat(QFile::encodeName(QDir(each.path()).filePath(QStringLiteral("Bob") + extension)), &info) ==
+                    0)
+                    handedOut[info.st_ino] = number;
+            }
+            look.inode = [handedOut](uint64_t inode) {
+                const auto found = handedOut.find(inode);
+                return found == handedOut.end() ? inode : found->second;
+            };
+            FileStamp::SetTestLook(look);
+            ExpectRefused(reader, road, each.path());
+            EXPECT_TRUE(Bob(reader)->PasswordMatches(QStringLiteral("pw-new")));
+            EXPECT_FALSE(Bob(reader)->PasswordMatches(QStringLiteral("pw-old")));
+            reader.CloseDatabase();
+        }
+    }
+}
+
+// Sets the file's times to those given, as `touch -d` does.
+void PutTimesBack(const QString& path, const struct stat& before) {
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A copy of the file beside it with one byte of its remark changed and its times, the same length.
+QString ChangedCopy(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("before");
+    EXPECT_GE(at, 0);
+    bytes[at] = 'B';
+    const QString copy = path + QStringLiteral(".copy");
+    kyttest::WriteAll(copy, bytes);
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    PutTimesBack(copy, info);
+    return copy;
+}
+
+void CopyKeepingTimes(const QString& from, const QString& to) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), from, to}), 0);
+}
+
+// Changes made outside any program of this library that leave the length and the time of the last write as they were:
+// those that change the bytes are refused, those that leave them (the file's mode, a move away and back) let the
+// save go on. So whether the stamps Bob was read with had settled or not.
+TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
+    struct Outside {
+        const char* what;
+        bool changesBytes;
+        // May hand the file's new number the old one (`look`).
+        std::function<void(const QString& path, FileStamp::TestLook& look)> run;
+    };
+    const std::vector<Outside> outside{
+        {"rewritten in place, its times put back", true,
+         [](const QString& path, FileStamp::TestLook&) {
+             struct stat before {};
+             ::stat(QFile::encodeName(path).constData(), &before);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             QByteArray bytes = file.readAll();
+             file.close();
+             bytes[bytes.indexOf("before")] = 'B';
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(bytes);
+             file.close();
+             PutTimesBack(path, before);
+         }},
+        {"copied over with its times (cp -p)", true,
+         [](const QString& path, FileStamp::TestLook&) { CopyKeepingTimes(ChangedCopy(path), path); }},
+        {"removed and copied back with its times, under the old number", true,
+         [](const QString& path, FileStamp::TestLook& look) {
+             struct stat old {};
+             ::stat(QFile::encodeName(path).constData(), &old);
+             const QString copy = ChangedCopy(path);
+             QFile::remove(path);
+             CopyKeepingTimes(copy, path);
+             struct stat made {};
+             ::stat(QFile::encodeName(path).constData(), &made);
+             look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
+                 return inode == made ? old : inode;
+             };
+         }},
+        {"its mode changed", false,
+         [](const QString& path, FileStamp::TestLook&) {
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+         }},
+        {"moved away and back", false,
+         [](const QString& path, FileStamp::TestLook&) {
+             ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
+         }},
+    };
+    for (const bool settled : {false, true}) {
+        for (const Outside& change : outside) {
+            SCOPED_TRACE(std::string("Bob's remarks ") + change.what + (settled ? ", read settled" : ""));
+            QTemporaryDir each;
+            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+            // Read settled: every file time a minute before the clock.
+            FileStamp::TestLook look{.agedNs = settled ? 60 * kSecond : 0};
+            FileStamp::SetTestLook(look);
+            KytDatabase reader;
+            reader.OpenDatabase(each.path());
+            change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
+            FileStamp::SetTestLook(look);
+            if (change.changesBytes) {
+                ExpectRefused(reader, kRemarkSaved, each.path());
+            } else {
+                kRemarkSaved.run(reader);
+                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+            }
+            FileStamp::SetTestLook({});
+            reader.CloseDatabase();
+        }
+    }
+}
+
+}  // namespace
