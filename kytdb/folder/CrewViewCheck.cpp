@@ -172,7 +172,10 @@ KeptReading ReadingToKeep(const PilotTableEntry& entry) {
 
 void KeepReading(const KeptReading& kept, PilotTableEntry& reread) {
     if (kept.reading == 0 || reread.Name.isEmpty()) return;
-    if (SameHold(reread.CheckedUnder, kept.hold) || kept.stamps.SameReading(reread.Stamps))
+    // A reading made under this program's own hold (a load that brought a cut-short save's days into line) digests
+    // nothing: the files it read are then proved against the digests kept, as they stand now.
+    if (SameHold(reread.CheckedUnder, kept.hold) || kept.stamps.SameReading(reread.Stamps) ||
+        kept.stamps.Contents(reread.Name, reread.Stamps) == CrewFileStamps::Proof::Same)
         reread.Reading = kept.reading;
 }
 

@@ -116,7 +116,11 @@ QString LastTold() {
 }
 
 bool SameCrewMember(const CrewFileStamps& read, const CrewFileStamps& now) {
-    return read.SameDayFile(now);
+    // Told from the stamps alone, as the table holds them: where the file system gives no birth time, a day file of
+    // the same number, length and last write is taken for the one read (the check itself proves it by contents).
+    const FileStamp before = read.OfExtension(QStringLiteral(".60D"));
+    const FileStamp after = now.OfExtension(QStringLiteral(".60D"));
+    return before.SameFile(after) || before.SameContents(after);
 }
 
 }  // namespace kytdb::CrewWhereabouts

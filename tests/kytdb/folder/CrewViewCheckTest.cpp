@@ -40,6 +40,10 @@ constexpr int64_t kSecond = 1000000000;
 
 const QString kChanged =
     QStringLiteral("'Bob' was changed in another program: the crew summary is refreshed; try again");
+// What the refusal tells where the name holds another crew member than the one read.
+const QString kRemade = QStringLiteral(
+    "'Bob' was deleted in another program, or their files replaced there; the name 'Bob' now holds a crew member made "
+    "there");
 
 // Ann, and Bob with hours, a remark and a logbook entry on his day, made by another program.
 void MakeAnnAndBob(KytDatabase& other) {
@@ -90,13 +94,13 @@ const Road kSettingsCopiedTo{"settings copied to", [](KytDatabase& db) {
 
 // Runs the road of a program whose view of Bob another program changed since: refused with the cause, and no file
 // of the folder changed.
-void ExpectRefused(KytDatabase& program, const Road& road, const QString& folder) {
+void ExpectRefused(KytDatabase& program, const Road& road, const QString& folder, const QString& cause = kChanged) {
     const auto before = kyttest::TreeBytes(folder, false);
     try {
         road.run(program);
         ADD_FAILURE() << "nothing was said";
     } catch (const KytError& error) {
-        EXPECT_TRUE(error.Description().contains(kChanged)) << error.Description().toStdString();
+        EXPECT_TRUE(error.Description().contains(cause)) << error.Description().toStdString();
     }
     EXPECT_EQ(kyttest::TreeBytes(folder, false), before);
 }
@@ -184,7 +188,7 @@ TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRea
                 return found == handedOut.end() ? inode : found->second;
             };
             FileStamp::SetTestLook(look);
-            ExpectRefused(reader, road, each.path());
+            ExpectRefused(reader, road, each.path(), kRemade);
             EXPECT_TRUE(Bob(reader)->PasswordMatches(QStringLiteral("pw-new")));
             EXPECT_FALSE(Bob(reader)->PasswordMatches(QStringLiteral("pw-old")));
             reader.CloseDatabase();
