@@ -83,8 +83,14 @@ FileStamp FileStamp::Of(const QString& path) {
     struct statx info;
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         return stamp;
+    return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), stamp.m_takenNs);
+}
+
+FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, int64_t takenNs) {
+    FileStamp stamp;
+    stamp.m_takenNs = takenNs;
     stamp.m_present = true;
-    stamp.m_device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    stamp.m_device = device;
     stamp.m_inode = info.stx_ino;
     stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
     stamp.m_size = static_cast<int64_t>(info.stx_size);
@@ -121,15 +127,7 @@ FileStamp FileStamp::OfFresh(const QString& path) {
             0 ||
         (info.stx_mask & kNeeded) != kNeeded)
         return stamp;
-    stamp.m_present = true;
-    stamp.m_device = (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
-    stamp.m_inode = info.stx_ino;
-    stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
-    stamp.m_size = static_cast<int64_t>(info.stx_size);
-    stamp.m_modifiedNs = Nanoseconds(info.stx_mtime);
-    stamp.m_changedNs = Nanoseconds(info.stx_ctime);
-    stamp.AsTestLooks();
-    return stamp;
+    return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, stamp.m_takenNs);
 }
 
 void FileStamp::SetTestLook(TestLook look) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct stat;
+struct statx;
 
 namespace kytdb {
 
@@ -82,6 +83,8 @@ public:
 private:
     // The test look put on a stamp just made.
     void AsTestLooks();
+    // A stamp of what statx told, the device as the caller numbers it.
+    static FileStamp OfStatx(const struct statx& info, uint64_t device, int64_t takenNs);
 
     bool m_present = false;
     uint64_t m_device = 0;
