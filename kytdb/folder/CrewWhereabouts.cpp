@@ -46,9 +46,18 @@ const PilotTableEntry* EntryNamed(const QString& name) {
     return index == 0 ? nullptr : &Data::GetPilotEntry(index);
 }
 
+// Whether the day files read and now share a number that no birth time proves one file.
+FileStamp DayFile(const CrewFileStamps& stamps) {
+    return stamps.OfExtension(QStringLiteral(".60D"));
+}
+
+bool NumberAlone(const CrewFileStamps& read, const CrewFileStamps& now) {
+    return DayFile(read).MaybeSameFile(DayFile(now)) && !DayFile(read).SameFile(DayFile(now));
+}
+
 const PilotTableEntry* EntryOfFiles(const CrewFileStamps& read) {
     for (const PilotTableEntry& entry : Data::PilotTable()) {
-        if (SameCrewMember(read, entry.Stamps)) return &entry;
+        if (SameCrewMember(read, entry.Name, entry.Stamps)) return &entry;
     }
     return nullptr;
 }
@@ -88,7 +97,17 @@ QString Told(const Read& read, const QString& otherwise) {
     if (read.name.isEmpty()) return otherwise;
     if (const Fate* noted = FateOf(read.reading)) return Text(*noted);
     const PilotTableEntry* holder = EntryNamed(read.name);
-    if (holder && SameCrewMember(read.stamps, holder->Stamps)) return otherwise;
+    // The name still holds the day file read, its birth time proves it: trying again acts on them.
+    if (holder && DayFile(read.stamps).SameFile(DayFile(holder->Stamps))) return otherwise;
+    // Without birth times a day file of the number read may be theirs or a new crew member's that was handed the
+    // number, with the same bytes: nothing tells, so nobody is told to try again.
+    if (holder && NumberAlone(read.stamps, holder->Stamps)) {
+        t_lastTold = u'\'' + read.name +
+                     QStringLiteral(
+                         "' was changed in another program, or deleted there and made anew under the name: "
+                         "the crew summary is refreshed");
+        return t_lastTold;
+    }
     const PilotTableEntry* moved = EntryOfFiles(read.stamps);
     const bool unknown = read.stamps.OfExtension(QStringLiteral(".60D")).IsEmpty() || !Data::DamagedPilots().empty() ||
                          !Data::PilotsChangedElsewhere().empty();
@@ -115,12 +134,9 @@ QString LastTold() {
     return t_lastTold;
 }
 
-bool SameCrewMember(const CrewFileStamps& read, const CrewFileStamps& now) {
-    // Told from the stamps alone, as the table holds them: where the file system gives no birth time, a day file of
-    // the same number, length and last write is taken for the one read (the check itself proves it by contents).
-    const FileStamp before = read.OfExtension(QStringLiteral(".60D"));
-    const FileStamp after = now.OfExtension(QStringLiteral(".60D"));
-    return before.SameFile(after) || before.SameContents(after);
+bool SameCrewMember(const CrewFileStamps& read, const QString& storedName, const CrewFileStamps& now) {
+    // The same day file as the check proves it: where no birth time tells a number handed out again, its contents.
+    return read.SameDayFile(storedName, now);
 }
 
 }  // namespace kytdb::CrewWhereabouts

@@ -40,7 +40,8 @@ void NoteMadeHere(const QString& name);
 // The last text Told or ToldOfReading gave other than their `otherwise`: the windows know the refusal by it.
 QString LastTold();
 
-// Whether the files stamped now are of the crew member read: the same day file, whatever became of its name.
-bool SameCrewMember(const CrewFileStamps& read, const CrewFileStamps& now);
+// Whether the files stamped now, of the crew member of that stored name, are of the crew member read: the same day
+// file, whatever became of its name.
+bool SameCrewMember(const CrewFileStamps& read, const QString& storedName, const CrewFileStamps& now);
 
 }  // namespace kytdb::CrewWhereabouts

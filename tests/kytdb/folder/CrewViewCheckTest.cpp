@@ -44,6 +44,10 @@ const QString kChanged =
 const QString kRemade = QStringLiteral(
     "'Bob' was deleted in another program, or their files replaced there; the name 'Bob' now holds a crew member made "
     "there");
+// The same where no birth time tells a number handed out again from the file read.
+const QString kRemadeOrChanged = QStringLiteral(
+    "'Bob' was changed in another program, or deleted there and made anew under the name: the crew summary is "
+    "refreshed");
 
 // Ann, and Bob with hours, a remark and a logbook entry on his day, made by another program.
 void MakeAnnAndBob(KytDatabase& other) {
@@ -188,7 +192,7 @@ TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRea
                 return found == handedOut.end() ? inode : found->second;
             };
             FileStamp::SetTestLook(look);
-            ExpectRefused(reader, road, each.path(), kRemade);
+            ExpectRefused(reader, road, each.path(), noBirth ? kRemadeOrChanged : kRemade);
             EXPECT_TRUE(Bob(reader)->PasswordMatches(QStringLiteral("pw-new")));
             EXPECT_FALSE(Bob(reader)->PasswordMatches(QStringLiteral("pw-old")));
             reader.CloseDatabase();
