@@ -714,6 +714,8 @@ bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entr
     const Kind kind = KindOf(entryName);
     const QString crewName = CrewOfWorkingFolder(kind, entryName);
     if (crewName.isEmpty()) return false;
+    // A change this program runs is under way: its journal is not read again at each listing it makes.
+    if (RunningHere::Contains(entryName)) return true;
     // A link is never a working folder, nor anything but a folder.
     const FolderHandle working = FolderHandle(dataFolder).Sub(entryName);
     if (!working.IsOpen()) return false;
