@@ -138,7 +138,8 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStri
                                ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
         if (isFolder) {
             found << QFile::decodeName(entry.d_name);
-        } else if (others) {
+        } else if (others && ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            // An entry gone since the listing saw it (a change that ended meanwhile) is nothing left over.
             *others << QFile::decodeName(entry.d_name);
         }
     });

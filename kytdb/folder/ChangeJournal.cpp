@@ -716,15 +716,18 @@ bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entr
     if (crewName.isEmpty()) return false;
     // A change this program runs is under way: its journal is not read again at each listing it makes.
     if (RunningHere::Contains(entryName)) return true;
-    // A link is never a working folder, nor anything but a folder.
-    const FolderHandle working = FolderHandle(dataFolder).Sub(entryName);
-    if (!working.IsOpen()) return false;
-    // A change that has written no journal yet is beginning. Its journal is written whole, by rename, or not at all:
-    // one that does not read is none that a change under way wrote.
+    // A link is never a working folder, nor anything but a folder. An entry gone since the listing saw it was a
+    // change that ended meanwhile: the listing may have found its crew member's files half moved, and is read again.
+    const FolderHandle folder(dataFolder);
+    const FolderHandle working = folder.Sub(entryName);
+    if (!working.IsOpen()) return folder.TypeOf(entryName) == FolderHandle::EntryType::Missing;
+    // A change that has written no journal yet is beginning, and one whose journal is gone is ending. Its journal is
+    // written whole, by rename, or not at all: one that does not read, and is still there, is none that a change
+    // under way wrote.
     if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return true;
     ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(entryName));
     journal.m_keepWorkingFolder = true;
-    return journal.Load(working).isEmpty();
+    return journal.Load(working).isEmpty() || working.TypeOf(kJournal) == FolderHandle::EntryType::Missing;
 }
 
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {

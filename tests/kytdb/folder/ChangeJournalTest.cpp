@@ -310,6 +310,19 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
     }
 }
 
+// A working folder the listing saw and that is gone, or has lost its journal, when it is looked at was a change that
+// ended meanwhile: the listing may have found its crew member's files half moved, and so takes it as under way (a
+// load then lists the folder again). What stays there and is no working folder is none.
+TEST_F(FoundWorkingFolderTest, AWorkingFolderGoneWhenLookedAtWasAChangeUnderWayAtTheListing) {
+    const QString rename = QStringLiteral(".kyt-rename-Ann-AbCdEf");
+    EXPECT_TRUE(ChangeJournal::MayBeUnderWay(dir.path(), rename));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(rename));
+    EXPECT_TRUE(ChangeJournal::MayBeUnderWay(dir.path(), rename));
+    ASSERT_TRUE(QDir(dir.path()).rmdir(rename));
+    kyttest::WriteAll(Path(rename), "a file");
+    EXPECT_FALSE(ChangeJournal::MayBeUnderWay(dir.path(), rename));
+}
+
 // A folder named like a working folder in other letter case was made by no change of this library: it is neither
 // taken back nor keeps a name, and stays as it is.
 TEST_F(FoundWorkingFolderTest, AFolderNamedLikeAWorkingFolderInOtherLetterCaseIsNone) {
