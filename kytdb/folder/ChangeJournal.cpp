@@ -718,9 +718,13 @@ bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entr
     if (RunningHere::Contains(entryName)) return true;
     // A link is never a working folder, nor anything but a folder. An entry gone since the listing saw it was a
     // change that ended meanwhile: the listing may have found its crew member's files half moved, and is read again.
+    // A folder this user may not look into may be another user's change under way.
     const FolderHandle folder(dataFolder);
     const FolderHandle working = folder.Sub(entryName);
-    if (!working.IsOpen()) return folder.TypeOf(entryName) == FolderHandle::EntryType::Missing;
+    if (!working.IsOpen()) {
+        const FolderHandle::EntryType type = folder.TypeOf(entryName);
+        return type == FolderHandle::EntryType::Missing || type == FolderHandle::EntryType::Folder;
+    }
     // A change that has written no journal yet is beginning, and one whose journal is gone is ending. Its journal is
     // written whole, by rename, or not at all: one that does not read, and is still there, is none that a change
     // under way wrote.

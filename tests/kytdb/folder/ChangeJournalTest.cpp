@@ -14,6 +14,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
@@ -321,6 +324,16 @@ TEST_F(FoundWorkingFolderTest, AWorkingFolderGoneWhenLookedAtWasAChangeUnderWayA
     ASSERT_TRUE(QDir(dir.path()).rmdir(rename));
     kyttest::WriteAll(Path(rename), "a file");
     EXPECT_FALSE(ChangeJournal::MayBeUnderWay(dir.path(), rename));
+    ASSERT_TRUE(QFile::remove(Path(rename)));
+    // Another user's, which this one may not look into.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(rename));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(rename)).constData(), 0700), 0);
+    const bool wasRoot = ::geteuid() == 0 && ::seteuid(65534) == 0;
+    if (!wasRoot) ASSERT_EQ(::chmod(QFile::encodeName(Path(rename)).constData(), 0), 0);
+    EXPECT_TRUE(ChangeJournal::MayBeUnderWay(dir.path(), rename));
+    if (wasRoot) ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(rename)).constData(), 0700), 0);
 }
 
 // A folder named like a working folder in other letter case was made by no change of this library: it is neither
