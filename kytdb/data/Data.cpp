@@ -526,6 +526,8 @@ thread_local bool t_goneAtReading = false;
 // the working folders it found.
 thread_local bool t_changeAtListing = false;
 thread_local QStringList t_changedAtListing;
+// Whether the folder changed while the last listing read it (CrewFolderListing::ChangedWhileListed).
+thread_local bool t_changedWhileListed = false;
 // Of those, the crew members an import or a restore (File > Open among them) is replacing: their day file is set
 // aside only for a moment. A rename or a delete takes the crew member out of the listing for good.
 thread_local QStringList t_replacedAtListing;
@@ -722,6 +724,7 @@ QStringList ListPilots() {
     t_listed = names;
     t_goneAtReading = false;
     t_changeAtListing = listing.ChangeUnderWay;
+    t_changedWhileListed = listing.ChangedWhileListed;
     t_changedAtListing =
         listing.ChangeUnderWay ? ChangeJournal::CrewOfWorkingFolders(listing.WorkingFolders) : QStringList();
     t_replacedAtListing = listing.ChangeUnderWay ? ReplacedCrew(listing.WorkingFolders) : QStringList();
@@ -838,9 +841,10 @@ bool MovedMeanwhile(const QStringList& before) {
     for (const QString& name : now) {
         if (!stood.contains(name)) ++added;
     }
-    // A change that ended after the listing missed its crew member leaves no journal: the listing's look tells.
-    return vanished.size() > added &&
-           (t_changeAtListing || !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty());
+    // A change that ended after the listing missed its crew member leaves no journal: the listing's look tells, or
+    // the folder's stamp moving while it was read.
+    return vanished.size() > added && (t_changeAtListing || t_changedWhileListed ||
+                                       !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty());
 }
 
 // A load or refresh beside another program's change never fails for it and never drops a crew member who is only

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
@@ -138,17 +139,30 @@ bool IsRegular(int dirFd, const dirent& entry) {
     return ::fstatat(dirFd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
+std::function<void()>& TestWhileListing() {
+    static std::function<void()> change;
+    return change;
+}
+
 }  // namespace
+
+void CrewFolderListing::SetTestWhileListing(std::function<void()> change) {
+    TestWhileListing() = std::move(change);
+}
 
 CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     CrewFolderListing listing;
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const FileStamp before = FileStamp::OfFresh(path);
     DIR* dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir) return listing;
+    bool first = true;
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
     std::vector<uint64_t> otherHashes;
     while (const dirent* entry = ::readdir(dir)) {
+        if (first && TestWhileListing()) TestWhileListing()();
+        first = false;
         // Hidden entries (the locks, the library's working files) are no crew member's.
         if (entry->d_name[0] == '.') {
             // Every working folder's name begins so: the many locks are passed over without a copy of their name.
@@ -175,6 +189,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     }
     const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(otherHashes));
     ::closedir(dir);
+    listing.ChangedWhileListed = !before.Matches(FileStamp::OfFresh(path));
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::sort(dayFiles.begin(), dayFiles.end(), NameOrder);
     std::sort(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), byName);

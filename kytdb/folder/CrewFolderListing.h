@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kytdb {
 
@@ -17,6 +18,8 @@ public:
     static CrewFolderListing Of(const QString& folder, int maxCount);
     // Whether the folder holds a change's working folder now (ChangeUnderWay of a listing made now, without one).
     static bool ChangeUnderWayIn(const QString& folder);
+    // For tests: what another program does while a listing reads the folder, after its first entry.
+    static void SetTestWhileListing(std::function<void()> change);
 
     // The stems of the regular day files ("*.60D", any letter case, not hidden; a link to a regular file counts),
     // in the order of their names without regard to letter case, one per name in any letter case, at most maxCount.
@@ -43,6 +46,10 @@ public:
     // Their names (ChangeJournal::CrewOfWorkingFolders tells whose): a crew member whose day file such a change had set
     // aside at the listing is in no listing, and is told or read again all the same.
     QStringList WorkingFolders;
+    // Whether the folder's entries changed while they were read (its stamp moved): the system lists what stood when
+    // each entry was reached, so a crew member another program renamed meanwhile may be under neither name, though
+    // that change began and ended between two looks for its working folder.
+    bool ChangedWhileListed = false;
 };
 
 }  // namespace kytdb
