@@ -1,36 +1,36 @@
 #include "kytdb/core/FileDigest.h"
 
-#include <QHash>
-#include <algorithm>
-
 #include "kytdb/core/ReadOnlyFile.h"
+
+// The hash's own code, inlined here alone: nothing else sees its names.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace kytdb {
 
+struct FileDigest::State {
+    XXH3_state_t hash;
+};
+
+FileDigest::FileDigest() = default;
+FileDigest::~FileDigest() = default;
+FileDigest::FileDigest(FileDigest&& other) noexcept = default;
+FileDigest& FileDigest::operator=(FileDigest&& other) noexcept = default;
+
 void FileDigest::Add(const char* data, qint64 size) {
-    m_length += size;
-    if (!m_partial.isEmpty()) {
-        const qint64 fill = std::min<qint64>(size, kBlock - m_partial.size());
-        m_partial.append(data, fill);
-        data += fill;
-        size -= fill;
-        if (m_partial.size() < kBlock) return;
-        m_state = qHashBits(m_partial.constData(), kBlock, m_state);
-        m_partial.clear();
+    if (!m_state) {
+        m_state = std::make_unique<State>();
+        XXH3_64bits_reset(&m_state->hash);
     }
-    for (; size >= kBlock; data += kBlock, size -= kBlock) m_state = qHashBits(data, kBlock, m_state);
-    if (size > 0) m_partial.append(data, size);
+    if (size > 0) XXH3_64bits_update(&m_state->hash, data, static_cast<size_t>(size));
 }
 
 quint64 FileDigest::Value() const {
-    const size_t last = qHashBits(m_partial.constData(), static_cast<size_t>(m_partial.size()), m_state);
-    return qHashMulti(last, m_length);
+    return m_state ? XXH3_64bits_digest(&m_state->hash) : XXH3_64bits(nullptr, 0);
 }
 
 quint64 FileDigest::Of(const QByteArray& bytes) {
-    FileDigest digest;
-    digest.Add(bytes);
-    return digest.Value();
+    return XXH3_64bits(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 std::optional<quint64> FileDigest::OfFile(const QString& path, FileStamp* stamp) {
