@@ -110,7 +110,8 @@ FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
     return S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
 }
 
-QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStringList* others) const {
+QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStringList* others,
+                                              QStringList* undecodable) const {
     QStringList found;
     if (!IsOpen()) return found;
     std::vector<QByteArray> nativePrefixes;
@@ -131,22 +132,33 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStri
             std::none_of(nativePrefixes.begin(), nativePrefixes.end(),
                          [&](const QByteArray& prefix) { return startsWith(entry.d_name, prefix); }))
             return;
+        const QString name = TextOfName(entry.d_name);
+        if (name.isEmpty()) {
+            if (undecodable) *undecodable << QFile::decodeName(entry.d_name);
+            return;
+        }
         // Where the system does not tell the kind of entry, it is looked at: a link is never taken for its folder.
         struct stat info = {};
         const bool isFolder = entry.d_type == DT_DIR ||
                               (entry.d_type == DT_UNKNOWN &&
                                ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
         if (isFolder) {
-            found << QFile::decodeName(entry.d_name);
+            found << name;
         } else if (others && ::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             // An entry gone since the listing saw it (a change that ended meanwhile) is nothing left over.
-            *others << QFile::decodeName(entry.d_name);
+            *others << name;
         }
     });
     std::stable_sort(found.begin(), found.end(), [](const QString& one, const QString& other) {
         return one.compare(other, Qt::CaseInsensitive) < 0;
     });
     return found;
+}
+
+QString FolderHandle::TextOfName(const char* nativeName) {
+    const QByteArray bytes(nativeName);
+    QString text = QFile::decodeName(bytes);
+    return QFile::encodeName(text) == bytes ? text : QString();
 }
 
 std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes) const {

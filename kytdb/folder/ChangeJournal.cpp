@@ -96,7 +96,7 @@ QString CrewOfWorkingFolder(ChangeJournal::Kind kind, const QString& folderName)
 QString StrayEntryText(const QString& dataFolder, const QString& entryName, const QString& what) {
     return QStringLiteral("The entry '") + entryName + QStringLiteral("' in '") +
            QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) +
-           QStringLiteral("' is named like the working folder of a change, but is ") + what +
+           QStringLiteral("' is named like the working folder of a change, but ") + what +
            QStringLiteral(": no change waits on it. Move it out of the data folder.");
 }
 
@@ -679,10 +679,10 @@ QString ChangeJournal::RemoveAddedAircraft() {
 
 // One listing of the folder: every load passes here. The entries are read raw and only names that begin as a
 // working folder's are looked at further: a data folder holds thousands of files.
-QStringList ChangeJournal::WorkingFolders(const QString& dataFolder, QStringList* strays) {
+QStringList ChangeJournal::WorkingFolders(const QString& dataFolder, QStringList* strays, QStringList* undecodable) {
     QStringList prefixes;
     for (Kind kind : kKinds) prefixes << PrefixOf(kind);
-    return FolderHandle(dataFolder).FoldersStartingWith(prefixes, strays);
+    return FolderHandle(dataFolder).FoldersStartingWith(prefixes, strays, undecodable);
 }
 
 // Every save and refresh of a crew member asks, and a folder of hundreds of crew members costs more to list than
@@ -744,9 +744,10 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
     QStringList strays;
-    for (const QString& name : WorkingFolders(folder, &strays)) {
+    QStringList undecodable;
+    for (const QString& name : WorkingFolders(folder, &strays, &undecodable)) {
         if (CrewOfWorkingFolder(KindOf(name), name).isEmpty()) {
-            findings << StrayEntryText(folder, name, QStringLiteral("named after no crew member"));
+            findings << StrayEntryText(folder, name, QStringLiteral("is named after no crew member"));
             continue;
         }
         QString done;
@@ -754,7 +755,9 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
         if (!finding.isEmpty()) findings << finding;
         if (!done.isEmpty()) *finished << done;
     }
-    for (const QString& name : strays) findings << StrayEntryText(folder, name, QStringLiteral("no folder"));
+    for (const QString& name : strays) findings << StrayEntryText(folder, name, QStringLiteral("is no folder"));
+    for (const QString& name : undecodable)
+        findings << StrayEntryText(folder, name, QStringLiteral("its name is not UTF-8 text, which no change makes"));
     return findings;
 }
 

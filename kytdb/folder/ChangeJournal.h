@@ -126,8 +126,10 @@ private:
                             QString* finished = nullptr);
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
-    // With `strays`, the entries named so that are no folder.
-    static QStringList WorkingFolders(const QString& dataFolder, QStringList* strays = nullptr);
+    // With `strays`, the entries named so that are no folder; with `undecodable`, those whose names are no text
+    // (FolderHandle::TextOfName), which no change makes.
+    static QStringList WorkingFolders(const QString& dataFolder, QStringList* strays = nullptr,
+                                      QStringList* undecodable = nullptr);
     static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,

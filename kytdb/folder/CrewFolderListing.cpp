@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
@@ -167,7 +168,8 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         if (entry->d_name[0] == '.') {
             // Every working folder's name begins so: the many locks are passed over without a copy of their name.
             if (std::strncmp(entry->d_name, ".kyt", 4) == 0) {
-                const QString name = QFile::decodeName(entry->d_name);
+                // A name that is no text is no change's (FolderHandle::TextOfName): a load tells it as a leftover.
+                const QString name = FolderHandle::TextOfName(entry->d_name);
                 if (ChangeJournal::IsWorkingFolderName(name) && ChangeJournal::MayBeUnderWay(path, name))
                     listing.WorkingFolders << name;
                 listing.ChangeUnderWay = !listing.WorkingFolders.isEmpty();
@@ -228,7 +230,7 @@ bool CrewFolderListing::ChangeUnderWayIn(const QString& folder) {
     bool found = false;
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strncmp(entry->d_name, ".kyt", 4) != 0) continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = FolderHandle::TextOfName(entry->d_name);
         if ((found = ChangeJournal::IsWorkingFolderName(name) && ChangeJournal::MayBeUnderWay(path, name))) break;
     }
     ::closedir(dir);

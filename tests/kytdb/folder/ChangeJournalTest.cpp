@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -257,24 +258,40 @@ TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
 
 // An entry named like a working folder that no change can have made is a leftover: a load tells it once, to be moved
 // out, and neither the listing nor a load beside it takes it for a change under way, which the load would wait for.
+// No change makes a name whose bytes are not UTF-8: such an entry, looked up by its name as decoded, would be found
+// gone at every look.
 TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWaitsOnIt) {
-    const QString restore = QStringLiteral(".kyt-restore-Ann-AbCdEf");
-    const QString admins = QStringLiteral(".kyt-restore-Admin-AbCdEf");
+    const QByteArray restore = ".kyt-restore-Ann-AbCdEf";
+    const QByteArray admins = ".kyt-restore-Admin-AbCdEf";
     const QByteArray whole = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+    // By the bytes of its path, which need not be text.
+    const auto writeFile = [](const QByteArray& path, const QByteArray& bytes) {
+        std::FILE* file = std::fopen(path.constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+        std::fclose(file);
+    };
+    const auto folderWith = [&](const QByteArray& journal) {
+        return [&, journal](const QByteArray& path) {
+            ASSERT_EQ(::mkdir(path.constData(), 0755), 0);
+            if (!journal.isNull()) writeFile(path + "/journal", journal);
+        };
+    };
     const struct {
         const char* what;
-        QString name;
-        std::function<void(const QString& path)> plant;
+        QByteArray name;
+        std::function<void(const QByteArray& path)> plant;
     } cases[] = {
-        {"a plain file", restore, [](const QString& path) { kyttest::WriteAll(path, "a file"); }},
+        {"a plain file", restore, [&](const QByteArray& path) { writeFile(path, "a file"); }},
         {"a link that leads nowhere", restore,
-         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/folder"), path)); }},
-        {"a folder whose journal does not read", restore,
-         [&](const QString&) { Plant(restore, whole.left(whole.size() / 2)); }},
+         [](const QByteArray& path) { ASSERT_EQ(::symlink("/nonexistent/folder", path.constData()), 0); }},
+        {"a folder whose journal does not read", restore, folderWith(whole.left(whole.size() / 2))},
         {"a folder of the reserved name", admins,
-         [&](const QString&) {
-             Plant(admins, R"({"crew":"Admin","files":["Admin.60C"],"existed":[],"addedAircraft":[]})");
-         }},
+         folderWith(R"({"crew":"Admin","files":["Admin.60C"],"existed":[],"addedAircraft":[]})")},
+        {"a file naming a crew member, its name not UTF-8", ".kyt-delete-Bob-AbCde\xEC",
+         [&](const QByteArray& path) { writeFile(path, "a file"); }},
+        {"an empty folder, its name not UTF-8", ".kyt-delete-Adxxx-abcde\xEC", folderWith(QByteArray())},
+        {"a folder with a whole journal, its name not UTF-8", ".kyt-restore-Ann\xEC-AbCdEf", folderWith(whole)},
     };
     kyttest::WriteAll(Path(QStringLiteral("Admin.60D")), "no crew member's");
     const auto fastestOpen = [this] {
@@ -294,22 +311,19 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
     const qint64 alone = fastestOpen().first;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        c.plant(Path(c.name));
+        const std::string path = (QFile::encodeName(dir.path()) + '/' + c.name).toStdString();
+        c.plant(QByteArray::fromStdString(path));
         const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
         EXPECT_FALSE(listing.ChangeUnderWay);
         EXPECT_TRUE(listing.WorkingFolders.isEmpty());
         EXPECT_FALSE(kytdb::CrewFolderListing::ChangeUnderWayIn(dir.path()));
         const auto [beside, told] = fastestOpen();
         ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-        EXPECT_TRUE(told[0].contains(c.name)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QFile::decodeName(c.name))) << told[0].toStdString();
         // The waits for a change under way alone would take a quarter of a second.
         EXPECT_LT(beside, alone + 150) << beside << " ms against " << alone << " ms";
-        EXPECT_TRUE(QFileInfo(Path(c.name)).isSymLink() || QFileInfo::exists(Path(c.name)));
-        if (QFileInfo(Path(c.name)).isDir() && !QFileInfo(Path(c.name)).isSymLink()) {
-            ASSERT_TRUE(QDir(Path(c.name)).removeRecursively());
-        } else {
-            ASSERT_TRUE(QFile::remove(Path(c.name)));
-        }
+        EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::not_found);
+        ASSERT_GT(std::filesystem::remove_all(path), 0U);
     }
 }
 
