@@ -709,7 +709,14 @@ void frmPilotSum::ChangePilotPassword() {
                          kCrewSummary);
         return;
     }
-    const auto pilot = MKyt::GetDatabase().Pilots()->Item(grdPilotSum->CellText(row, kNameColumn));
+    const QString name = grdPilotSum->CellText(row, kNameColumn);
+    // No password is asked for a crew member whose files are no longer those the list was read from: refused at once,
+    // as Open refuses them.
+    if (!RefusedChange::StillAsRead(name, [] {})) {
+        ShowListReadAgain();
+        return;
+    }
+    const auto pilot = MKyt::GetDatabase().Pilots()->Item(name);
     // The old password is always asked here: no crew member is open, so no administrator's opening counts.
     try {
         Security().ChangePassword(pilot, false);

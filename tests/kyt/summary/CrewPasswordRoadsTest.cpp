@@ -252,16 +252,8 @@ TEST_P(StaleCrewMemberRoadsTest, NoWindowActsOnANewCrewMemberOfTheNameFromWhatIt
              Main().mnuOpen->trigger();
          },
          happened},
-        {"the crew summary's Change Password with the old password",
+        {"the crew summary's Change Password",
          [this] {
-             prompts->AnswerModal([](QDialog& dialog) {
-                 auto& change = static_cast<frmSecurity&>(dialog);
-                 change.txt(1)->setText(QStringLiteral("demo"));
-                 change.txt(2)->setText(QStringLiteral("hijack"));
-                 change.txt(3)->setText(QStringLiteral("hijack"));
-                 change.cmdOK->click();
-                 if (change.isVisible()) change.cmdCancel->click();
-             });
              prompts->AnswerMessage(kytOK);
              summary->mnuChangePilotPassword->trigger();
          },
