@@ -876,15 +876,17 @@ bool ChangeJournal::ShowAsBefore(Kind kind, const QString& dataFolder, const QSt
     return true;
 }
 
-// Whether the working folder's journal, read as far as this user may, makes its crew member new.
-bool ChangeJournal::IsCreation(Kind kind, const QString& dataFolder, const QString& crewName,
-                               const QString& folderName) {
+// What keeps the working folder's journal from being acted on, read as far as this user may, with whether it makes
+// its crew member new; empty where it reads, is not written yet, or cannot be looked at.
+QString ChangeJournal::JournalProblem(Kind kind, const QString& dataFolder, const QString& crewName,
+                                      const QString& folderName, bool* creation) {
     const FolderHandle working = FolderHandle(dataFolder).Sub(folderName);
-    if (kind != Kind::Restore || !working.IsOpen()) return false;
+    if (!working.IsOpen() || working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return {};
     ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(folderName));
     journal.m_keepWorkingFolder = true;
-    journal.Load(working);
-    return journal.m_creation;
+    const QString problem = journal.Load(working);
+    *creation = journal.m_creation;
+    return problem;
 }
 
 // What the user must be told of the working folder, or the empty text.
@@ -905,11 +907,15 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     };
     CrewMemberLock lock(dataFolder, crewName);
     if (!take(lock)) {
+        // A journal that does not read is none that any program finishes or takes back, whoever holds the crew member.
+        bool creation = false;
+        if (const QString problem = JournalProblem(kind, dataFolder, crewName, folderName, &creation);
+            !problem.isEmpty())
+            return NotTakenBack({kind, dataFolder, crewName, folderName, creation}, problem);
         // Writes to the crew member are refused meanwhile: the folder takes no locks, or another program holds theirs.
         if (lock.OtherFinisher().isEmpty()) return {};
         const bool shownAsBefore = ShowAsBefore(kind, dataFolder, crewName, folderName, shown);
-        const ToldChange change{kind, dataFolder, crewName, folderName,
-                                IsCreation(kind, dataFolder, crewName, folderName)};
+        const ToldChange change{kind, dataFolder, crewName, folderName, creation};
         return NotFinishedHere(change, lock, shownAsBefore);
     }
     // A link named like a working folder is none: neither it nor what it points at is touched.

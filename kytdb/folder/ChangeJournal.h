@@ -134,7 +134,8 @@ private:
     static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason, bool creation);
-    static bool IsCreation(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName);
+    static QString JournalProblem(Kind kind, const QString& dataFolder, const QString& crewName,
+                                  const QString& folderName, bool* creation);
     static QString SetAsideFolderName();
     bool MayNameOther(const QJsonObject& journal, const QString& name) const;
     QString LoadRenameTarget(const QJsonObject& journal);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/OtherComputersHold.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::ChangeJournal;
@@ -225,7 +227,8 @@ TEST_F(FoundWorkingFolderTest, AJournalNamingWhatItsChangeCannotHaveDoneIsLeftAl
 }
 
 // A journal that does not read (a kill cannot leave one: it is only ever replaced whole) is no journal to act on:
-// the working folder stays as it is, and the user is told which it is and whose.
+// the working folder stays as it is, and the user is told which it is and whose, whoever holds the crew member (no
+// finish is coming from them either).
 TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
     const QByteArray whole = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
     const struct {
@@ -240,19 +243,33 @@ TEST_F(FoundWorkingFolderTest, AJournalThatDoesNotReadIsLeftAloneAndTold) {
         {"a list missing", R"({"crew":"Ann","files":["Ann.60D"]})"},
         {"another crew member's", R"({"crew":"Bob","files":["Bob.60D"],"existed":[],"addedAircraft":[]})"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Plant(kAnnsFolder, c.journal);
-        const auto before = kyttest::TreeBytes(dir.path(), false);
-        const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
-        EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
-        ASSERT_EQ(told.size(), 1);
-        EXPECT_EQ(told[0], QStringLiteral("An import of the files of 'Ann' was cut short and could not be taken back: "
-                                          "its journal cannot be read. Its working folder '") +
-                               kAnnsFolder + QStringLiteral("' in '") + QDir::toNativeSeparators(dir.path()) +
-                               QStringLiteral("' was left as it is: check the files of 'Ann', and remove that folder "
-                                              "once they are right."));
-        ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+    for (const char* holder : {"nobody", "another program", "a program of another computer"}) {
+        SCOPED_TRACE(holder);
+        std::unique_ptr<kyttest::CrewLockHolder> here;
+        std::unique_ptr<kyttest::OtherComputersHold> elsewhere;
+        if (holder == std::string("another program")) {
+            here = std::make_unique<kyttest::CrewLockHolder>(dir.path(), QStringLiteral("Ann"));
+            ASSERT_TRUE(here->Held());
+        } else if (holder == std::string("a program of another computer")) {
+            elsewhere = std::make_unique<kyttest::OtherComputersHold>(
+                kytdb::CrewMemberLock::PathOf(dir.path(), QStringLiteral("Ann")));
+            ASSERT_TRUE(elsewhere->Held());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            Plant(kAnnsFolder, c.journal);
+            const auto before = kyttest::TreeBytes(dir.path(), false);
+            const QStringList told = ChangeJournal::TakeBackInterrupted(dir.path());
+            EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_EQ(told[0],
+                      QStringLiteral("An import of the files of 'Ann' was cut short and could not be taken back: "
+                                     "its journal cannot be read. Its working folder '") +
+                          kAnnsFolder + QStringLiteral("' in '") + QDir::toNativeSeparators(dir.path()) +
+                          QStringLiteral("' was left as it is: check the files of 'Ann', and remove that folder "
+                                         "once they are right."));
+            ASSERT_TRUE(QDir(Path(kAnnsFolder)).removeRecursively());
+        }
     }
 }
 
