@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "kyt/app/BackupAdvice.h"
 #include "kyt/toolkit/ListedMessage.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
@@ -165,7 +166,8 @@ bool ImportProgram::AdministratorAllows(const QString& dataFolder) {
             m_prompts.Tell(QStringLiteral("The administrator's settings file of the data folder ") +
                                Quoted(dataFolder) + u' ' + administrator.Damage() +
                                QStringLiteral(": the administrator's password cannot be checked, so the package was "
-                                              "not imported. Put 'Admin.60C' back from a backup first."),
+                                              "not imported. ") +
+                               BackupAdvice::AdminCopyTextOf(dataFolder),
                            Icon::Exclamation);
             return false;
         }

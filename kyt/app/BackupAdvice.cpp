@@ -12,10 +12,13 @@
 #include "kyt/toolkit/RankedRegistryList.h"
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/records/GlobalOptionsRecord.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "platform/zip/ZipReader.h"
@@ -100,6 +103,17 @@ QString AutomaticBackupFolderNow() {
     }
 }
 
+// The automatic backup folder that the global options file of a folder no program here has open names, read from
+// the file as a load reads it; empty where it names none or does not read.
+QString AutomaticBackupFolderOf(const QString& dataFolder) {
+    const QString path = kytdb::PathLookup::Resolve(dataFolder, kytdb::Data::kGlobalOptionsFileName);
+    const auto bytes = kytdb::FolderHandle(dataFolder).Read(QFileInfo(path).fileName(), kSettingsBytesMost);
+    if (!bytes) return QString();
+    const QString stored = kytdb::Misc::TrimChar(
+        kytdb::GlobalOptionsRecord::FromBytes(*bytes).AutomaticBackupFolder.Text(), QStringLiteral(" "));
+    return stored.isEmpty() ? QString() : AutomaticBackupFolder::Resolve(dataFolder, stored);
+}
+
 // The automatic backups are named by their day, so the newest sorts last; a second of one day, "(2)", after it.
 QStringList AutomaticBackupsNewestFirst(const QString& folder) {
     if (folder.isEmpty()) return {};
@@ -108,12 +122,32 @@ QStringList AutomaticBackupsNewestFirst(const QString& folder) {
     return zips;
 }
 
+// Of the automatic backups in the folder (none when it is empty).
 std::optional<QString> NewestWholeZip(const QString& name, const QString& zipFolder) {
-    for (const QString& zip :
-         AutomaticBackupsNewestFirst(zipFolder.isEmpty() ? AutomaticBackupFolderNow() : zipFolder)) {
+    for (const QString& zip : AutomaticBackupsNewestFirst(zipFolder)) {
         if (ZipHoldsWholeCopy(zip, name)) return zip;
     }
     return std::nullopt;
+}
+
+QString OrFolderNow(const QString& zipFolder) {
+    return zipFolder.isEmpty() ? AutomaticBackupFolderNow() : zipFolder;
+}
+
+QString AdminCopyTextIn(const QString& zipFolder) {
+    const QString file = kytdb::Data::kAdminName + kytdb::SetupOptionsAll::ConfigExtension();
+    // No restore brings the installation's settings: the file is put back by hand.
+    if (const auto zip = NewestWholeZip(kytdb::Data::kAdminName, zipFolder)) {
+        return QStringLiteral("The newest whole '") + file + QStringLiteral("' is in the automatic backup '") +
+               QDir::toNativeSeparators(*zip) + QStringLiteral("': unpack '") + file +
+               QStringLiteral(
+                   "' from it into the data folder, in place of the damaged one, while no program has the "
+                   "folder open.");
+    }
+    return QStringLiteral("No automatic backup holds a whole '") + file +
+           QStringLiteral(
+               "': move the damaged file out of the data folder, then set a new administrator's password "
+               "with File > Change Admin Password in the crew summary.");
 }
 
 }  // namespace
@@ -133,7 +167,7 @@ QString WholeCopyText(const QString& name, const QString& zipFolder) {
         return QStringLiteral("The newest whole copy of '") + name + QStringLiteral("' is in the backup folder '") +
                QDir::toNativeSeparators(*folder) + QStringLiteral("': restore from that folder.");
     }
-    if (const auto zip = NewestWholeZip(name, zipFolder)) {
+    if (const auto zip = NewestWholeZip(name, OrFolderNow(zipFolder))) {
         return QStringLiteral("The only whole copy of '") + name + QStringLiteral("' is in the automatic backup '") +
                QDir::toNativeSeparators(*zip) + QStringLiteral("': ") + UnpackSteps(*zip);
     }
@@ -141,19 +175,11 @@ QString WholeCopyText(const QString& name, const QString& zipFolder) {
 }
 
 QString AdminCopyText(const QString& zipFolder) {
-    const QString file = kytdb::Data::kAdminName + kytdb::SetupOptionsAll::ConfigExtension();
-    // No restore brings the installation's settings: the file is put back by hand.
-    if (const auto zip = NewestWholeZip(kytdb::Data::kAdminName, zipFolder)) {
-        return QStringLiteral("The newest whole '") + file + QStringLiteral("' is in the automatic backup '") +
-               QDir::toNativeSeparators(*zip) + QStringLiteral("': unpack '") + file +
-               QStringLiteral(
-                   "' from it into the data folder, in place of the damaged one, while no program has the "
-                   "folder open.");
-    }
-    return QStringLiteral("No automatic backup holds a whole '") + file +
-           QStringLiteral(
-               "': move the damaged file out of the data folder, then set a new administrator's password "
-               "with File > Change Admin Password in the crew summary.");
+    return AdminCopyTextIn(OrFolderNow(zipFolder));
+}
+
+QString AdminCopyTextOf(const QString& dataFolder) {
+    return AdminCopyTextIn(AutomaticBackupFolderOf(dataFolder));
 }
 
 QString AdminText(const QString& text) {

@@ -23,6 +23,9 @@ QString WholeCopyText(const QString& name, const QString& zipFolder = {});
 // Where the newest whole administrator's settings file is (an automatic backup's zip), with how to put it back; else
 // the road that needs none: the damaged file moved out, and a new password set.
 QString AdminCopyText(const QString& zipFolder = {});
+// The same for a data folder the program has not opened (the importer's): the automatic backups looked at are those
+// of the folder its global options file names.
+QString AdminCopyTextOf(const QString& dataFolder);
 
 // The library's text of the damaged administrator's settings (Data::AdminSettingsText), with where a whole copy is
 // where a backup holds one; any other text as it is.

@@ -33,6 +33,7 @@
 #include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/DayRecord.h"
+#include "kytdb/settings/GlobalOptions.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -249,6 +250,52 @@ TEST_F(PackageImportTest, ASetAdministratorPasswordIsAskedFirst) {
     prompts.password = QStringLiteral("secret");
     EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
     EXPECT_EQ(prompts.asked.size(), 2);
+}
+
+// Damaged administrator's settings hold no password to check, and let no import in: the refusal tells where the
+// newest whole copy is among the automatic backups of the folder's options (kept relative to that folder), or else
+// the road that needs none. Nothing is asked, and nothing changes.
+TEST_F(PackageImportTest, DamagedAdministratorsSettingsAreRefusedNamingTheirWholeCopy) {
+    WriteSenderPackage();
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    const auto options = kytdb::KytDatabase().Options();
+    options->setAutomaticBackupFolder(QStringLiteral("backups"));
+    options->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QString admin = QDir(receiver.path()).filePath(QStringLiteral("Admin.60C"));
+    const QByteArray whole = kyttest::ReadAll(admin);
+    kyttest::WriteAll(admin, whole.left(100));
+    const QString zip = QDir(receiver.path()).filePath(QStringLiteral("backups/2026-12-01 KYT Pilot Data.zip"));
+    const struct {
+        const char* what;
+        std::function<void()> backUp;
+        QString advice;
+    } cases[] = {
+        {"no automatic backup", [] {},
+         QStringLiteral("No automatic backup holds a whole 'Admin.60C': move the damaged file out of the data folder, "
+                        "then set a new administrator's password with File > Change Admin Password in the crew "
+                        "summary.")},
+        {"an automatic backup holding a whole copy",
+         [&] {
+             ASSERT_TRUE(QDir(receiver.path()).mkdir(QStringLiteral("backups")));
+             WriteZip(zip, {{QStringLiteral("Admin.60C"), whole}});
+         },
+         QStringLiteral("The newest whole 'Admin.60C' is in the automatic backup '") + zip +
+             QStringLiteral("': unpack 'Admin.60C' from it into the data folder, in place of the damaged one, while "
+                            "no program has the folder open.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.backUp();
+        prompts.told.clear();
+        EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_TRUE(prompts.told[0].endsWith(QStringLiteral("so the package was not imported. ") + c.advice))
+            << prompts.told[0].toStdString();
+        EXPECT_TRUE(prompts.asked.isEmpty());
+        EXPECT_EQ(kyttest::ReadAll(admin), whole.left(100));
+        EXPECT_FALSE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Cat.60D"))));
+    }
 }
 
 TEST_F(PackageImportTest, AReplacedCrewMemberIsNamedInTheQuestionAndNoAnswerChangesNothing) {
