@@ -26,6 +26,11 @@ QString Quoted(const QString& text) {
     return u'\'' + text + u'\'';
 }
 
+// The problem as the end of a sentence: the library's texts that are sentences of their own end with their period.
+QString Sentence(const QString& problem) {
+    return problem.endsWith(u'.') ? problem : problem + u'.';
+}
+
 // The name as a load names it: the stem of its first day file in the order of names, where the day files are spelt
 // several ways, else the spelling the folder holds.
 QString SpeltName(const QStringList& spelt, const QString& name) {
@@ -101,7 +106,7 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     PackageImport import(dataFolder, packagePath);
     if (!import.Read()) {
         m_prompts.Tell(QStringLiteral("The KYT package ") + Quoted(packagePath) +
-                           QStringLiteral(" cannot be imported: ") + import.Problem() + u'.',
+                           QStringLiteral(" cannot be imported: ") + Sentence(import.Problem()),
                        Icon::Exclamation);
         return 1;
     }
@@ -143,7 +148,7 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
         const QString outcome = import.TakenBack()
                                     ? QStringLiteral(" was not imported and the data folder is unchanged: ")
                                     : QStringLiteral(" was not imported: ");
-        QString text = QStringLiteral("The KYT package ") + Quoted(packagePath) + outcome + import.Problem() + u'.';
+        QString text = QStringLiteral("The KYT package ") + Quoted(packagePath) + outcome + Sentence(import.Problem());
         if (!import.TakenBack()) {
             text += QStringLiteral(" The rest is taken back the next time Kyt or the importer opens the data folder.");
         }

@@ -104,7 +104,7 @@ void RefuseLinkedFiles(const QStringList& paths) {
 // What another program that holds a new name, and has not made it, holds it for: a making (its journal is a
 // restore's), or what its lock file tells of it.
 QString HeldElsewhereText(const CrewMemberLock& lock, bool making) {
-    if (making) return lock.HeldByText() + QStringLiteral(": a crew member of this name is being made there.");
+    if (making) return ChangeJournal::BeingMadeText(lock);
     const QString program = lock.HeldBy().program;
     return lock.HeldByText() + (program.isEmpty() ? QString() : QStringLiteral(" in the program '") + program + u'\'') +
            QStringLiteral(

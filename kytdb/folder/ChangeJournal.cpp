@@ -852,11 +852,20 @@ QString ChangeJournal::KeptText(Kind kind, const QString& dataFolder, const QStr
                    QStringLiteral(" yet (its working folder '") + folderName + QStringLiteral("' in '") +
                    QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) + QStringLiteral("'). ");
     if (!reason.isEmpty()) return text + reason;
+    // A making alive in another program is no change cut short: it is told as every road that makes a name tells it.
+    if (creation) {
+        CrewMemberLock lock(dataFolder, crewName);
+        if (!lock.Look() && lock.Problem().isEmpty()) return BeingMadeText(lock);
+    }
     return text +
            QStringLiteral(
                "Another program is making that change, or has the crew member open: the name can "
                "be used once the change is ") +
            EndingOf(kind) + QStringLiteral(".");
+}
+
+QString ChangeJournal::BeingMadeText(const CrewMemberLock& lock) {
+    return lock.HeldByText() + QStringLiteral(": a crew member of this name is being made there.");
 }
 
 // A rename or a delete that only another program may finish: its crew member is shown as before it, read from where

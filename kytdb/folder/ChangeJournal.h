@@ -10,6 +10,7 @@ class QJsonObject;
 
 namespace kytdb {
 
+class CrewMemberLock;
 class FolderHandle;
 class ShownBeforeChange;
 
@@ -110,6 +111,10 @@ public:
     static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);
+    // What another program that holds a name to make a crew member of it (New, Save As, a restore of a new name) is
+    // told as, from its lock after a look that found it held: "'<name>' is in use …: a crew member of this name is
+    // being made there."
+    static QString BeingMadeText(const CrewMemberLock& lock);
     // What the end of a change that KeptForChange ended on a road other than a load (a creation, a save, a refresh,
     // a rename, a restore, an import, a copy of settings) says, that it left files alone or took a rename back, is
     // told to the notice the program installs, once the change has ended: the road may go on to read the folder

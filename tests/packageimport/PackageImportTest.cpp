@@ -42,6 +42,7 @@
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
 #include "tests/support/StoppedAtEvent.h"
+#include "tests/support/StoppedMaking.h"
 #include "tests/support/TestSupport.h"
 
 using kyt::packageimport::ImportProgram;
@@ -768,6 +769,20 @@ TEST_F(PackageImportTest, ACrewMemberAnotherImportHoldsIsRefusedNamingThatImport
     ASSERT_EQ(prompts.told.size(), 1);
     EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("another package import"));
     EXPECT_THAT(prompts.told[0].toStdString(), ::testing::Not(::testing::HasSubstr("Kyt")));
+}
+
+// A package of a name that another program is making at that moment (New, Save As) is refused as every road that
+// makes a name tells it: being made there, not a making cut short that waits to be taken back. Nothing is asked.
+TEST_F(PackageImportTest, ANameAnotherProgramIsMakingIsRefusedAsBeingMadeThere) {
+    WriteSenderPackage();
+    kyttest::StoppedMaking making(receiver.path(), QStringLiteral("cat"));
+    EXPECT_NE(Run({Package(), receiver.path()}), 0);
+    making.Release();
+    ASSERT_EQ(prompts.told.size(), 1);
+    const std::string told = prompts.told[0].toStdString();
+    EXPECT_THAT(told, ::testing::HasSubstr("' cannot be imported: 'cat' is in use on the computer '"));
+    EXPECT_THAT(told, ::testing::EndsWith("': a crew member of this name is being made there."));
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 // A rename of Cat to Robert cut short in another program is finished by the importer's start, which says so, and its

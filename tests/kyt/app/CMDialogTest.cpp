@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -41,6 +40,7 @@
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/SecondMount.h"
+#include "tests/support/StoppedMaking.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -394,31 +394,14 @@ TEST_F(CMDialogTest, SaveAsAndAnotherProgramMakingTheSameNameMakeOneCrewMember) 
 TEST_F(CMDialogTest, SaveAsOntoANameAnotherProgramIsMakingSaysItIsBeingMadeThere) {
     MakeCrewMember(QStringLiteral("Ann"));
     Database().Administrator()->SetPassword(QString());
-    std::promise<void> begun;
-    std::promise<void> released;
-    std::shared_future<void> goOn = released.get_future().share();
-    const auto mainThread = std::this_thread::get_id();
-    kytdb::NewCrewFiles::SetStepObserver([&](kytdb::NewCrewFiles::Step step) {
-        if (step != kytdb::NewCrewFiles::Step::Begun || std::this_thread::get_id() == mainThread) return;
-        begun.set_value();
-        goOn.wait();
-    });
-    std::thread maker([this] {
-        kytdb::KytDatabase other;
-        other.OpenDatabase(DataFolder());
-        other.Pilots()->Add(QStringLiteral("Dan"))->Save();
-        other.CloseDatabase();
-    });
-    begun.get_future().wait();
+    kyttest::StoppedMaking making(DataFolder(), QStringLiteral("Dan"));
     const auto before = DataFiles(DataFolder());
     prompts->AnswerInput(QStringLiteral("dan"));
     prompts->AnswerMessage(kytOK);
     prompts->AnswerInput(std::nullopt);
     CMDialog::SavePilotAs(nullptr, QStringLiteral("Ann"), Opener());
     const auto during = DataFiles(DataFolder());
-    released.set_value();
-    maker.join();
-    kytdb::NewCrewFiles::SetStepObserver(nullptr);
+    making.Release();
     ASSERT_EQ(prompts->Records().size(), 3u);
     const QString told = prompts->Records()[1].text;
     EXPECT_TRUE(told.endsWith(QStringLiteral(": a crew member of this name is being made there.")))
