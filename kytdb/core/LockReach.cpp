@@ -1,8 +1,10 @@
 #include "kytdb/core/LockReach.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QByteArrayList>
 #include <QFile>
@@ -31,17 +33,25 @@ QByteArray FirstOption(const QByteArrayList& options, const QByteArrayList& want
     return {};
 }
 
+// The whole of a file of the system's (/proc), which tells no length ahead of its reading; empty where it cannot be
+// read.
+QByteArray ReadWhole(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray bytes;
+    char buffer[16 * 1024];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+    ::close(fd);
+    return bytes;
+}
+
 // The line of this thread's mount table for the mount of that device. A thread may have a mount namespace of its
 // own, whose table /proc/self, which is the main thread's, would not show.
 QByteArray MountLineOf(dev_t device) {
-    QFile table(QStringLiteral("/proc/thread-self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly)) {
-        table.setFileName(QStringLiteral("/proc/self/mountinfo"));
-        if (!table.open(QIODevice::ReadOnly)) return {};
-    }
+    QByteArray table = ReadWhole("/proc/thread-self/mountinfo");
+    if (table.isEmpty()) table = ReadWhole("/proc/self/mountinfo");
     const QByteArray field = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    while (!table.atEnd()) {
-        const QByteArray line = table.readLine().trimmed();
+    for (const QByteArray& line : table.split('\n')) {
         // The third field is the device: "36 35 0:41 / /mnt rw - fuse.sshfs …".
         const QByteArrayList fields = line.split(' ');
         if (fields.size() > 2 && fields[2] == field) return line;
@@ -77,7 +87,7 @@ QString KeptHereBy(const QString& folder) {
     struct stat info {};
     const QByteArray line = ::stat(path.constData(), &info) == 0 ? MountLineOf(info.st_dev) : QByteArray();
     // A FUSE mount the table does not show is taken as one that keeps its locks, as most do.
-    if (line.isEmpty()) return magic == kFuse ? QStringLiteral("fuse") : QString();
+    if (line.isEmpty()) return magic == kFuse ? QStringLiteral("FUSE") : QString();
     return KeptHereIn(line);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "tests/support/FuseMirror.h"
+
 namespace {
 
 // The mount table's lines as the kernel writes them for the file systems a data folder is kept on: FUSE keeps the
@@ -50,6 +54,21 @@ TEST(LockReachTest, TheMountTableTellsWhichFileSystemsKeepTheirLocksOnThisComput
         SCOPED_TRACE(c.line);
         EXPECT_EQ(kytdb::LockReach::KeptHereIn(c.line), QString::fromUtf8(c.keptHereBy));
     }
+}
+
+// A folder seen through a FUSE mirror (bindfs) is named by its line of the thread's own mount table; the same folder
+// reached directly keeps its locks for every computer.
+TEST(LockReachTest, AFolderThroughAFuseMirrorIsNamedByItsMountAndTheFolderItselfIsNot) {
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("data"));
+    const QString mirrored = parent.filePath(QStringLiteral("mirror"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const kyttest::FuseMirror mirror(folder, mirrored);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    EXPECT_EQ(kytdb::LockReach::KeptHereBy(mirrored), "fuse");
+    EXPECT_EQ(kytdb::LockReach::KeptHereBy(mirrored + "/"), "fuse");
+    EXPECT_EQ(kytdb::LockReach::KeptHereBy(folder), "");
+    EXPECT_EQ(kytdb::LockReach::KeptHereBy(parent.filePath(QStringLiteral("missing"))), "");
 }
 
 }  // namespace
