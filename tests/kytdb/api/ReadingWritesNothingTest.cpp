@@ -759,6 +759,15 @@ struct ReadingFaults {
             ++withNeither;
         if (!database.DamagedPilots().isEmpty()) ++damaged;
     }
+    // A refresh, and a look at what it lists; one that fails is counted.
+    void Refresh(KytDatabase& database, const ChangeRoad& road) {
+        try {
+            database.Refresh();
+            Look(database, road);
+        } catch (const KytError& error) {
+            failures << error.Description();
+        }
+    }
 };
 
 // Beside another program's renames, new crew members deleted again, copies deleted again and a crew member deleted
@@ -788,12 +797,7 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
                     loads.failures << error.Description();
                 }
             }).join();
-            try {
-                refreshed.Refresh();
-                refreshes.Look(refreshed, road);
-            } catch (const KytError& error) {
-                refreshes.failures << error.Description();
-            }
+            refreshes.Refresh(refreshed, road);
         }
         refreshed.CloseDatabase();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
@@ -826,14 +830,7 @@ TEST_F(ReadingWritesNothingTest, RefreshesThroughAShareWhoseLooksLagBesideRename
     KytDatabase refreshed;
     refreshed.OpenDatabase(mirrored);
     int status = 0;
-    while (waitpid(changer, &status, WNOHANG) == 0) {
-        try {
-            refreshed.Refresh();
-            refreshes.Look(refreshed, road);
-        } catch (const KytError& error) {
-            refreshes.failures << error.Description();
-        }
-    }
+    while (waitpid(changer, &status, WNOHANG) == 0) refreshes.Refresh(refreshed, road);
     refreshed.CloseDatabase();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not go through";
     EXPECT_GT(refreshes.readings, 0);
