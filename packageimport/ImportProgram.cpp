@@ -13,6 +13,7 @@
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/LockedWrites.h"
 #include "kytdb/records/SetupOptionsAll.h"
 #include "packageimport/ImportPrompts.h"
 #include "packageimport/PackageImport.h"
@@ -143,6 +144,9 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
             QStringLiteral("\n\n") + Quoted(name) +
             QStringLiteral(" is not in that folder now: the package's data will be added as a new crew member.");
     }
+    // Asked before any change the user wants, as Kyt tells it at its start.
+    if (const QString warning = kytdb::LockedWrites::LocalLocksWarning(dataFolder); !warning.isEmpty())
+        question += QStringLiteral("\n\n") + warning;
     if (!m_prompts.Ask(question)) return 1;
     if (!import.Import()) {
         const QString outcome = import.TakenBack()

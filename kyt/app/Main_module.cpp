@@ -14,6 +14,7 @@
 #include "kyt/app/MKyt.h"
 #include "kyt/app/MainWindows.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/OneComputerFolder.h"
 #include "kyt/app/SingleInstance.h"
 #include "kyt/app/StartupProbe.h"
 #include "kyt/app/ViewOnlyFolder.h"
@@ -166,6 +167,13 @@ bool OpenTheDatabase(kytdb::KytDatabase& database) {
 void TellViewOnly() {
     const QString text = ViewOnlyFolder::StartText();
     if (!text.isEmpty()) Prompts().MsgBox(text, kytInformation);
+}
+
+// Told once a start, before any change, as a folder only viewed is: the crew summary's status bar and the windows'
+// titles keep saying it, and no save asks the user to click it away again.
+void TellOneComputerAtATime() {
+    const QString text = OneComputerFolder::StartText();
+    if (!text.isEmpty()) Prompts().MsgBox(text, kytExclamation);
 }
 
 // Told once a start: the later reloads of the folder leave the same working folders, which the user knows of by then.
@@ -401,6 +409,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     TellNoticesWhenIdle();
     if (!OpenTheDatabase(database)) return StartupResult::Failed;
     TellViewOnly();
+    TellOneComputerAtATime();
     TellInterruptedChangesLeft(database);
     TellDamagedPilots(database, pilotName);
     TellDamagedSharedFiles(database);

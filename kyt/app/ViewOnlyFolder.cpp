@@ -5,6 +5,7 @@
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/MKyt.h"
+#include "kyt/app/OneComputerFolder.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/folder/DataFolder.h"
@@ -40,7 +41,7 @@ QString StartText() {
 
 QString WindowTitle() {
     const QString title = ProgramInfo::ProgramTitle();
-    return Viewing() ? title + QStringLiteral(" - open for viewing only") : title;
+    return Viewing() ? title + QStringLiteral(" - open for viewing only") : title + OneComputerFolder::TitleNote();
 }
 
 QString StatusText() {

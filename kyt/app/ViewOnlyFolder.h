@@ -14,7 +14,8 @@ bool Viewing();
 bool FileSystemRefusesLocks(const QString& folder);
 // What the start tells: the library's reason, and what it means for the user; empty while the folder may change.
 QString StartText();
-// The title of the main window and of the crew summary: the program's title, and while it only views, saying so.
+// The title of the main window and of the crew summary: the program's title, and while it only views, saying so;
+// else what a folder used from one computer at a time adds (OneComputerFolder::TitleNote).
 QString WindowTitle();
 // The status the crew summary shows while it only views; empty otherwise.
 QString StatusText();

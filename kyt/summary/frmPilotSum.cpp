@@ -22,6 +22,7 @@
 #include "kyt/app/Main_Interact.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
+#include "kyt/app/OneComputerFolder.h"
 #include "kyt/app/RefusedChange.h"
 #include "kyt/app/ViewOnlyFolder.h"
 #include "kyt/dialogs/Security.h"
@@ -152,6 +153,10 @@ void frmPilotSum::BuildControls() {
     lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
     lblViewOnly->setVisible(false);
     status->addPermanentWidget(lblViewOnly);
+    lblOneComputer = new QLabel(this);
+    lblOneComputer->setObjectName(QStringLiteral("lblOneComputer"));
+    lblOneComputer->setVisible(false);
+    status->addPermanentWidget(lblOneComputer);
     // However many names it holds, the label never widens the window, which keeps its width for later starts.
     lblDamaged = new ElidingLabel(this);
     lblDamaged->setObjectName(QStringLiteral("lblDamaged"));
@@ -362,6 +367,10 @@ void frmPilotSum::ShowViewOnly() {
     setWindowTitle(ViewOnlyFolder::WindowTitle());
     lblViewOnly->setText(ViewOnlyFolder::StatusText());
     lblViewOnly->setVisible(!lblViewOnly->text().isEmpty());
+    // The start's words, for whoever wonders what the status means.
+    lblOneComputer->setText(OneComputerFolder::StatusText());
+    lblOneComputer->setToolTip(OneComputerFolder::StartText());
+    lblOneComputer->setVisible(!lblOneComputer->text().isEmpty());
 }
 
 void frmPilotSum::Form_Activate() {

@@ -92,6 +92,7 @@ public:
     QLabel* lblCrewCount = nullptr;
     // Says that the folder is only viewed, while it is.
     QLabel* lblViewOnly = nullptr;
+    QLabel* lblOneComputer = nullptr;
     // Names the crew members whose files are damaged, which no row shows, and what to do.
     ElidingLabel* lblDamaged = nullptr;
     // Names the crew members that another program was changing at the last load, which no row shows until a
@@ -127,7 +128,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The title, and the status bar's word, that say whether the folder is only viewed.
+    // The title, and the status bar's words, that say whether the folder is only viewed or is to be used from one
+    // computer at a time.
     void ShowViewOnly();
     // The status bar's word on damaged crew members; with `tellNew`, a message on those not told of before (the
     // start tells of those found then).

@@ -112,6 +112,10 @@ QString KytDatabase::ViewOnlyReason() const {
     return Data::ViewOnlyReason();
 }
 
+QString KytDatabase::LocalLocksWarning() const {
+    return Data::LocalLocksWarning();
+}
+
 std::shared_ptr<UserLicenceAgreement> KytDatabase::UserLicenceAgreement() const {
     return std::make_shared<kytdb::UserLicenceAgreement>();
 }

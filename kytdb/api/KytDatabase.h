@@ -74,6 +74,11 @@ public:
     // this user may not write, whatever its files allow), so every save is refused. The text names the folder and
     // the system's reason; empty where the program may change the folder. Decided when the folder is opened.
     QString ViewOnlyReason() const;
+    // Where the open data folder's file system keeps its locks on this computer alone (sshfs, a share that GNOME's
+    // file manager mounted, bindfs), what that means for a user and what to do, for the program to tell at its start
+    // and show while the folder is open; empty elsewhere and in a folder only viewed. Nothing is refused there.
+    // Decided when the folder is opened.
+    QString LocalLocksWarning() const;
     std::shared_ptr<kytdb::UserLicenceAgreement> UserLicenceAgreement() const;
     // The crew summary's column setups, in display order.
     std::shared_ptr<kytdb::SummaryItemSetups> SummaryItemSetups() const;

@@ -603,8 +603,10 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
                 continue;
             }
         }
-        // Gone when read (no day file before the reading, nor after it): left out as a listing a moment later would
-        // have, whatever came back under the name since.
+        // Gone when read (no day file before the reading, nor after it), or gone at an open though both looks showed
+        // the files (a file system whose looks lag behind, as sshfs's do, beside another program's rename or delete):
+        // left out as a listing a moment later would have, whatever came back under the name since.
+        if ((failure || damaged) && before.GoneAtOpen(name)) return LeftOutAsMoving(name, entry);
         if (failure) {
             if (before.OfExtension(QStringLiteral(".60D")).IsEmpty()) return LeftOutAsMoving(name, entry);
             std::rethrow_exception(failure);

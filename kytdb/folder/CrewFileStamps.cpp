@@ -1,5 +1,6 @@
 #include "kytdb/folder/CrewFileStamps.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "kytdb/core/FileDigest.h"
@@ -45,6 +46,16 @@ CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     }
     stamps.m_digests.resize(stamps.m_stamps.size());
     return stamps;
+}
+
+bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
+    const auto& types = Types();
+    for (size_t index = 0; index < m_stamps.size(); ++index) {
+        if (m_stamps[index].IsEmpty()) continue;
+        const ReadOnlyFile file(PathOf(storedName, types->Item(static_cast<int16_t>(index + 1))), true);
+        if (!file.IsOpen() && file.Failure() == ENOENT) return true;
+    }
+    return false;
 }
 
 CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {

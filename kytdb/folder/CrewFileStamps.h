@@ -59,6 +59,11 @@ public:
     // is unchanged: of every file with `all`, else of those whose stamp had not settled.
     CrewFileStamps WithDigestsRead(const QString& storedName, bool all) const;
 
+    // Whether a file these stamps found is gone at an open now. A file system whose looks lag behind its files
+    // (sshfs, and other FUSE shares that keep what they saw for a while) still shows a crew member whom another
+    // program renamed or deleted meanwhile, to a look before a reading and to one after it alike: the open reaches
+    // the files themselves.
+    bool GoneAtOpen(const QString& storedName) const;
     // The stamp of the file of that extension (of FileTypes); an empty stamp for another, or for a set never taken.
     FileStamp OfExtension(const QString& extension) const;
     // The digest kept with it, if any.

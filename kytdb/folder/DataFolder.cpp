@@ -37,6 +37,7 @@ namespace {
 struct State {
     QString dataFolder;
     QString viewOnlyReason;
+    QString localLocksWarning;
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
     std::vector<DamagedCrewMember> damagedPilots;
@@ -296,12 +297,19 @@ void SetDataDirectory(const QString& folder) {
 
 void RestoreDataDirectory(const QString& folder) {
     TheState().dataFolder = folder;
-    TheState().viewOnlyReason = LockedWrites::ViewOnlyReason(folder);
+    State& state = TheState();
+    state.viewOnlyReason = LockedWrites::ViewOnlyReason(folder);
+    // A folder only viewed loses nothing to another computer's saves: its reason alone is told.
+    state.localLocksWarning = state.viewOnlyReason.isEmpty() ? LockedWrites::LocalLocksWarning(folder) : QString();
     SetupOptionsCache::SetDataFolder(folder);
 }
 
 QString ViewOnlyReason() {
     return TheState().viewOnlyReason;
+}
+
+QString LocalLocksWarning() {
+    return TheState().localLocksWarning;
 }
 
 void RefuseUnreadableFolder() {

@@ -39,6 +39,9 @@ void RestoreDataDirectory(const QString& folder);
 // Why this program only views the open folder (it can make no lock file there: a read-only mount, a folder this user
 // may not write), or the empty text where it may change it; decided when the folder is set.
 QString ViewOnlyReason();
+// What a user must know where the open folder's file system keeps its locks on this computer (LockedWrites::
+// LocalLocksWarning), or the empty text; decided when the folder is set, and empty in a folder only viewed.
+QString LocalLocksWarning();
 // Raises, with the system's reason, where this user may not read the open folder (list it and open its files): such
 // a folder would read as one without crew members, and its first file not found be told as a write that failed.
 void RefuseUnreadableFolder();

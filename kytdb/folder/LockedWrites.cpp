@@ -10,6 +10,7 @@
 
 #include "kytdb/core/BoundedMemo.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/LockReach.h"
 #include "kytdb/core/WriteGate.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
@@ -126,6 +127,20 @@ QString ViewOnlyReason(const QString& folder) {
     LookForLocks(clean);
     const int failure = FolderLockFailure(clean);
     return failure == 0 ? QString() : ViewOnlyFolderText(clean, failure);
+}
+
+QString LocalLocksWarning(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString fileSystem = LockReach::KeptHereBy(clean);
+    if (fileSystem.isEmpty()) return {};
+    return u'\'' + QDir::toNativeSeparators(clean) + QStringLiteral("' is reached through a file system (") +
+           fileSystem +
+           QStringLiteral(
+               ") that keeps Kyt's locks on this computer. If Kyt on another computer works in this folder at the "
+               "same time, neither sees the other, and changes saved on one can be lost without a word.\n\n"
+               "Work in it from one computer at a time, or have the system mount the share (its SMB or NFS "
+               "client), which keeps computers apart. On this computer alone, Kyt works as usual.");
 }
 
 QString Refusal(const QString& path) {

@@ -31,4 +31,10 @@ QString ViewOnlyFolderText(const QString& folder, int failure);
 // its lock files there.
 QString ViewOnlyReason(const QString& folder);
 
+// Where the folder's file system keeps the locks on this computer alone (core/LockReach: sshfs, a share that GNOME's
+// file manager mounted, bindfs), the words that tell a user what that means: Kyt on another computer cannot see this
+// program's locks, so saves made on two computers at once may be lost, and the road out (a share that the system
+// mounts). Empty elsewhere. Nothing is refused there: on this computer the locks keep programs apart as ever.
+QString LocalLocksWarning(const QString& folder);
+
 }  // namespace kytdb::LockedWrites

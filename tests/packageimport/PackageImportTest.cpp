@@ -30,6 +30,7 @@
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/LockFile.h"
+#include "kytdb/folder/LockedWrites.h"
 #include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/DayRecord.h"
@@ -39,6 +40,7 @@
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
 #include "tests/support/StoppedAtEvent.h"
@@ -232,6 +234,23 @@ TEST_F(PackageImportTest, ANewCrewMemberAppearsWithTheLogbookOnTheFoldersAircraf
     // Nothing of the unpacking is left beside the crew's files.
     EXPECT_THAT(QDir(receiver.path()).entryList({".kytp-import-*"}, QDir::AllEntries | QDir::Hidden),
                 ::testing::IsEmpty());
+}
+
+// Into a folder whose file system keeps the locks on this computer (a bindfs mirror, as sshfs or a share that GNOME's
+// file manager mounted) the question before the import says what can happen if another computer uses the folder at
+// the same time, and the road out; the import goes in as ever.
+TEST_F(PackageImportTest, TheQuestionTellsOfAFolderWhoseLocksStayOnThisComputer) {
+    WriteSenderPackage();
+    const QString mirrored = QDir(work.path()).filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(receiver.path(), mirrored);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    ASSERT_EQ(Run({Package(), mirrored}), 0) << prompts.told.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0], QStringLiteral("Are you sure you want to import the KYT package for 'Cat' into '") +
+                                    mirrored + QStringLiteral("'?\n\n") +
+                                    kytdb::LockedWrites::LocalLocksWarning(mirrored));
+    EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("changes saved on one can be lost"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Cat.60D"))));
 }
 
 // Only the administrator may replace crew members' records: a wrong password imports nothing.

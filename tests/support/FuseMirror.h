@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -30,8 +31,10 @@ namespace kyttest {
 // bindfs), for the test to skip with.
 class FuseMirror {
 public:
-    // `readOnly`: the mirror lets no one write, as a viewer's mount.
-    FuseMirror(const QString& folder, const QString& mountPoint, bool readOnly = false) : m_mountPoint(mountPoint) {
+    // `readOnly`: the mirror lets no one write, as a viewer's mount. `options`: FUSE's own mount options, such as
+    // "attr_timeout=30,entry_timeout=30" for a share whose looks lag behind its files for 30 s, as sshfs's do.
+    FuseMirror(const QString& folder, const QString& mountPoint, bool readOnly = false, const QString& options = {})
+        : m_mountPoint(mountPoint), m_options(options) {
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
         if (::geteuid() != 0) {
             m_why = QStringLiteral("a FUSE mirror needs root");
@@ -82,7 +85,11 @@ private:
         const QByteArray source = QFile::encodeName(folder);
         const QByteArray target = QFile::encodeName(m_mountPoint);
         std::vector<const char*> arguments = {program.constData(), "-f"};
-        if (readOnly) arguments.insert(arguments.end(), {"-o", "ro"});
+        QStringList optionList;
+        if (readOnly) optionList << QStringLiteral("ro");
+        if (!m_options.isEmpty()) optionList << m_options;
+        const QByteArray options = optionList.join(u',').toLocal8Bit();
+        if (!options.isEmpty()) arguments.insert(arguments.end(), {"-o", options.constData()});
         arguments.insert(arguments.end(), {source.constData(), target.constData(), nullptr});
         const pid_t parent = ::getpid();
         m_child = ::fork();
@@ -123,6 +130,7 @@ private:
     // Made only once the mirror can be: the namespace ends after the mirror is taken down.
     std::optional<OwnMountNamespace> m_namespace;
     QString m_mountPoint;
+    QString m_options;
     QString m_why;
     pid_t m_child = -1;
 };

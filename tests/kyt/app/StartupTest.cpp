@@ -39,6 +39,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/support/RecordingMainWindows.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/ReadOnlyMount.h"
 #include "tests/support/ScriptedRegulation.h"
 #include "tests/support/SecondMount.h"
@@ -270,6 +271,42 @@ TEST_F(StartupTest, AReadOnlyMountIsToldAsViewedWithTheSystemsReason) {
         << prompts->Records()[0].text.toStdString();
     EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "PilotBackups"));
+}
+
+// A folder whose file system keeps the locks on this computer (a bindfs mirror, as sshfs or a share that GNOME's file
+// manager mounted) is told once at the start, before any change, with what can happen and the road out, and the
+// program goes on as ever; the same folder opened directly is told nothing.
+TEST_F(StartupTest, AFolderWhoseLocksStayOnThisComputerIsToldOnceAtTheStart) {
+    Agree();
+    MakeCrewMember("Ann");
+    QTemporaryDir elsewhere;
+    const QString mirrored = elsewhere.filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(DataFolder(), mirrored);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    const struct {
+        QString folder;
+        bool told;
+    } cases[] = {{mirrored, true}, {DataFolder(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const size_t told = prompts->Records().size();
+        windows->calls.clear();
+        MKyt::ResetExitingForTesting();
+        if (c.told) prompts->AnswerMessage(kytOK);
+        EXPECT_EQ(Main_module::Startup(u'"' + c.folder + u'"'), Main_module::StartupResult::Running);
+        EXPECT_EQ(windows->calls, QStringList({"Load", "ShowPilotSummary"}));
+        MKyt::ExitProgram();
+        ASSERT_EQ(prompts->Records().size(), told + (c.told ? 1 : 0));
+        if (!c.told) continue;
+        const PromptRequest& message = prompts->Records().back();
+        EXPECT_EQ(message.icon, kytExclamation);
+        EXPECT_TRUE(message.text.startsWith(u'\'' + mirrored + QStringLiteral("' is reached through a file system (")))
+            << message.text.toStdString();
+        for (const char* words : {"If Kyt on another computer works in this folder at the same time",
+                                  "changes saved on one can be lost without a word", "have the system mount the share",
+                                  "On this computer alone, Kyt works as usual"})
+            EXPECT_TRUE(message.text.contains(QLatin1String(words))) << message.text.toStdString();
+    }
 }
 
 TEST_F(StartupTest, TheAgreementIsAskedUntilGivenAndDecliningEndsTheProgram) {

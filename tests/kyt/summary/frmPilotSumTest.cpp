@@ -61,6 +61,7 @@
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
@@ -105,6 +106,17 @@ protected:
         return *window;
     }
     platform::KytGrid& Grid() { return *window->grdPilotSum; }
+    // The title, and the text of the status bar's label of that name (empty where it is hidden).
+    using Shown = std::pair<QString, QString>;
+    // The crew summary opened on the folder the database has open, as the folder's state shows in it.
+    Shown FolderStateShown(const char* label) {
+        Open();
+        window->Form_Activate();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const auto* status = window->findChild<QLabel*>(QString::fromLatin1(label));
+        EXPECT_NE(status, nullptr) << label;
+        return {window->windowTitle(), status && status->isVisible() ? status->text() : QString()};
+    }
     QStringList Names() {
         QStringList names;
         for (int row = 1; row <= Grid().RowCount(); ++row) names << Grid().CellText(row, 1);
@@ -173,31 +185,46 @@ TEST_F(frmPilotSumTest, TheGridListsTheCrewWithTheirSummaryValuesAtTheWorkingDat
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSum");
 }
 
+// A folder whose file system keeps the locks on this computer (a bindfs mirror, as sshfs or a share that GNOME's file
+// manager mounted) says in the title and the status bar, for as long as it is open, that it is to be used from one
+// computer at a time, with the start's words on the status; the same folder opened directly says nothing of it.
+TEST_F(frmPilotSumTest, AFolderWhoseLocksStayOnThisComputerSaysSoInTheTitleAndTheStatusBar) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    QTemporaryDir elsewhere;
+    const QString mirrored = elsewhere.filePath(QStringLiteral("mirror"));
+    {
+        const kyttest::FuseMirror mirror(DataFolder(), mirrored);
+        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+        Database().OpenDatabase(mirrored);
+        EXPECT_EQ(FolderStateShown("lblOneComputer"),
+                  Shown("Kyt - use from one computer at a time", "Use this folder from one computer at a time"));
+        const QString words = window->findChild<QLabel*>(QStringLiteral("lblOneComputer"))->toolTip();
+        EXPECT_EQ(words, Database().LocalLocksWarning());
+        EXPECT_TRUE(words.contains(QStringLiteral("can be lost"))) << words.toStdString();
+        EXPECT_EQ(Names(), QStringList{"Ann"});
+        kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumOneComputer");
+        window.reset();
+        Database().OpenDatabase(DataFolder());
+    }
+    EXPECT_EQ(FolderStateShown("lblOneComputer"), Shown("Kyt", ""));
+}
+
 // A folder that is only viewed says so in the title and in the status bar while it is open; one that may change shows
 // neither.
 TEST_F(frmPilotSumTest, AFolderOnlyViewedSaysSoInTheTitleAndTheStatusBar) {
     MakeCrewMember(QStringLiteral("Ann"));
-    const auto status = [this] { return window->findChild<QLabel*>(QStringLiteral("lblViewOnly")); };
     {
         const kyttest::FolderTakingNoLocks viewer(DataFolder());
         Database().OpenDatabase(DataFolder());
-        Open();
-        window->Form_Activate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_EQ(window->windowTitle(), "Kyt - open for viewing only");
-        ASSERT_NE(status(), nullptr);
-        EXPECT_TRUE(status()->isVisible());
-        EXPECT_EQ(status()->text(), "Open for viewing only: changes cannot be saved");
+        EXPECT_EQ(FolderStateShown("lblViewOnly"),
+                  Shown("Kyt - open for viewing only", "Open for viewing only: changes cannot be saved"));
         EXPECT_EQ(Names(), QStringList{"Ann"});
     }
     // As this user again, who may write where the picture goes.
     kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumViewOnly");
     window.reset();
     Database().OpenDatabase(DataFolder());
-    Open();
-    window->Form_Activate();
-    EXPECT_EQ(window->windowTitle(), "Kyt");
-    EXPECT_FALSE(status()->isVisible());
+    EXPECT_EQ(FolderStateShown("lblViewOnly"), Shown("Kyt", ""));
 }
 
 // A crew member whose settings file is damaged has no row: the status bar names them and what to do, and a refresh

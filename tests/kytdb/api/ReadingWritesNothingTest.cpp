@@ -38,6 +38,7 @@
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "tests/support/ChangingProgram.h"
 #include "tests/support/FolderWatch.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/StoppedChange.h"
@@ -758,6 +759,15 @@ struct ReadingFaults {
             ++withNeither;
         if (!database.DamagedPilots().isEmpty()) ++damaged;
     }
+    // A refresh, and a look at what it lists; one that fails is counted.
+    void Refresh(KytDatabase& database, const ChangeRoad& road) {
+        try {
+            database.Refresh();
+            Look(database, road);
+        } catch (const KytError& error) {
+            failures << error.Description();
+        }
+    }
 };
 
 // Beside another program's renames, new crew members deleted again, copies deleted again and a crew member deleted
@@ -787,12 +797,7 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
                     loads.failures << error.Description();
                 }
             }).join();
-            try {
-                refreshed.Refresh();
-                refreshes.Look(refreshed, road);
-            } catch (const KytError& error) {
-                refreshes.failures << error.Description();
-            }
+            refreshes.Refresh(refreshed, road);
         }
         refreshed.CloseDatabase();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
@@ -807,6 +812,31 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
             EXPECT_EQ(faults->damaged, 0) << what << " that found someone damaged";
         }
     }
+}
+
+// Through a share whose looks lag behind its files (a FUSE mirror that keeps what it saw for 30 s, as sshfs does),
+// beside another program's renames made on the folder itself: a crew member both looks still show, whose files are
+// gone at their open, is left out as a listing a moment later would have, and no refresh fails or calls them damaged.
+TEST_F(ReadingWritesNothingTest, RefreshesThroughAShareWhoseLooksLagBesideRenamesNeitherFailNorFindDamage) {
+    QTemporaryDir elsewhere;
+    const QString mirrored = elsewhere.filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(folder, mirrored, false, QStringLiteral("attr_timeout=30,entry_timeout=30"));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    const ChangeRoad& road = kChangeRoads[0];
+    const pid_t changer = kyttest::ChangingProgram(
+        folder, [&](KytDatabase& other) { road.round(other, {}); }, 2500);
+    ASSERT_GT(changer, 0);
+    ReadingFaults refreshes;
+    KytDatabase refreshed;
+    refreshed.OpenDatabase(mirrored);
+    int status = 0;
+    while (waitpid(changer, &status, WNOHANG) == 0) refreshes.Refresh(refreshed, road);
+    refreshed.CloseDatabase();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not go through";
+    EXPECT_GT(refreshes.readings, 0);
+    EXPECT_EQ(refreshes.failures, QStringList()) << refreshes.failures.join(u'\n').toStdString();
+    EXPECT_EQ(refreshes.withoutStaying, 0);
+    EXPECT_EQ(refreshes.damaged, 0);
 }
 
 }  // namespace

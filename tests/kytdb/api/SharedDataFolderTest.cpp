@@ -45,6 +45,7 @@
 #include "platform/credentials/InMemoryCredentialStore.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -289,6 +290,41 @@ TEST_F(SharedDataFolderTest, AViewedFolderIsKnownAtItsOpeningAndReadingItWritesN
     // The program that may write makes them as before.
     EXPECT_EQ(kyt.Notifications()->ReadAll()->Count(), 0);
     for (const QString& name : kyt.Notifications()->DataFileNames()) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name)));
+}
+
+// A folder reached through a FUSE file system that keeps the locks on this computer (a bindfs mirror, as sshfs or a
+// share that GNOME's file manager mounted) is told so when it is opened, with what can happen and the road out; the
+// same folder opened directly is not. Nothing is refused there: a crew member is added and held as ever. Through a
+// read-only mirror, nothing can be lost to another computer: the folder is only viewed, and that alone is told.
+TEST_F(SharedDataFolderTest, AFolderWhoseLocksStayOnThisComputerIsToldWhenItIsOpenedAndStillChanges) {
+    kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    QTemporaryDir elsewhere;
+    const QString mirrored = elsewhere.filePath(QStringLiteral("mirror"));
+    const QString viewed = elsewhere.filePath(QStringLiteral("viewed"));
+    {
+        const kyttest::FuseMirror mirror(dir.path(), mirrored);
+        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+        const kyttest::FuseMirror viewer(dir.path(), viewed, true);
+        kyt.OpenDatabase(mirrored);
+        const QString told = kyt.LocalLocksWarning();
+        EXPECT_TRUE(told.startsWith(u'\'' + mirrored +
+                                    QStringLiteral("' is reached through a file system (fuse) that keeps Kyt's locks "
+                                                   "on this computer. If Kyt on another computer works in this folder "
+                                                   "at the same time")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("have the system mount the share"))) << told.toStdString();
+        EXPECT_EQ(kyt.ViewOnlyReason(), "");
+        kyt.Pilots()->Add(QStringLiteral("Bob"))->Save();
+        CrewMemberLock held(mirrored, QStringLiteral("Ann"));
+        EXPECT_TRUE(held.TryAcquire()) << held.RefusalText().toStdString();
+        held.Release();
+        kyt.OpenDatabase(viewed);
+        EXPECT_NE(kyt.ViewOnlyReason(), "");
+        EXPECT_EQ(kyt.LocalLocksWarning(), "");
+        kyt.OpenDatabase(dir.path());
+    }
+    EXPECT_EQ(kyt.LocalLocksWarning(), "");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Bob.60D"))));
 }
 
 TEST_F(SharedDataFolderTest, OptionsChangedByTwoProgramsBothSurvive) {

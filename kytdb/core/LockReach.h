@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Whether the locks taken on a folder's files reach every computer that uses the folder. The kernel's file systems
+// of a local disk and its SMB and NFS clients carry a lock to whoever else opens the file; a FUSE file system that
+// forwards no lock call (sshfs, GNOME's SMB and SFTP shares under /run/user/…/gvfs, bindfs, rclone) keeps it in this
+// computer's kernel, for that one mount, and so does an NFS share mounted without its lock service or an SMB share
+// mounted with "nobrl". There two computers, or two mounts of one share, never see each other's locks. FUSE over a
+// disk of this computer (`fuseblk`: ntfs-3g on a USB disk) is local, and no other computer reaches it.
+namespace kytdb::LockReach {
+
+// The file system of `folder`, as the mount table names it ("fuse.sshfs", "nfs, local_lock=all"), where the locks
+// taken there stay on this computer; the empty text where they reach other computers, or where the folder cannot be
+// looked at. One look at the file system; its mount table is read only for a network or FUSE file system.
+QString KeptHereBy(const QString& folder);
+
+// The same from the folder's line of the mount table (/proc/…/mountinfo): the empty text where its file system
+// carries locks.
+QString KeptHereIn(QByteArrayView mountInfoLine);
+
+}  // namespace kytdb::LockReach
