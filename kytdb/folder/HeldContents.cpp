@@ -1,6 +1,7 @@
 #include "kytdb/folder/HeldContents.h"
 
-#include "kytdb/core/FileDigest.h"
+#include <utility>
+
 #include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
@@ -50,10 +51,9 @@ std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString&
 
 std::optional<HeldContents> HeldContents::Of(const PilotTableEntry& entry, const QString& extension) {
     HeldContents held;
-    const std::optional<QByteArray> bytes = HeldBytes(entry, extension, held.m_recordLength);
+    std::optional<QByteArray> bytes = HeldBytes(entry, extension, held.m_recordLength);
     if (!bytes) return std::nullopt;
-    held.m_digest = FileDigest::Of(*bytes);
-    held.m_length = bytes->size();
+    held.m_bytes = std::move(*bytes);
     return held;
 }
 
@@ -67,8 +67,8 @@ bool HeldContents::In(const QString& path, const FileStamp& now) const {
     ReadOnlyFile file(path);
     QByteArray bytes;
     if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Stamp().Matches(now)) return false;
-    bytes.truncate(m_recordLength > 0 ? bytes.size() / m_recordLength * m_recordLength : m_length);
-    return bytes.size() == m_length && FileDigest::Of(bytes) == m_digest;
+    bytes.truncate(m_recordLength > 0 ? bytes.size() / m_recordLength * m_recordLength : m_bytes.size());
+    return bytes == m_bytes;
 }
 
 }  // namespace kytdb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -8,11 +9,11 @@
 
 namespace kytdb {
 
-// What a crew member's entry of the table holds of one of their files, as the bytes a write would put there, kept as
-// their digest. Where neither a stamp nor a digest of the reading tells whether a file still holds what the entry was
-// read from (a file read settled whose change time moved since: a change of its mode, a move or a rename, a rewrite
-// whose times were put back; or one of a file system that gives no birth time), the file's bytes against these do,
-// and go on doing once the entry itself is read again.
+// What a crew member's entry of the table holds of one of their files, as the bytes a write would put there. Where
+// neither a stamp nor a digest of the reading tells whether a file still holds what the entry was read from (a file
+// read settled whose change time moved since: a change of its mode, a move or a rename, a rewrite whose times were put
+// back; or one of a file system that gives no birth time), the file's bytes against these do, and go on doing once the
+// entry itself is read again.
 class HeldContents {
 public:
     // Of the entry's file of that extension (of FileTypes); none where memory holds what the file does not (a blank
@@ -28,8 +29,7 @@ public:
     bool In(const QString& path, const FileStamp& now) const;
 
 private:
-    quint64 m_digest = 0;
-    qsizetype m_length = 0;
+    QByteArray m_bytes;
     // 0: the settings, whose sections are held whole.
     int m_recordLength = 0;
 };
