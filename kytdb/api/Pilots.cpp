@@ -126,6 +126,7 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     CrewMemberLock::CarryOverRename(Data::GetDataDirectory(), oldName, newLock);
     CrewWhereabouts::NoteChangedHere(read, strNewName);
     Data::RefreshDatabase();
+    CrewWhereabouts::NoteMadeHere(strNewName, oldName);
 }
 
 Collection<Pilot>::const_iterator Pilots::begin() {

@@ -1,5 +1,6 @@
 #include "kytdb/folder/CrewFileStamps.h"
 
+#include <QVarLengthArray>
 #include <cerrno>
 #include <utility>
 
@@ -203,10 +204,28 @@ bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
     return true;
 }
 
-bool CrewFileStamps::SameDayFile(const QString& storedName, const CrewFileStamps& later) const {
+bool CrewFileStamps::ContentsAsRead(const QString& storedName, const CrewFileStamps& now,
+                                    const BytesTell& bytesTell) const {
+    if (m_stamps.size() != now.m_stamps.size()) return false;
+    // Every file's stamp first: a file that differs refuses without a read of another's bytes.
+    QVarLengthArray<Proof, 8> proofs;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        proofs.push_back(ContentsAt(storedName, now, i));
+        if (proofs.back() == Proof::Differs) return false;
+    }
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        if (proofs[i] == Proof::Same) continue;
+        const QString extension = Types()->Item(static_cast<int16_t>(i + 1));
+        if (!bytesTell(extension, PathOf(storedName, extension), now.m_stamps[i])) return false;
+    }
+    return true;
+}
+
+bool CrewFileStamps::SameDayFile(const CrewFileStamps& later) const {
     const QString day = QStringLiteral(".60D");
-    if (OfExtension(day).SameFile(later.OfExtension(day))) return true;
-    return OfExtension(day).MaybeSameFile(later.OfExtension(day)) && ContentsOf(storedName, later, day) == Proof::Same;
+    const FileStamp read = OfExtension(day);
+    const FileStamp now = later.OfExtension(day);
+    return read.SameFile(now) || read.Proves(now);
 }
 
 }  // namespace kytdb

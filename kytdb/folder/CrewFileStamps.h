@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,13 +43,22 @@ public:
     Proof Contents(const QString& storedName, const CrewFileStamps& now) const;
     // The same for one file, by extension.
     Proof ContentsOf(const QString& storedName, const CrewFileStamps& now, const QString& extension) const;
+    // What the bytes of the file of that extension at the path, which the look that could not prove it stamped
+    // `now`, tell: whether it holds what it held when stamped.
+    using BytesTell = std::function<bool(const QString& extension, const QString& path, const FileStamp& now)>;
+    // Whether Contents proves every file as it was, asking `bytesTell` of each file that only the bytes could tell
+    // (Unknown) once no file differs.
+    bool ContentsAsRead(const QString& storedName, const CrewFileStamps& now, const BytesTell& bytesTell) const;
     // Whether a later reading, whose stamps and digests these are, read the same contents as this one, without a
     // look at the disk: each file the same as a settled stamp proves it, or of the same digest.
     bool SameReading(const CrewFileStamps& later) const;
-    // Whether the day file stamped later is the one these stamps were taken of (FileStamp::SameFile): the same crew
-    // member, whatever was written to their files since; a day file made anew (another crew member made under the
-    // name) is not. Where no birth time tells it, only the same contents do.
-    bool SameDayFile(const QString& storedName, const CrewFileStamps& later) const;
+    // Whether the day file stamped later is the one these stamps were taken of, as its stamps alone prove it: the
+    // same file by its birth time (FileStamp::SameFile), whatever was written to the crew member's files since, or
+    // a stamp that proves it unchanged (a file made since under a number handed out again has a later change time).
+    // A day file made anew (another crew member made under the name) is not. Where neither tells, only all the crew
+    // member's files as read (ContentsAsRead) can: the day files of two crew members often hold the same bytes (every
+    // crew member made by New without days).
+    bool SameDayFile(const CrewFileStamps& later) const;
 
     // The same stamps with the one of the file of that extension replaced, and its digest with it.
     CrewFileStamps With(const QString& extension, const FileStamp& stamp,

@@ -1,18 +1,11 @@
 #include "kytdb/folder/CrewViewCheck.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/DayRecord.h"
-#include "kytdb/records/DayRemarksRecord.h"
-#include "kytdb/records/FileTypes.h"
-#include "kytdb/records/LogbookEntryRecord.h"
-#include "kytdb/records/PilotAircraftTypeRecord.h"
-#include "kytdb/records/SetupOptionsAll.h"
-#include "kytdb/records/SetupOptionsCache.h"
+#include "kytdb/folder/HeldContents.h"
 
 namespace kytdb::CrewViewCheck {
 namespace {
@@ -53,83 +46,27 @@ bool HeldSinceChecked(const PilotTableEntry& entry) {
 
 namespace {
 
-// The stamps the entry's files were read with, the settings file's as the settings object read or last wrote it:
-// what this program wrote of them is its own, whichever road wrote it.
-CrewFileStamps StampsAsRead(const PilotTableEntry& entry) {
-    const QString settingsFile = SetupOptionsAll::ConfigExtension();
-    const auto settings = SetupOptionsCache::Cached(entry.Name);
-    if (!settings || settings->StoodFor().IsEmpty()) return entry.Stamps;
-    return entry.Stamps.With(settingsFile, settings->StoodFor(), settings->StoodForDigest());
-}
-
-// The bytes the records the entry holds of its file of that extension stand for, as a write puts them: none where
-// memory holds what the file does not (a blank day of an empty day file, upgrades not yet written).
-template <class Set>
-QByteArray EncodedRecords(const Set& records) {
-    QByteArray bytes;
-    for (decltype(records.Count()) position = 1; position <= records.Count(); ++position)
-        bytes += records.Record(position).ToBytes();
-    return bytes;
-}
-
-std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString& extension, int& recordLength) {
-    if (entry.UpgradesInMemory) return std::nullopt;
-    if (extension == QStringLiteral(".60D")) {
-        recordLength = DayRecord::kLength;
-        QByteArray bytes;
-        for (const DayRecord& record : entry.DayStore.Records()) bytes += record.ToBytes();
-        return bytes;
-    }
-    if (extension == QStringLiteral(".60R")) {
-        recordLength = DayRemarksRecord::kLength;
-        return EncodedRecords(entry.Remarks);
-    }
-    if (extension == QStringLiteral(".60L")) {
-        recordLength = LogbookEntryRecord::kLength;
-        return EncodedRecords(entry.Logbook);
-    }
-    if (extension == QStringLiteral(".60A")) {
-        recordLength = PilotAircraftTypeRecord::kLength;
-        return EncodedRecords(entry.AircraftTypes);
-    }
-    const auto settings = SetupOptionsCache::Cached(entry.Name);
-    if (!settings) return std::nullopt;
-    recordLength = 0;
-    return settings->BytesAsStoodFor();
-}
-
 // Where a stamp cannot tell and no digest was kept (a file read settled whose change time moved since: a change of
 // its mode, a move, or a rewrite whose times were put back), the file's bytes now against what the entry holds of it.
-bool HoldsWhatFileDoes(const PilotTableEntry& entry, const CrewFileStamps& read, const CrewFileStamps& now) {
-    const auto fileTypes = NewFileTypes();
-    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
-        const QString extension = fileTypes->Item(i);
-        if (read.ContentsOf(entry.Name, now, extension) != CrewFileStamps::Proof::Unknown) continue;
-        int recordLength = 0;
-        const std::optional<QByteArray> held = HeldBytes(entry, extension, recordLength);
-        if (!held) return false;
-        ReadOnlyFile file(Data::ReadPathOf(Data::PilotFilePath(entry.Name, extension)));
-        QByteArray bytes;
-        if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Stamp().Matches(now.OfExtension(extension))) return false;
-        // Only whole records are read; the settings' sections come first in their file.
-        bytes.truncate(recordLength > 0 ? bytes.size() / recordLength * recordLength : held->size());
-        if (bytes != *held) return false;
-    }
-    return true;
+bool AsRead(const PilotTableEntry& entry, const CrewFileStamps& read, const CrewFileStamps& now) {
+    return read.ContentsAsRead(entry.Name, now,
+                               [&](const QString& extension, const QString& path, const FileStamp& at) {
+                                   const std::optional<HeldContents> held = HeldContents::Of(entry, extension);
+                                   return held && held->In(path, at);
+                               });
 }
 
-// The refusal, or the empty text; `ofOther`: a change that needs no more than the day file read (RefusalOfOther).
+// The refusal, or the empty text; `ofOther`: a change that needs the crew member read, whatever their files hold
+// (RefusalOfOther).
 QString RefusalUnless(PilotTableEntry& entry, bool ofOther) {
     if (HeldSinceChecked(entry)) return {};
     const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
-    const CrewFileStamps read = StampsAsRead(entry);
-    const CrewFileStamps::Proof proof = read.Contents(entry.Name, now);
-    if (proof == CrewFileStamps::Proof::Same ||
-        (proof == CrewFileStamps::Proof::Unknown && HoldsWhatFileDoes(entry, read, now))) {
+    const CrewFileStamps read = HeldContents::StampsOf(entry);
+    if (AsRead(entry, read, now)) {
         entry.CheckedUnder = CrewMemberLock::HoldAt(CrewMemberLock::PathOf(Data::GetDataDirectory(), entry.Name));
         return {};
     }
-    if (ofOther && read.SameDayFile(entry.Name, now)) return {};
+    if (ofOther && read.SameDayFile(now)) return {};
     return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
                                                              : ChangedText(entry.Name);
 }
@@ -181,6 +118,7 @@ void KeepReading(const KeptReading& kept, PilotTableEntry& reread) {
 
 QString Reread() {
     ++t_rereads;
+    CrewWhereabouts::NoteTableBeforeReread();
     return g_reread ? g_reread() : QString();
 }
 

@@ -29,8 +29,10 @@ bool HeldSinceChecked(const PilotTableEntry& entry);
 // hold is kept with the entry. The empty text for a name the table does not hold.
 QString Refusal(const QString& storedName);
 // The same for a change that reads what it writes from the files under the lock and takes nothing of the view but
-// whom it is made to (a copy of settings onto the crew member): refused only where the day file is no longer the
-// one read (another crew member made under the name, or none there), and the hold kept with the entry only where the
+// whom it is made to (a copy of settings onto the crew member): refused only where the files under the name are not
+// proved the crew member read, by their day file where its birth time or a stamp tells it (CrewFileStamps::
+// SameDayFile), else by all their files as read (another crew member made under the name may be handed the numbers
+// and the day file's bytes of the one read), or where none are there; the hold kept with the entry only where the
 // files are also as read.
 QString RefusalOfOther(const QString& storedName);
 // The same for the crew member's entry, as error 1, after the table is read again (Reread), which replaces the

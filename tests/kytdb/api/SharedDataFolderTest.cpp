@@ -907,6 +907,7 @@ TEST_F(SharedDataFolderTest, ARefusalTellsWhatBecameOfTheCrewMemberRead) {
     const auto renameBob = [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); };
     const auto deleteBob = [](KytDatabase& db) { db.Pilots()->Delete(db.Pilots()->Item(QStringLiteral("Bob"))); };
     const auto newBob = [](KytDatabase& db) { db.Pilots()->Add(QStringLiteral("Bob"))->Save(); };
+    const auto catToBob = [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Cat"), QStringLiteral("Bob")); };
     const auto remark = [](KytDatabase& db) {
         db.Pilots()->Item(QStringLiteral("Bob"))->Days()->Item(kBobsDay)->setRemarks(QStringLiteral("other"));
     };
@@ -924,6 +925,27 @@ TEST_F(SharedDataFolderTest, ARefusalTellsWhatBecameOfTheCrewMemberRead) {
          {},
          "'Bob' was renamed 'Zed' in another program; the name 'Bob' now holds a crew member made there"},
         {"renamed elsewhere", renameBob, {}, "'Bob' was renamed 'Zed' in another program"},
+        {"renamed elsewhere, then another renamed onto the name",
+         [&](KytDatabase& db) {
+             renameBob(db);
+             catToBob(db);
+         },
+         {},
+         "'Bob' was renamed 'Zed' in another program; the name 'Bob' now holds 'Cat', renamed there"},
+        {"deleted elsewhere, then another renamed onto the name",
+         [&](KytDatabase& db) {
+             deleteBob(db);
+             catToBob(db);
+         },
+         {},
+         "'Bob' was deleted in another program; the name 'Bob' now holds 'Cat', renamed there"},
+        {"renamed here, then another renamed onto the name",
+         {},
+         [&](KytDatabase& db) {
+             renameBob(db);
+             catToBob(db);
+         },
+         "'Bob' was renamed to 'Zed' here; the name 'Bob' now holds 'Cat', renamed here"},
         {"deleted and made again elsewhere",
          [&](KytDatabase& db) {
              deleteBob(db);
@@ -955,6 +977,7 @@ TEST_F(SharedDataFolderTest, ARefusalTellsWhatBecameOfTheCrewMemberRead) {
         KytDatabase program;
         program.OpenDatabase(folder.path());
         MakeAnnAndBob(program);
+        program.Pilots()->Add(QStringLiteral("Cat"))->Save();
         const auto settings = program.Pilots()->Item(QStringLiteral("Bob"))->Settings();
         const auto annsSettings = program.Pilots()->Item(QStringLiteral("Ann"))->Settings();
         if (c.here) c.here(program);

@@ -152,49 +152,101 @@ TEST_F(CrewViewCheckTest, ASameLengthChangeWithinOneTickOfTheStampIsRefused) {
     }
 }
 
-// Another program deletes Bob and makes him anew, and the file system hands the new files the numbers of the old
-// ones, as ext4 does at once: every road from the view of the old Bob is refused, the copy of settings onto him too.
-// Where the file system gives no birth time, the contents tell the new Bob's files from the old.
+// Bob made by New alone, with his password: his day file holds the same bytes as every crew member's made so.
+void MakeAnnAndNewBob(KytDatabase& other) {
+    other.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    const auto bob = other.Pilots()->Add(QStringLiteral("Bob"));
+    bob->setPassword(QStringLiteral("pw-old"));
+    bob->Save();
+}
+
+// Another program deletes Bob and makes him anew within the tick of his files' times, and the file system hands the
+// new files the numbers of the old ones, as ext4 does at once: every road from the view of the old Bob is refused,
+// the copy of settings onto him too. Where the file system gives no birth time, all his files tell the new Bob from
+// the old, even where his day file holds the same bytes as the old one's (a Bob made by New alone).
 TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRead) {
     const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
     const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
-    for (const bool noBirth : {false, true}) {
-        for (const Road& road : {kSettingsCopiedTo, kSettingsSaved, kDeleted, kOpened, kDaySaved}) {
-            SCOPED_TRACE(std::string(road.what) + (noBirth ? ", no birth times" : ""));
+    const Road kRenamed{"renamed",
+                        [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
+    const Road kSavedAs{"saved as",
+                        [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
+    const std::vector<std::pair<const char*, void (*)(KytDatabase&)>> bobs{{"Bob with days", MakeAnnAndBob},
+                                                                           {"Bob made by New", MakeAnnAndNewBob}};
+    for (const auto& [which, make] : bobs) {
+        for (const bool noBirth : {false, true}) {
+            for (const Road& road :
+                 {kSettingsCopiedTo, kSettingsSaved, kDeleted, kOpened, kDaySaved, kRemarkSaved, kRenamed, kSavedAs}) {
+                SCOPED_TRACE(std::string(which) + ", " + road.what + (noBirth ? ", no birth times" : ""));
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), make);
+                FileStamp::TestLook look{.tickNs = kSecond, .noBirth = noBirth};
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(each.path());
+                std::map<QString, struct stat> old;
+                for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+                    struct stat info {};
+                    if (::stat(QFile::encodeName(QDir(each.path()).filePath(QStringLiteral("Bob") + extension)),
+                               &info) == 0)
+                        old[extension] = info;
+                }
+                kyttest::OtherProgram(each.path(), [](KytDatabase& other) {
+                    other.Pilots()->Delete(Bob(other));
+                    const auto bob = other.Pilots()->Add(QStringLiteral("Bob"));
+                    bob->setPassword(QStringLiteral("pw-new"));
+                    bob->Save();
+                });
+                std::map<uint64_t, uint64_t> handedOut;
+                for (const auto& [extension, info] : old) {
+                    const QString path = QDir(each.path()).filePath(QStringLiteral("Bob") + extension);
+                    struct stat made {};
+                    if (::stat(QFile::encodeName(path), &made) != 0) continue;
+                    handedOut[made.st_ino] = info.st_ino;
+                    // Made within the tick of the old file's last write.
+                    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                }
+                look.inode = [handedOut](uint64_t inode) {
+                    const auto found = handedOut.find(inode);
+                    return found == handedOut.end() ? inode : found->second;
+                };
+                FileStamp::SetTestLook(look);
+                ExpectRefused(reader, road, each.path(), noBirth ? kRemadeOrChanged : kRemade);
+                EXPECT_TRUE(Bob(reader)->PasswordMatches(QStringLiteral("pw-new")));
+                EXPECT_FALSE(Bob(reader)->PasswordMatches(QStringLiteral("pw-old")));
+                reader.CloseDatabase();
+            }
+        }
+    }
+}
+
+// Where no birth time is given, a crew member renamed in another program is found under the new name by their files'
+// bytes, whether the reading digested them or they had settled (only what the entry holds then tells them), and so is
+// one renamed onto the name of the crew member read.
+TEST_F(CrewViewCheckTest, ACrewMemberRenamedElsewhereIsFoundUnderTheNewNameWithoutBirthTimes) {
+    const auto renameBob = [](KytDatabase& other) {
+        other.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed"));
+    };
+    const std::vector<std::tuple<const char*, std::function<void(KytDatabase&)>, QString>> changes{
+        {"Bob renamed", renameBob, QStringLiteral("'Bob' was renamed 'Zed' in another program")},
+        {"Bob renamed, then Ann renamed onto his name",
+         [&](KytDatabase& other) {
+             renameBob(other);
+             other.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Bob"));
+         },
+         QStringLiteral("'Bob' was renamed 'Zed' in another program; the name 'Bob' now holds 'Ann', renamed there")},
+    };
+    for (const bool settled : {false, true}) {
+        for (const auto& [what, change, told] : changes) {
+            SCOPED_TRACE(std::string(what) + (settled ? ", read settled" : ""));
             QTemporaryDir each;
             kyttest::OtherProgram(each.path(), MakeAnnAndBob);
-            FileStamp::TestLook look{.tickNs = kSecond, .noBirth = noBirth};
-            FileStamp::SetTestLook(look);
+            FileStamp::SetTestLook({.noBirth = true, .agedNs = settled ? 60 * kSecond : 0});
             KytDatabase reader;
             reader.OpenDatabase(each.path());
-            std::map<QString, uint64_t> oldNumbers;
-            for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
-                struct stat info {};
-                if (::stat(QFile::encodeName(QDir(each.path()).filePath(QStringLiteral("Bob") + extension)), &info) ==
-                    0)
-                    oldNumbers[extension] = info.st_ino;
-            }
-            kyttest::OtherProgram(each.path(), [](KytDatabase& other) {
-                other.Pilots()->Delete(Bob(other));
-                const auto bob = other.Pilots()->Add(QStringLiteral("Bob"));
-                bob->setPassword(QStringLiteral("pw-new"));
-                bob->Save();
-            });
-            std::map<uint64_t, uint64_t> handedOut;
-            for (const auto& [extension, number] : oldNumbers) {
-                struct stat info {};
-                if (::stat(QFile::encodeName(QDir(each.path()).filePath(QStringLiteral("Bob") + extension)), &info) ==
-                    0)
-                    handedOut[info.st_ino] = number;
-            }
-            look.inode = [handedOut](uint64_t inode) {
-                const auto found = handedOut.find(inode);
-                return found == handedOut.end() ? inode : found->second;
-            };
-            FileStamp::SetTestLook(look);
-            ExpectRefused(reader, road, each.path(), noBirth ? kRemadeOrChanged : kRemade);
-            EXPECT_TRUE(Bob(reader)->PasswordMatches(QStringLiteral("pw-new")));
-            EXPECT_FALSE(Bob(reader)->PasswordMatches(QStringLiteral("pw-old")));
+            kyttest::OtherProgram(each.path(), change);
+            ExpectRefused(reader, kRemarkSaved, each.path(), told);
             reader.CloseDatabase();
         }
     }
