@@ -126,10 +126,15 @@ void FormRestore::FitIfFramed() {
         m_watch.stop();
         return;
     }
-    // Framed once it shows on the screen with a frame: a window shown again may tell the frame it had before it was
-    // hidden, or none, until the window manager has framed it again.
-    const QWindow* handle = m_form->windowHandle();
-    if (!m_framed && handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull()) {
+    const bool placing = m_placing.isValid() && !m_placing.hasExpired(kPlacingMs);
+    if (!m_framed) {
+        // Framed once it shows on the screen with a frame: a window shown again may tell the frame it had before it
+        // was hidden, or none, and the window manager may tell passing places of it, until it has framed it again.
+        const QWindow* handle = m_form->windowHandle();
+        if (handle == nullptr || !handle->isExposed() || handle->frameMargins().isNull()) {
+            if (!placing) m_watch.stop();
+            return;
+        }
         m_framed = true;
         m_placing.start();
         if (m_givenPlace) m_form->move(*std::exchange(m_givenPlace, std::nullopt));
@@ -137,7 +142,6 @@ void FormRestore::FitIfFramed() {
         return;
     }
     const QSize frame = WindowLook::FrameOf(*m_form).size() - m_form->size();
-    const bool placing = m_placing.isValid() && !m_placing.hasExpired(kPlacingMs);
     // Until the window manager has placed the window in its frame, whatever it tells may still be the place it
     // was given before (a title bar above the screen, a frame it had before it was last hidden): each word of it is
     // looked at. From then on only a frame of another size is, and the user may put the window where they like.
