@@ -137,7 +137,9 @@ void FormRestore::FitIfFramed() {
         }
         m_framed = true;
         m_placing.start();
-        if (m_givenPlace) m_form->move(*std::exchange(m_givenPlace, std::nullopt));
+        const std::optional<QPoint> place = std::exchange(m_givenPlace, std::nullopt);
+        // A minimised or maximised window keeps its place for when it is normal again.
+        if (place && WindowState::Of(*m_form) == WindowState::kytNormal) m_form->move(*place);
         FitOnScreen();
         return;
     }
