@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "kyt/toolkit/SettingsKeys.h"
 #include "kyt/toolkit/SettingsStore.h"
@@ -18,10 +19,30 @@ namespace {
 
 // A window whose corner lies closer than this to the screen's right or bottom edge cannot be grabbed.
 constexpr int32_t kOnScreenMargin = 1000;
-// How long after its showing a window manager may still be placing a window and framing it.
+// How long after its showing, and after its framing, a window manager may still be placing a window.
 constexpr qint64 kPlacingMs = 2000;
+// How often a window is looked at while it is placed.
+constexpr int kWatchMs = 50;
+
+// The place, or the screen's top left corner where the window's corner would lie off the screen or too near its
+// right or bottom edge to be grabbed.
+QPoint OnScreenOrCorner(const QPoint& place) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return place;
+    const int32_t screenWidth = Twips::FromPixels(screen->geometry().width());
+    const int32_t screenHeight = Twips::FromPixels(screen->geometry().height());
+    const int32_t left = Twips::FromPixels(place.x());
+    const int32_t top = Twips::FromPixels(place.y());
+    if (left < 0 || left > screenWidth - kOnScreenMargin || top < 0 || top > screenHeight - kOnScreenMargin) return {};
+    return place;
+}
 
 }  // namespace
+
+FormRestore::FormRestore() {
+    m_watch.setInterval(kWatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &FormRestore::FitIfFramed);
+}
 
 void FormRestore::Initialize(QWidget* frmForm, const QString& strRegAppName, bool bRestorePosition,
                              const QString& strUniqueID, bool bRestoreSize) {
@@ -64,8 +85,13 @@ void FormRestore::Apply() {
     if (m_restorePosition) {
         const int32_t top = ReadNumber(SettingsKeys::kTop, SettingsKeys::kNotAppliedDefault);
         const int32_t left = ReadNumber(SettingsKeys::kLeft, SettingsKeys::kNotAppliedDefault);
-        if (top >= 0) m_form->move(m_form->pos().x(), Twips::ToPixels(top));
-        if (left >= 0) m_form->move(Twips::ToPixels(left), m_form->pos().y());
+        // The place a hidden window tells may be off by the frame it had: the one it was left at counts.
+        QPoint place = m_givenPlace.value_or(m_form->pos());
+        if (top >= 0) place.setY(Twips::ToPixels(top));
+        if (left >= 0) place.setX(Twips::ToPixels(left));
+        place = OnScreenOrCorner(place);
+        if (place != m_form->pos()) m_form->move(place);
+        if (!m_framed && m_form->testAttribute(Qt::WA_Moved)) m_givenPlace = place;
     }
     if (m_restoreSize) {
         const int32_t width = ReadNumber(SettingsKeys::kWidth, SettingsKeys::kNotAppliedDefault);
@@ -73,7 +99,6 @@ void FormRestore::Apply() {
         if (width >= 0) Twips::SetWindowSize(*m_form, width, Twips::WindowHeight(*m_form));
         if (height >= 0) Twips::SetWindowSize(*m_form, Twips::WindowWidth(*m_form), height);
     }
-    if (m_restorePosition) MoveOnScreenIfOff();
     FitOnScreen();
 }
 
@@ -88,25 +113,42 @@ void FormRestore::FitOnScreen() {
     WindowLook::KeepOnScreen(*m_form);
 }
 
+void FormRestore::StartPlacing() {
+    m_framed = false;
+    // A window the program never placed is where the window manager puts it.
+    if (!m_givenPlace && m_form->testAttribute(Qt::WA_Moved)) m_givenPlace = m_form->pos();
+    m_placing.start();
+    m_watch.start();
+}
+
 void FormRestore::FitIfFramed() {
-    if (!m_form || !m_form->isVisible()) return;
+    if (!m_form || !m_form->isVisible()) {
+        m_watch.stop();
+        return;
+    }
+    const bool placing = m_placing.isValid() && !m_placing.hasExpired(kPlacingMs);
+    if (!m_framed) {
+        // Framed once it shows on the screen with a frame: a window shown again may tell the frame it had before it
+        // was hidden, or none, and the window manager may tell passing places of it, until it has framed it again.
+        const QWindow* handle = m_form->windowHandle();
+        if (handle == nullptr || !handle->isExposed() || handle->frameMargins().isNull()) {
+            if (!placing) m_watch.stop();
+            return;
+        }
+        m_framed = true;
+        m_placing.start();
+        const std::optional<QPoint> place = std::exchange(m_givenPlace, std::nullopt);
+        // A minimised or maximised window keeps its place for when it is normal again.
+        if (place && WindowState::Of(*m_form) == WindowState::kytNormal) m_form->move(*place);
+        FitOnScreen();
+        return;
+    }
     const QSize frame = WindowLook::FrameOf(*m_form).size() - m_form->size();
     // Until the window manager has placed the window in its frame, whatever it tells may still be the place it
     // was given before (a title bar above the screen, a frame it had before it was last hidden): each word of it is
     // looked at. From then on only a frame of another size is, and the user may put the window where they like.
-    if (frame != m_fittedFrame || (m_placing.isValid() && !m_placing.hasExpired(kPlacingMs))) FitOnScreen();
-}
-
-void FormRestore::MoveOnScreenIfOff() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const int32_t screenWidth = Twips::FromPixels(screen->geometry().width());
-    const int32_t screenHeight = Twips::FromPixels(screen->geometry().height());
-    const int32_t left = Twips::FromPixels(m_form->pos().x());
-    const int32_t top = Twips::FromPixels(m_form->pos().y());
-    if (left < 0 || left > screenWidth - kOnScreenMargin || top < 0 || top > screenHeight - kOnScreenMargin) {
-        m_form->move(0, 0);
-    }
+    if (frame != m_fittedFrame || placing) FitOnScreen();
+    if (!placing) m_watch.stop();
 }
 
 void FormRestore::Save() {
@@ -130,8 +172,11 @@ void FormRestore::Save() {
 
 QPoint FormRestore::StoredPlace() const {
     const QScreen* screen = m_form->screen() != nullptr ? m_form->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return m_form->pos();
-    return WindowLook::KeptOnScreen(WindowLook::FrameOf(*m_form), screen->availableGeometry());
+    QRect frame = WindowLook::FrameOf(*m_form);
+    // Until the window manager has framed it again, the window is where it was left or put.
+    if (m_givenPlace && !m_framed) frame.moveTopLeft(*m_givenPlace);
+    if (screen == nullptr) return frame.topLeft();
+    return WindowLook::KeptOnScreen(frame, screen->availableGeometry());
 }
 
 bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
@@ -141,12 +186,22 @@ bool FormRestore::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous()))) {
         Save();
     }
+    // Shown again, the window's frame goes where it was left, whatever the window system tells of its place while
+    // it is hidden; a place the program gives it meanwhile, or before it is framed, goes in its stead.
+    if (watched == m_form && event->type() == QEvent::Hide && !event->spontaneous()) {
+        if (m_framed) m_givenPlace = WindowLook::FrameOf(*m_form).topLeft();
+        m_framed = false;
+    }
+    // A hidden window's moves may be the window system's own reckoning of its frame.
+    if (watched == m_form && event->type() == QEvent::Move && !event->spontaneous() && !m_framed &&
+        m_form->isVisible())
+        m_givenPlace = m_form->pos();
     // The frame is known once the window shows, or, where a window manager draws it, once the window is in it,
     // which the window system tells by no event of the window's own but by its showing on the screen: the window
     // is fitted again with it.
     if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) {
         FitOnScreen();
-        m_placing.start();
+        StartPlacing();
         if (QWindow* handle = m_form->windowHandle()) handle->installEventFilter(this);
     }
     // The window system's word of the window's place may follow its showing, and the frame's after that: looked at

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
+#include <optional>
 
 class QWidget;
 
@@ -17,7 +19,7 @@ namespace kyt {
 class FormRestore : public QObject {
     Q_OBJECT
 public:
-    FormRestore() = default;
+    FormRestore();
 
     // Binds the window and applies its stored placement at once; call before the window is first shown.
     void Initialize(QWidget* frmForm, const QString& strRegAppName, bool bRestorePosition, const QString& strUniqueID,
@@ -37,10 +39,12 @@ private:
     void Apply();
     int32_t ReadNumber(const char* key, const char* defaultValue) const;
     void Write(const char* key, int32_t value) const;
-    void MoveOnScreenIfOff();
     void FitOnScreen();
-    // Fits the window again where the frame it has is not the one it was fitted with.
+    // Fits the window again where the frame it has is not the one it was fitted with; once the window manager has
+    // framed a window just shown, its frame goes to the place the window was given.
     void FitIfFramed();
+    // Looks at the window from its showing until the window manager has placed it.
+    void StartPlacing();
     // Where the window's frame lies kept whole on its screen's free area.
     QPoint StoredPlace() const;
 
@@ -51,8 +55,16 @@ private:
     QString m_uniqueId;
     // The frame the window was last fitted with.
     QSize m_fittedFrame;
-    // Since the window was last shown.
+    // Since the window was last shown, and from its framing on.
     QElapsedTimer m_placing;
+    // Whether the window manager has framed the window since it was last shown.
+    bool m_framed = false;
+    // Where the window's frame goes once the window manager has framed it: where the program put it before (stored,
+    // centred or designed), or where the window was left when it was last hidden. A window system that places the
+    // window's own area there, not its frame, or counts the frame twice, would move it at each opening.
+    std::optional<QPoint> m_givenPlace;
+    // Looks at the window while it is placed, whether or not the window system tells of its frame by an event.
+    QTimer m_watch;
 };
 
 }  // namespace kyt

@@ -28,10 +28,29 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
+namespace {
+
+// The frame the window manager last gave a window of the program, which a window it has not framed yet is most
+// likely to get: none until one is framed.
+QMargins& LastFrameMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+}  // namespace
+
 QSize RoomOnScreen(const QWidget& window) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    return screen->availableGeometry().size() - (FrameOf(window).size() - window.size());
+    const QWindow* handle = window.windowHandle();
+    QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
+    // Sized before the window manager has framed it, a window as tall as the screen would run its frame off it.
+    if (!margins.isNull()) {
+        LastFrameMargins() = margins;
+    } else {
+        margins = LastFrameMargins();
+    }
+    return screen->availableGeometry().size().shrunkBy(margins);
 }
 
 QRect FrameOf(const QWidget& window) {

@@ -20,7 +20,7 @@ void CentreOnScreen(QWidget& window);
 // system (a window manager may give the frame after the window shows, and tell no move of it).
 QRect FrameOf(const QWidget& window);
 // The size the window's own area may take on its screen's free area: less its frame, which the window manager gives
-// the window once it shows.
+// the window once it shows; until then, less the frame it last gave a window of the program.
 QSize RoomOnScreen(const QWidget& window);
 // Where a window of that size stands on the screen's free area clear of the owner's frame: below it, else above,
 // else right of it, else left of it; where none is clear, the place that covers least of the owner.

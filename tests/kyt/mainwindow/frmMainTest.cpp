@@ -50,6 +50,7 @@
 #include "kyt/toolkit/MenuItemArray.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kyt/toolkit/Twips.h"
+#include "kyt/toolkit/WindowLook.h"
 #include "kytdb/api/Administrator.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
@@ -127,17 +128,22 @@ TEST_F(frmMainTest, LoadingEnlargesASmallRememberedPlacementUpToTheScreen) {
     struct Case {
         int32_t width, height, expectedWidth, expectedHeight;
     };
-    // The enlargement stops at the screen's edge (the test screen is smaller than the loading size); a remembered
-    // placement larger than the screen (saved on a larger one) is brought down to it, menus and edges in reach.
+    // The enlargement stops at the screen's edge (the test screen is smaller than the loading size), less the frame
+    // the window manager gave the program's windows where one was shown before; a remembered placement larger than
+    // the screen (saved on a larger one) is brought down to it, menus and edges in reach.
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    const int32_t screenWidth = Twips::FromPixels(screen.width());
-    const int32_t screenHeight = Twips::FromPixels(screen.height());
-    ASSERT_LT(screenHeight, 12200);
-    ASSERT_LT(screenWidth, 30000);
-    for (const Case c : {Case{9000, 8000, 11800, screenHeight}, Case{30000, 13050, screenWidth, screenHeight}}) {
+    ASSERT_LT(Twips::FromPixels(screen.height()), 12200);
+    ASSERT_LT(Twips::FromPixels(screen.width()), 30000);
+    constexpr int32_t kRoom = -1;
+    for (Case c : {Case{9000, 8000, 11800, kRoom}, Case{30000, 13050, kRoom, kRoom}}) {
         SaveSetting("FormSizePositions\\frmMain", "Width", QString::number(c.width));
         SaveSetting("FormSizePositions\\frmMain", "Height", QString::number(c.height));
         Load();
+        const QSize room = WindowLook::RoomOnScreen(*window);
+        EXPECT_GE(screen.height() - room.height(), 0);
+        EXPECT_LT(screen.height() - room.height(), 50);
+        if (c.expectedWidth == kRoom) c.expectedWidth = Twips::FromPixels(room.width());
+        if (c.expectedHeight == kRoom) c.expectedHeight = Twips::FromPixels(room.height());
         // At least the size asked for, to the pixel above it.
         EXPECT_GE(Twips::WindowWidth(*window), c.expectedWidth);
         EXPECT_LT(Twips::WindowWidth(*window), c.expectedWidth + Twips::kPerPixel);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the given tests of a widget test binary on a display of its own with a window manager, as a user's desktop
+# has: Xvfb of that screen size with openbox, which frames each window after it shows. Nothing of the user's own
+# display or settings is touched. Without Xvfb or openbox the tests run on the offscreen platform, where they skip
+# with their reason.
+set -euo pipefail
+
+binary="$1"
+screen="$2"
+filter="$3"
+
+for tool in Xvfb openbox; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool is missing (scripts/install-deps installs it): no window manager for the tests"
+        exec env QT_QPA_PLATFORM=offscreen "$binary" --gtest_brief=1 --gtest_filter="$filter"
+    fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=
+wm_pid=
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/home" "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY
+
+# Xvfb writes the number of the display it took.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start:" && cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is in charge once it names itself on the root window.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+QT_QPA_PLATFORM=xcb "$binary" --gtest_brief=1 --gtest_filter="$filter"
