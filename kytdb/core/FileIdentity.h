@@ -19,7 +19,7 @@ public:
     // which a journal keeps beside it so that such a version, on the mount that made the change, finishes it as it did.
     static QString Of(const QString& path, QString* earlier = nullptr);
     // Whether the file at the path is the one `noted` (a text Of gave, or an earlier version's, whose device number is
-    // left aside) and unchanged since.
+    // left aside), of the length and time of last write noted.
     static bool Is(const QString& path, const QString& noted);
     // Whether the file system holding the path gives its files numbers of its own, per mount (FUSE).
     static bool NumberedPerMount(const QString& path);

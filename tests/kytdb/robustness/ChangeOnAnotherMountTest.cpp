@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -129,6 +131,18 @@ void ReplaceKeepingTimes(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
+// Each journal of the folder as the version before wrote it, which noted the identities with the device number alone.
+void WriteJournalOfVersionBefore(const QString& folder) {
+    for (const QString& working : QDir(folder).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden)) {
+        const QString path = QDir(folder).filePath(working + QStringLiteral("/journal"));
+        QJsonObject journal = QJsonDocument::fromJson(kyttest::ReadAll(path)).object();
+        ASSERT_TRUE(journal.contains(QStringLiteral("identities")));
+        ASSERT_EQ(journal.take(QStringLiteral("identitiesOnAnyMount")).toObject().keys(),
+                  journal.value(QStringLiteral("identities")).toObject().keys());
+        kyttest::WriteAll(path, QJsonDocument(journal).toJson(QJsonDocument::Compact));
+    }
+}
+
 // How the folder is reached again after the change was killed through one FUSE mount of it.
 enum class Again { OtherMount, Remount };
 
@@ -143,6 +157,8 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
         // What another program does through the other mount before the load: the file it puts there stays.
         std::function<void(const QString& folder)> meddle = {};
         QString strangersFile = {};
+        // The journal as the version before wrote it: the identities with the first mount's device.
+        bool earlierJournal = false;
     };
     const Case cases[] = {
         {"rename not begun", [](const QString& f) { return FilesChangeKilledAt(f, true, Step::Begun, 1); }, kZed, kAnn},
@@ -152,6 +168,13 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
          [](const QString& f) { return FilesChangeKilledAt(f, false, Step::FileChanging, 2); },
          {},
          kAnn},
+        {"rename half done, journal of the version before",
+         [](const QString& f) { return FilesChangeKilledAt(f, true, Step::FileChanging, 3); },
+         kZed,
+         kAnn,
+         {},
+         {},
+         true},
         {"restore", [](const QString& f) { return ReplacementKilled(f, Kind::Restore); }, kAnn, kZed},
         {"import", [](const QString& f) { return ReplacementKilled(f, Kind::Import); }, kAnn, kZed},
         // The noted file's length and times, another file's bytes: the digest tells it.
@@ -176,6 +199,7 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
             if (!first->Why().isEmpty()) GTEST_SKIP() << first->Why().toStdString();
             const QString firstPath = mounts.filePath(QStringLiteral("first")) + u'/';
             ASSERT_TRUE(Killed(c.killed(firstPath))) << "the change never got there";
+            if (c.earlierJournal) WriteJournalOfVersionBefore(folder);
             struct stat firstMount {};
             ASSERT_EQ(::stat(QFile::encodeName(firstPath).constData(), &firstMount), 0);
             // Mounted again, the share has a device number of its own: something mounted meanwhile took the first's.
