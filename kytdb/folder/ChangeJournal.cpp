@@ -924,6 +924,9 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     const ToldChange change{kind, dataFolder, crewName, folderName, journal.m_creation};
     // What stays as it is waits for the user, who is told, and whose crew member is listed where no name holds them.
     const auto leave = [&](const QString& reason) {
+        // Ended meanwhile by a program that reached the folder through another mount, where no lock of this one
+        // reaches.
+        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return QString();
         QString why = NotEnded(change, reason);
         why[0] = why[0].toLower();
         journal.NoteCrewLeft(why, left);

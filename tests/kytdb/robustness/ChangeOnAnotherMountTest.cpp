@@ -26,6 +26,7 @@
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/FuseMirror.h"
+#include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/TestSupport.h"
 
@@ -246,6 +247,59 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
             if (!c.whole.isEmpty()) EXPECT_EQ(NamedAfter(through, c.whole).size(), 5);
         }
     }
+}
+
+// The load through another mount that finishes a rename is itself killed at each entry it makes, moves or removes:
+// a load through a third mount finishes it, Ann whole under Zed.
+TEST_F(ChangeOnAnotherMount, AFinishKilledAtAnyEntryIsFinishedThroughAThirdMount) {
+    QTemporaryDir mounts;
+    {
+        const kyttest::FuseMirror probe(Folder(), mounts.filePath(QStringLiteral("probe")));
+        if (!probe.Why().isEmpty()) GTEST_SKIP() << probe.Why().toStdString();
+    }
+    int round = 0;
+    std::optional<kyttest::FuseMirror> second;
+    QString through;
+    const auto mountPath = [&](const char* name) {
+        return mounts.filePath(QLatin1String(name) + QString::number(round));
+    };
+    const int kills = kyttest::KillAtEachEntry(
+        [&] {
+            second.reset();
+            ++round;
+            const QString folder = Folder();
+            {
+                kyttest::FuseMirror first(folder, mountPath("first"));
+                EXPECT_TRUE(Killed(FilesChangeKilledAt(mountPath("first") + u'/', true, Step::FileChanging, 3)));
+            }
+            second.emplace(folder, mountPath("second"));
+            through = mountPath("second") + u'/';
+            return folder;
+        },
+        [&](const QString&) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(through);
+        },
+        [&](const QString& folder, int entries) {
+            SCOPED_TRACE("killed at entry " + std::to_string(entries));
+            kyttest::FuseMirror third(folder, mountPath("third"));
+            ASSERT_EQ(third.Why(), QString());
+            kytdb::KytDatabase database;
+            database.OpenDatabase(mountPath("third") + u'/');
+            EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+            EXPECT_EQ(database.DamagedPilots(), QStringList());
+            EXPECT_FALSE(database.Pilots()->Exists(kAnn));
+            if (database.Pilots()->Exists(kZed)) {
+                EXPECT_EQ(database.Pilots()->Item(kZed)->Days()->Item(kyttest::kLoggedFlightDay)->Remarks(), kRemark);
+            } else {
+                ADD_FAILURE() << "no Zed";
+            }
+            database.CloseDatabase();
+            EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
+            EXPECT_EQ(NamedAfter(folder, kZed).size(), 5);
+        });
+    second.reset();
+    EXPECT_GE(kills, 4);
 }
 
 // A rename whose unmoved settings file is gone, or a restore whose set-aside remarks are no plain file: the load can
