@@ -80,4 +80,10 @@ bool FileIdentity::Is(const QString& path, const QString& noted) {
     return !digested || DigestText(path) == parts[5];
 }
 
+bool FileIdentity::CanTell(const QString& folder, const QString& noted) {
+    // Digested, or of a version that noted no birth time (which compared the number alone): told anywhere.
+    if (noted.count(u':') != 4) return true;
+    return !NumberedPerMount(folder) && FileStamp::Of(folder).HasBirth();
+}
+
 }  // namespace kytdb

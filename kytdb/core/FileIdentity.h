@@ -21,6 +21,10 @@ public:
     // Whether the file at the path is the one `noted` (a text Of gave, or an earlier version's, whose device number is
     // left aside), of the length and time of last write noted.
     static bool Is(const QString& path, const QString& noted);
+    // Whether a file in `folder` can be told to be the one `noted` or not: a text that knows the file by its number
+    // and birth time alone (made where the file system gives both for good) cannot be judged through a mount that
+    // numbers files itself, nor where no birth time is given.
+    static bool CanTell(const QString& folder, const QString& noted);
     // Whether the file system holding the path gives its files numbers of its own, per mount (FUSE).
     static bool NumberedPerMount(const QString& path);
 };

@@ -69,6 +69,12 @@ const QString kSetAside = QStringLiteral("set-aside");
 constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 const QString kUnreadable = QStringLiteral("its journal cannot be read");
 const QString kCreation = QStringLiteral("creation");
+// Why a rename or a delete noted on a disk that tells each file by its number and birth time waits for a program that
+// reaches the folder so.
+const QString kUntoldHere = QStringLiteral(
+    "this mount of the folder cannot tell the files it noted (it numbers files itself, or gives no birth time, where "
+    "the computer that made the change reached them on a disk that gives both): a program that opens the folder as "
+    "that computer did, on its disk, finishes it");
 // The identities of the noted files (FileIdentity), and the same as earlier versions note them.
 const QString kIdentities = QStringLiteral("identitiesOnAnyMount");
 const QString kEarlierIdentities = QStringLiteral("identities");
@@ -291,6 +297,12 @@ QString WorkingFolderText(const QString& dataFolder, const QString& folderName) 
 QString NotEnded(const ToldChange& change, const QString& reason) {
     return ChangeOf(change) + QStringLiteral(" and could not be ") + EndingOf(change.kind) + QStringLiteral(": ") +
            reason;
+}
+
+// A sentence of the change as a damaged crew member's cause, which follows "'Ann' cannot be opened: ".
+QString AsCause(QString sentence) {
+    if (!sentence.isEmpty()) sentence[0] = sentence[0].toLower();
+    return sentence;
 }
 
 // What the user is told of a working folder that no load can take back as it is.
@@ -927,9 +939,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         // Ended meanwhile by a program that reached the folder through another mount, where no lock of this one
         // reaches.
         if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return QString();
-        QString why = NotEnded(change, reason);
-        why[0] = why[0].toLower();
-        journal.NoteCrewLeft(why, left);
+        journal.NoteCrewLeft(AsCause(NotEnded(change, reason)), left);
         return NotTakenBack(change, reason);
     };
     if (!problem.isEmpty()) return leave(problem);
@@ -943,6 +953,12 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         if (!reason.isEmpty()) return leave(reason);
         return NotTakenBackYet(change, others.back()->HeldByText());
     }
+    // A finish here would take the noted files for strangers and the change for one that cannot go on.
+    if (GoesForward(kind) && !journal.IdentitiesToldHere()) {
+        const QString notYet = ChangeOf(change) + QStringLiteral(" and is not finished yet: ") + kUntoldHere;
+        journal.NoteCrewLeft(AsCause(notYet), left);
+        return notYet + WorkingFolderText(dataFolder, folderName) + u'.';
+    }
     const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo);
@@ -950,6 +966,12 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     return leave((GoesForward(kind) ? QStringLiteral("not all of it could be done (")
                                     : QStringLiteral("not all of it could be put back (")) +
                  notDone + u')');
+}
+
+// Whether every file the journal noted can be told here to be the noted one or not (FileIdentity::CanTell).
+bool ChangeJournal::IdentitiesToldHere() const {
+    return std::all_of(m_identities.cbegin(), m_identities.cend(),
+                       [&](const QString& noted) { return FileIdentity::CanTell(m_dataFolder, noted); });
 }
 
 // A delete's crew member leaves the list with their day file, which goes first: what it left is the change's own.

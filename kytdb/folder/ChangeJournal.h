@@ -131,6 +131,7 @@ private:
                             bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr,
                             QString* finished = nullptr, std::vector<DamagedCrewMember>* left = nullptr);
     void NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const;
+    bool IdentitiesToldHere() const;
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     // With `strays`, the entries named so that are no folder.

@@ -302,6 +302,43 @@ TEST_F(ChangeOnAnotherMount, AFinishKilledAtAnyEntryIsFinishedThroughAThirdMount
     EXPECT_GE(kills, 4);
 }
 
+// A rename cut short on the disk itself, which tells each file by its number and birth time, loaded through a FUSE
+// mount of the folder, which gives neither: the load there can tell the noted files neither to be nor not to be the
+// ones noted, so it moves nothing, says who finishes the change, and lists Ann as damaged where no name holds her day
+// file. A load on the disk then finishes it.
+TEST_F(ChangeOnAnotherMount, ARenameNotedOnTheDiskIsLeftForItByAMountThatCannotTellItsFiles) {
+    for (const int occurrence : {1, 3}) {
+        const Step step = occurrence == 1 ? Step::Begun : Step::FileChanging;
+        SCOPED_TRACE(occurrence == 1 ? "not begun" : "half done");
+        const QString folder = Folder() + u'/';
+        ASSERT_TRUE(Killed(FilesChangeKilledAt(folder, true, step, occurrence)));
+        const auto before = kyttest::TreeBytes(folder, false);
+        QTemporaryDir mounts;
+        {
+            const kyttest::FuseMirror mirror(folder, mounts.filePath(QStringLiteral("share")));
+            if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+            kytdb::KytDatabase database;
+            database.OpenDatabase(mounts.filePath(QStringLiteral("share")) + u'/');
+            const QString told = database.InterruptedChangesLeft().join(u'\n');
+            EXPECT_TRUE(told.startsWith(QStringLiteral(
+                "A rename of the files of 'Ann' was cut short and is not finished yet: this mount of the folder cannot "
+                "tell the files it noted")))
+                << told.toStdString();
+            EXPECT_FALSE(database.Pilots()->Exists(kZed));
+            EXPECT_EQ(database.Pilots()->Exists(kAnn), step == Step::Begun);
+            EXPECT_EQ(database.DamagedPilotNames(), step == Step::Begun ? QStringList() : QStringList{kAnn});
+            database.CloseDatabase();
+        }
+        EXPECT_EQ(kyttest::TreeBytes(folder, false), before);
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+        EXPECT_TRUE(database.Pilots()->Exists(kZed));
+        EXPECT_FALSE(database.Pilots()->Exists(kAnn));
+        database.CloseDatabase();
+    }
+}
+
 // A rename whose unmoved settings file is gone, or a restore whose set-aside remarks are no plain file: the load can
 // neither finish nor take back the change, and Ann, whose day file waits in its working folder, is listed as damaged
 // with that folder named, refreshes too.
