@@ -145,9 +145,15 @@ void WriteJournalOfVersionBefore(const QString& folder) {
 }
 
 // How the folder is reached again after the change was killed through one FUSE mount of it.
-enum class Again { OtherMount, Remount };
+// On the disk itself: the file server's own program, which the share's numbers mean nothing to.
+enum class Again { OtherMount, Remount, OnTheDisk };
 
-TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterARemount) {
+std::string Describe(Again again) {
+    const char* how[] = {", another mount", ", after a remount", ", on the disk itself"};
+    return how[static_cast<int>(again)];
+}
+
+TEST_F(ChangeOnAnotherMount, AChangeCutShortThroughAShareIsEndedThroughAnotherMountAfterARemountAndOnTheDisk) {
     struct Case {
         const char* what;
         std::function<std::function<void()>(const QString& folder)> killed;
@@ -192,8 +198,8 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
          kAnn + QStringLiteral(".60C")},
     };
     for (const Case& c : cases) {
-        for (const Again again : {Again::OtherMount, Again::Remount}) {
-            SCOPED_TRACE(std::string(c.what) + (again == Again::Remount ? ", after a remount" : ", another mount"));
+        for (const Again again : {Again::OtherMount, Again::Remount, Again::OnTheDisk}) {
+            SCOPED_TRACE(c.what + Describe(again));
             const QString folder = Folder();
             QTemporaryDir mounts;
             std::optional<kyttest::FuseMirror> first(std::in_place, folder, mounts.filePath(QStringLiteral("first")));
@@ -210,9 +216,9 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortIsEndedThroughAnotherMountAndAfterAR
                 meanwhile.emplace(folder, mounts.filePath(QStringLiteral("meanwhile")));
             }
             const QString otherName = again == Again::Remount ? QStringLiteral("first") : QStringLiteral("second");
-            kyttest::FuseMirror other(folder, mounts.filePath(otherName));
-            ASSERT_EQ(other.Why(), QString());
-            const QString through = mounts.filePath(otherName) + u'/';
+            std::optional<kyttest::FuseMirror> other;
+            if (again != Again::OnTheDisk) other.emplace(folder, mounts.filePath(otherName));
+            const QString through = other ? mounts.filePath(otherName) + u'/' : folder + u'/';
             struct stat otherMount {};
             ASSERT_EQ(::stat(QFile::encodeName(through).constData(), &otherMount), 0);
             ASSERT_NE(otherMount.st_dev, firstMount.st_dev);
