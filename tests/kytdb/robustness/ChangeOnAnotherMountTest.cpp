@@ -1,6 +1,6 @@
 // A change of crew files cut short through one mount of a shared folder is ended by the next load through another
-// mount of it, or through the same share mounted again: a FUSE share numbers devices and files itself, per mount. A
-// crew member whose change no load can end is listed as damaged, with where their files wait.
+// mount of it, through the same share mounted again, or on the disk itself: a FUSE share numbers devices and files
+// itself, per mount. A crew member whose change no load can end is listed as damaged, with where their files wait.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -144,8 +144,9 @@ void WriteJournalOfVersionBefore(const QString& folder) {
     }
 }
 
-// How the folder is reached again after the change was killed through one FUSE mount of it.
-// On the disk itself: the file server's own program, which the share's numbers mean nothing to.
+// How the folder is reached again after the change was killed through one FUSE mount of it: through another, through
+// the same share mounted again, or on the disk itself (the file server's own program, to which the share's numbers
+// mean nothing).
 enum class Again { OtherMount, Remount, OnTheDisk };
 
 std::string Describe(Again again) {
