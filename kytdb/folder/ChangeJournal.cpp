@@ -974,17 +974,22 @@ bool ChangeJournal::IdentitiesToldHere() const {
                        [&](const QString& noted) { return FileIdentity::CanTell(m_dataFolder, noted); });
 }
 
-// A delete's crew member leaves the list with their day file, which goes first: what it left is the change's own.
+// Only a crew member whose day file waits set aside in the working folder: one made new by the change never was in a
+// list, and a delete's crew member leaves the list with their day file, which it removes first.
 void ChangeJournal::NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const {
-    if (!left || m_kind == Kind::Delete) return;
+    if (!left) return;
+    const QString dayFile = QStringLiteral(".60D");
+    const QString aside = QDir(m_workingFolder).filePath(kSetAside);
     const auto dayFileUnder = [&](const QString& name) {
-        const QFileInfo day(PathLookup::Resolve(m_dataFolder, name + QStringLiteral(".60D")));
+        const QFileInfo day(PathLookup::Resolve(m_dataFolder, name + dayFile));
         return day.exists() || day.isSymLink();
     };
     for (const QString& name : m_crewNames) {
         // A rename's new name is the same crew member's.
         if (m_kind == Kind::Rename && name != m_crewNames.value(0)) continue;
-        if (dayFileUnder(name) || (m_kind == Kind::Rename && !m_renameTo.isEmpty() && dayFileUnder(m_renameTo)))
+        const QFileInfo waiting(PathLookup::Resolve(aside, name + dayFile));
+        if (!waiting.isFile() || waiting.isSymLink() || dayFileUnder(name) ||
+            (m_kind == Kind::Rename && !m_renameTo.isEmpty() && dayFileUnder(m_renameTo)))
             continue;
         left->push_back(DamagedCrewMember::OfChangeLeft(name, m_workingFolder, why));
     }
