@@ -177,18 +177,4 @@ bool FileStamp::Proves(const FileStamp& later) const {
     return Settled() && HasBirth() && Matches(later);
 }
 
-QString FileStamp::Identity() const {
-    if (!m_present) return {};
-    const QString born = HasBirth() ? QString::number(m_bornNs) : QStringLiteral("-");
-    return QStringLiteral("%1:%2:%3:%4:%5").arg(m_device).arg(m_inode).arg(born).arg(m_size).arg(m_modifiedNs);
-}
-
-bool FileStamp::HasIdentity(const QString& noted) const {
-    if (!m_present || noted.isEmpty()) return false;
-    // An earlier version's journal noted no birth time: device, number, length and time, as it compared them.
-    if (noted.count(u':') == 3)
-        return noted == QStringLiteral("%1:%2:%3:%4").arg(m_device).arg(m_inode).arg(m_size).arg(m_modifiedNs);
-    return noted == Identity();
-}
-
 }  // namespace kytdb

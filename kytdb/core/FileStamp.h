@@ -59,12 +59,6 @@ public:
     // settled, of the same file (birth time given), and every part as it was, the change time too (which nobody
     // sets: a rewrite whose times were put back, a file copied over with its times, moves it).
     bool Proves(const FileStamp& later) const;
-    // Which file this is and what it holds, as a text a journal can keep: its device, number and birth time, its
-    // length and the time its contents last changed. A move inside the file system keeps every part; a write, or
-    // another file put under the name, changes one. Empty for an empty stamp.
-    QString Identity() const;
-    // Whether a text Identity gave (or an earlier version's, without the birth time) is this stamp's.
-    bool HasIdentity(const QString& noted) const;
 
     // For tests: what every stamp made from now on is made from, as a file system of another kind would give it.
     struct TestLook {
@@ -81,6 +75,9 @@ public:
     static void SetTestLook(TestLook look);
 
 private:
+    // Reads the parts that tell a file as a journal notes it.
+    friend class FileIdentity;
+
     // The test look put on a stamp just made.
     void AsTestLooks();
     // A stamp of what statx told, the device as the caller numbers it.

@@ -402,13 +402,30 @@ void MakeSharedFilesOfNewFolder(qint64 optionsLength, qint64 aircraftLength) {
     if (aircraftLength < 0) ReadAircraftFile();
 }
 
+// The crew members of changes the load could neither finish nor take back, under none of the changes' names
+// (ChangeJournal::TakeBackInterrupted): listed as damaged, with the working folder their files wait in, unless the
+// listing finds them.
+std::vector<DamagedCrewMember>& CrewLeftByChanges() {
+    thread_local std::vector<DamagedCrewMember> left;
+    return left;
+}
+
+void ListCrewLeftByChanges(const QStringList& listed) {
+    for (const DamagedCrewMember& left : CrewLeftByChanges()) {
+        if (!listed.contains(left.Name, Qt::CaseInsensitive) && !FindDamagedPilot(left.Name))
+            DamagedPilots().push_back(left);
+    }
+}
+
 void LoadInto(const std::function<void()>& loadPilotTable) {
     RefuseUnreadableFolder();
     // Before anything is read: crew members an import or a restore left half replaced are put back as they were. A
     // crew member whose rename or delete only another program may finish is read as they were before it.
     ShownBeforeChange shown;
-    InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory(), &shown);
+    std::vector<DamagedCrewMember> left;
+    InterruptedChangesLeft() = ChangeJournal::TakeBackInterrupted(GetDataDirectory(), &shown, nullptr, &left);
     CrewShownBeforeChange() = std::move(shown);
+    CrewLeftByChanges() = std::move(left);
     RemoveLeftovers();
     qint64 optionsLength = 0;
     GetGlobalOptionsRecord() = ReadGlobalOptionsFile(&optionsLength);
@@ -740,6 +757,7 @@ QStringList ListPilots() {
         DamagedPilots().push_back(DamagedCrewMember::OfSpellings(spelt.Name, paths));
     }
     ListOddDayFiles(names, listing.OddDayFiles);
+    ListCrewLeftByChanges(names);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.
     SetupOptionsCache::Preload(names);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/FileDigest.h"
+#include "kytdb/core/FileIdentity.h"
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
@@ -29,6 +29,7 @@
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/folder/ShownBeforeChange.h"
@@ -68,6 +69,21 @@ const QString kSetAside = QStringLiteral("set-aside");
 constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 const QString kUnreadable = QStringLiteral("its journal cannot be read");
 const QString kCreation = QStringLiteral("creation");
+// Why a rename or a delete noted on a disk that tells each file by its number and birth time waits for a program that
+// reaches the folder so.
+const QString kUntoldHere = QStringLiteral(
+    "this mount of the folder cannot tell the files it noted (it numbers files itself, or gives no birth time, where "
+    "the computer that made the change reached them on a disk that gives both): a program that opens the folder as "
+    "that computer did, on its disk, finishes it");
+// The identities of the noted files (FileIdentity), and the same as earlier versions note them.
+const QString kIdentities = QStringLiteral("identitiesOnAnyMount");
+const QString kEarlierIdentities = QStringLiteral("identities");
+
+QJsonObject JsonOf(const QMap<QString, QString>& texts) {
+    QJsonObject object;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) object.insert(it.key(), it.value());
+    return object;
+}
 
 // A list of the journal: an array of texts, and nothing else.
 bool ReadStrings(const QJsonObject& journal, const QString& key, QStringList* strings) {
@@ -277,11 +293,23 @@ QString WorkingFolderText(const QString& dataFolder, const QString& folderName) 
            QStringLiteral("' was left as it is");
 }
 
+// Why a change stays as it is: "A rename of the files of 'Ann' was cut short and could not be finished: …".
+QString NotEnded(const ToldChange& change, const QString& reason) {
+    return ChangeOf(change) + QStringLiteral(" and could not be ") + EndingOf(change.kind) + QStringLiteral(": ") +
+           reason;
+}
+
+// A sentence of the change as a damaged crew member's cause, which follows "'Ann' cannot be opened: ".
+QString AsCause(QString sentence) {
+    if (!sentence.isEmpty()) sentence[0] = sentence[0].toLower();
+    return sentence;
+}
+
 // What the user is told of a working folder that no load can take back as it is.
 QString NotTakenBack(const ToldChange& change, const QString& reason) {
-    return ChangeOf(change) + QStringLiteral(" and could not be ") + EndingOf(change.kind) + QStringLiteral(": ") +
-           reason + WorkingFolderText(change.dataFolder, change.folderName) + QStringLiteral(": check the files of '") +
-           change.crewName + QStringLiteral("', and remove that folder once they are right.");
+    return NotEnded(change, reason) + WorkingFolderText(change.dataFolder, change.folderName) +
+           QStringLiteral(": check the files of '") + change.crewName +
+           QStringLiteral("', and remove that folder once they are right.");
 }
 
 // What the user is told of a working folder that waits for another program to let go of a crew member.
@@ -438,11 +466,11 @@ bool ChangeJournal::Save(QString* error) {
     if (m_kind == Kind::Rename) journal.insert(QStringLiteral("renameTo"), m_renameTo);
     // Earlier versions do not read it: they take a creation cut short back as the restore it is made as.
     if (m_creation) journal.insert(kCreation, true);
-    // A key of its own, which earlier versions do not read: they finish the change as they always did.
+    // Keys of their own, which earlier versions do not read: they finish the change as they always did, the later
+    // ones by the identities as they noted them, on the mount that made the change.
     if (m_identitiesNoted) {
-        QJsonObject identities;
-        for (auto it = m_identities.cbegin(); it != m_identities.cend(); ++it) identities.insert(it.key(), it.value());
-        journal.insert(QStringLiteral("identities"), identities);
+        journal.insert(kIdentities, JsonOf(m_identities));
+        journal.insert(kEarlierIdentities, JsonOf(m_earlierIdentities));
     }
     return SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
 }
@@ -508,10 +536,12 @@ QString ChangeJournal::LoadRenameTarget(const QJsonObject& journal) {
     return {};
 }
 
-// The identities of the noted files, where the journal has them: texts by file name, and nothing else.
+// The identities of the noted files, where the journal has them: texts by file name, and nothing else. Those that
+// any mount knows again where the journal has them, else an earlier version's (FileIdentity::Is reads both).
 QString ChangeJournal::LoadIdentities(const QJsonObject& journal) {
-    if (!journal.contains(QStringLiteral("identities"))) return {};
-    const QJsonValue value = journal.value(QStringLiteral("identities"));
+    const QString key = journal.contains(kIdentities) ? kIdentities : kEarlierIdentities;
+    if (!journal.contains(key)) return {};
+    const QJsonValue value = journal.value(key);
     if (!value.isObject()) return kUnreadable;
     const QJsonObject identities = value.toObject();
     for (auto it = identities.constBegin(); it != identities.constEnd(); ++it) {
@@ -522,24 +552,13 @@ QString ChangeJournal::LoadIdentities(const QJsonObject& journal) {
     return {};
 }
 
-namespace {
-
-// Which file stands at the path, as a journal notes it (FileStamp::Identity): where the file system gives no birth
-// time, a number handed out again to a new file would pass for the noted one, so the digest of its bytes goes with
-// it. Empty where nothing is there.
-QString NotedIdentity(const QString& path) {
-    const FileStamp stamp = FileStamp::Of(path);
-    if (stamp.IsEmpty() || stamp.HasBirth()) return stamp.Identity();
-    const std::optional<quint64> digest = FileDigest::OfFile(path);
-    return digest ? stamp.Identity() + u':' + QString::number(*digest) : QString();
-}
-
-}  // namespace
-
 void ChangeJournal::NoteIdentities(const QStringList& paths) {
     for (const QString& path : paths) {
-        const QString identity = NotedIdentity(path);
-        if (!identity.isEmpty()) m_identities.insert(QFileInfo(path).fileName(), identity);
+        QString earlier;
+        const QString identity = FileIdentity::Of(path, &earlier);
+        if (identity.isEmpty()) continue;
+        m_identities.insert(QFileInfo(path).fileName(), identity);
+        m_earlierIdentities.insert(QFileInfo(path).fileName(), earlier);
     }
     m_identitiesNoted = true;
 }
@@ -555,10 +574,7 @@ bool ChangeJournal::StillNoted(const QString& name, const QString& notedName) co
 bool ChangeJournal::IsNotedFile(const QString& path, const QString& notedName) const {
     if (!m_identitiesNoted) return true;
     const QString noted = m_identities.value(notedName);
-    if (noted.isEmpty()) return false;
-    // An earlier version's identity, without the birth time, is compared as that version did.
-    if (noted.count(u':') == 3) return FileStamp::Of(path).HasIdentity(noted);
-    return NotedIdentity(path) == noted;
+    return !noted.isEmpty() && FileIdentity::Is(path, noted);
 }
 
 QString ChangeJournal::SetAsideFolderName() {
@@ -740,7 +756,7 @@ ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
 }
 
 QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown,
-                                               QStringList* finished) {
+                                               QStringList* finished, std::vector<DamagedCrewMember>* left) {
     const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
     QStringList findings;
     QStringList strays;
@@ -751,7 +767,7 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
             continue;
         }
         QString done;
-        const QString finding = TakeBack(KindOf(name), folder, name, false, shown, finished ? &done : nullptr);
+        const QString finding = TakeBack(KindOf(name), folder, name, false, shown, finished ? &done : nullptr, left);
         if (!finding.isEmpty()) findings << finding;
         if (!done.isEmpty()) *finished << done;
     }
@@ -902,7 +918,7 @@ QString ChangeJournal::JournalProblem(Kind kind, const QString& dataFolder, cons
 // With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change, unless the change is
 // one this program runs now: the program is not in the middle of it, and may end it.
 QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName, bool thisProgramsLocks,
-                                ShownBeforeChange* shown, QString* finished) {
+                                ShownBeforeChange* shown, QString* finished, std::vector<DamagedCrewMember>* left) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
     if (thisProgramsLocks && RunningHere::Contains(folderName)) thisProgramsLocks = false;
@@ -936,7 +952,15 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     QString problem = journal.Load(working);
     if (problem.isEmpty()) problem = journal.SetAsideProblem(working);
     const ToldChange change{kind, dataFolder, crewName, folderName, journal.m_creation};
-    if (!problem.isEmpty()) return NotTakenBack(change, problem);
+    // What stays as it is waits for the user, who is told, and whose crew member is listed where no name holds them.
+    const auto leave = [&](const QString& reason) {
+        // Ended meanwhile by a program that reached the folder through another mount, where no lock of this one
+        // reaches.
+        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return QString();
+        journal.NoteCrewLeft(AsCause(NotEnded(change, reason)), left);
+        return NotTakenBack(change, reason);
+    };
+    if (!problem.isEmpty()) return leave(problem);
     // The other crew members too are held while their files go back: a program that opened one meanwhile has
     // loaded the folder, and so taken the change back, or it keeps the change for a later load.
     std::vector<std::unique_ptr<CrewMemberLock>> others;
@@ -944,16 +968,49 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         others.push_back(std::make_unique<CrewMemberLock>(dataFolder, other));
         if (take(*others.back())) continue;
         const QString reason = others.back()->Problem();
-        if (!reason.isEmpty()) return NotTakenBack(change, reason);
+        if (!reason.isEmpty()) return leave(reason);
         return NotTakenBackYet(change, others.back()->HeldByText());
     }
-    const QString left = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
-    if (left.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
+    // A finish here would take the noted files for strangers and the change for one that cannot go on.
+    if (GoesForward(kind) && !journal.IdentitiesToldHere()) {
+        const QString notYet = ChangeOf(change) + QStringLiteral(" and is not finished yet: ") + kUntoldHere;
+        journal.NoteCrewLeft(AsCause(notYet), left);
+        return notYet + WorkingFolderText(dataFolder, folderName) + u'.';
+    }
+    const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
+    if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo);
-    if (left.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;
-    return NotTakenBack(change, (GoesForward(kind) ? QStringLiteral("not all of it could be done (")
-                                                   : QStringLiteral("not all of it could be put back (")) +
-                                    left + u')');
+    if (notDone.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;
+    return leave((GoesForward(kind) ? QStringLiteral("not all of it could be done (")
+                                    : QStringLiteral("not all of it could be put back (")) +
+                 notDone + u')');
+}
+
+// Whether every file the journal noted can be told here to be the noted one or not (FileIdentity::CanTell).
+bool ChangeJournal::IdentitiesToldHere() const {
+    return std::all_of(m_identities.cbegin(), m_identities.cend(),
+                       [&](const QString& noted) { return FileIdentity::CanTell(m_dataFolder, noted); });
+}
+
+// Only a crew member whose day file waits set aside in the working folder: one made new by the change never was in a
+// list, and a delete's crew member leaves the list with their day file, which it removes first.
+void ChangeJournal::NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const {
+    if (!left) return;
+    const QString dayFile = QStringLiteral(".60D");
+    const QString aside = QDir(m_workingFolder).filePath(kSetAside);
+    const auto dayFileUnder = [&](const QString& name) {
+        const QFileInfo day(PathLookup::Resolve(m_dataFolder, name + dayFile));
+        return day.exists() || day.isSymLink();
+    };
+    for (const QString& name : m_crewNames) {
+        // A rename's new name is the same crew member's.
+        if (m_kind == Kind::Rename && name != m_crewNames.value(0)) continue;
+        const QFileInfo waiting(PathLookup::Resolve(aside, name + dayFile));
+        if (!waiting.isFile() || waiting.isSymLink() || dayFileUnder(name) ||
+            (m_kind == Kind::Rename && !m_renameTo.isEmpty() && dayFileUnder(m_renameTo)))
+            continue;
+        left->push_back(DamagedCrewMember::OfChangeLeft(name, m_workingFolder, why));
+    }
 }
 
 }  // namespace kytdb

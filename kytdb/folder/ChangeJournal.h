@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QJsonObject;
 
 namespace kytdb {
 
 class CrewMemberLock;
+struct DamagedCrewMember;
 class FolderHandle;
 class ShownBeforeChange;
 
@@ -63,9 +65,9 @@ public:
     // Of a rename: the crew member's new name (the second name, or the first in other letter case), noted by the
     // next Begin.
     void SetRenameTarget(const QString& newName) { m_renameTo = newName; }
-    // Of a rename or a delete: notes which file each of these paths is now (FileStamp::Identity), so that its
-    // finish moves or removes only these files, and no other file that comes to bear one of their names; noted by
-    // the next Begin.
+    // Of a rename or a delete: notes which file each of these paths is now (FileIdentity), so that its finish, on
+    // whichever mount of the folder, moves or removes only these files, and no other file that comes to bear one of
+    // their names; noted by the next Begin.
     void NoteIdentities(const QStringList& paths);
     // Of a restore: the files make their crew member new (a new crew member, a copy under a new name), which the
     // texts of a change cut short then say; noted by the next Begin.
@@ -88,9 +90,13 @@ public:
     // that only another program may finish (CrewMemberLock::OtherFinisher) leaves its crew member, with `shown`, to
     // be shown as before the change where the journal has every file of theirs (CrewFilesChange::FilesBeforeChange).
     // With `finished`, also what the user of a program that lists no crew (the importer) is told of each rename or
-    // delete it finished whole, which a load tells through its crew list alone.
+    // delete it finished whole, which a load tells through its crew list alone. With `left`, the crew members of a
+    // change it could neither finish nor take back whose day file is under none of the change's names (a rename's
+    // or a restore's, set aside in its working folder), as damaged crew members naming that folder: a load lists
+    // them, so that nobody whose change was cut short is in no list.
     static QStringList TakeBackInterrupted(const QString& dataFolder, ShownBeforeChange* shown = nullptr,
-                                           QStringList* finished = nullptr);
+                                           QStringList* finished = nullptr,
+                                           std::vector<DamagedCrewMember>* left = nullptr);
     // Why a crew name may not be used now: a change of the data folder that is not finished (a rename, a delete, a
     // restore or backup, an import) names it, in any letter case, and the files under the name are that change's
     // to move. A change that this program may end is ended first: one whose locks are all free or held by this
@@ -128,7 +134,9 @@ private:
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
                             bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr,
-                            QString* finished = nullptr);
+                            QString* finished = nullptr, std::vector<DamagedCrewMember>* left = nullptr);
+    void NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const;
+    bool IdentitiesToldHere() const;
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     // With `strays`, the entries named so that are no folder; with `undecodable`, those whose names are no text
@@ -177,6 +185,8 @@ private:
     // The identities of the files noted by name. A journal of an earlier version notes none, and its finish takes
     // every file under a noted name as the noted file.
     QMap<QString, QString> m_identities;
+    // The same as earlier versions note them, kept for them in the journal.
+    QMap<QString, QString> m_earlierIdentities;
     bool m_identitiesNoted = false;
     bool m_creation = false;
     // What the user is told of a finish that left files alone or took the rename back, following "… was cut short".

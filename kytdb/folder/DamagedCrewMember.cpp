@@ -114,7 +114,7 @@ std::optional<DamagedCrewMember> FindAt(const QString& storedName,
             bool inTheWay = false;
             const QString reason = DamageAt(look, extension == SetupOptionsAll::ConfigExtension(), inTheWay);
             gone = extension == kDayExtension && !look.exists;
-            if (!gone && !reason.isEmpty()) found = DamagedCrewMember{storedName, look.path, reason, inTheWay, {}};
+            if (!gone && !reason.isEmpty()) found = DamagedCrewMember{storedName, look.path, reason, inTheWay, {}, {}};
         }
         if ((gone || found) && !stamps) break;
     }
@@ -152,6 +152,16 @@ DamagedCrewMember DamagedCrewMember::OfSpellings(const QString& name, const QStr
     return damaged;
 }
 
+DamagedCrewMember DamagedCrewMember::OfChangeLeft(const QString& name, const QString& workingFolder,
+                                                  const QString& why) {
+    DamagedCrewMember damaged;
+    damaged.Name = name;
+    damaged.File = workingFolder;
+    damaged.Reason = why;
+    damaged.WorkingFolder = workingFolder;
+    return damaged;
+}
+
 std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& folder) {
     return OfSpellingsIn(folder, CrewFolderListing::Of(folder, Data::kMaxListedPilots));
 }
@@ -184,6 +194,10 @@ std::optional<DamagedCrewMember> DamagedCrewMember::SpellingsStanding() const {
 }
 
 QString DamagedCrewMember::Cause() const {
+    if (!WorkingFolder.isEmpty()) {
+        return Reason + QStringLiteral(", and their files wait in the data folder and in the hidden working folder '") +
+               QDir::toNativeSeparators(WorkingFolder) + u'\'';
+    }
     if (Spellings.isEmpty()) return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
     QStringList quoted;
     bool dayFilesOnly = true;
@@ -198,6 +212,13 @@ QString DamagedCrewMember::Cause() const {
 }
 
 QString DamagedCrewMember::Text() const {
+    if (!WorkingFolder.isEmpty()) {
+        return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
+               QStringLiteral(
+                   ". Move their files from its folder 'set-aside' back into the data folder under one name, then "
+                   "remove the working folder; or remove it, then restore the crew member from a backup with "
+                   "Archive / Transfer Data > Restore.");
+    }
     if (!Spellings.isEmpty()) {
         return u'\'' + Name + QStringLiteral("' cannot be opened: ") + Cause() +
                QStringLiteral(

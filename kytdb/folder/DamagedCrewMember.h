@@ -28,6 +28,10 @@ struct DamagedCrewMember {
     // letter case): each of those files. No road may take one spelling's files for the other's, so neither is opened
     // until one is moved out.
     QStringList Spellings;
+    // Of a crew member whom a change of their files (a rename, a restore, an import) cut short left under none of
+    // their names, and whom no load could finish or take back: the change's working folder, where their files wait
+    // (File names it too); Reason says what the change was and why it was left.
+    QString WorkingFolder;
 
     // What the crew member is damaged by, with a look at each of their files that follows no link (their files as
     // a load reads them: Data::ReadPathOf); nothing when every file can be read as theirs. A missing day file
@@ -41,6 +45,8 @@ struct DamagedCrewMember {
 
     // The files of one name in several spellings (paths, in the folder's order of names), listed under `name`.
     static DamagedCrewMember OfSpellings(const QString& name, const QStringList& files);
+    // A crew member a change cut short left in its working folder (the path), for `why` (WorkingFolder).
+    static DamagedCrewMember OfChangeLeft(const QString& name, const QString& workingFolder, const QString& why);
     // Every name of the folder with files in several spellings (CrewFolderListing), as the load lists them: of a
     // folder that is not open (a backup's source or destination, the importer's).
     static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder);

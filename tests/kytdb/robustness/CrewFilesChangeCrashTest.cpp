@@ -213,6 +213,7 @@ void WriteJournalOfEarlierVersion(const QString& folder) {
         file.close();
         EXPECT_TRUE(journal.contains(QStringLiteral("identities")));
         journal.remove(QStringLiteral("identities"));
+        journal.remove(QStringLiteral("identitiesOnAnyMount"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(journal).toJson(QJsonDocument::Compact));
     }
