@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "bench/FreshProcess.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Windows1252.h"
 
 using kytbench::CrewFolderGenerator;
@@ -61,7 +63,8 @@ QString OlderFolder(int crew, int years) {
     for (const QString& name : QDir(current).entryList(QDir::Files | QDir::Hidden)) {
         QFile source(current + u'/' + name);
         QFile copy(partial + u'/' + name);
-        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) qFatal("Cannot copy %s", qPrintable(name));
+        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+            qFatal("Cannot copy %s", qPrintable(name));
         const QByteArray bytes = source.readAll();
         copy.write(name.endsWith(QStringLiteral(".60C")) && name != QStringLiteral("Admin.60C") ? Older(bytes) : bytes);
     }
@@ -113,6 +116,16 @@ BENCHMARK(BM_OlderFolder)
     ->UseManualTime()
     ->Iterations(5);
 
+// A start of its own (a thread whose library state is new): the open, and a refresh after it where asked.
+void OpenAlone(const QString& folder, bool refresh) {
+    std::thread([&] {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        if (refresh) database.Refresh();
+        database.CloseDatabase();
+    }).join();
+}
+
 // One start alone on the folder (argument 2: 1 older, 0 current), with nothing before it in the process, and a
 // refresh after it when argument 3 is 1: what a count of instructions (valgrind --tool=callgrind
 // --toggle-collect='kytdb::KytDatabase::OpenDatabase*' --toggle-collect='kytdb::KytDatabase::Refresh*') or of system
@@ -123,17 +136,41 @@ void BM_OpenOnce(benchmark::State& state) {
     const QString folder = state.range(2) != 0 ? OlderFolder(crew, years) : CrewFolderGenerator::Folder(crew, years);
     const bool refresh = state.range(3) != 0;
     for (auto _ : state) {
-        std::thread([&] {
-            kytdb::KytDatabase database;
-            database.OpenDatabase(folder);
-            if (refresh) database.Refresh();
-            database.CloseDatabase();
-        }).join();
+        OpenAlone(folder, refresh);
     }
 }
-BENCHMARK(BM_OpenOnce)
-    ->ArgsProduct({{20, 200}, {1}, {0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_OpenOnce)->ArgsProduct({{20, 200}, {1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A copy of the folder's files written just now, in memory where the system offers it, so that no file's stamp has
+// settled when the open looks at it.
+QString CopyWrittenNow(const QString& folder, QTemporaryDir& into) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::copy(folder + u'/' + name, into.path() + u'/' + name)) qFatal("Cannot copy %s", qPrintable(name));
+    }
+    return into.path();
+}
+
+// BM_OpenOnce of the current format on the folder as another file system would give it (argument 2): 0 as this one
+// gives it, 1 as one that gives no birth time and keeps whole seconds (ext4 with 128-byte inodes, the test look of
+// FileStamp), 2 a copy of the folder written just before the open (the copy is not timed: count instructions with the
+// toggles of BM_OpenOnce).
+void BM_OpenOnceAs(benchmark::State& state) {
+    const int crew = static_cast<int>(state.range(0));
+    const int years = static_cast<int>(state.range(1));
+    const int look = static_cast<int>(state.range(2));
+    const bool refresh = state.range(3) != 0;
+    const QString generated = CrewFolderGenerator::Folder(crew, years);
+    if (look == 1) kytdb::FileStamp::SetTestLook({.tickNs = 1000000000, .noBirth = true});
+    QTemporaryDir copy(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/kyt-bench-XXXXXX")
+                                                                          : QString());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = look == 2 ? CopyWrittenNow(generated, copy) : generated;
+        state.ResumeTiming();
+        OpenAlone(folder, refresh);
+    }
+    kytdb::FileStamp::SetTestLook({});
+}
+BENCHMARK(BM_OpenOnceAs)->ArgsProduct({{200}, {1}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

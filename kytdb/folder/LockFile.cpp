@@ -19,6 +19,7 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/SharedFolderMode.h"
 
 namespace kytdb {
@@ -336,6 +337,9 @@ LockFile::State LockFile::Opened(int fd, bool made, short type) {
     const QByteArray contents = Contents();
     if (::pwrite(fd, contents.constData(), static_cast<size_t>(contents.size()), 0) == contents.size())
         (void)::ftruncate(fd, contents.size());
+    // The times the file system gave that write are its clock's, which the stamps of the folder's files are judged
+    // settled by: every save, and every check of a view under a lock, follows a taking.
+    if (::fstat(fd, &info) == 0) FileStamp::NoteWritten(info);
     return State::Held;
 }
 

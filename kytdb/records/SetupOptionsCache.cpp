@@ -108,9 +108,9 @@ void PutBack(const QString& name, std::shared_ptr<SetupOptionsAll> options) {
     TheState().last.reset();
 }
 
-void Preload(const QStringList& names) {
+QStringList Preload(const QStringList& names) {
     State& state = TheState();
-    if (state.dataFolder.isEmpty()) return;
+    if (state.dataFolder.isEmpty()) return {};
     std::vector<QString> toRead;
     QSet<QString> keys;
     for (const QString& name : names) {
@@ -132,9 +132,13 @@ void Preload(const QStringList& names) {
             // Left for GetSetupOptions to raise.
         }
     });
+    QStringList cached;
     for (size_t i = 0; i < toRead.size(); ++i) {
-        if (read[i]) state.byName.insert(Key(toRead[i]), read[i]);
+        if (!read[i]) continue;
+        state.byName.insert(Key(toRead[i]), read[i]);
+        cached << toRead[i];
     }
+    return cached;
 }
 
 std::shared_ptr<SetupOptionsAll> NewSetupOptions() {
