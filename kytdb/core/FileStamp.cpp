@@ -154,14 +154,20 @@ int64_t FileStamp::Now() {
     return NowNs();
 }
 
-void FileStamp::NoteWritten(const struct stat& info) {
+void FileStamp::NoteWritten(int fd) {
+    // Asked of the file system afresh: a network share's client may answer from what it remembers, or with times
+    // its own clock gave a write it has not yet sent on.
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
+        (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
+        return;
     // Read after the look: the write's time lay before it by the file system's clock, so the difference is the
     // least that clock can be ahead. Kept as given, whatever a test look does to the stamps' times.
-    const int64_t aheadNs = std::max(Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)) - NowNs();
+    const int64_t aheadNs = std::max(Nanoseconds(info.stx_mtime), Nanoseconds(info.stx_ctime)) - NowNs();
     // A stamp numbers its device as the look that made it does: by the system's number (Of, OfOpened) or by its
     // two parts (OfFresh).
-    const uint64_t device = static_cast<uint64_t>(info.st_dev);
-    const uint64_t inParts = (uint64_t{major(info.st_dev)} << 32) | minor(info.st_dev);
+    const uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    const uint64_t inParts = (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
     Clocks().Note(device, aheadNs);
     if (inParts != device) Clocks().Note(inParts, aheadNs);
 }

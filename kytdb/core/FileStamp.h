@@ -27,12 +27,12 @@ public:
     static FileStamp OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs = kNoBirth);
     // The clock as a stamp reads it, for OfOpened.
     static int64_t Now();
-    // Notes what the file system told of a file this program has just written (its look after the write): the time it
+    // Notes what the file system tells of the file open as `fd` that this program has just written: the time it
     // gave the write is its own clock's, against which the stamps of its files are judged settled from now on. A
     // file server's clock may differ from this computer's by seconds, and only its own tells whether a file's last
     // change lies a whole tick before a stamp. Until a file is written there, this computer's clock stands for it:
     // nothing has been saved there by then, and every save first writes its lock file.
-    static void NoteWritten(const struct stat& info);
+    static void NoteWritten(int fd);
     // One look of the system's at a name (`followLinks` or not) or, with an empty path, at the open descriptor
     // `fd`: what stat would tell, and the file's birth time where the file system gives it (else kNoBirth). False,
     // with errno telling why, where the look failed.

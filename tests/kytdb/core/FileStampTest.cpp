@@ -24,10 +24,11 @@ protected:
     // A file written now, whose times the file system gives by its own clock: what a lock file's taking tells.
     void WriteProbe() {
         const QString probe = dir.filePath(QStringLiteral(".probe"));
-        kyttest::WriteAll(probe, "probe");
-        struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(probe).constData(), &info), 0);
-        FileStamp::NoteWritten(info);
+        QFile file(probe);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("probe"), 5);
+        ASSERT_TRUE(file.flush());
+        FileStamp::NoteWritten(file.handle());
     }
 
     QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }

@@ -238,7 +238,7 @@ void CopyKeepingTimes(const QString& from, const QString& to) {
 
 // Changes made outside any program of this library that leave the length and the time of the last write as they were:
 // those that change the bytes are refused, those that leave them (the file's mode, a move away and back) let the
-// save go on. So whether the stamps Bob was read with had settled or not.
+// save go on. So whether the stamps Bob was read with had settled or not, with or without birth times.
 TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
     struct Outside {
         const char* what;
@@ -286,26 +286,29 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
              ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
          }},
     };
-    for (const bool settled : {false, true}) {
-        for (const Outside& change : outside) {
-            SCOPED_TRACE(std::string("Bob's remarks ") + change.what + (settled ? ", read settled" : ""));
-            QTemporaryDir each;
-            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
-            // Read settled: every file time a minute before the clock.
-            FileStamp::TestLook look{.agedNs = settled ? 60 * kSecond : 0};
-            FileStamp::SetTestLook(look);
-            KytDatabase reader;
-            reader.OpenDatabase(each.path());
-            change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
-            FileStamp::SetTestLook(look);
-            if (change.changesBytes) {
-                ExpectRefused(reader, kRemarkSaved, each.path());
-            } else {
-                kRemarkSaved.run(reader);
-                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+    for (const bool noBirth : {false, true}) {
+        for (const bool settled : {false, true}) {
+            for (const Outside& change : outside) {
+                SCOPED_TRACE(std::string("Bob's remarks ") + change.what + (settled ? ", read settled" : "") +
+                             (noBirth ? ", no birth times" : ""));
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+                // Read settled: every file time a minute before the clock.
+                FileStamp::TestLook look{.noBirth = noBirth, .agedNs = settled ? 60 * kSecond : 0};
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(each.path());
+                change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
+                FileStamp::SetTestLook(look);
+                if (change.changesBytes) {
+                    ExpectRefused(reader, kRemarkSaved, each.path(), noBirth ? kRemadeOrChanged : kChanged);
+                } else {
+                    kRemarkSaved.run(reader);
+                    EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+                }
+                FileStamp::SetTestLook({});
+                reader.CloseDatabase();
             }
-            FileStamp::SetTestLook({});
-            reader.CloseDatabase();
         }
     }
 }
