@@ -43,11 +43,14 @@ FileStamp::TestLook& TestLooks() {
 // Whether a test put a look in force: a plain flag, so that every stamp pays one test of it.
 bool g_testLook = false;
 
+// What a test look puts this computer's clock ahead by.
+int64_t g_clockAheadNs = 0;
+
 // The system's clock, read before a file is looked at.
 int64_t NowNs() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now) + (g_testLook ? TestLooks().clockAheadNs : 0);
+    return Nanoseconds(now) + g_clockAheadNs;
 }
 
 // How far each file system's clock is at least ahead of this computer's (negative: behind), by device, as the times
@@ -92,9 +95,11 @@ private:
     std::array<std::atomic<int64_t>, kSlots> m_ahead{};
 };
 
+// Made before any code runs (every member is constant-initialized): each stamp's look at it pays no guard.
+constinit FileSystemClocks g_clocks;
+
 FileSystemClocks& Clocks() {
-    static FileSystemClocks clocks;
-    return clocks;
+    return g_clocks;
 }
 
 // What stat tells, from what statx told.
@@ -200,6 +205,7 @@ FileStamp FileStamp::OfFresh(const QString& path) {
 
 void FileStamp::SetTestLook(TestLook look) {
     g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode || look.clockAheadNs != 0;
+    g_clockAheadNs = look.clockAheadNs;
     TestLooks() = std::move(look);
     Clocks().Forget();
 }

@@ -496,9 +496,9 @@ QHash<QString, quint64>& LookedUnderHold() {
     return looked;
 }
 
-// The crew members whose settings the load's listing has just read (SetupOptionsCache::Preload), each until their
-// reading takes them.
-thread_local QSet<QString> t_preloaded;
+// The number of the preload of the listing whose crew members are being read (SetupOptionsCache::Preload), 0 once
+// they are.
+thread_local quint64 t_preload = 0;
 
 // Whether the cached settings of the crew member, if any, were read from the file the stamps tell of; a cached
 // object that was not is forgotten, so that the reading reads the file as it is now. Its stamp's proof of that may
@@ -509,9 +509,9 @@ thread_local QSet<QString> t_preloaded;
 // the files (`heldSinceReading`), which no other program can have written under. True where the object stands by
 // its own stamp and digest, read by the listing.
 bool ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps, bool heldSinceReading) {
-    const bool preloaded = t_preloaded.remove(name);
     const auto cached = SetupOptionsCache::Cached(name);
     if (!cached) return false;
+    const bool preloaded = t_preload != 0 && cached->PreloadNumber() == t_preload;
     const FileStamp now = stamps.OfExtension(SetupOptionsAll::ConfigExtension());
     if (cached->StandsFor(now) && heldSinceReading) return false;
     if (cached->StandsFor(now) && preloaded && (cached->StoodFor().Settled() || cached->StoodForDigest())) return true;
@@ -765,8 +765,7 @@ QStringList ListPilots() {
     ListOddDayFiles(names, listing.OddDayFiles);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.
-    const QStringList preloaded = SetupOptionsCache::Preload(names);
-    t_preloaded = QSet<QString>(preloaded.begin(), preloaded.end());
+    t_preload = SetupOptionsCache::Preload(names);
     return names;
 }
 
@@ -781,7 +780,7 @@ public:
         m_old = std::move(pilots);
         pilots.clear();
         QStringList names = ListPilots();
-        const auto endPreloaded = qScopeGuard([] { t_preloaded.clear(); });
+        const auto endPreloaded = qScopeGuard([] { t_preload = 0; });
         QHash<QString, size_t> oldByName;
         for (size_t j = 0; j < m_old.size(); ++j) oldByName.insert(m_old[j].Name, j);
         DropVanished(names);
@@ -944,7 +943,7 @@ void RefreshDatabase() {
 void LoadPilotTable() {
     std::vector<PilotTableEntry>& pilots = PilotTable();
     const QStringList names = ListPilots();
-    const auto endPreloaded = qScopeGuard([] { t_preloaded.clear(); });
+    const auto endPreloaded = qScopeGuard([] { t_preload = 0; });
     pilots.assign(static_cast<size_t>(names.size()), PilotTableEntry{});
     for (qsizetype i = 0; i < names.size(); ++i) ReadListedPilot(names[i], pilots[static_cast<size_t>(i)]);
     DropDamaged(pilots);
