@@ -1,9 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -141,34 +142,28 @@ void BM_OpenOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOnce)->ArgsProduct({{20, 200}, {1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A copy of the folder's files written just now, in memory where the system offers it, so that no file's stamp has
-// settled when the open looks at it.
-QString CopyWrittenNow(const QString& folder, QTemporaryDir& into) {
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (!QFile::copy(folder + u'/' + name, into.path() + u'/' + name)) qFatal("Cannot copy %s", qPrintable(name));
-    }
-    return into.path();
+// How long ago, in nanoseconds, the folder's file changed last whose last change lies furthest back.
+int64_t AgeOfOldestFile(const QString& folder) {
+    QDateTime oldest = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        oldest = std::min(oldest, std::min(file.lastModified(), file.metadataChangeTime()));
+    return oldest.msecsTo(QDateTime::currentDateTimeUtc()) * 1000000;
 }
 
 // BM_OpenOnce of the current format on the folder as another file system would give it (argument 2): 0 as this one
-// gives it, 1 as one that gives no birth time and keeps whole seconds (ext4 with 128-byte inodes, the test look of
-// FileStamp), 2 a copy of the folder written just before the open (the copy is not timed: count instructions with the
-// toggles of BM_OpenOnce).
+// gives it, 1 as one that gives no birth time and keeps whole seconds (ext4 with 128-byte inodes), 2 as if every file
+// had been written just before the open, however long the open takes (under valgrind, seconds; every file time put
+// after the clock): the test looks of FileStamp.
 void BM_OpenOnceAs(benchmark::State& state) {
     const int crew = static_cast<int>(state.range(0));
     const int years = static_cast<int>(state.range(1));
     const int look = static_cast<int>(state.range(2));
     const bool refresh = state.range(3) != 0;
-    const QString generated = CrewFolderGenerator::Folder(crew, years);
-    if (look == 1) kytdb::FileStamp::SetTestLook({.tickNs = 1000000000, .noBirth = true});
-    QTemporaryDir copy(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/kyt-bench-XXXXXX")
-                                                                          : QString());
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = look == 2 ? CopyWrittenNow(generated, copy) : generated;
-        state.ResumeTiming();
-        OpenAlone(folder, refresh);
-    }
+    const QString folder = CrewFolderGenerator::Folder(crew, years);
+    constexpr int64_t kSecond = 1000000000;
+    if (look == 1) kytdb::FileStamp::SetTestLook({.tickNs = kSecond, .noBirth = true});
+    if (look == 2) kytdb::FileStamp::SetTestLook({.agedNs = -AgeOfOldestFile(folder) - 60 * kSecond});
+    for (auto _ : state) OpenAlone(folder, refresh);
     kytdb::FileStamp::SetTestLook({});
 }
 BENCHMARK(BM_OpenOnceAs)->ArgsProduct({{200}, {1}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
