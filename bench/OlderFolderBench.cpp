@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "bench/FreshProcess.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Windows1252.h"
 
 using kytbench::CrewFolderGenerator;
@@ -61,7 +64,8 @@ QString OlderFolder(int crew, int years) {
     for (const QString& name : QDir(current).entryList(QDir::Files | QDir::Hidden)) {
         QFile source(current + u'/' + name);
         QFile copy(partial + u'/' + name);
-        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) qFatal("Cannot copy %s", qPrintable(name));
+        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+            qFatal("Cannot copy %s", qPrintable(name));
         const QByteArray bytes = source.readAll();
         copy.write(name.endsWith(QStringLiteral(".60C")) && name != QStringLiteral("Admin.60C") ? Older(bytes) : bytes);
     }
@@ -113,6 +117,16 @@ BENCHMARK(BM_OlderFolder)
     ->UseManualTime()
     ->Iterations(5);
 
+// A start of its own (a thread whose library state is new): the open, and a refresh after it where asked.
+void OpenAlone(const QString& folder, bool refresh) {
+    std::thread([&] {
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder);
+        if (refresh) database.Refresh();
+        database.CloseDatabase();
+    }).join();
+}
+
 // One start alone on the folder (argument 2: 1 older, 0 current), with nothing before it in the process, and a
 // refresh after it when argument 3 is 1: what a count of instructions (valgrind --tool=callgrind
 // --toggle-collect='kytdb::KytDatabase::OpenDatabase*' --toggle-collect='kytdb::KytDatabase::Refresh*') or of system
@@ -123,17 +137,35 @@ void BM_OpenOnce(benchmark::State& state) {
     const QString folder = state.range(2) != 0 ? OlderFolder(crew, years) : CrewFolderGenerator::Folder(crew, years);
     const bool refresh = state.range(3) != 0;
     for (auto _ : state) {
-        std::thread([&] {
-            kytdb::KytDatabase database;
-            database.OpenDatabase(folder);
-            if (refresh) database.Refresh();
-            database.CloseDatabase();
-        }).join();
+        OpenAlone(folder, refresh);
     }
 }
-BENCHMARK(BM_OpenOnce)
-    ->ArgsProduct({{20, 200}, {1}, {0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_OpenOnce)->ArgsProduct({{20, 200}, {1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// How long ago, in nanoseconds, the folder's file changed last whose last change lies furthest back.
+int64_t AgeOfOldestFile(const QString& folder) {
+    QDateTime oldest = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        oldest = std::min(oldest, std::min(file.lastModified(), file.metadataChangeTime()));
+    return oldest.msecsTo(QDateTime::currentDateTimeUtc()) * 1000000;
+}
+
+// BM_OpenOnce of the current format on the folder as another file system would give it (argument 2): 0 as this one
+// gives it, 1 as one that gives no birth time and keeps whole seconds (ext4 with 128-byte inodes), 2 as if every file
+// had been written just before the open, however long the open takes (under valgrind, seconds; every file time put
+// after the clock): the test looks of FileStamp.
+void BM_OpenOnceAs(benchmark::State& state) {
+    const int crew = static_cast<int>(state.range(0));
+    const int years = static_cast<int>(state.range(1));
+    const int look = static_cast<int>(state.range(2));
+    const bool refresh = state.range(3) != 0;
+    const QString folder = CrewFolderGenerator::Folder(crew, years);
+    constexpr int64_t kSecond = 1000000000;
+    if (look == 1) kytdb::FileStamp::SetTestLook({.tickNs = kSecond, .noBirth = true});
+    if (look == 2) kytdb::FileStamp::SetTestLook({.agedNs = -AgeOfOldestFile(folder) - 60 * kSecond});
+    for (auto _ : state) OpenAlone(folder, refresh);
+    kytdb::FileStamp::SetTestLook({});
+}
+BENCHMARK(BM_OpenOnceAs)->ArgsProduct({{200}, {1}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

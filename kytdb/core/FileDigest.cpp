@@ -1,5 +1,6 @@
 #include "kytdb/core/FileDigest.h"
 
+#include "kytdb/core/FileDigestWide.h"
 #include "kytdb/core/ReadOnlyFile.h"
 
 // The hash's own code, inlined here alone: nothing else sees its names.
@@ -22,7 +23,13 @@ void FileDigest::Add(const char* data, qint64 size) {
         m_state = std::make_unique<State>();
         XXH3_64bits_reset(&m_state->hash);
     }
-    if (size > 0) XXH3_64bits_update(&m_state->hash, data, static_cast<size_t>(size));
+    if (size <= 0) return;
+    // The same state either way: only the steps differ.
+    if (FileDigestWide::Usable()) {
+        FileDigestWide::Update(&m_state->hash, data, static_cast<size_t>(size));
+    } else {
+        XXH3_64bits_update(&m_state->hash, data, static_cast<size_t>(size));
+    }
 }
 
 quint64 FileDigest::Value() const {

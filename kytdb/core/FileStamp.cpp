@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace kytdb {
@@ -32,13 +35,6 @@ struct timespec Timespec(const struct statx_timestamp& time) {
 // stamps them behind the one read here.
 constexpr int64_t kSettleNs = int64_t{3} * 1000000000;
 
-// The system's clock, read before a file is looked at.
-int64_t NowNs() {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now);
-}
-
 FileStamp::TestLook& TestLooks() {
     static FileStamp::TestLook look;
     return look;
@@ -46,6 +42,65 @@ FileStamp::TestLook& TestLooks() {
 
 // Whether a test put a look in force: a plain flag, so that every stamp pays one test of it.
 bool g_testLook = false;
+
+// What a test look puts this computer's clock ahead by.
+int64_t g_clockAheadNs = 0;
+
+// The system's clock, read before a file is looked at.
+int64_t NowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) + g_clockAheadNs;
+}
+
+// How far each file system's clock is at least ahead of this computer's (negative: behind), by device, as the times
+// it gave the last file this program wrote there tell. Settled reads it for every stamp, on the load's threads too;
+// a write of a lock file changes it: a few slots read without a lock, written under one.
+class FileSystemClocks {
+public:
+    void Note(uint64_t device, int64_t aheadNs) {
+        const std::lock_guard<std::mutex> lock(m_writing);
+        const int count = m_count.load(std::memory_order_relaxed);
+        int slot = 0;
+        while (slot < count && m_devices[slot].load(std::memory_order_relaxed) != device) ++slot;
+        // Full: the oldest slot's file system gives way (its stamps fall back on this computer's clock).
+        if (slot == kSlots) slot = m_next++ % kSlots;
+        m_ahead[slot].store(aheadNs, std::memory_order_relaxed);
+        m_devices[slot].store(device, std::memory_order_release);
+        if (slot == count) m_count.store(count + 1, std::memory_order_release);
+    }
+
+    // For tests: what was noted goes with the look it was noted under.
+    void Forget() {
+        const std::lock_guard<std::mutex> lock(m_writing);
+        m_count.store(0, std::memory_order_release);
+        m_next = 0;
+    }
+
+    int64_t AheadOf(uint64_t device) const {
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            if (m_devices[slot].load(std::memory_order_acquire) == device)
+                return m_ahead[slot].load(std::memory_order_relaxed);
+        }
+        return 0;
+    }
+
+private:
+    static constexpr int kSlots = 16;
+    std::mutex m_writing;
+    std::atomic<int> m_count{0};
+    int m_next = 0;
+    std::array<std::atomic<uint64_t>, kSlots> m_devices{};
+    std::array<std::atomic<int64_t>, kSlots> m_ahead{};
+};
+
+// Made before any code runs (every member is constant-initialized): each stamp's look at it pays no guard.
+constinit FileSystemClocks g_clocks;
+
+FileSystemClocks& Clocks() {
+    return g_clocks;
+}
 
 // What stat tells, from what statx told.
 void FromStatx(const struct statx& from, struct stat& info) {
@@ -104,6 +159,24 @@ int64_t FileStamp::Now() {
     return NowNs();
 }
 
+void FileStamp::NoteWritten(int fd) {
+    // Asked of the file system afresh: a network share's client may answer from what it remembers, or with times
+    // its own clock gave a write it has not yet sent on.
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
+        (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
+        return;
+    // Read after the look: the write's time lay before it by the file system's clock, so the difference is the
+    // least that clock can be ahead. Kept as given, whatever a test look does to the stamps' times.
+    const int64_t aheadNs = std::max(Nanoseconds(info.stx_mtime), Nanoseconds(info.stx_ctime)) - NowNs();
+    // A stamp numbers its device as the look that made it does: by the system's number (Of, OfOpened) or by its
+    // two parts (OfFresh).
+    const uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    const uint64_t inParts = (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
+    Clocks().Note(device, aheadNs);
+    if (inParts != device) Clocks().Note(inParts, aheadNs);
+}
+
 FileStamp FileStamp::OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs) {
     FileStamp stamp;
     stamp.m_takenNs = takenNs;
@@ -131,8 +204,10 @@ FileStamp FileStamp::OfFresh(const QString& path) {
 }
 
 void FileStamp::SetTestLook(TestLook look) {
-    g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode;
+    g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode || look.clockAheadNs != 0;
+    g_clockAheadNs = look.clockAheadNs;
     TestLooks() = std::move(look);
+    Clocks().Forget();
 }
 
 void FileStamp::AsTestLooks() {
@@ -170,11 +245,11 @@ bool FileStamp::SameContents(const FileStamp& other) const {
 }
 
 bool FileStamp::Settled() const {
-    return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs - kSettleNs;
+    return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs + Clocks().AheadOf(m_device) - kSettleNs;
 }
 
 bool FileStamp::Proves(const FileStamp& later) const {
-    return Settled() && HasBirth() && Matches(later);
+    return Settled() && Matches(later);
 }
 
 }  // namespace kytdb

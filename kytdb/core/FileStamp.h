@@ -27,6 +27,12 @@ public:
     static FileStamp OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs = kNoBirth);
     // The clock as a stamp reads it, for OfOpened.
     static int64_t Now();
+    // Notes what the file system tells of the file open as `fd` that this program has just written: the time it
+    // gave the write is its own clock's, against which the stamps of its files are judged settled from now on. A
+    // file server's clock may differ from this computer's by seconds, and only its own tells whether a file's last
+    // change lies a whole tick before a stamp. Until a file is written there, this computer's clock stands for it:
+    // nothing has been saved there by then, and every save first writes its lock file.
+    static void NoteWritten(int fd);
     // One look of the system's at a name (`followLinks` or not) or, with an empty path, at the open descriptor
     // `fd`: what stat would tell, and the file's birth time where the file system gives it (else kNoBirth). False,
     // with errno telling why, where the look failed.
@@ -53,11 +59,15 @@ public:
     // Whether the file's last change lay far enough before the stamp was taken that any later change must show
     // in its times. The system keeps a file's times in ticks of its clock (and some file systems in seconds), so
     // a change made just after the stamp, within the tick of the change before it, could leave every part of
-    // the stamp as it was: only a settled stamp that still matches proves the file unchanged.
+    // the stamp as it was: only a settled stamp that still matches proves the file unchanged. The moment the stamp
+    // was taken is told by the file system's clock where this program has written a file there (NoteWritten), and
+    // the change must lie more than its coarsest tick (two seconds on FAT) before it.
     bool Settled() const;
     // Whether this stamp proves that the file stamped later holds what it held then, without a look at its bytes:
-    // settled, of the same file (birth time given), and every part as it was, the change time too (which nobody
-    // sets: a rewrite whose times were put back, a file copied over with its times, moves it).
+    // settled, and every part as it was, the change time too, which nobody sets: a rewrite whose times were put back
+    // or a file copied over with its times moves it, and a file made later under a number handed out again has a
+    // later one (the change time of its making lies after the stamp, which settled a whole tick after the change
+    // time noted). So with or without a birth time, as git trusts its index.
     bool Proves(const FileStamp& later) const;
 
     // For tests: what every stamp made from now on is made from, as a file system of another kind would give it.
@@ -71,7 +81,11 @@ public:
         int64_t agedNs = 0;
         // The number each file is given in place of its own, as a file system that hands numbers out again would.
         std::function<uint64_t(uint64_t inode)> inode;
+        // This computer's clock this much ahead of the file system's (behind where negative), as the clock of a
+        // computer beside a file server may be: Now reads it so.
+        int64_t clockAheadNs = 0;
     };
+    // What NoteWritten noted is forgotten with the look in force.
     static void SetTestLook(TestLook look);
 
 private:

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -512,24 +513,45 @@ QHash<QString, quint64>& LookedUnderHold() {
     return looked;
 }
 
+// The number of the preload of the listing whose crew members are being read (SetupOptionsCache::Preload), 0 once
+// they are.
+thread_local quint64 t_preload = 0;
+
 // Whether the cached settings of the crew member, if any, were read from the file the stamps tell of; a cached
-// object that was not is forgotten, so that the reading reads the file as it is now.
-void ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps) {
+// object that was not is forgotten, so that the reading reads the file as it is now. Its stamp's proof of that may
+// need the bytes read back (HoldsWhatStoodFor), except where the object is as recent as the reading itself: read by
+// this load's listing, its stamp every part the file's now, and settled or with the digest of the bytes it was read
+// from, which the entry's stamps then take (DigestedStamps) and every later proof of the file goes by; or read or
+// written by this program under the hold of the crew member's lock that it has held since a reading under it found
+// the files (`heldSinceReading`), which no other program can have written under. True where the object stands by
+// its own stamp and digest, read by the listing.
+bool ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps, bool heldSinceReading) {
     const auto cached = SetupOptionsCache::Cached(name);
-    if (cached && !cached->HoldsWhatStoodFor(stamps.OfExtension(SetupOptionsAll::ConfigExtension())))
-        SetupOptionsCache::Forget(name);
+    if (!cached) return false;
+    const bool preloaded = t_preload != 0 && cached->PreloadNumber() == t_preload;
+    const FileStamp now = stamps.OfExtension(SetupOptionsAll::ConfigExtension());
+    if (cached->StandsFor(now) && heldSinceReading) return false;
+    if (cached->StandsFor(now) && preloaded && (cached->StoodFor().Settled() || cached->StoodForDigest())) return true;
+    if (!cached->HoldsWhatStoodFor(now)) SetupOptionsCache::Forget(name);
+    return false;
 }
 
 // The stamps a reading was checked against, with the digests of what it read where a stamp could hide a change: of
-// the files the reading digested, and of the settings file, whose object may stand for it from an earlier reading.
-CrewFileStamps DigestedStamps(const QString& name, const CrewFileStamps& before, const ReadOnlyFile::Digests& read) {
+// the files the reading digested, and of the settings file, whose object may stand for it from an earlier reading
+// (`settingsUnread`: by its own stamp, ForgetSettingsNotOf).
+CrewFileStamps DigestedStamps(const QString& name, const CrewFileStamps& before, const ReadOnlyFile::Digests& read,
+                              bool settingsUnread) {
     const auto settings = SetupOptionsCache::Cached(name);
     // Files read settled need none: the stamps alone, as most loads find every file.
     if (!read.Any() && (!settings || !settings->StoodForDigest())) return before;
     CrewFileStamps stamps = before.WithDigests(read);
     const QString settingsFile = SetupOptionsAll::ConfigExtension();
+    // Of an object that stands unread, its own stamp, taken as it read the bytes its digest is of: a stamp of the
+    // same parts taken later could have settled where the object's had not. One whose bytes were read back now is
+    // the file as `before` stamped it.
     if (!stamps.DigestOf(settingsFile) && settings && settings->StoodFor().Matches(before.OfExtension(settingsFile)))
-        stamps = stamps.With(settingsFile, before.OfExtension(settingsFile), settings->StoodForDigest());
+        stamps = stamps.With(settingsFile, settingsUnread ? settings->StoodFor() : before.OfExtension(settingsFile),
+                             settings->StoodForDigest());
     return stamps;
 }
 
@@ -586,7 +608,8 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         // The damaged look takes the stamps with it, one look at each file.
         CrewFileStamps before;
         std::optional<DamagedCrewMember> damaged;
-        if (hold == 0 || LookedUnderHold().value(name) != hold) {
+        const bool heldSinceReading = hold != 0 && LookedUnderHold().value(name) == hold;
+        if (!heldSinceReading) {
             damaged = DamagedCrewMember::Find(name, &before);
         } else {
             before = CrewFileStamps::Of(name);
@@ -594,13 +617,15 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         std::exception_ptr failure;
         try {
             if (reading > 1) SetupOptionsCache::Forget(name);
-            ForgetSettingsNotOf(name, before);
+            const bool settingsUnread = ForgetSettingsNotOf(name, before, heldSinceReading);
             if (!damaged) {
                 // Under this program's own hold no digest is needed until it ends (CrewViewCheck takes them then).
                 std::optional<ReadOnlyFile::Digests> digests;
                 if (hold == 0) digests.emplace(digestAll);
                 ReadPilotFilesOnce(name, entry, false, before);
-                if (digests) entry.Stamps = DigestedStamps(name, before, *digests).WithDigestsRead(name, digestAll);
+                if (digests)
+                    entry.Stamps =
+                        DigestedStamps(name, before, *digests, settingsUnread).WithDigestsRead(name, digestAll);
             }
         } catch (const KytError&) {
             failure = std::current_exception();
@@ -760,7 +785,7 @@ QStringList ListPilots() {
     ListCrewLeftByChanges(names);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.
-    SetupOptionsCache::Preload(names);
+    t_preload = SetupOptionsCache::Preload(names);
     return names;
 }
 
@@ -775,6 +800,7 @@ public:
         m_old = std::move(pilots);
         pilots.clear();
         QStringList names = ListPilots();
+        const auto endPreloaded = qScopeGuard([] { t_preload = 0; });
         QHash<QString, size_t> oldByName;
         for (size_t j = 0; j < m_old.size(); ++j) oldByName.insert(m_old[j].Name, j);
         DropVanished(names);
@@ -937,6 +963,7 @@ void RefreshDatabase() {
 void LoadPilotTable() {
     std::vector<PilotTableEntry>& pilots = PilotTable();
     const QStringList names = ListPilots();
+    const auto endPreloaded = qScopeGuard([] { t_preload = 0; });
     pilots.assign(static_cast<size_t>(names.size()), PilotTableEntry{});
     for (qsizetype i = 0; i < names.size(); ++i) ReadListedPilot(names[i], pilots[static_cast<size_t>(i)]);
     DropDamaged(pilots);

@@ -86,7 +86,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
     if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
     // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
     for (const FileStamp& stamp : m_stamps) {
-        if (!stamp.Settled() || !stamp.HasBirth()) return false;
+        if (!stamp.Settled()) return false;
     }
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const FileStamp now = StampOf(storedName, fileTypes->Item(i));

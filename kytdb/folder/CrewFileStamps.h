@@ -25,8 +25,8 @@ public:
     static CrewFileStamps Taken(std::vector<FileStamp> stamps);
 
     // True only when every file was settled when stamped (FileStamp::Proves) and its stamp now still matches, its
-    // birth and change times too: nothing another program, or this one, did to the files since can have passed
-    // unseen. Stamps of an entry never read (an empty set) never match.
+    // change time too: nothing another program, or this one, did to the files since can have passed unseen, with or
+    // without a birth time. Stamps of an entry never read (an empty set) never match.
     bool StillMatch(const QString& storedName) const;
 
     // Whether two sets of stamps, taken before and after a reading, tell of the same files: each file missing both

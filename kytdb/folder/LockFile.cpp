@@ -19,6 +19,7 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/SharedFolderMode.h"
 
 namespace kytdb {
@@ -334,8 +335,12 @@ LockFile::State LockFile::Opened(int fd, bool made, short type) {
     // Only now, as the holder: a reader of the file before this names nobody, which decides nothing.
     Step("write");
     const QByteArray contents = Contents();
-    if (::pwrite(fd, contents.constData(), static_cast<size_t>(contents.size()), 0) == contents.size())
+    if (::pwrite(fd, contents.constData(), static_cast<size_t>(contents.size()), 0) == contents.size()) {
         (void)::ftruncate(fd, contents.size());
+        // The times the file system gave that write are its clock's, which the stamps of the folder's files are
+        // judged settled by: every save, and every check of a view under a lock, follows a taking.
+        FileStamp::NoteWritten(fd);
+    }
     return State::Held;
 }
 

@@ -233,6 +233,9 @@ public:
     // still matches proves it, else the digest of its bytes now (a read). A file never read or written stands for
     // nothing.
     bool HoldsWhatStoodFor(const FileStamp& now) const;
+    // The number of the preload that read this object (SetupOptionsCache::Preload), 0 for one read otherwise.
+    quint64 PreloadNumber() const { return m_preload; }
+    void SetPreloadNumber(quint64 number) { m_preload = number; }
     // The bytes a write would put first in the file (its three sections), where this object holds what it read or
     // last wrote and nothing converted in memory alone; else none.
     std::optional<QByteArray> BytesAsStoodFor() const;
@@ -275,6 +278,7 @@ private:
     FileStamp m_readStamp;
     std::optional<quint64> m_readDigest;
     bool m_writeFailed = false;
+    quint64 m_preload = 0;
     // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,
     // since a hash at the product's cost takes a quarter of a second and a load reads every crew member.
     std::optional<QString> m_legacyPassword;

@@ -19,6 +19,8 @@ struct State {
     // it saves, and folding a name's letter case costs more than the rest of the look-up. Forgotten with any object.
     QString lastName;
     std::shared_ptr<SetupOptionsAll> last;
+    // The preloads made so far.
+    quint64 preloads = 0;
 };
 
 std::atomic<CrewMemberQuestion>& InstalledQuestion() {
@@ -108,9 +110,10 @@ void PutBack(const QString& name, std::shared_ptr<SetupOptionsAll> options) {
     TheState().last.reset();
 }
 
-void Preload(const QStringList& names) {
+quint64 Preload(const QStringList& names) {
     State& state = TheState();
-    if (state.dataFolder.isEmpty()) return;
+    const quint64 number = ++state.preloads;
+    if (state.dataFolder.isEmpty()) return number;
     std::vector<QString> toRead;
     QSet<QString> keys;
     for (const QString& name : names) {
@@ -133,8 +136,11 @@ void Preload(const QStringList& names) {
         }
     });
     for (size_t i = 0; i < toRead.size(); ++i) {
-        if (read[i]) state.byName.insert(Key(toRead[i]), read[i]);
+        if (!read[i]) continue;
+        read[i]->SetPreloadNumber(number);
+        state.byName.insert(Key(toRead[i]), read[i]);
     }
+    return number;
 }
 
 std::shared_ptr<SetupOptionsAll> NewSetupOptions() {

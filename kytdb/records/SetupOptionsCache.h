@@ -47,8 +47,9 @@ void PutBack(const QString& name, std::shared_ptr<SetupOptionsAll> options);
 // Reads the settings of these crew members that are not cached yet, side by side on the machine's cores, and caches
 // them: a file of the older format is converted in memory as it is read (its password is hashed only when it is
 // written), and a folder of many is opened in a fraction of the time. A name whose read fails is not cached, so that
-// GetSetupOptions raises its error when the caller reaches it, in the caller's order.
-void Preload(const QStringList& names);
+// GetSetupOptions raises its error when the caller reaches it, in the caller's order. Returns the number each object
+// it read carries (SetupOptionsAll::PreloadNumber), new at each call.
+quint64 Preload(const QStringList& names);
 
 // A new object that has read no file: only its fixed lengths and constants are meant to be used, and it cannot be
 // written. Never cached.

@@ -22,6 +22,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/Encrypt.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PilotDayWarning.h"
 #include "kytdb/core/TimeOnOff.h"
@@ -40,6 +41,7 @@
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotAircraftTypeSetKYT.h"
 #include "kytdb/settings/PilotHours.h"
+#include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/SummaryItemSetup.h"
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "tests/support/DutyDay.h"
@@ -246,6 +248,64 @@ TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
     kyt.Refresh();
     EXPECT_NE(Records("Ann"), saved);
     EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 2)->Hours()->FlightTime(), 1.0f);
+}
+
+// The crew files among the names.
+QStringList CrewFiles(const QStringList& names) {
+    QStringList crew;
+    for (const QString& name : names) {
+        if (name.startsWith(QStringLiteral("Ann.")) || name.startsWith(QStringLiteral("Bob."))) crew << name;
+    }
+    return crew;
+}
+
+// Where the file system gives no birth time and keeps whole seconds (ext4 with 128-byte inodes), a settled stamp that
+// still matches in every part, its change time too, proves the file as one with a birth time does: a refresh of
+// unchanged crew members reads none of their files' bytes. A load reads each file once, whether the files settled or
+// were written just now: the settings the listing read stand for the file the reading stamps.
+TEST_F(RefreshTest, NoFileIsReadTwiceByALoadNorAgainByARefreshWithOrWithoutBirthTimes) {
+    AddCrew({"Ann", "Bob"});
+    const auto openedByALoad = [&] {
+        return CrewFiles(kyttest::EntriesSeenBy(dir.path(), IN_OPEN, [&] { OtherProgram([](KytDatabase&) {}); }));
+    };
+    QStringList opened = openedByALoad();
+    EXPECT_EQ(opened.removeDuplicates(), 0) << "written just now: " << opened.join(u' ').toStdString();
+    EXPECT_EQ(opened.size(), 10);
+    const FileStamp::TestLook kNoBirth{.tickNs = 1000000000, .noBirth = true};
+    for (const FileStamp::TestLook& look : {FileStamp::TestLook{}, kNoBirth}) {
+        SCOPED_TRACE(look.noBirth ? "no birth time, whole seconds" : "as the file system gives it");
+        FileStamp::SetTestLook(look);
+        LetFilesSettle();
+        opened = openedByALoad();
+        EXPECT_EQ(opened.removeDuplicates(), 0) << opened.join(u' ').toStdString();
+        const DayRecord* kept = Records("Ann");
+        const QStringList read = kyttest::EntriesSeenBy(dir.path(), IN_ACCESS, [&] {
+            kyt.Refresh();
+            kyt.Pilots()->Item("Bob")->Refresh();
+        });
+        EXPECT_TRUE(CrewFiles(read).isEmpty()) << read.join(u' ').toStdString();
+        EXPECT_EQ(Records("Ann"), kept);
+    }
+    FileStamp::SetTestLook({});
+}
+
+// Under the crew member's lock that this program holds, what it wrote is its own: the refresh before each save reads
+// back none of it, the settings file it has just written among them.
+TEST_F(RefreshTest, WhatThisProgramWroteUnderTheLockItHoldsIsNotReadBack) {
+    AddCrew({"Ann"});
+    CrewMemberLock lock(Data::GetDataDirectory(), QStringLiteral("Ann"));
+    ASSERT_TRUE(lock.TryAcquire());
+    kyt.Pilots()->Item("Ann")->Refresh();
+    const auto settings = kyt.Pilots()->Item("Ann")->Settings();
+    for (int save = 1; save <= 2; ++save) {
+        SaveDay(kyt, "Ann", kDay0 + kDays + save, 900, 1000, 1.0f);
+        settings->setLastEntryDate(kDay0 + kDays + save);
+        settings->Save();
+        const QStringList read =
+            kyttest::EntriesSeenBy(dir.path(), IN_ACCESS, [&] { kyt.Pilots()->Item("Ann")->Refresh(); });
+        EXPECT_FALSE(read.contains(QStringLiteral("Ann.60C"))) << read.join(u' ').toStdString();
+    }
+    EXPECT_DOUBLE_EQ(kyt.Pilots()->Item("Ann")->Settings()->LastEntryDate(), kDay0 + kDays + 2);
 }
 
 // What the older program stored for a password: each character shifted up by the key's.

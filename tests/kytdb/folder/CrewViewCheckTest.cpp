@@ -120,7 +120,9 @@ protected:
 
 // On a file system that keeps file times in whole seconds (or in the kernel's coarse ticks), another program's
 // change of the same length made within the tick of the stamps this program read Bob with leaves every part of
-// them as it was: the bytes tell it, and the stale change is refused.
+// them as it was: the bytes tell it, and the stale change is refused. So too where this computer's clock is ahead of
+// the file server's, by which the files read look long settled: the file system's own clock, told by the lock file
+// this program writes as it takes the lock, judges them, and nothing written there before tells it otherwise.
 TEST_F(CrewViewCheckTest, ASameLengthChangeWithinOneTickOfTheStampIsRefused) {
     const std::vector<std::pair<const char*, std::function<void(KytDatabase&)>>> changes{
         {"a remark", [](KytDatabase& other) { Bob(other)->Days()->Item(kBobsDay)->setRemarks("theirs"); }},
@@ -137,17 +139,25 @@ TEST_F(CrewViewCheckTest, ASameLengthChangeWithinOneTickOfTheStampIsRefused) {
              entry->Save();
          }},
     };
-    for (const auto& [changed, change] : changes) {
-        for (const Road& road : {kRemarkSaved, kDaySaved, kOpened}) {
-            SCOPED_TRACE(std::string(changed) + " changed elsewhere, then " + road.what);
-            FileStamp::SetTestLook({.tickNs = kSecond});
-            QTemporaryDir each;
-            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
-            KytDatabase reader;
-            reader.OpenDatabase(each.path());
-            kyttest::OtherProgram(each.path(), change);
-            ExpectRefused(reader, road, each.path());
-            reader.CloseDatabase();
+    for (const int64_t aheadNs : {int64_t{0}, 10 * kSecond, -10 * kSecond}) {
+        for (const auto& [changed, change] : changes) {
+            for (const Road& road : {kRemarkSaved, kDaySaved, kOpened}) {
+                SCOPED_TRACE(std::string(changed) + " changed elsewhere, then " + road.what + ", this clock ahead by " +
+                             std::to_string(aheadNs / kSecond) + " s");
+                const FileStamp::TestLook look{.tickNs = kSecond, .clockAheadNs = aheadNs};
+                FileStamp::SetTestLook(look);
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+                // What the other program's lock files told of the file system's clock is forgotten: only the
+                // reader's own taking tells it.
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(each.path());
+                kyttest::OtherProgram(each.path(), change);
+                FileStamp::SetTestLook(look);
+                ExpectRefused(reader, road, each.path());
+                reader.CloseDatabase();
+            }
         }
     }
 }
@@ -280,7 +290,7 @@ void CopyKeepingTimes(const QString& from, const QString& to) {
 
 // Changes made outside any program of this library that leave the length and the time of the last write as they were:
 // those that change the bytes are refused, those that leave them (the file's mode, a move away and back) let the
-// save go on. So whether the stamps Bob was read with had settled or not.
+// save go on. So whether the stamps Bob was read with had settled or not, with or without birth times.
 TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
     struct Outside {
         const char* what;
@@ -328,26 +338,29 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
              ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
          }},
     };
-    for (const bool settled : {false, true}) {
-        for (const Outside& change : outside) {
-            SCOPED_TRACE(std::string("Bob's remarks ") + change.what + (settled ? ", read settled" : ""));
-            QTemporaryDir each;
-            kyttest::OtherProgram(each.path(), MakeAnnAndBob);
-            // Read settled: every file time a minute before the clock.
-            FileStamp::TestLook look{.agedNs = settled ? 60 * kSecond : 0};
-            FileStamp::SetTestLook(look);
-            KytDatabase reader;
-            reader.OpenDatabase(each.path());
-            change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
-            FileStamp::SetTestLook(look);
-            if (change.changesBytes) {
-                ExpectRefused(reader, kRemarkSaved, each.path());
-            } else {
-                kRemarkSaved.run(reader);
-                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+    for (const bool noBirth : {false, true}) {
+        for (const bool settled : {false, true}) {
+            for (const Outside& change : outside) {
+                SCOPED_TRACE(std::string("Bob's remarks ") + change.what + (settled ? ", read settled" : "") +
+                             (noBirth ? ", no birth times" : ""));
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+                // Read settled: every file time a minute before the clock.
+                FileStamp::TestLook look{.noBirth = noBirth, .agedNs = settled ? 60 * kSecond : 0};
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(each.path());
+                change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
+                FileStamp::SetTestLook(look);
+                if (change.changesBytes) {
+                    ExpectRefused(reader, kRemarkSaved, each.path(), noBirth ? kRemadeOrChanged : kChanged);
+                } else {
+                    kRemarkSaved.run(reader);
+                    EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+                }
+                FileStamp::SetTestLook({});
+                reader.CloseDatabase();
             }
-            FileStamp::SetTestLook({});
-            reader.CloseDatabase();
         }
     }
 }

@@ -1,0 +1,93 @@
+#include "kytdb/core/FileStamp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "tests/support/TestSupport.h"
+
+using kytdb::FileStamp;
+
+namespace {
+
+constexpr int64_t kSecond = 1000000000;
+
+class FileStampTest : public ::testing::Test {
+protected:
+    void TearDown() override { FileStamp::SetTestLook({}); }
+
+    // A file written now, whose times the file system gives by its own clock: what a lock file's taking tells.
+    void WriteProbe() {
+        const QString probe = dir.filePath(QStringLiteral(".probe"));
+        QFile file(probe);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("probe"), 5);
+        ASSERT_TRUE(file.flush());
+        FileStamp::NoteWritten(file.handle());
+    }
+
+    QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }
+
+    QTemporaryDir dir;
+};
+
+// A file rewritten in place, the same length, within the tick of its last change leaves every part of a stamp of
+// coarse times as it was: no stamp taken within that tick proves the file, whatever this computer's clock says,
+// once a file written there has told the file system's own (a save's lock file always has, before its check).
+TEST_F(FileStampTest, AChangeWithinOneTickOfTheLastIsNeverProved) {
+    struct Case {
+        const char* what;
+        FileStamp::TestLook look;
+    };
+    const std::vector<Case> cases{
+        {"whole seconds", {.tickNs = kSecond}},
+        {"whole seconds, no birth time", {.tickNs = kSecond, .noBirth = true}},
+        {"this computer's clock 10 s ahead", {.tickNs = kSecond, .clockAheadNs = 10 * kSecond}},
+        {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}},
+        {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileStamp::SetTestLook(c.look);
+        kyttest::WriteAll(Path(), "before");
+        WriteProbe();
+        const FileStamp read = FileStamp::Of(Path());
+        kyttest::WriteAll(Path(), "theirs");
+        EXPECT_FALSE(read.Settled());
+        EXPECT_FALSE(read.Proves(FileStamp::Of(Path())));
+    }
+}
+
+// A stamp taken a whole tick after the file's last change proves it while every part still matches, its change time
+// too, with or without a birth time; a file made anew under the number handed out again has a later change time.
+TEST_F(FileStampTest, ASettledStampProvesTheFileWithOrWithoutABirthTime) {
+    kyttest::WriteAll(Path(), "before");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    for (const bool noBirth : {false, true}) {
+        SCOPED_TRACE(noBirth ? "no birth time" : "birth time given");
+        FileStamp::TestLook look{.tickNs = kSecond, .noBirth = noBirth};
+        FileStamp::SetTestLook(look);
+        WriteProbe();
+        const FileStamp read = FileStamp::Of(Path());
+        ASSERT_TRUE(read.Settled());
+        EXPECT_TRUE(read.Proves(FileStamp::Of(Path())));
+        // Deleted and made anew, the same bytes, under the old number.
+        const QString made = Path() + QStringLiteral(".new");
+        kyttest::WriteAll(made, "before");
+        struct stat old {
+        }, anew{};
+        ::stat(QFile::encodeName(Path()).constData(), &old);
+        ::stat(QFile::encodeName(made).constData(), &anew);
+        look.inode = [old = old.st_ino, anew = anew.st_ino](uint64_t inode) { return inode == anew ? old : inode; };
+        FileStamp::SetTestLook(look);
+        EXPECT_FALSE(read.Proves(FileStamp::Of(made)));
+        QFile::remove(made);
+    }
+}
+
+}  // namespace
