@@ -353,7 +353,9 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
                 change.run(QDir(each.path()).filePath(QStringLiteral("Bob.60R")), look);
                 FileStamp::SetTestLook(look);
                 if (change.changesBytes) {
-                    ExpectRefused(reader, kRemarkSaved, each.path(), noBirth ? kRemadeOrChanged : kChanged);
+                    // A day file read settled and untouched is proved the one read, birth time or not: the name still
+                    // holds Bob, changed.
+                    ExpectRefused(reader, kRemarkSaved, each.path(), noBirth && !settled ? kRemadeOrChanged : kChanged);
                 } else {
                     kRemarkSaved.run(reader);
                     EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
