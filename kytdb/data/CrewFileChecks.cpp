@@ -73,12 +73,13 @@ QString UnreadableRecords(const QString& path) {
     return {};
 }
 
-}  // namespace
-
-QString CrewFileProblem(const QString& path) {
-    const QString refused = ForeignFile::Problem(path);
-    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
-    const qint64 size = QFileInfo(path).size();
+// What a look at the file tells; `readable` says whether a file of a whole length stands there to be read further.
+QString LookedAtProblem(const QString& path, bool* readable) {
+    *readable = false;
+    if (QString refused = ForeignFile::Problem(path); !refused.isEmpty()) return refused;
+    const QFileInfo file(path);
+    if (!file.exists()) return {};
+    const qint64 size = file.size();
     if (path.endsWith(SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) {
         if (size == SetupOptionsRecord::kFileLength) return {};
         return Damaged(path, QStringLiteral("a settings file is ") + QString::number(SetupOptionsRecord::kFileLength) +
@@ -86,7 +87,21 @@ QString CrewFileProblem(const QString& path) {
     }
     const int length = RecordLength(path);
     if (length != 0 && size % length != 0) return EndsInsideARecord(path);
-    return UnreadableRecords(path);
+    *readable = true;
+    return {};
+}
+
+}  // namespace
+
+QString CrewFileLookProblem(const QString& path) {
+    bool readable = false;
+    return LookedAtProblem(path, &readable);
+}
+
+QString CrewFileProblem(const QString& path) {
+    bool readable = false;
+    const QString problem = LookedAtProblem(path, &readable);
+    return readable ? UnreadableRecords(path) : problem;
 }
 
 QString CrewFilesProblem(const QString& folder, const QString& name) {
