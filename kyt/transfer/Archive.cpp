@@ -216,18 +216,8 @@ Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
 // Each crew member of a pass's list with their files under one spelling of their name: the one the run was given
 // where the folder has it, else the first the folder lists. Files under another spelling are named and stay.
 std::vector<Archive::CrewFiles> Archive::CrewOf(const QStringList& files, const QStringList& colPilots) {
-    QHash<QString, qsizetype> byName;
-    return SpellingsOf(files, colPilots, byName, [this](const QString& file, const QString& crew) {
-        NoteOtherSpelling(file, crew);
-    });
-}
-
-// The crew members of a list of files as CrewOf takes them, each found in `byName` by their case-folded name; each
-// file under another spelling is handed to `otherSpelling` with the crew member's.
-std::vector<Archive::CrewFiles> Archive::SpellingsOf(
-    const QStringList& files, const QStringList& colPilots, QHash<QString, qsizetype>& byName,
-    const std::function<void(const QString& file, const QString& crew)>& otherSpelling) {
     std::vector<CrewFiles> crew;
+    QHash<QString, qsizetype> byName;
     for (const QString& name : files) {
         if (IsRegister(name)) continue;
         const QString stem = StemOf(name);
@@ -238,15 +228,13 @@ std::vector<Archive::CrewFiles> Archive::SpellingsOf(
         }
         CrewFiles& member = crew[static_cast<size_t>(byName.value(key))];
         if (member.crew != stem && colPilots.contains(stem) && !colPilots.contains(member.crew)) {
-            if (otherSpelling) {
-                for (const QString& other : member.names) otherSpelling(other, stem);
-            }
+            for (const QString& other : member.names) NoteOtherSpelling(other, stem);
             member = {stem, {}};
         }
         if (member.crew == stem) {
             member.names << name;
-        } else if (otherSpelling) {
-            otherSpelling(name, member.crew);
+        } else {
+            NoteOtherSpelling(name, member.crew);
         }
     }
     return crew;
@@ -269,7 +257,9 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStrin
     m_passRegister.reset();
     m_readWith.clear();
     m_reported.clear();
-    const std::vector<CrewFiles> crew = CrewOf(files, colPilots);
+    // The first pass takes its crew members as the names carried were judged, their other spellings named then.
+    const std::vector<CrewFiles> crew =
+        m_firstCrew ? *std::exchange(m_firstCrew, std::nullopt) : CrewOf(files, colPilots);
     for (const CrewFiles& member : crew) {
         if (IsLeftOut(member.crew) || LeftOutAsDamaged(member.crew)) continue;
         const Outcome answer = AskAboutCrewMember(member.crew);
@@ -593,8 +583,9 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
     }
     if (QFileInfo(kytdb::PathLookup::Resolve(m_disks->RootOf(m_source), kMoreDisks)).isFile()) return valid;
     m_firstListing = BuildFileList(m_source, colPilots);
-    QHash<QString, qsizetype> byName;
-    const std::vector<CrewFiles> listed = SpellingsOf(*m_firstListing, colPilots, byName);
+    std::vector<CrewFiles> listed = CrewOf(*m_firstListing, colPilots);
+    QHash<QString, size_t> byName;
+    for (size_t i = 0; i < listed.size(); ++i) byName.insert(listed[i].crew.toCaseFolded(), i);
     // What stands at the register's name leaves out every crew member, whose logbook it would carry.
     QString registerProblem;
     for (const QString& name : *m_firstListing) {
@@ -603,23 +594,29 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
     // A kind of file the listing did not find is looked at by its name: a folder there is listed as no file.
     m_passKinds = KindsCopied();
     QStringList carried;
-    QSet<QString> carriedKeys;
+    std::vector<bool> carries(listed.size(), false);
     for (const QString& name : valid) {
         const QString key = name.toCaseFolded();
         const auto found = byName.constFind(key);
         if (found == byName.cend()) continue;
-        const CrewFiles& member = listed[static_cast<size_t>(*found)];
+        const CrewFiles& member = listed[*found];
         m_judged.insert(key);
         if (const QString problem = SourceProblem(member, registerProblem); !problem.isEmpty()) {
             LeaveOut(member.crew, problem);
             continue;
         }
+        carries[*found] = true;
         carried << name;
-        carriedKeys.insert(key);
     }
-    // The first pass takes only the names carried.
-    m_firstListing->removeIf(
-        [&](const QString& name) { return !IsRegister(name) && !carriedKeys.contains(StemOf(name).toCaseFolded()); });
+    // The first pass takes only the crew members carried.
+    m_firstCrew.emplace();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (carries[i]) {
+            m_firstCrew->push_back(std::move(listed[i]));
+        } else {
+            for (const QString& file : std::as_const(listed[i].names)) m_firstListing->removeOne(file);
+        }
+    }
     return carried;
 }
 

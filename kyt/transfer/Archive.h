@@ -86,9 +86,6 @@ private:
     void ReportCompletion();
     QStringList CrewCopied() const;
     std::vector<CrewFiles> CrewOf(const QStringList& files, const QStringList& colPilots);
-    static std::vector<CrewFiles> SpellingsOf(
-        const QStringList& files, const QStringList& colPilots, QHash<QString, qsizetype>& byName,
-        const std::function<void(const QString& file, const QString& crew)>& otherSpelling = {});
     void NoteOtherSpelling(const QString& file, const QString& crew);
     Outcome KeepListedFiles(const QStringList& files, const QStringList& colPilots);
     std::vector<CrewFiles> ReadWithOtherRegister(const std::vector<CrewFiles>& crew) const;
@@ -162,8 +159,9 @@ private:
     QSet<QString> m_reported;
     // The kinds of a crew member's files the pass carries.
     QStringList m_passKinds;
-    // The source's files as listed for the names carried, which the first pass takes.
+    // The source's files as listed for the names carried, and those names' crew members, which the first pass takes.
     std::optional<QStringList> m_firstListing;
+    std::optional<std::vector<CrewFiles>> m_firstCrew;
     // The names judged whole in the source before any lock was taken, case-folded.
     QSet<QString> m_judged;
     // The room the system told for what the run keeps (asked once), and the bytes kept so far.
