@@ -589,7 +589,8 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
     // What stands at the register's name leaves out every crew member, whose logbook it would carry.
     QString registerProblem;
     for (const QString& name : *m_firstListing) {
-        if (IsRegister(name)) registerProblem = kytdb::ForeignFile::Problem(m_source + name);
+        qint64 size = -1;
+        if (IsRegister(name)) registerProblem = kytdb::ForeignFile::LookProblem(m_source + name, &size);
     }
     // A kind of file the listing did not find is looked at by its name: a folder there is listed as no file.
     m_passKinds = KindsCopied();
@@ -634,8 +635,9 @@ QString Archive::SourceProblem(const CrewFiles& member, const QString& registerP
     }
     for (const QString& name : NamesToRead(member)) {
         const QString path = m_source + name;
+        qint64 size = -1;
         QString problem = m_restoring ? kytdb::CrewFileChecks::CrewFileLookProblem(path)
-                                      : kytdb::ForeignFile::Problem(path);
+                                      : kytdb::ForeignFile::LookProblem(path, &size);
         if (!problem.isEmpty()) return problem;
     }
     return registerProblem;

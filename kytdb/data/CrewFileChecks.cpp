@@ -73,13 +73,9 @@ QString UnreadableRecords(const QString& path) {
     return {};
 }
 
-// What a look at the file tells; `readable` says whether a file of a whole length stands there to be read further.
-QString LookedAtProblem(const QString& path, bool* readable) {
-    *readable = false;
-    if (QString refused = ForeignFile::Problem(path); !refused.isEmpty()) return refused;
-    const QFileInfo file(path);
-    if (!file.exists()) return {};
-    const qint64 size = file.size();
+// What the length of a crew file tells: a settings file of another length than a whole one, a file of records that
+// ends inside one.
+QString LengthProblem(const QString& path, qint64 size) {
     if (path.endsWith(SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) {
         if (size == SetupOptionsRecord::kFileLength) return {};
         return Damaged(path, QStringLiteral("a settings file is ") + QString::number(SetupOptionsRecord::kFileLength) +
@@ -87,21 +83,23 @@ QString LookedAtProblem(const QString& path, bool* readable) {
     }
     const int length = RecordLength(path);
     if (length != 0 && size % length != 0) return EndsInsideARecord(path);
-    *readable = true;
     return {};
 }
 
 }  // namespace
 
-QString CrewFileLookProblem(const QString& path) {
-    bool readable = false;
-    return LookedAtProblem(path, &readable);
+QString CrewFileProblem(const QString& path) {
+    const QString refused = ForeignFile::Problem(path);
+    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
+    if (QString length = LengthProblem(path, QFileInfo(path).size()); !length.isEmpty()) return length;
+    return UnreadableRecords(path);
 }
 
-QString CrewFileProblem(const QString& path) {
-    bool readable = false;
-    const QString problem = LookedAtProblem(path, &readable);
-    return readable ? UnreadableRecords(path) : problem;
+QString CrewFileLookProblem(const QString& path) {
+    qint64 size = -1;
+    const QString refused = ForeignFile::LookProblem(path, &size);
+    if (!refused.isEmpty() || size < 0) return refused;
+    return LengthProblem(path, size);
 }
 
 QString CrewFilesProblem(const QString& folder, const QString& name) {
