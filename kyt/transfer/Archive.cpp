@@ -369,7 +369,13 @@ double Archive::Room() {
 // looks at the rest.
 QStringList Archive::NamesToRead(const CrewFiles& member) const {
     QStringList names;
+    qsizetype next = 0;
     for (const QString& extension : m_passKinds) {
+        // The listing gives a crew member's files in the order of the kinds: the next one is looked at first.
+        if (next < member.names.size() && member.names[next].endsWith(extension, Qt::CaseInsensitive)) {
+            names << member.names[next++];
+            continue;
+        }
         const auto listed = std::find_if(member.names.begin(), member.names.end(), [&](const QString& name) {
             return name.endsWith(extension, Qt::CaseInsensitive);
         });
