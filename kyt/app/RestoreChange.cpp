@@ -116,6 +116,10 @@ bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString*
     return true;
 }
 
+QString RestoreChange::WorkingFolder() const {
+    return m_journal->WorkingFolder();
+}
+
 QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QString* error) {
     const QDir working(m_journal->WorkingFolder());
     if (!working.exists(kKept) && !kytdb::SharedFolderMode::MakeFolder(working.filePath(kKept))) {

@@ -53,6 +53,10 @@ public:
     // change only under their locks, which the caller holds.
     QString PathOf(const QString& name) const;
     bool HeldAtBegin(const QString& name) const;
+    // The working folder, where the kept files wait, and whether it is on the data folder's disk (a kept file is
+    // then moved into place, else written there once more).
+    QString WorkingFolder() const;
+    bool KeepsOnFolderDisk() const { return m_sameDisk; }
     // Merges another folder's register into the data folder's register through the records alone (the library
     // reads it again at its next load), and renumbers to it the logbooks named, kept in the working folder, that
     // came from that other folder.

@@ -31,6 +31,7 @@
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/RegisterMerge.h"
+#include "kytdb/records/SetupOptionsAll.h"
 
 namespace kyt {
 namespace {
@@ -116,6 +117,11 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     m_source = m_restoring ? ArchivePath : DataPath;
     m_destination = m_restoring ? DataPath : ArchivePath;
     const QStringList carried = NamesCarried(colPilots);
+    // Every name was left out before any lock: nothing is written, and the end names them.
+    if (carried.isEmpty() && !m_leftOut.empty()) {
+        ReportCompletion();
+        return;
+    }
     const bool done = LockCrew(m_destination, carried) && Run(carried);
     // The working folder goes while the crew members are still held.
     m_change.reset();
@@ -251,7 +257,9 @@ Archive::Outcome Archive::KeepListedFiles(const QStringList& files, const QStrin
     m_passRegister.reset();
     m_readWith.clear();
     m_reported.clear();
-    const std::vector<CrewFiles> crew = CrewOf(files, colPilots);
+    // The first pass takes its crew members as the names carried were judged, their other spellings named then.
+    const std::vector<CrewFiles> crew =
+        m_firstCrew ? *std::exchange(m_firstCrew, std::nullopt) : CrewOf(files, colPilots);
     for (const CrewFiles& member : crew) {
         if (IsLeftOut(member.crew) || LeftOutAsDamaged(member.crew)) continue;
         const Outcome answer = AskAboutCrewMember(member.crew);
@@ -299,10 +307,13 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
         LeaveOut(member.crew, reading.problem);
         return true;
     }
+    if (const QString cut = SettingsCut(member.crew, reading); !cut.isEmpty()) {
+        LeaveOut(member.crew, cut);
+        return true;
+    }
     qint64 size = reading.aircraft ? reading.aircraft->size() : 0;
     for (const auto& file : reading.files) size += file.second.size();
-    // What is kept waits in the destination folder's working folder, on the destination's disk.
-    if (static_cast<double>(size) > m_disks->FreeBytes(m_destination)) {
+    if (static_cast<double>(m_keptBytes + size) > Room()) {
         m_observer.LocalDriveFull();
         return false;
     }
@@ -330,12 +341,41 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
     return true;
 }
 
+// Of a backup: a settings file read shorter than any whole one, cut since the crew member was judged whole, never
+// takes the place of the archive's copy. A restore's checks of what it read find it.
+QString Archive::SettingsCut(const QString& crew, const ArchiveSourceReader::Reading& reading) const {
+    if (m_restoring) return {};
+    for (const auto& [name, bytes] : reading.files) {
+        if (!name.endsWith(kytdb::SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) continue;
+        const QString reason = kytdb::SetupOptionsAll::DamageOfLength(bytes.size());
+        if (!reason.isEmpty()) return kytdb::DamagedCrewMember{crew, m_source + name, reason, false, {}}.Cause();
+    }
+    return {};
+}
+
+// The room for what the run keeps, asked of the system once a run: on the destination's disk, and on the disk of the
+// change's working folder where that is another (a file kept there is then written again onto the destination's).
+// What the run kept since counts against it.
+double Archive::Room() {
+    if (m_room) return *m_room;
+    double room = m_disks->FreeBytes(m_destination);
+    if (m_change && !m_change->KeepsOnFolderDisk()) room = std::min(room, m_disks->FreeBytes(m_change->WorkingFolder()));
+    m_room = room;
+    return room;
+}
+
 // The listing of the source came before the crew member's locks, while another program may have been landing one of
 // their files: each kind it did not find is looked for again, under the crew member's own spelling, as the reading
 // looks at the rest.
 QStringList Archive::NamesToRead(const CrewFiles& member) const {
     QStringList names;
+    qsizetype next = 0;
     for (const QString& extension : m_passKinds) {
+        // The listing gives a crew member's files in the order of the kinds: the next one is looked at first.
+        if (next < member.names.size() && member.names[next].endsWith(extension, Qt::CaseInsensitive)) {
+            names << member.names[next++];
+            continue;
+        }
         const auto listed = std::find_if(member.names.begin(), member.names.end(), [&](const QString& name) {
             return name.endsWith(extension, Qt::CaseInsensitive);
         });
@@ -363,7 +403,8 @@ bool Archive::IsLeftOut(const QString& crew) const {
 // them shows for a moment (a file set aside) is looked at again once it lands, as a load does; still under way after
 // the waits, they are left out for that change, not called damaged.
 bool Archive::LeftOutAsDamaged(const QString& crew) {
-    if (m_restoring) return false;
+    // A name judged before the locks is not looked at again: the bytes read are (SettingsCut).
+    if (m_restoring || m_judged.contains(crew.toCaseFolded())) return false;
     bool changing = false;
     const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, crew, &changing);
     if (changing) LeaveOut(crew, kytdb::ChangeElsewhere::LeftOutText());
@@ -454,11 +495,16 @@ bool Archive::KeepOneFile(const QString& crew, const QString& name, const QByteA
         m_observer.GeneralError(error);
         return false;
     }
+    m_keptBytes += bytes.size();
+    const KeptFile kept{crew, name, path, bytes.size()};
     if (const auto same = m_keptIndex.constFind(key); same != m_keptIndex.cend()) {
-        m_kept[static_cast<size_t>(*same)] = {crew, name, path};
+        KeptFile& earlier = m_kept[static_cast<size_t>(*same)];
+        // Kept at the same path, the earlier copy is gone from the disk.
+        if (earlier.path == path) m_keptBytes -= earlier.size;
+        earlier = kept;
     } else {
         m_keptIndex.insert(key, static_cast<qsizetype>(m_kept.size()));
-        m_kept.push_back({crew, name, path});
+        m_kept.push_back(kept);
     }
     return true;
 }
@@ -532,22 +578,75 @@ QString Archive::DestinationRefusal() const {
 }
 
 // The names of the list the run may write, each once: a name a crew member could have (never "Admin", nor one too
-// long or of characters no file name takes) whose files the source holds. A run takes locks, and so makes lock files,
-// in the destination for these alone. A set of disks may bring a name's files on a later disk only.
+// long or of characters no file name takes) whose files the source holds, none of them damaged there. A run takes
+// locks, and so makes lock files, in the destination for these alone: a name left out for what stands in the source
+// is judged and named before any lock is taken. A set of disks may bring a name's files on a later disk only, so its
+// names are judged as each disk is read.
 QStringList Archive::NamesCarried(const QStringList& colPilots) {
-    QSet<QString> inSource;
-    const bool diskSet = QFileInfo(kytdb::PathLookup::Resolve(m_disks->RootOf(m_source), kMoreDisks)).isFile();
-    if (!diskSet) {
-        m_firstListing = BuildFileList(m_source, colPilots);
-        for (const QString& name : *m_firstListing) {
-            if (!IsRegister(name)) inSource.insert(StemOf(name).toCaseFolded());
+    QStringList valid;
+    for (const QString& name : WithoutRepeats(colPilots)) {
+        if (kytdb::Data::IsCrewMemberName(name)) valid << name;
+    }
+    if (QFileInfo(kytdb::PathLookup::Resolve(m_disks->RootOf(m_source), kMoreDisks)).isFile()) return valid;
+    m_firstListing = BuildFileList(m_source, colPilots);
+    std::vector<CrewFiles> listed = CrewOf(*m_firstListing, colPilots);
+    QHash<QString, size_t> byName;
+    for (size_t i = 0; i < listed.size(); ++i) byName.insert(listed[i].crew.toCaseFolded(), i);
+    // What stands at the register's name leaves out every crew member, whose logbook it would carry.
+    QString registerProblem;
+    for (const QString& name : *m_firstListing) {
+        qint64 size = -1;
+        if (IsRegister(name)) registerProblem = kytdb::ForeignFile::LookProblem(m_source + name, &size);
+    }
+    // A kind of file the listing did not find is looked at by its name: a folder there is listed as no file.
+    m_passKinds = KindsCopied();
+    QStringList carried;
+    std::vector<bool> carries(listed.size(), false);
+    for (const QString& name : valid) {
+        const QString key = name.toCaseFolded();
+        const auto found = byName.constFind(key);
+        if (found == byName.cend()) continue;
+        const CrewFiles& member = listed[*found];
+        m_judged.insert(key);
+        if (const QString problem = SourceProblem(member, registerProblem); !problem.isEmpty()) {
+            LeaveOut(member.crew, problem);
+            continue;
+        }
+        carries[*found] = true;
+        carried << name;
+    }
+    // The first pass takes only the crew members carried.
+    m_firstCrew.emplace();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (carries[i]) {
+            m_firstCrew->push_back(std::move(listed[i]));
+        } else {
+            for (const QString& file : std::as_const(listed[i].names)) m_firstListing->removeOne(file);
         }
     }
-    QStringList carried;
-    for (const QString& name : WithoutRepeats(colPilots)) {
-        if (kytdb::Data::IsCrewMemberName(name) && (diskSet || inSource.contains(name.toCaseFolded()))) carried << name;
-    }
     return carried;
+}
+
+// Why the crew member may not come from the source as it stands, judged before any lock is taken; empty when they
+// may. A backup leaves out a crew member the load would call damaged (beside another program's change of them,
+// looked at again after the waits a load makes; still under way, left out for that change), and both runs one with a
+// file that is no regular file of a data file's size, or, of a restore, whose look shows damage (their records are
+// read once they are kept). The same looks are taken again as the files are read.
+QString Archive::SourceProblem(const CrewFiles& member, const QString& registerProblem) const {
+    if (!m_restoring) {
+        bool changing = false;
+        const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, member.crew, &changing);
+        if (changing) return kytdb::ChangeElsewhere::LeftOutText();
+        if (damaged) return damaged->Cause();
+    }
+    for (const QString& name : NamesToRead(member)) {
+        const QString path = m_source + name;
+        qint64 size = -1;
+        QString problem = m_restoring ? kytdb::CrewFileChecks::CrewFileLookProblem(path)
+                                      : kytdb::ForeignFile::LookProblem(path, &size);
+        if (!problem.isEmpty()) return problem;
+    }
+    return registerProblem;
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or

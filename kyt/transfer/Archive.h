@@ -13,14 +13,13 @@
 #include "kyt/app/RestoreChange.h"
 #include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveObserver.h"
+#include "kyt/transfer/ArchiveSourceReader.h"
 
 namespace kytdb {
 class CrewMemberLock;
 }  // namespace kytdb
 
 namespace kyt {
-
-class ArchiveSourceReader;
 
 // Copies the files of chosen crew members from the data folder into an archive folder (archive), or back from one
 // (restore) with the restored aircraft register and logbooks merged into the open data folder. Every run is one
@@ -66,11 +65,12 @@ private:
     enum class Outcome { Completed, Stopped, Skipped };
 
     // A file the run brings, kept in its working folder until it lands: the crew member whose it is (empty for the
-    // register), its name as the source holds it, and where it is kept.
+    // register), its name as the source holds it, where it is kept, and its length.
     struct KeptFile {
         QString crew;
         QString name;
         QString path;
+        qint64 size = 0;
     };
     // A crew member of one pass, by the spelling their files are taken under, and those files' names.
     struct CrewFiles {
@@ -93,6 +93,8 @@ private:
     bool KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles& member, const QString& registerName,
                         const QStringList& files);
     QStringList NamesToRead(const CrewFiles& member) const;
+    QString SettingsCut(const QString& crew, const ArchiveSourceReader::Reading& reading) const;
+    double Room();
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
     bool LeftOutAsDamaged(const QString& crew);
@@ -113,6 +115,7 @@ private:
     // false, with the holder told, when another program has one of them open.
     bool LockCrew(const QString& folder, const QStringList& colPilots);
     QStringList NamesCarried(const QStringList& colPilots);
+    QString SourceProblem(const CrewFiles& member, const QString& registerProblem) const;
     bool BeginJournal(const QStringList& colPilots);
     // Under the destination folder's lock, from the look at the registers to the last file.
     bool Land();
@@ -156,8 +159,14 @@ private:
     QSet<QString> m_reported;
     // The kinds of a crew member's files the pass carries.
     QStringList m_passKinds;
-    // The source's files as listed for the names carried, which the first pass takes.
+    // The source's files as listed for the names carried, and those names' crew members, which the first pass takes.
     std::optional<QStringList> m_firstListing;
+    std::optional<std::vector<CrewFiles>> m_firstCrew;
+    // The names judged whole in the source before any lock was taken, case-folded.
+    QSet<QString> m_judged;
+    // The room the system told for what the run keeps (asked once), and the bytes kept so far.
+    std::optional<double> m_room;
+    qint64 m_keptBytes = 0;
 };
 
 }  // namespace kyt

@@ -5,7 +5,8 @@
 namespace kyt {
 
 // What an archive run asks of the disks under its folders: the room left, and where a volume begins (the place of
-// the mark that another disk of a set follows). The system's answers by default; tests give their own.
+// the mark that another disk of a set follows). The system's answers by default, each from the folder's own volume
+// (never from the table of mounts, which grows with whatever else is mounted); tests give their own.
 class ArchiveDisks {
 public:
     virtual ~ArchiveDisks() = default;

@@ -67,6 +67,15 @@ int OpenChecked(const QString& path, qint64 maxBytes, QString& problem) {
 
 }  // namespace
 
+QString LookProblem(const QString& path, qint64* size, qint64 maxBytes) {
+    *size = -1;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString() : Unreadable(path, errno);
+    *size = info.st_size;
+    return KindProblem(path, info, maxBytes);
+}
+
 QString Problem(const QString& path, qint64 maxBytes) {
     QString problem;
     const int fd = OpenChecked(path, maxBytes, problem);

@@ -16,5 +16,9 @@ constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
 // Why the file may not be read; empty when it may, and when nothing is at the path. The reading itself goes through
 // a reader that never follows a link (the record layer's readers, or WholeFileReader for a copy).
 QString Problem(const QString& path, qint64 maxBytes = kMaxBytes);
+// The same from one look at the path alone, which follows no link, for a judgement made before the file is read
+// (the reading opens it through Problem's checks or a reader of its own); `size` gets the file's length, or -1 when
+// nothing is at the path.
+QString LookProblem(const QString& path, qint64* size, qint64 maxBytes = kMaxBytes);
 
 }  // namespace kytdb::ForeignFile

@@ -73,12 +73,9 @@ QString UnreadableRecords(const QString& path) {
     return {};
 }
 
-}  // namespace
-
-QString CrewFileProblem(const QString& path) {
-    const QString refused = ForeignFile::Problem(path);
-    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
-    const qint64 size = QFileInfo(path).size();
+// What the length of a crew file tells: a settings file of another length than a whole one, a file of records that
+// ends inside one.
+QString LengthProblem(const QString& path, qint64 size) {
     if (path.endsWith(SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) {
         if (size == SetupOptionsRecord::kFileLength) return {};
         return Damaged(path, QStringLiteral("a settings file is ") + QString::number(SetupOptionsRecord::kFileLength) +
@@ -86,7 +83,23 @@ QString CrewFileProblem(const QString& path) {
     }
     const int length = RecordLength(path);
     if (length != 0 && size % length != 0) return EndsInsideARecord(path);
+    return {};
+}
+
+}  // namespace
+
+QString CrewFileProblem(const QString& path) {
+    const QString refused = ForeignFile::Problem(path);
+    if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
+    if (QString length = LengthProblem(path, QFileInfo(path).size()); !length.isEmpty()) return length;
     return UnreadableRecords(path);
+}
+
+QString CrewFileLookProblem(const QString& path) {
+    qint64 size = -1;
+    const QString refused = ForeignFile::LookProblem(path, &size);
+    if (!refused.isEmpty() || size < 0) return refused;
+    return LengthProblem(path, size);
 }
 
 QString CrewFilesProblem(const QString& folder, const QString& name) {

@@ -14,6 +14,9 @@ namespace kytdb::CrewFileChecks {
 // A crew member's file: whole records that the library reads as it reads them in a data folder, or for the
 // settings file its exact size. A file that is not there has no problem.
 QString CrewFileProblem(const QString& path);
+// The same as far as a look at the file tells, without reading it: anything but a regular file of a data file's
+// size, a settings file of another length, a file of records that ends inside one.
+QString CrewFileLookProblem(const QString& path);
 // Each file of the crew member that lies in the folder under the name and an extension of the library's file
 // types, in their order: the first problem.
 QString CrewFilesProblem(const QString& folder, const QString& name);

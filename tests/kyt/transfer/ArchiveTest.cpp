@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <deque>
@@ -24,6 +25,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/data/Aircraft.h"
@@ -121,7 +123,11 @@ class FakeDisks : public ArchiveDisks {
 public:
     double free = 1e12;
     QString root = QStringLiteral("/nonexistent-root/");
-    double FreeBytes(const QString&) const override { return free; }
+    mutable int freeAsked = 0;
+    double FreeBytes(const QString&) const override {
+        ++freeAsked;
+        return free;
+    }
     QString RootOf(const QString&) const override { return root; }
 };
 
@@ -206,6 +212,24 @@ protected:
         archive.ArchivePilots(Archive::kytRestore, pilots);
     }
 };
+
+// The system's disks are asked of the folder's own volume, without the table of mounts, and answer as that table
+// does: where the volume of a folder is mounted (through a link too), and the room on it.
+TEST(ArchiveDisksTest, TheVolumeOfAFolderIsTheOneTheTableOfMountsNames) {
+    const ArchiveDisks disks;
+    QTemporaryDir links;
+    const QString link = QDir(links.path()).filePath(QStringLiteral("to-proc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fd"), link));
+    for (const QString& folder : {QDir::tempPath(), QStringLiteral("/"), QStringLiteral("/proc/self/fd"), link,
+                                  QDir::currentPath(), QStringLiteral("/dev/shm")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(disks.RootOf(folder), kytdb::Misc::EnsureTrailingBackslash(QStorageInfo(folder).rootPath()));
+    }
+    const double told = disks.FreeBytes(QDir::tempPath());
+    const auto free = static_cast<double>(QStorageInfo(QDir::tempPath()).bytesAvailable());
+    EXPECT_NEAR(told, free, free / 100);
+    EXPECT_EQ(disks.FreeBytes(QStringLiteral("/nonexistent-folder")), 0.0);
+}
 
 TEST_F(ArchiveTest, TheFileListTakesTheListedCrewMembersFilesByTypeAndTheRegisterLast) {
     Put(Source(), {"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60A",
@@ -361,6 +385,27 @@ TEST_F(ArchiveTest, ABackupLeavesOutADamagedCrewMemberAndKeepsTheArchivesWholeCo
     }
 }
 
+// A settings file cut short after its crew member was judged whole, just as the backup reads it, never takes the
+// place of the archive's whole copy: the bytes read are judged as the file was.
+TEST_F(ArchiveTest, ASettingsFileCutAsTheBackupReadsItKeepsTheArchivesWholeCopy) {
+    PutWhole(Source(), {"Ann", "Ben"});
+    PutWhole(Destination(), {"Ben"});
+    const auto before = kyttest::FolderBytes(Destination());
+    Archive archive(observer, disks);
+    archive.DataPath = source.path();
+    archive.ArchivePath = destination.path();
+    archive.OverwriteFiles = true;
+    archive.SetReadHook([&](const QString& name) {
+        if (name == QStringLiteral("Ben.60C")) kyttest::WriteAll(Source() + name, "cut");
+    });
+    archive.ArchivePilots(Archive::kytArchive, {"Ann", "Ben"});
+    EXPECT_EQ(observer.events.last(),
+              QStringLiteral("LeftOut Ben: the file '") + Source() + QStringLiteral("Ben.60C' is cut short (3 bytes)"));
+    auto now = kyttest::FolderBytes(Destination());
+    EXPECT_EQ(std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); }), 5u);
+    EXPECT_EQ(now, before);
+}
+
 // A crew member that another program is restoring while a backup reads the folder (his settings file set aside, the
 // change stopped there) is left out for that change, not called damaged; once it lands he is backed up.
 TEST_F(ArchiveTest, ABackupBesideAnotherProgramsRestoreLeavesTheCrewMemberOutAsChangingNotDamaged) {
@@ -442,6 +487,26 @@ TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
         EXPECT_TRUE(observer.events.last().startsWith(c.stop)) << observer.events.join(u'|').toStdString();
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
     }
+}
+
+// The room on the destination's disk is asked once a run, however many crew members it carries, and what the run
+// keeps counts against it: room for Ann's files and a little more stops a backup of Ann and Bob as a full disk, and
+// nothing lands.
+TEST_F(ArchiveTest, ARunAsksForTheRoomOnceAndCountsWhatItKeptAgainstIt) {
+    PutWhole(Source(), {"Ann", "Bob", "Cat"});
+    RunArchive({"Ann", "Bob", "Cat"}, true);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    EXPECT_EQ(disks->freeAsked, 1);
+    qint64 annBytes = 0;
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+        annBytes += QFileInfo(Source() + name).size();
+    QTemporaryDir target;
+    destination.swap(target);
+    disks->free = static_cast<double>(annBytes + 100);
+    observer.events.clear();
+    RunArchive({"Ann", "Bob"}, true);
+    EXPECT_EQ(observer.events.last(), QStringLiteral("LocalDriveFull"));
+    EXPECT_EQ(QDir(Destination()).entryList(QDir::Files), QStringList());
 }
 
 // A link could carry a file from outside the folder, another user's, into the archive: the crew member whose file
@@ -1244,6 +1309,84 @@ TEST_F(RestoreTest, ARunMakesNoLockFileForANameItDoesNotWrite) {
     ASSERT_FALSE(observer.events.isEmpty());
     EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError 'Ann' is in use")));
     EXPECT_FALSE(lockFiles(DataFolder()).contains(kytdb::CrewMemberLock::FileName(QStringLiteral("Dan"))));
+}
+
+// A crew member whom a run leaves out for what stands in the folder it comes from (damaged there, or a file that no run
+// reads), whatever the spelling asked for and even when made whole again as the run goes on, gets no lock file and no
+// working folder named after them in the folder it writes, at any step of the run: a backup into an empty folder,
+// and a restore into the data folder, each beside a crew member who comes.
+TEST_F(RestoreTest, ARunMakesNoLockFileForACrewMemberItLeavesOutForWhatStandsInTheSource) {
+    const auto ofEve = [](const QString& folder) {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral("eve"), Qt::CaseInsensitive);
+    };
+    for (const QString& name : QDir(Source()).entryList({QStringLiteral("Cat.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(Source() + name, Source() + QStringLiteral("Eve Stone") + name.mid(3)));
+    const QString eve = Source() + QStringLiteral("Eve Stone");
+    const auto cut = [](const QString& path) { kyttest::WriteAll(path, kyttest::ReadAll(path).left(100)); };
+    const QString cutBackup = QStringLiteral("the file '") + eve + QStringLiteral(".60C' is cut short (100 bytes)");
+    const QString cutRestore =
+        QStringLiteral("the file 'Eve Stone.60C' is damaged (a settings file is 13937 bytes long, this one 100)");
+    struct Case {
+        const char* what;
+        const char* asked;
+        const char* file;
+        std::function<void(const QString& path)> damage;
+        QString backupReason;
+        QString restoreReason;
+        bool wholeAgainMidRun = false;
+    };
+    const std::vector<Case> cases = {
+        {"settings cut short", "Eve Stone", ".60C", cut, cutBackup, cutRestore},
+        {"settings cut short, asked in other letters", "eve stone", ".60C", cut, cutBackup, cutRestore},
+        {"settings cut short, whole again once the run began", "Eve Stone", ".60C", cut, cutBackup, cutRestore, true},
+        {"a logbook that is a folder", "Eve Stone", ".60L",
+         [](const QString& path) { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
+         QStringLiteral("the file '") + eve + QStringLiteral(".60L' is a folder"),
+         QStringLiteral("the file 'Eve Stone.60L' is not a regular file")},
+        {"a logbook that is a link", "Eve Stone", ".60L",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".target")) &&
+                         QFile::link(path + QStringLiteral(".target"), path));
+         },
+         QStringLiteral("the file 'Eve Stone.60L' is a link"), QStringLiteral("the file 'Eve Stone.60L' is a link")},
+    };
+    for (const Case& c : cases) {
+        const QString path = eve + QLatin1String(c.file);
+        const QByteArray whole = kyttest::ReadAll(path);
+        const auto mend = [&] {
+            if (QFileInfo(path).isDir()) QDir().rmdir(path);
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".target"));
+            kyttest::WriteAll(path, whole);
+        };
+        for (const bool restore : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.what, restore ? "restore" : "backup").toStdString());
+            c.damage(path);
+            QTemporaryDir target;
+            destination.swap(target);
+            const QString written = restore ? DataFolder() : Destination();
+            observer.events.clear();
+            Archive archive(observer, disks);
+            archive.DataPath = restore ? DataFolder() : Source();
+            archive.ArchivePath = restore ? Source() : Destination();
+            archive.OverwriteFiles = true;
+            int steps = 0;
+            archive.SetStepObserver([&](Archive::Step) {
+                if (++steps == 1 && c.wholeAgainMidRun) mend();
+                EXPECT_EQ(ofEve(written), QStringList());
+            });
+            archive.ArchivePilots(restore ? Archive::kytRestore : Archive::kytArchive,
+                                  {QStringLiteral("Cat"), QString::fromLatin1(c.asked)});
+            EXPECT_GT(steps, 0);
+            EXPECT_EQ(observer.events.last(),
+                      QStringLiteral("LeftOut Eve Stone: ") + (restore ? c.restoreReason : c.backupReason));
+            EXPECT_EQ(observer.lastCopied, QStringList{"Cat"});
+            EXPECT_EQ(ofEve(written), QStringList());
+            mend();
+        }
+    }
 }
 
 // A crew office's folder is shared through a group: a restore gives each file it replaces the owner, group and
