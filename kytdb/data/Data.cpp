@@ -639,7 +639,10 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         // beside a rename reads them (FollowMovedPilots, LoadPilot).
         if ((failure || damaged) && hold == 0) {
             if (ChangedElsewhereNow(name)) return LeftOutAsMoving(name, entry, true);
-            // A change that ended between the reading and that look has landed its files since: read again.
+            // A change that ended between the reading and that look has landed its files since: read again. So is a
+            // reading that failed where a file system's looks lag behind its files (sshfs): both looks may agree on
+            // files that another program's rename took away and brought back between them.
+            if (failure && !last) continue;
             if (!before.Agree(CrewFileStamps::Of(name))) {
                 if (last) return LeftOutAsMoving(name, entry, true);
                 continue;

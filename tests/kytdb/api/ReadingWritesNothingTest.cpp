@@ -823,8 +823,16 @@ TEST_F(ReadingWritesNothingTest, RefreshesThroughAShareWhoseLooksLagBesideRename
     const kyttest::FuseMirror mirror(folder, mirrored, false, QStringLiteral("attr_timeout=30,entry_timeout=30"));
     if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
     const ChangeRoad& road = kChangeRoads[0];
+    // This program's locks do not reach the folder's own mount through the mirror: a refresh here may end a rename
+    // of the changer's that it takes for one cut short. The changer goes on from whichever name Ann is under then.
     const pid_t changer = kyttest::ChangingProgram(
-        folder, [&](KytDatabase& other) { road.round(other, {}); }, 2500);
+        folder,
+        [&](KytDatabase& other) {
+            const bool underAnn = other.Pilots()->Exists(QStringLiteral("Ann"));
+            other.Pilots()->Rename(underAnn ? QStringLiteral("Ann") : QStringLiteral("Ann2"),
+                                   underAnn ? QStringLiteral("Ann2") : QStringLiteral("Ann"));
+        },
+        2500);
     ASSERT_GT(changer, 0);
     ReadingFaults refreshes;
     KytDatabase refreshed;
