@@ -119,6 +119,7 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     const QStringList carried = NamesCarried(colPilots);
     // Every name was left out before any lock: nothing is written, and the end names them.
     if (carried.isEmpty() && !m_leftOut.empty()) {
+        if (AllCrew) LeaveOutSeveralSpellings(carried);
         ReportCompletion();
         return;
     }
