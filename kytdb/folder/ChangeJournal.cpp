@@ -932,6 +932,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     };
     CrewMemberLock lock(dataFolder, crewName);
     if (!take(lock)) {
+        // A change this program runs now is its own to end: its journal is still being written, and not read here.
+        if (RunningHere::Contains(folderName)) return {};
         // A journal that does not read is none that any program finishes or takes back, whoever holds the crew member.
         bool creation = false;
         if (const QString problem = JournalProblem(kind, dataFolder, crewName, folderName, &creation);
