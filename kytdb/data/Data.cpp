@@ -602,6 +602,8 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
     const std::shared_ptr<const quint64> held = mark.lock();
     const quint64 hold = held ? *held : 0;
     t_changingAtReading = false;
+    // Whether a reading, or the look for damage, found a file gone at its open that the look before it had found.
+    bool goneAtOpen = false;
     constexpr int kReadings = 4;
     for (int reading = 1;; ++reading) {
         const bool last = reading == kReadings || hold != 0;
@@ -611,6 +613,7 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         const bool heldSinceReading = hold != 0 && LookedUnderHold().value(name) == hold;
         if (!heldSinceReading) {
             damaged = DamagedCrewMember::Find(name, &before);
+            if (damaged && hold == 0 && !goneAtOpen) goneAtOpen = before.GoneAtOpen(name);
         } else {
             before = CrewFileStamps::Of(name);
         }
@@ -629,6 +632,8 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
             }
         } catch (const KytError&) {
             failure = std::current_exception();
+            // Looked at at once: another program's next rename may bring the file back within moments.
+            if (hold == 0 && !goneAtOpen) goneAtOpen = before.GoneAtOpen(name);
         }
         const bool settled = hold != 0 || before.Agree(CrewFileStamps::Of(name));
         if (!settled && !last) continue;
@@ -651,7 +656,7 @@ std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTabl
         // Gone when read (no day file before the reading, nor after it), or gone at an open though both looks showed
         // the files (a file system whose looks lag behind, as sshfs's do, beside another program's rename or delete):
         // left out as a listing a moment later would have, whatever came back under the name since.
-        if ((failure || damaged) && before.GoneAtOpen(name)) return LeftOutAsMoving(name, entry);
+        if ((failure || damaged) && (goneAtOpen || before.GoneAtOpen(name))) return LeftOutAsMoving(name, entry);
         if (failure) {
             if (before.OfExtension(QStringLiteral(".60D")).IsEmpty()) return LeftOutAsMoving(name, entry);
             std::rethrow_exception(failure);
