@@ -8,12 +8,11 @@
 
 #include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/LockReach.h"
 
 namespace kytdb {
 namespace {
 
-// What statfs gives every FUSE mount, of a block device or not.
-constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 // A part the text does not give: no device ever, no number or birth time where they do not tell the file.
 const QString kNone = QStringLiteral("-");
 
@@ -31,7 +30,7 @@ std::optional<QString> DigestText(const QString& path) {
 
 bool FileIdentity::NumberedPerMount(const QString& path) {
     struct statfs info {};
-    return ::statfs(QFile::encodeName(path).constData(), &info) == 0 && info.f_type == kFuseMagic;
+    return ::statfs(QFile::encodeName(path).constData(), &info) == 0 && LockReach::IsFuse(info.f_type);
 }
 
 // "-:number:birth:length:time[:digest]": the parts where an earlier version kept them, its device left out, so that

@@ -78,16 +78,20 @@ QString KeptHereIn(QByteArrayView mountInfoLine) {
     return local.isEmpty() ? QString() : QString::fromUtf8(type + ", " + local);
 }
 
+bool IsFuse(int64_t fileSystemType) {
+    return static_cast<uint32_t>(fileSystemType) == kFuse;
+}
+
 QString KeptHereBy(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     struct statfs system {};
     if (::statfs(path.constData(), &system) != 0) return {};
     const auto magic = static_cast<uint32_t>(system.f_type);
-    if (magic != kFuse && magic != kNfs && magic != kCifs && magic != kSmb2) return {};
+    if (!IsFuse(system.f_type) && magic != kNfs && magic != kCifs && magic != kSmb2) return {};
     struct stat info {};
     const QByteArray line = ::stat(path.constData(), &info) == 0 ? MountLineOf(info.st_dev) : QByteArray();
     // A FUSE mount the table does not show is taken as one that keeps its locks, as most do.
-    if (line.isEmpty()) return magic == kFuse ? QStringLiteral("FUSE") : QString();
+    if (line.isEmpty()) return IsFuse(system.f_type) ? QStringLiteral("FUSE") : QString();
     return KeptHereIn(line);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstdint>
 
 // Whether the locks taken on a folder's files reach every computer that uses the folder. The kernel's file systems
 // of a local disk and its SMB and NFS clients carry a lock to whoever else opens the file; a FUSE file system that
@@ -19,5 +20,8 @@ QString KeptHereBy(const QString& folder);
 // The same from the folder's line of the mount table (/proc/…/mountinfo): the empty text where its file system
 // carries locks.
 QString KeptHereIn(QByteArrayView mountInfoLine);
+
+// Whether statfs's type number of a file system is FUSE's, over a block device or not.
+bool IsFuse(int64_t fileSystemType);
 
 }  // namespace kytdb::LockReach
