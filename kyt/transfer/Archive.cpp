@@ -349,7 +349,7 @@ QString Archive::SettingsCut(const QString& crew, const ArchiveSourceReader::Rea
     for (const auto& [name, bytes] : reading.files) {
         if (!name.endsWith(kytdb::SetupOptionsAll::ConfigExtension(), Qt::CaseInsensitive)) continue;
         const QString reason = kytdb::SetupOptionsAll::DamageOfLength(bytes.size());
-        if (!reason.isEmpty()) return kytdb::DamagedCrewMember{crew, m_source + name, reason, false, {}}.Cause();
+        if (!reason.isEmpty()) return kytdb::DamagedCrewMember{crew, m_source + name, reason, false, {}, {}}.Cause();
     }
     return {};
 }
