@@ -42,7 +42,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is in charge once it names itself on the root window.
 for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
     sleep 0.05
 done
 QT_QPA_PLATFORM=xcb "$binary" --gtest_brief=1 --gtest_filter="$filter"
