@@ -743,11 +743,14 @@ bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entr
     }
     // A change that has written no journal yet is beginning, and one whose journal is gone is ending. Its journal is
     // written whole, by rename, or not at all: one that does not read, and is still there, is none that a change
-    // under way wrote.
+    // under way wrote. Nor is one beside a folder of set-aside files that is a link, or missing where the journal
+    // has files waiting there: a change makes that folder before its journal, moves only plain files into it, and
+    // removes it only after the journal. Such a folder is left as it is, and a load tells it once.
     if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return true;
     ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(entryName));
     journal.m_keepWorkingFolder = true;
-    return journal.Load(working).isEmpty() || working.TypeOf(kJournal) == FolderHandle::EntryType::Missing;
+    return (journal.Load(working).isEmpty() && journal.SetAsideProblem(working).isEmpty()) ||
+           working.TypeOf(kJournal) == FolderHandle::EntryType::Missing;
 }
 
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {

@@ -106,7 +106,8 @@ public:
     // cut short).
     static bool IsWorkingFolderName(const QString& entryName);
     // Whether such an entry may hold a change under way, which a load beside it waits for: a folder (no link) named
-    // after a name a crew member could have, whose journal is not written yet or reads. Anything else is a leftover
+    // after a name a crew member could have, whose journal is not written yet, or reads and has its set-aside files
+    // where a change keeps them (ChangeJournal::SetAsideProblem finds nothing). Anything else is a leftover
     // that the load tells once (TakeBackInterrupted) and nothing waits on.
     static bool MayBeUnderWay(const QString& dataFolder, const QString& entryName);
     // The crew members that working folders of these names were made for (each named after its folder's name), in
