@@ -21,6 +21,8 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/FolderEntries.h"
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SharedFolderMode.h"
@@ -64,9 +66,21 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Every entry of the folder, links (dangling ones too) and pipes included.
-QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+// Every entry of the folder whose name is text, links (dangling ones too) and pipes included, in the order of their
+// names; with `undecodable`, the names that are no text, as shown: looked up by their text as decoded, such entries
+// would be found missing, and two of them would be one name.
+QStringList EntriesOf(const QString& folder, QStringList* undecodable) {
+    QStringList names;
+    kytdb::FolderEntries::Visit(folder, [&](int, const dirent& entry) {
+        if (QString name = kytdb::FolderHandle::TextOfName(entry.d_name); !name.isEmpty()) {
+            names << name;
+        } else {
+            *undecodable << kytdb::FolderHandle::ShownName(entry.d_name);
+        }
+    });
+    std::sort(names.begin(), names.end());
+    std::sort(undecodable->begin(), undecodable->end());
+    return names;
 }
 
 bool IsPlainFile(const QString& folder, const QString& name) {
@@ -215,9 +229,10 @@ QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& bac
 }
 
 // Named one by one rather than by patterns: a file of a crew member the folder does not list is no part of it.
-QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder) {
+QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder, QStringList* undecodable) {
     const kytdb::KytDatabase database;
-    const QStringList entries = FolderEntries(dataFolder);
+    QStringList notText;
+    const QStringList entries = EntriesOf(dataFolder, &notText);
     QStringList contents;
     const QStringList shared = QStringList{QStringLiteral("Aircraft.dat"), QStringLiteral("GlobalOptions.dat")} +
                                database.Notifications()->DataFileNames();
@@ -236,6 +251,10 @@ QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder) {
             const bool own = crew.contains(stem, Qt::CaseInsensitive) ||
                              (SameName(extension, settings) && kytdb::Data::IsReservedPilotName(stem));
             if (own || !IsPlainFile(dataFolder, entry)) contents.append(entry);
+        }
+        if (!undecodable) continue;
+        for (const QString& entry : notText) {
+            if (entry.endsWith(extension, Qt::CaseInsensitive)) undecodable->append(entry);
         }
     }
     return contents;
@@ -403,7 +422,8 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
     zip.ZipFileName = m_zipFileName;
     zip.BaseFolder = dataFolder;
     zip.Comment = marker;
-    for (const QString& name : ContentsList(dataFolder)) {
+    QStringList undecodable;
+    for (const QString& name : ContentsList(dataFolder, &undecodable)) {
         if (!damaged.contains(StemOf(name), Qt::CaseInsensitive))
             zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
     }
@@ -416,6 +436,8 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         m_leftOut << u'\'' + name + QStringLiteral("' (") + (kind.isEmpty() ? QStringLiteral("no plain file") : kind) +
                          u')';
     }
+    for (const QString& name : undecodable)
+        m_leftOut << u'\'' + name + QStringLiteral("' (its name is not UTF-8 text: no crew member's file)");
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
     return written && m_errorText.isEmpty();
 }

@@ -134,7 +134,7 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStri
             return;
         const QString name = TextOfName(entry.d_name);
         if (name.isEmpty()) {
-            if (undecodable) *undecodable << QFile::decodeName(entry.d_name);
+            if (undecodable) *undecodable << ShownName(entry.d_name);
             return;
         }
         // Where the system does not tell the kind of entry, it is looked at: a link is never taken for its folder.
@@ -159,6 +159,29 @@ QString FolderHandle::TextOfName(const char* nativeName) {
     const QByteArray bytes(nativeName);
     QString text = QFile::decodeName(bytes);
     return QFile::encodeName(text) == bytes ? text : QString();
+}
+
+QString FolderHandle::ShownName(const char* nativeName) {
+    if (QString text = TextOfName(nativeName); !text.isEmpty() || *nativeName == '\0') return text;
+    const QByteArray bytes(nativeName);
+    QString shown;
+    for (qsizetype at = 0; at < bytes.size();) {
+        // The length of the sequence its first byte begins; a byte that begins none is one of its own.
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const QByteArray piece = bytes.mid(at, length);
+        // Decoded only where it encodes back to the same bytes: an overlong form, a surrogate, a sequence cut short
+        // or a lone continuation byte does not.
+        const QString decoded = piece.size() == length ? QString::fromUtf8(piece) : QString();
+        if (lead != '\\' && !decoded.isEmpty() && decoded.toUtf8() == piece) {
+            shown += decoded;
+            at += length;
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            ++at;
+        }
+    }
+    return shown;
 }
 
 std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes) const {

@@ -32,12 +32,16 @@ public:
     // more than a comparison: a data folder holds thousands of files, and none of them is looked at.
     // With `others`, the names of the entries that begin so and are no folder (a file, a link) are put there. An entry
     // whose name is no text (TextOfName) is neither: no look by name reaches it. With `undecodable`, such names that
-    // begin so are put there, as decoded.
+    // begin so are put there, as shown (ShownName).
     QStringList FoldersStartingWith(const QStringList& prefixes, QStringList* others = nullptr,
                                     QStringList* undecodable = nullptr) const;
     // The name of an entry as the system lists it, as text; the empty text where its bytes are not text of the
     // system's encoding (UTF-8). Every look by name encodes the text again, which then names another entry or none.
     static QString TextOfName(const char* nativeName);
+    // The name of an entry as the user is shown it: its text where it is text (TextOfName), else the text it holds
+    // with each byte that does not decode written as "\xE9" (a backslash too, "\x5C"), so that two names that differ
+    // only in such bytes are told apart, and a user can find the entry. No look by name takes this for the entry.
+    static QString ShownName(const char* nativeName);
     // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
     // that cannot be read.
     std::optional<QByteArray> Read(const QString& name, qint64 maxBytes) const;

@@ -110,7 +110,7 @@ std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>&
     ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        const QString fileName = QFile::decodeName(entry->d_name);
+        const QString fileName = FolderHandle::TextOfName(entry->d_name);
         if (!IsOtherCrewFile(fileName)) continue;
         if (std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end()) candidates << fileName;
     }
@@ -176,7 +176,14 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
             }
             continue;
         }
-        const QString fileName = QFile::decodeName(entry->d_name);
+        const QString fileName = FolderHandle::TextOfName(entry->d_name);
+        if (fileName.isEmpty()) {
+            // A name that is no text is no crew member's: no look by name reaches the file, which two such names would
+            // share as decoded. Told by the name as shown, which no look takes for it either.
+            const QString shown = FolderHandle::ShownName(entry->d_name);
+            if (shown.endsWith(kDayExtension, Qt::CaseInsensitive)) listing.LeftOut.append(shown);
+            continue;
+        }
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
         if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) {
             // Whatever stands there: a folder under another spelling of a file's name is that name spelt twice too.
@@ -220,6 +227,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         }
         listing.Names.append(name);
     }
+    std::sort(listing.LeftOut.begin(), listing.LeftOut.end(), NameOrder);
     return listing;
 }
 

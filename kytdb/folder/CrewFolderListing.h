@@ -24,7 +24,8 @@ public:
     // The stems of the regular day files ("*.60D", any letter case, not hidden; a link to a regular file counts),
     // in the order of their names without regard to letter case, one per name in any letter case, at most maxCount.
     QStringList Names;
-    // Day files whose stem is no crew member's name (IsCrewMemberName).
+    // Day files whose stem is no crew member's name (IsCrewMemberName), in the order of names; one whose name is no
+    // text as shown (FolderHandle::ShownName), whatever it is.
     QStringList LeftOut;
     // Names of day files that are no regular file (a folder, a FIFO, a socket, a device, a link to no regular file).
     QStringList OddDayFiles;

@@ -444,6 +444,29 @@ TEST_F(AutomaticBackupTest, TheLeftOutMessageNamesOnlyCopiesThatAreThere) {
     }
 }
 
+// Crew files whose names are not UTF-8 text are no crew member's and stay out of the zip: the message names each as
+// it is, every byte that is no text written out, so that two of them that differ only there are told apart, and
+// says why.
+TEST_F(AutomaticBackupTest, FilesWhoseNamesAreNoTextAreNamedApartAsLeftOut) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    for (const char* name : {"Jos\xE9.60D", "Jos\xE8.60D", "Jos\xE8.60C"}) {
+        std::FILE* file = std::fopen((QFile::encodeName(data.path()) + '/' + name).constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    RunBackup(false, backups.path(), true);
+    EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"))),
+              (QStringList{"Ann.60D", "Ann.60C"}));
+    ASSERT_EQ(Messages().size(), 1);
+    const QString told = Messages().back();
+    for (const char* name : {"Jos\\xE9.60D", "Jos\\xE8.60D", "Jos\\xE8.60C"}) {
+        EXPECT_TRUE(told.contains(u'\'' + QString::fromLatin1(name) +
+                                  QStringLiteral("' (its name is not UTF-8 text: no crew member's file)")))
+            << told.toStdString();
+    }
+    EXPECT_FALSE(told.contains(QChar(0xFFFD))) << told.toStdString();
+}
+
 // Beyond the first few, the message says what the rest are: crew members, files, or both.
 TEST_F(AutomaticBackupTest, TheLeftOutMessageSaysWhatTheRestAre) {
     const struct {

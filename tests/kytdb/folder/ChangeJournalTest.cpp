@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
@@ -281,6 +282,8 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
     const QByteArray restore = ".kyt-restore-Ann-AbCdEf";
     const QByteArray admins = ".kyt-restore-Admin-AbCdEf";
     const QByteArray whole = R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})";
+    const QByteArray waiting = R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})";
+    QTemporaryDir elsewhere;
     // By the bytes of its path, which need not be text.
     const auto writeFile = [](const QByteArray& path, const QByteArray& bytes) {
         std::FILE* file = std::fopen(path.constData(), "wb");
@@ -309,6 +312,14 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
          [&](const QByteArray& path) { writeFile(path, "a file"); }},
         {"an empty folder, its name not UTF-8", ".kyt-delete-Adxxx-abcde\xEC", folderWith(QByteArray())},
         {"a folder with a whole journal, its name not UTF-8", ".kyt-restore-Ann\xEC-AbCdEf", folderWith(whole)},
+        {"the same, its name not UTF-8 in another byte", ".kyt-restore-Ann\xED-AbCdEf", folderWith(whole)},
+        // Whole journals, whose change would have set Ann's day file aside in a folder of its own.
+        {"a folder whose set-aside folder is a link", restore,
+         [&](const QByteArray& path) {
+             folderWith(waiting)(path);
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), (path + "/set-aside").constData()), 0);
+         }},
+        {"a folder whose set-aside folder is missing", restore, folderWith(waiting)},
     };
     kyttest::WriteAll(Path(QStringLiteral("Admin.60D")), "no crew member's");
     const auto fastestOpen = [this] {
@@ -325,7 +336,24 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         }
         return std::make_pair(fastest, told);
     };
+    // A refresh after another program deleted Bob, who was listed.
+    const auto fastestRefresh = [this] {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            for (const char* name : {"Bob.60D", "Bob.60L"}) kyttest::WriteAll(Path(name), "Bob's");
+            kytdb::KytDatabase database;
+            database.OpenDatabase(dir.path());
+            for (const char* name : {"Bob.60D", "Bob.60L"}) EXPECT_TRUE(QFile::remove(Path(name)));
+            QElapsedTimer timer;
+            timer.start();
+            database.Refresh();
+            fastest = std::min(fastest, timer.elapsed());
+            database.CloseDatabase();
+        }
+        return fastest;
+    };
     const qint64 alone = fastestOpen().first;
+    const qint64 refreshAlone = fastestRefresh();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = (QFile::encodeName(dir.path()) + '/' + c.name).toStdString();
@@ -336,9 +364,12 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         EXPECT_FALSE(kytdb::CrewFolderListing::ChangeUnderWayIn(dir.path()));
         const auto [beside, told] = fastestOpen();
         ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-        EXPECT_TRUE(told[0].contains(QFile::decodeName(c.name))) << told[0].toStdString();
+        // Named as it is, each byte that is no text as "\xEC": two such names differing in it are told apart.
+        EXPECT_TRUE(told[0].contains(kytdb::FolderHandle::ShownName(c.name.constData()))) << told[0].toStdString();
         // The waits for a change under way alone would take a quarter of a second.
         EXPECT_LT(beside, alone + 150) << beside << " ms against " << alone << " ms";
+        const qint64 refreshed = fastestRefresh();
+        EXPECT_LT(refreshed, refreshAlone + 150) << refreshed << " ms against " << refreshAlone << " ms";
         EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::not_found);
         ASSERT_GT(std::filesystem::remove_all(path), 0U);
     }

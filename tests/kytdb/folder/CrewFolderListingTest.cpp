@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "kytdb/api/KytDatabase.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -43,6 +49,37 @@ TEST(CrewFolderListingTest, AListingTellsWhetherTheFolderChangedWhileItWasRead) 
         EXPECT_EQ(listing.ChangedWhileListed, c.changed);
         EXPECT_FALSE(kytdb::CrewFolderListing::Of(dir.path(), 100).ChangedWhileListed);
     }
+}
+
+// Crew files whose names are not UTF-8 text (another computer's encoding) are no crew member's: looked up by the
+// name as decoded, "Jos\xE9" and "Jos\xE8" would both be "Jos\uFFFD", whose files are neither's. They are left out,
+// each under a name that tells it apart and that no look takes for a crew member, whatever stands there, and their
+// other files make no name spelt several ways.
+TEST(CrewFolderListingTest, DayFilesWhoseNamesAreNoTextAreLeftOutEachUnderItsOwnShownName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kyttest::WriteAll(dir.filePath(QStringLiteral("Ann.60D")), "days");
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    for (const char* name : {"Jos\xE9.60D", "Jos\xE9.60C", "Jos\xE8.60D", "Jos\xE8.60C", "JOS\xE8.60C"}) {
+        std::FILE* file = std::fopen((folder + name).constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("days", file);
+        std::fclose(file);
+    }
+    ASSERT_EQ(::mkdir((folder + "Max\xE9.60D").constData(), 0755), 0);
+    ASSERT_EQ(::symlink("Ann.60D", (folder + "Zed\xFF.60D").constData()), 0);
+    const QStringList leftOut{"Jos\\xE8.60D", "Jos\\xE9.60D", "Max\\xE9.60D", "Zed\\xFF.60D"};
+    const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
+    EXPECT_EQ(listing.Names, QStringList{"Ann"});
+    EXPECT_EQ(listing.LeftOut, leftOut);
+    EXPECT_TRUE(listing.OddDayFiles.isEmpty()) << listing.OddDayFiles.join(u',').toStdString();
+    EXPECT_TRUE(listing.Spellings.isEmpty());
+    kytdb::KytDatabase database;
+    database.OpenDatabase(dir.path());
+    EXPECT_EQ(database.PilotFilesLeftOut(), leftOut);
+    // Ann alone, who has no settings file: no name that is no text is taken for a crew member's.
+    EXPECT_EQ(database.DamagedPilotNames(), QStringList{"Ann"});
+    database.CloseDatabase();
 }
 
 }  // namespace

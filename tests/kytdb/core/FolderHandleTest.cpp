@@ -1,0 +1,33 @@
+#include "kytdb/core/FolderHandle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A name shown to the user keeps the text it holds, and each byte that does not decode is written out, so that two
+// names differing only in such bytes read apart. A backslash of such a name is written out too: "\x5C" cannot be
+// read as the start of a byte written out.
+TEST(FolderHandleTest, ANameThatIsNoTextIsShownWithEachByteThatDoesNotDecodeWrittenOut) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"Jos\xC3\xA9.60D", "Jos\xC3\xA9.60D"},
+        {"Jos\xE9.60D", "Jos\\xE9.60D"},
+        {"Jos\xE8.60D", "Jos\\xE8.60D"},
+        {"Jos\xC3\xA9\xE9", "Jos\xC3\xA9\\xE9"},
+        {"a\\b\xFF", "a\\x5Cb\\xFF"},
+        {"cut \xE2\x82", "cut \\xE2\\x82"},
+        {"lone \xA9 continuation", "lone \\xA9 continuation"},
+        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"beyond \xF4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
+        {"kept \xEF\xBF\xBD \xF0\x9F\x98\x80 \xFE", "kept \xEF\xBF\xBD \xF0\x9F\x98\x80 \\xFE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(kytdb::FolderHandle::ShownName(c.name), QString::fromUtf8(c.shown));
+    }
+}
+
+}  // namespace
