@@ -317,7 +317,8 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         {"a folder whose set-aside folder is a link", restore,
          [&](const QByteArray& path) {
              folderWith(waiting)(path);
-             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), (path + "/set-aside").constData()), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), (path + "/set-aside").constData()),
+                       0);
          }},
         {"a folder whose set-aside folder is missing", restore, folderWith(waiting)},
     };
