@@ -1,5 +1,7 @@
 #include "kyt/transfer/Archive.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +16,7 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
@@ -308,6 +311,10 @@ bool Archive::KeepCrewMember(const ArchiveSourceReader& reader, const CrewFiles&
         LeaveOut(member.crew, reading.problem);
         return true;
     }
+    if (const QString swapped = JudgedAgain(member, reading); !swapped.isEmpty()) {
+        LeaveOut(member.crew, swapped);
+        return true;
+    }
     if (const QString cut = SettingsCut(member.crew, reading); !cut.isEmpty()) {
         LeaveOut(member.crew, cut);
         return true;
@@ -354,13 +361,54 @@ QString Archive::SettingsCut(const QString& crew, const ArchiveSourceReader::Rea
     return {};
 }
 
+// What the run judged before its locks is judged again, file by file, as it is read under them: each file read must
+// be the one the judging looked at, by as many names (another file put in its place, or a second name given to it,
+// as a link to another crew member's file would be, is not what was judged). A file that stood at no name then
+// (another program was landing it as the source was listed) is judged now with the rest of its crew member's, and
+// must be the one read. A name the run did not judge before its locks (a set of disks) is judged as it is read.
+QString Archive::JudgedAgain(const CrewFiles& member, const ArchiveSourceReader::Reading& reading) {
+    if (!m_judged.contains(member.crew.toCaseFolded())) return {};
+    bool unjudged = false;
+    if (QString swapped = NotAsJudged(reading, &unjudged); !swapped.isEmpty() || !unjudged) return swapped;
+    if (QString problem = SourceProblem(member, QString()); !problem.isEmpty()) return problem;
+    return NotAsJudged(reading, &unjudged);
+}
+
+// Why a file read is not the one judged; empty when each is, or stood at no name when judged (`unjudged` then).
+QString Archive::NotAsJudged(const ArchiveSourceReader::Reading& reading, bool* unjudged) const {
+    *unjudged = false;
+    for (size_t i = 0; i < reading.files.size(); ++i) {
+        const QString& name = reading.files[i].first;
+        const auto judged = m_judgedFiles.constFind(name.toCaseFolded());
+        if (judged == m_judgedFiles.cend() || !judged->exists) {
+            *unjudged = true;
+            continue;
+        }
+        const platform::WholeFileReader::Stamp& then = judged->stamp;
+        const platform::WholeFileReader::Stamp& read = reading.stamps[i];
+        // Without a birth time on both, a number the file system handed out again to a new file is told by its
+        // change time, which a save in place moves too: such a save meanwhile leaves the crew member out as well.
+        const bool born = then.bornNs != platform::WholeFileReader::Stamp::kNoBirth &&
+                          read.bornNs != platform::WholeFileReader::Stamp::kNoBirth;
+        if (then.device == read.device && then.inode == read.inode && then.links == read.links &&
+            (born ? then.bornNs == read.bornNs : then.changedNs == read.changedNs))
+            continue;
+        return QStringLiteral("the file '") + m_source + name +
+               QStringLiteral(
+                   "' was replaced, or given another name, after it was looked at before the run began; "
+                   "run it again for them");
+    }
+    return {};
+}
+
 // The room for what the run keeps, asked of the system once a run: on the destination's disk, and on the disk of the
 // change's working folder where that is another (a file kept there is then written again onto the destination's).
 // What the run kept since counts against it.
 double Archive::Room() {
     if (m_room) return *m_room;
     double room = m_disks->FreeBytes(m_destination);
-    if (m_change && !m_change->KeepsOnFolderDisk()) room = std::min(room, m_disks->FreeBytes(m_change->WorkingFolder()));
+    if (m_change && !m_change->KeepsOnFolderDisk())
+        room = std::min(room, m_disks->FreeBytes(m_change->WorkingFolder()));
     m_room = room;
     return room;
 }
@@ -633,7 +681,8 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
 // looked at again after the waits a load makes; still under way, left out for that change), and both runs one with a
 // file that is no regular file of a data file's size, or, of a restore, whose look shows damage (their records are
 // read once they are kept). The same looks are taken again as the files are read.
-QString Archive::SourceProblem(const CrewFiles& member, const QString& registerProblem) const {
+QString Archive::SourceProblem(const CrewFiles& member, const QString& registerProblem) {
+    NoteJudged(member);
     if (!m_restoring) {
         bool changing = false;
         const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, member.crew, &changing);
@@ -648,6 +697,26 @@ QString Archive::SourceProblem(const CrewFiles& member, const QString& registerP
         if (!problem.isEmpty()) return problem;
     }
     return registerProblem;
+}
+
+// Each file of the crew member as the judging is about to look at it, before any look of the judging's own: a file
+// put in its place at any moment after this is not the one noted, whatever the judging then saw.
+void Archive::NoteJudged(const CrewFiles& member) {
+    for (const QString& name : NamesToRead(member)) {
+        JudgedFile judged;
+        struct stat info {};
+        int64_t bornNs = kytdb::FileStamp::kNoBirth;
+        judged.exists = kytdb::FileStamp::Look(-1, m_source + name, false, info, bornNs);
+        if (judged.exists) {
+            judged.stamp.device = info.st_dev;
+            judged.stamp.inode = info.st_ino;
+            judged.stamp.links = info.st_nlink;
+            static_assert(kytdb::FileStamp::kNoBirth == platform::WholeFileReader::Stamp::kNoBirth);
+            judged.stamp.bornNs = bornNs;
+            judged.stamp.changedNs = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+        }
+        m_judgedFiles.insert(name.toCaseFolded(), judged);
+    }
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or

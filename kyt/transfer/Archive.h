@@ -94,6 +94,8 @@ private:
                         const QStringList& files);
     QStringList NamesToRead(const CrewFiles& member) const;
     QString SettingsCut(const QString& crew, const ArchiveSourceReader::Reading& reading) const;
+    QString JudgedAgain(const CrewFiles& member, const ArchiveSourceReader::Reading& reading);
+    QString NotAsJudged(const ArchiveSourceReader::Reading& reading, bool* unjudged) const;
     double Room();
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
@@ -115,7 +117,8 @@ private:
     // false, with the holder told, when another program has one of them open.
     bool LockCrew(const QString& folder, const QStringList& colPilots);
     QStringList NamesCarried(const QStringList& colPilots);
-    QString SourceProblem(const CrewFiles& member, const QString& registerProblem) const;
+    QString SourceProblem(const CrewFiles& member, const QString& registerProblem);
+    void NoteJudged(const CrewFiles& member);
     bool BeginJournal(const QStringList& colPilots);
     // Under the destination folder's lock, from the look at the registers to the last file.
     bool Land();
@@ -164,6 +167,13 @@ private:
     std::optional<std::vector<CrewFiles>> m_firstCrew;
     // The names judged whole in the source before any lock was taken, case-folded.
     QSet<QString> m_judged;
+    // Each file of those names as the judging first looked at it, by its case-folded name: whether anything stood
+    // there, and which file it was, under how many names.
+    struct JudgedFile {
+        bool exists = false;
+        platform::WholeFileReader::Stamp stamp;
+    };
+    QHash<QString, JudgedFile> m_judgedFiles;
     // The room the system told for what the run keeps (asked once), and the bytes kept so far.
     std::optional<double> m_room;
     qint64 m_keptBytes = 0;

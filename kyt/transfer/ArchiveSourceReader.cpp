@@ -22,7 +22,7 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
     const kytdb::LockFile::State state = lock.TakeShared();
     if (state == kytdb::LockFile::State::Held) return ReadOnce(names, registerName);
     if (state == kytdb::LockFile::State::NotALock || state == kytdb::LockFile::State::Failed)
-        return {.files = {}, .missing = {}, .aircraft = {}, .problem = lock.Problem()};
+        return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = lock.Problem()};
     const bool elsewhere = state == kytdb::LockFile::State::HeldElsewhere;
     std::optional<Reading> last;
     for (int reading = 0; reading < kReadings; ++reading) {
@@ -33,7 +33,7 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
         if (settled && last && *last == next) return next;
         last = std::move(next);
     }
-    return {.files = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+    return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
 }
 
 QString ArchiveSourceReader::ChangingText(const QString& what) const {
@@ -50,9 +50,11 @@ ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& na
             reading.missing << name;
             continue;
         }
-        auto bytes = ReadFile(name, &reading.problem);
+        platform::WholeFileReader::Stamp stamp;
+        auto bytes = ReadFile(name, &reading.problem, &stamp);
         if (!bytes) return reading;
         reading.files.emplace_back(name, std::move(*bytes));
+        reading.stamps.push_back(stamp);
     }
     if (registerName.isEmpty()) return reading;
     try {
@@ -67,8 +69,9 @@ ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& na
     return reading;
 }
 
-std::optional<QByteArray> ArchiveSourceReader::ReadFile(const QString& name, QString* problem) const {
-    return m_reader.Read(name, problem);
+std::optional<QByteArray> ArchiveSourceReader::ReadFile(const QString& name, QString* problem,
+                                                        platform::WholeFileReader::Stamp* stamp) const {
+    return m_reader.Read(name, problem, stamp);
 }
 
 }  // namespace kyt

@@ -21,10 +21,12 @@ namespace kyt {
 // Something at a lock's name that is no lock file, or a lock call that fails, leaves the crew member out.
 class ArchiveSourceReader {
 public:
-    // What one reading brought: each file present by its name in the folder, the kinds that were missing, the
-    // register when the folder has one, or why the crew member cannot come (the end of a sentence).
+    // What one reading brought: each file present by its name in the folder, with what the system told of the file
+    // each was read from, the kinds that were missing, the register when the folder has one, or why the crew member
+    // cannot come (the end of a sentence).
     struct Reading {
         std::vector<std::pair<QString, QByteArray>> files;
+        std::vector<platform::WholeFileReader::Stamp> stamps;
         QStringList missing;
         std::optional<QByteArray> aircraft;
         QString problem;
@@ -46,7 +48,8 @@ public:
 
 private:
     Reading ReadOnce(const QStringList& names, const QString& registerName) const;
-    std::optional<QByteArray> ReadFile(const QString& name, QString* problem) const;
+    std::optional<QByteArray> ReadFile(const QString& name, QString* problem,
+                                       platform::WholeFileReader::Stamp* stamp = nullptr) const;
 
     QString m_folder;
     platform::WholeFileReader m_reader;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "kytdb/core/FileDigest.h"
@@ -15,6 +16,7 @@ namespace {
 
 // A part the text does not give: no device ever, no number or birth time where they do not tell the file.
 const QString kNone = QStringLiteral("-");
+constexpr int64_t kSecondNs = 1000000000;
 
 QString Number(int64_t value) {
     return QString::number(value);
@@ -24,6 +26,33 @@ std::optional<QString> DigestText(const QString& path) {
     const std::optional<quint64> digest = FileDigest::OfFile(path);
     if (!digest) return std::nullopt;
     return QString::number(*digest);
+}
+
+// The tick a time is shown in, as far as the time itself tells: the largest power of ten up to a second that divides
+// it. Through SFTP (sshfs) a time is the disk's cut to whole seconds, through SMB to 100 ns; a time of the disk's own
+// nanoseconds that happens to end in zeros is taken for a coarser one, which only loosens a comparison the digest
+// decides.
+int64_t TickOf(int64_t ns) {
+    int64_t tick = 1;
+    while (tick < kSecondNs && ns % (tick * 10) == 0) tick *= 10;
+    return tick;
+}
+
+int64_t FloorTo(int64_t ns, int64_t tick) {
+    const int64_t ticks = ns / tick;
+    return ns % tick < 0 ? ticks - 1 : ticks;
+}
+
+// Whether the time noted and the time now are one time as the coarser of their two ticks shows it. Only a text with
+// a digest is compared so: without bytes to decide, a time shown coarser could let a rewrite of the same length
+// within that tick pass, so there the times must be equal.
+bool SameTime(const QString& noted, int64_t now, bool digested) {
+    if (noted == QString::number(now)) return true;
+    bool number = false;
+    const int64_t then = noted.toLongLong(&number);
+    if (!digested || !number) return false;
+    const int64_t tick = std::max(TickOf(then), TickOf(now));
+    return FloorTo(then, tick) == FloorTo(now, tick);
 }
 
 }  // namespace
@@ -68,7 +97,9 @@ bool FileIdentity::Is(const QString& path, const QString& noted) {
     const QString& number = parts[1];
     const QString& born = parts[2];
     const bool digested = parts.size() == 6;
-    if (parts[3] != Number(stamp.m_size) || parts[4] != Number(stamp.m_modifiedNs)) return false;
+    // A journal noted through one mount is finished through another, or on the disk itself, whose times may be
+    // finer or coarser: the digest decides where the times agree at the coarser tick.
+    if (parts[3] != Number(stamp.m_size) || !SameTime(parts[4], stamp.m_modifiedNs, digested)) return false;
     // Length and time alone could be another file's.
     if (!digested && (number == kNone || born == kNone)) return false;
     // A number an earlier version noted through a mount that numbers files itself told the file on that mount

@@ -19,7 +19,9 @@ public:
     // which a journal keeps beside it so that such a version, on the mount that made the change, finishes it as it did.
     static QString Of(const QString& path, QString* earlier = nullptr);
     // Whether the file at the path is the one `noted` (a text Of gave, or an earlier version's, whose device number is
-    // left aside), of the length and time of last write noted.
+    // left aside), of the length and time of last write noted. Where the text has the file's digest, the times are
+    // compared at the coarser tick of the two (a mount may show the disk's time cut to whole seconds) and the bytes
+    // decide; without one, the times are compared exactly.
     static bool Is(const QString& path, const QString& noted);
     // Whether a file in `folder` can be told to be the one `noted` or not: a text that knows the file by its number
     // and birth time alone (made where the file system gives both for good) cannot be judged through a mount that

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -90,6 +91,23 @@ std::optional<QByteArray> ReadOnce(int fd, bool* failed) {
     return bytes;
 }
 
+int64_t Nanoseconds(const struct statx_timestamp& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// What the system tells of the file open as `fd`, in one look; the stamp stays as it was where the look fails.
+void StampOf(int fd, WholeFileReader::Stamp& stamp) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return;
+    stamp.modified = static_cast<qint64>(info.stx_mtime.tv_sec);
+    stamp.permissions = static_cast<unsigned>(info.stx_mode & 07777);
+    stamp.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    stamp.inode = info.stx_ino;
+    stamp.bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : WholeFileReader::Stamp::kNoBirth;
+    stamp.links = info.stx_nlink;
+    stamp.changedNs = Nanoseconds(info.stx_ctime);
+}
+
 }  // namespace
 
 WholeFileReader::WholeFileReader(const QString& folder)
@@ -125,8 +143,7 @@ std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* er
     for (int attempt = 1; attempt <= kTries; ++attempt) {
         bool failed = false;
         if (auto bytes = ReadOnce(file.fd, &failed)) {
-            if (stamp && ::fstat(file.fd, &info) == 0)
-                *stamp = {static_cast<qint64>(info.st_mtim.tv_sec), static_cast<unsigned>(info.st_mode & 07777)};
+            if (stamp) StampOf(file.fd, *stamp);
             return bytes;
         }
         if (failed) {

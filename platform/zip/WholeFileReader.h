@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <optional>
 
 namespace kyt::platform {
@@ -26,10 +27,20 @@ public:
     Kind KindOf(const QString& name) const;
     // What the system tells of the version read.
     struct Stamp {
+        // No birth time given: the file system keeps none, or did not tell it.
+        static constexpr qint64 kNoBirth = std::numeric_limits<qint64>::min();
         // The time of last modification, in seconds since 1970.
         qint64 modified = 0;
         // The permission bits (as chmod takes them).
         unsigned permissions = 0;
+        // Which file was read, and under how many names: its device and number, its birth time (kNoBirth where none
+        // is given), the count of its links, and the time of its last change in nanoseconds.
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 bornNs = kNoBirth;
+        quint64 links = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp&) const = default;
     };
 
     // One whole version of a plain file of the folder; nothing, with the reason in *error, for a link, anything but

@@ -528,6 +528,78 @@ TEST_F(ArchiveTest, ACrewFileThatIsALinkLeavesOutOnlyItsCrewMemberAndTheEndSaysW
                             [](const auto& file) { return file.first.startsWith(QStringLiteral("Bob.")); }));
 }
 
+// What another program puts at a crew file's name (`file`) once the run has judged it, before the run reads it, with
+// another crew member's file (`other`) at hand: each time, what the run reads is no longer the file it judged. A
+// second name given to the other's file makes that one no longer the file judged either.
+struct SwapAfterJudging {
+    const char* what;
+    std::function<void(const QString& file, const QString& other)> swap;
+    bool otherLinked = false;
+};
+
+std::vector<SwapAfterJudging> SwapsAfterJudging(const QString& elsewhere) {
+    const auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+    return {
+        {"another file of the other's bytes",
+         [](const QString& file, const QString& other) {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::copy(other, file));
+         }},
+        {"a hard link to the other's file",
+         [=](const QString& file, const QString& other) {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_EQ(::link(encoded(other).constData(), encoded(file).constData()), 0);
+         },
+         true},
+        {"a second name given to it",
+         [=](const QString& file, const QString&) {
+             ASSERT_EQ(::link(encoded(file).constData(), encoded(elsewhere).constData()), 0);
+         }},
+        {"a symbolic link to the other's file",
+         [](const QString& file, const QString& other) {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::link(other, file));
+         }},
+    };
+}
+
+// Cat's remarks file swapped once the backup has begun (judged, its locks taken): Cat is left out, named, and the
+// archive's earlier copy of Cat stays as it was; Ann comes.
+TEST_F(ArchiveTest, ABackupLeavesOutACrewMemberWhoseFileIsNoLongerTheOneJudgedAndKeepsTheArchivesCopy) {
+    QTemporaryDir elsewhere;
+    for (const SwapAfterJudging& c : SwapsAfterJudging(elsewhere.filePath(QStringLiteral("Cat.60R")))) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir target;
+        destination.swap(target);
+        QTemporaryDir from;
+        source.swap(from);
+        QFile::remove(elsewhere.filePath(QStringLiteral("Cat.60R")));
+        PutWhole(Source(), {"Ann", "Cat"});
+        for (const char* kind : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+            const QString name = QStringLiteral("Cat") + QLatin1String(kind);
+            kyttest::WriteAll(Destination() + name, Holding(name, QStringLiteral("archived ") + name));
+        }
+        const auto before = kyttest::FolderBytes(Destination());
+        observer.events.clear();
+        Archive archive(observer, disks);
+        archive.DataPath = source.path();
+        archive.ArchivePath = destination.path();
+        archive.OverwriteFiles = true;
+        archive.SetStepObserver([&](Archive::Step step) {
+            if (step == Archive::Step::Begun) c.swap(Source() + "Cat.60R", Source() + "Ann.60R");
+        });
+        archive.ArchivePilots(Archive::kytArchive, {"Ann", "Cat"});
+        EXPECT_THAT(observer.events.last().toStdString(),
+                    ::testing::AllOf(::testing::StartsWith(c.otherLinked ? "LeftOut Ann: the file '" : "LeftOut Cat: "),
+                                     ::testing::HasSubstr("Cat: the file '"), ::testing::HasSubstr("Cat.60R'")));
+        EXPECT_EQ(observer.lastCopied, c.otherLinked ? QStringList() : QStringList{QStringLiteral("Ann")});
+        auto now = kyttest::FolderBytes(Destination());
+        EXPECT_EQ(std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); }),
+                  c.otherLinked ? 0u : 5u);
+        EXPECT_EQ(now, before);
+    }
+}
+
 // After No at the question about a crew member, none of their files is reported as copied.
 TEST_F(ArchiveTest, AFileIsReportedAsCopiedOnlyOnceItIsKept) {
     PutWhole(Source(), {"Ann", "Bob"});
@@ -665,6 +737,38 @@ TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndOneWithoutAll
     EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
     EXPECT_FALSE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Cat's remarks file in the archive swapped once the restore has begun (judged, its locks taken): Cat is left out,
+// named, and nothing of Cat comes into the data folder; Ann comes.
+TEST_F(RestoreTest, ARestoreLeavesOutACrewMemberWhoseFileIsNoLongerTheOneJudged) {
+    PutWholeAnnInSource();
+    QTemporaryDir elsewhere;
+    const QString secondName = elsewhere.filePath(QStringLiteral("Cat.60R"));
+    const QByteArray catsRemarks = kyttest::ReadAll(Source() + "Cat.60R");
+    for (const SwapAfterJudging& c : SwapsAfterJudging(secondName)) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(secondName);
+        QFile::remove(Source() + "Cat.60R");
+        kyttest::WriteAll(Source() + "Cat.60R", catsRemarks);
+        observer.events.clear();
+        Archive archive(observer, disks);
+        archive.DataPath = DataFolder();
+        archive.ArchivePath = source.path();
+        archive.OverwriteFiles = true;
+        archive.SetStepObserver([&](Archive::Step step) {
+            if (step == Archive::Step::Begun) c.swap(Source() + "Cat.60R", Source() + "Ann.60R");
+        });
+        const QByteArray annsDay = kyttest::ReadAll(DataFolder() + "Ann.60D");
+        archive.ArchivePilots(Archive::kytRestore, {"Ann", "Cat"});
+        EXPECT_THAT(observer.events.last().toStdString(),
+                    ::testing::AllOf(::testing::StartsWith(c.otherLinked ? "LeftOut Ann: the file '" : "LeftOut Cat: "),
+                                     ::testing::HasSubstr("Cat: the file '"), ::testing::HasSubstr("Cat.60R'")));
+        EXPECT_EQ(observer.lastCopied, c.otherLinked ? QStringList() : QStringList{QStringLiteral("Ann")});
+        EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("Cat.*")}, QDir::Files), QStringList());
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Ann.60D"),
+                  c.otherLinked ? annsDay : kyttest::ReadAll(Source() + "Ann.60D"));
+    }
 }
 
 // Files an earlier crew member left under a name that is no crew member's of the data folder are never read as a

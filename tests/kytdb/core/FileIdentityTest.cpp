@@ -1,7 +1,7 @@
 #include "kytdb/core/FileIdentity.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -98,6 +98,60 @@ TEST(FileIdentityTest, TheNotedFileIsKnownAgainAndNoOtherFileUnderItsName) {
             EXPECT_EQ(FileIdentity::Is(at, otherDevice), change.same);
             FileStamp::SetTestLook({});
         }
+    }
+}
+
+// Sets the file's time of last write, to the nanosecond.
+void SetModified(const QString& path, int64_t ns) {
+    const struct timespec times[2] = {{ns / kSecond, ns % kSecond}, {ns / kSecond, ns % kSecond}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A journal noted through a mount whose times are whole seconds (the disk's, cut: sshfs) is finished on the disk,
+// whose times are to the nanosecond, and the other way round: the times agree at whole seconds and the digest
+// decides. A text without a digest (a disk with birth times) is told by its times exactly.
+TEST(FileIdentityTest, TimesNotedAtAnotherPrecisionAreComparedAtTheCoarserAndTheBytesDecide) {
+    constexpr int64_t kAt = 1700000000 * kSecond + 123456789;
+    const FileStamp::TestLook wholeSeconds{.tickNs = kSecond, .noBirth = true};
+    const FileStamp::TestLook nanoseconds{.noBirth = true};
+    const struct {
+        const char* what;
+        FileStamp::TestLook noted;
+        FileStamp::TestLook looked;
+        // What is done to the file between the note and the look: its time then, and one byte changed.
+        int64_t modifiedThen;
+        bool byteChanged;
+        bool same;
+    } cases[] = {
+        {"noted in whole seconds, looked at to the ns", wholeSeconds, nanoseconds, kAt, false, true},
+        {"noted to the ns, looked at in whole seconds", nanoseconds, wholeSeconds, kAt, false, true},
+        {"noted in whole seconds, a byte changed", wholeSeconds, nanoseconds, kAt, true, false},
+        {"noted in whole seconds, a second later", wholeSeconds, nanoseconds, kAt + kSecond, false, false},
+        {"noted in whole seconds, just before that second", wholeSeconds, nanoseconds, kAt - kAt % kSecond - 1, false,
+         false},
+        {"noted to the ns, a ns later", nanoseconds, nanoseconds, kAt + 1, false, false},
+        {"no digest, noted in whole seconds", {.tickNs = kSecond}, {}, kAt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Ann.60R"));
+        kyttest::WriteAll(path, kBytes);
+        SetModified(path, kAt);
+        FileStamp::SetTestLook(c.noted);
+        const QString noted = FileIdentity::Of(path);
+        ASSERT_FALSE(noted.isEmpty());
+        // A file system without birth times notes every file with its digest.
+        if (!c.noted.noBirth && noted.count(u':') == 5) continue;
+        FileStamp::SetTestLook(c.looked);
+        if (c.byteChanged) {
+            QByteArray bytes = kBytes;
+            bytes[0] = 'a';
+            kyttest::WriteAll(path, bytes);
+        }
+        SetModified(path, c.modifiedThen);
+        EXPECT_EQ(FileIdentity::Is(path, noted), c.same) << noted.toStdString();
+        FileStamp::SetTestLook({});
     }
 }
 

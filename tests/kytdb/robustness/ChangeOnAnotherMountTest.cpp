@@ -21,6 +21,7 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewFilesChange.h"
@@ -63,6 +64,14 @@ std::function<void()> FilesChangeKilledAt(const QString& folder, bool rename, St
         const QString data = kytdb::Data::GetDataDirectory();
         if (rename) kytdb::CrewFilesChange::Rename(data, kAnn, kZed, observer);
         if (!rename) kytdb::CrewFilesChange::Delete(data, kAnn, observer);
+    };
+}
+
+// The work, its journal noted through a mount whose times are whole seconds (sshfs's: the disk's, cut).
+std::function<void()> NotedInWholeSeconds(const std::function<void()>& work) {
+    return [=] {
+        kytdb::FileStamp::SetTestLook({.tickNs = 1000000000});
+        work();
     };
 }
 
@@ -183,6 +192,9 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortThroughAShareIsEndedThroughAnotherMo
          {},
          {},
          true},
+        {"rename half done, noted in whole seconds",
+         [](const QString& f) { return NotedInWholeSeconds(FilesChangeKilledAt(f, true, Step::FileChanging, 3)); },
+         kZed, kAnn},
         {"restore", [](const QString& f) { return ReplacementKilled(f, Kind::Restore); }, kAnn, kZed},
         {"import", [](const QString& f) { return ReplacementKilled(f, Kind::Import); }, kAnn, kZed},
         // The noted file's length and times, another file's bytes: the digest tells it.
