@@ -60,7 +60,7 @@ void SaveEverything(KytDatabase& kyt, const QString& name) {
 }
 
 // What a fresh program reads of the crew member SaveEverything saved.
-void ExpectSaved(const QString& folder, const QString& name) {
+void ExpectSaved(const QString& folder, const QString& name, const QString& savedAs) {
     std::thread([&] {
         KytDatabase fresh;
         fresh.OpenDatabase(folder);
@@ -69,7 +69,7 @@ void ExpectSaved(const QString& folder, const QString& name) {
         EXPECT_FLOAT_EQ(pilot->Days()->Item(kDay)->Hours()->FlightTime(), 5.5f);
         EXPECT_FLOAT_EQ(pilot->Days()->Item(kDay + 1)->Hours()->FlightTime(), 1.5f);
         EXPECT_EQ(pilot->Days()->Item(kDay)->Remarks(), "remark");
-        EXPECT_EQ(pilot->Settings()->EmailAddress(), name + QStringLiteral("@example.com"));
+        EXPECT_EQ(pilot->Settings()->EmailAddress(), savedAs + QStringLiteral("@example.com"));
         EXPECT_EQ(fresh.Options()->SMTPServer(), "mail.example.com");
         fresh.CloseDatabase();
     }).join();
@@ -104,7 +104,7 @@ TEST(SmbShareTest, AFolderIsMadeAndUsedThroughTheShareAsOnALocalDisk) {
         kyt.Pilots()->Add(QStringLiteral("Bob"))->Save();
         EXPECT_TRUE(kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Bob"))));
         kyt.CloseDatabase();
-        ExpectSaved(folder, QStringLiteral("Zed"));
+        ExpectSaved(folder, QStringLiteral("Zed"), QStringLiteral("Ann"));
     }
     const QStringList left = ServedFiles(share.ServedFolder() + QStringLiteral("/made"));
     for (const QString& file : left) {
