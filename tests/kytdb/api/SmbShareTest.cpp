@@ -18,6 +18,7 @@
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
 #include "kytdb/data/PilotLogbookEntry.h"
+#include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
@@ -41,9 +42,8 @@ QByteArray Bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A crew member with a day, settings, a logbook entry and the folder's options, saved through `kyt`.
+// A day, settings, a logbook entry and the folder's options, saved through `kyt`.
 void SaveEverything(KytDatabase& kyt, const QString& name) {
-    kyt.Pilots()->Add(name)->Save();
     const auto pilot = kyt.Pilots()->Item(name);
     kyttest::SaveDutyDay(pilot, kDay, 800, 1600, 5.5f);
     pilot->Days()->Item(kDay)->setRemarks(QStringLiteral("remark"));
@@ -99,8 +99,14 @@ TEST(SmbShareTest, AFolderIsMadeAndUsedThroughTheShareAsOnALocalDisk) {
         kyt.OpenDatabase(folder);
         // The share keeps the locks taken through it on this computer, and the user is told so.
         EXPECT_NE(kyt.LocalLocksWarning(), "");
+        kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+        // Held as the main window holds the crew member it shows: the lock file stays open through every save.
+        CrewMemberLock shown(folder, QStringLiteral("Ann"));
+        ASSERT_TRUE(shown.TryAcquire()) << shown.RefusalText().toStdString();
         SaveEverything(kyt, QStringLiteral("Ann"));
         kyt.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Zed"));
+        EXPECT_EQ(shown.Name(), "Zed");
+        shown.Release();
         kyt.Pilots()->Add(QStringLiteral("Bob"))->Save();
         EXPECT_TRUE(kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Bob"))));
         kyt.CloseDatabase();
