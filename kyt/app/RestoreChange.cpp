@@ -172,8 +172,11 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
     if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
     if (replacing) Reached(Step::FileSetAside);
     if (!TakeOwnersOfReplaced(keptPath, path, error)) return false;
-    if (std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = kytdb::ErrorDescriptions::SystemReason(errno);
+    const QByteArray from = QFile::encodeName(keptPath);
+    const QByteArray to = QFile::encodeName(path);
+    for (int attempt = 0; std::rename(from.constData(), to.constData()) != 0;) {
+        if (kytdb::SafeFile::WaitWhileBusy(errno, attempt)) continue;
+        *error = kytdb::ErrorDescriptions::MoveReason(errno);
         return false;
     }
     m_moved = true;

@@ -112,8 +112,10 @@ void RaiseWriteError(const QString& what, const QString& path, const QString& re
     // Nor would they where the program only views the folder or the crew member: the gate's reason says so alone.
     if (!reason.isEmpty() && reason == WriteGate::Refusal(path)) RaiseError(KytErrorCode::General, reason);
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
-    // Permissions are no help on a full disk: the user must free some room on it.
-    if (reason == SystemReason(ENOSPC))
+    // Permissions are no help on a full disk, nor for a file open elsewhere: the reason says what to do.
+    if (reason == MoveReason(EBUSY))
+        text += QStringLiteral("The file could not be replaced: ") + path;
+    else if (reason == SystemReason(ENOSPC))
         text += QStringLiteral("The disk is full: make room on it for file ") + path;
     else
         text += QStringLiteral("Check the permissions for file ") + path;
@@ -137,6 +139,14 @@ QString NotALockFile(const QString& path, const QString& kind) {
 
 QString SystemReason(int errorNumber) {
     return QString::fromStdString(std::generic_category().message(errorNumber));
+}
+
+QString MoveReason(int errorNumber) {
+    if (errorNumber != EBUSY) return SystemReason(errorNumber);
+    return SystemReason(errorNumber) +
+           QStringLiteral(
+               ": the file is open in another program, on this computer or another, and the file server "
+               "lets no file be replaced, renamed or removed while it is open; close it there and try again");
 }
 
 void RaiseFileError(int32_t number, const QString& text) {

@@ -29,7 +29,8 @@ void RaiseError(int32_t number, const QString& detail);
 // "An error occurred when writing the <what> data. Check the permissions for file <path>" (error 1), the text
 // every data file uses when it cannot be written. The system's own reason, when known, follows in brackets; when
 // that reason is a full disk, the text says so ("The disk is full: make room on it for file <path>") instead of
-// sending the user to look at permissions. A write refused because the file is a link (the reason is
+// sending the user to look at permissions; the same for a file open elsewhere that the share would not let be
+// replaced (MoveReason's). A write refused because the file is a link (the reason is
 // LinkRefusal's), or by the write gate (a folder or a crew member only viewed: WriteGate::Refusal), gives that
 // refusal alone as the text, with the same number.
 [[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const QString& reason = QString());
@@ -47,6 +48,9 @@ QString NotALockFile(const QString& path, const QString& kind);
 
 // The system's text for an errno value ("No space left on device").
 QString SystemReason(int errorNumber);
+// Why a file could not be renamed, replaced or removed: the system's text, and for a file busy (EBUSY, which an SMB
+// share gives for a file that a program has open) what that means and what to do.
+QString MoveReason(int errorNumber);
 
 // A file error with its run-time number and a text that names the path.
 [[noreturn]] void RaiseFileError(int32_t number, const QString& text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/SafeFile.h"
 
 namespace kytdb {
 namespace {
@@ -28,7 +29,7 @@ int OpenFolderAt(int parent, const QByteArray& name) {
 }
 
 void SetReason(QString* error, int errorNumber) {
-    if (error) *error = ErrorDescriptions::SystemReason(errorNumber);
+    if (error) *error = ErrorDescriptions::MoveReason(errorNumber);
 }
 
 // Calls `visit` with each entry of the folder but "." and "..", as the system lists them.
@@ -209,7 +210,10 @@ bool FolderHandle::MoveTo(const QString& name, const FolderHandle& to, const QSt
         SetReason(error, EBADF);
         return false;
     }
-    if (::renameat(m_fd, Native(name).constData(), to.m_fd, Native(toName).constData()) != 0) {
+    const QByteArray from = Native(name);
+    const QByteArray target = Native(toName);
+    for (int attempt = 0; ::renameat(m_fd, from.constData(), to.m_fd, target.constData()) != 0;) {
+        if (SafeFile::WaitWhileBusy(errno, attempt)) continue;
         SetReason(error, errno);
         return false;
     }
@@ -223,7 +227,9 @@ bool FolderHandle::Remove(const QString& name, QString* error) const {
         SetReason(error, EBADF);
         return false;
     }
-    if (::unlinkat(m_fd, Native(name).constData(), 0) != 0) {
+    const QByteArray entry = Native(name);
+    for (int attempt = 0; ::unlinkat(m_fd, entry.constData(), 0) != 0;) {
+        if (SafeFile::WaitWhileBusy(errno, attempt)) continue;
         SetReason(error, errno);
         return false;
     }

@@ -10,10 +10,12 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kytdb/core/EntryKind.h"
@@ -296,9 +298,25 @@ void SyncFolder(const QString& path) {
     }
 }
 
+bool WaitWhileBusy(int failure, int& attempt) {
+    // 10, 20, 40, 80 ms, then 100 ms at a time: about a second in all.
+    constexpr int kAttempts = 12;
+    if (failure != EBUSY || attempt >= kAttempts) {
+        errno = failure;
+        return false;
+    }
+    const int waitMs = attempt < 4 ? 10 << attempt : 100;
+    ++attempt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    return true;
+}
+
 bool Rename(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (error) *error = ErrorDescriptions::SystemReason(errno);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    for (int attempt = 0; std::rename(source.constData(), target.constData()) != 0;) {
+        if (WaitWhileBusy(errno, attempt)) continue;
+        if (error) *error = ErrorDescriptions::MoveReason(errno);
         return false;
     }
     SyncFolder(to);

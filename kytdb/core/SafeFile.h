@@ -45,6 +45,12 @@ QString FailureReason(const QString& path, int failure);
 // False, with the system's reason in *error when given, when it could not.
 bool Rename(const QString& from, const QString& to, QString* error = nullptr);
 
+// Whether a rename or removal that failed with `failure` is to be tried again, after a short wait made here: an SMB
+// share refuses (EBUSY) to replace, rename or remove a file while any program has it open, and another program's
+// reading of it is a matter of moments. False, with errno as it was, for any other failure and once about a second
+// has gone by in waits; `attempt` counts them, from 0.
+bool WaitWhileBusy(int failure, int& attempt);
+
 // Writes all of the bytes at the offset of an open file descriptor; false, with errno telling why, when the system
 // stopped the write before its end (a full disk, a quota), which may leave part of them written.
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);

@@ -541,6 +541,8 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
             RaiseGlobalOptionsError(path, SafeFile::FailureReason(path, errno));
         stored = existing.readAll();
         if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
+        // Let go before the file is replaced: an SMB share refuses to rename over a file that any program has open.
+        existing.close();
     }
     // A file gone since the load, or cut short (which the load read as far as it was whole), starts again from what
     // this program read.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -241,15 +242,44 @@ TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
 }
 
-// A full disk is no question of permissions: the message says the disk is full. (The system's full device is a
-// device, which no data file's name may hold: the write error is given the full disk's own reason.)
-TEST_F(RecordFileTest, AFullDiskIsToldAsAFullDisk) {
+// A full disk, or a file that a share will not replace while another program has it open, is no question of
+// permissions: the message says what stands in the way. (The system's full device is a device, which no data file's
+// name may hold: the write error is given the reason itself.)
+TEST_F(RecordFileTest, AFullDiskOrAFileOpenElsewhereIsToldAsSuch) {
     RecordFile file(PathOf("full.dat"), 3, QStringLiteral("pilot"));
-    kyttest::ExpectKytError([&] { file.RaiseWriteError(ErrorDescriptions::SystemReason(ENOSPC)); },
-                            static_cast<int32_t>(0x80040001u),
-                            "An error occurred when writing the pilot data. The disk is full: make room on it for "
-                            "file " +
-                                file.Path() + " (No space left on device)");
+    const QString start = QStringLiteral("An error occurred when writing the pilot data. ");
+    const struct {
+        QString reason;
+        QString text;
+    } cases[] = {
+        {ErrorDescriptions::SystemReason(ENOSPC),
+         start + "The disk is full: make room on it for file " + file.Path() + " (No space left on device)"},
+        {ErrorDescriptions::MoveReason(EBUSY),
+         start + "The file could not be replaced: " + file.Path() +
+             " (Device or resource busy: the file is open in another program, on this computer or another, and the "
+             "file server lets no file be replaced, renamed or removed while it is open; close it there and try "
+             "again)"},
+        {ErrorDescriptions::MoveReason(EACCES),
+         start + "Check the permissions for file " + file.Path() + " (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        kyttest::ExpectKytError([&] { file.RaiseWriteError(c.reason); }, static_cast<int32_t>(0x80040001u), c.text);
+    }
+}
+
+// A share's refusal of a file open elsewhere is waited out for about a second, and nothing else is waited on.
+TEST(SafeFileTest, OnlyABusyFileIsWaitedForAndForABoundedTime) {
+    int attempt = 0;
+    EXPECT_FALSE(SafeFile::WaitWhileBusy(EACCES, attempt));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(attempt, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (SafeFile::WaitWhileBusy(EBUSY, attempt)) {
+    }
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_LT(waited.elapsed(), 3000);
 }
 
 TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {
