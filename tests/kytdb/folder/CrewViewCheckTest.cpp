@@ -28,6 +28,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +96,12 @@ const Road kSettingsCopiedTo{"settings copied to", [](KytDatabase& db) {
                                  ASSERT_EQ(skipped.size(), 1);
                                  throw KytError(1, skipped[0]);
                              }};
+
+const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
+const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
+const Road kRenamed{"renamed",
+                    [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
+const Road kSavedAs{"saved as", [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
 
 // Runs the road of a program whose view of Bob another program changed since: refused with the cause, and no file
 // of the folder changed.
@@ -175,12 +182,6 @@ void MakeAnnAndNewBob(KytDatabase& other) {
 // the copy of settings onto him too. Where the file system gives no birth time, all his files tell the new Bob from
 // the old, even where his day file holds the same bytes as the old one's (a Bob made by New alone).
 TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRead) {
-    const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
-    const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
-    const Road kRenamed{"renamed",
-                        [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
-    const Road kSavedAs{"saved as",
-                        [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
     const std::vector<std::pair<const char*, void (*)(KytDatabase&)>> bobs{{"Bob with days", MakeAnnAndBob},
                                                                            {"Bob made by New", MakeAnnAndNewBob}};
     for (const auto& [which, make] : bobs) {
@@ -364,6 +365,104 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
                 reader.CloseDatabase();
             }
         }
+    }
+}
+
+// Through a FUSE mount a file's stamp cannot show every change: sshfs (and bindfs with its ctime-from-mtime option)
+// gives the time of last write as the change time, and sshfs numbers files per path. A change made through another
+// mount of the folder that keeps the length and puts the time of last write back then leaves every part of this
+// mount's stamp as it was, settled or not: the bytes decide, and every road from the stale view is refused with the
+// folder as the other mount left it. A change that leaves the bytes (the mode, the times set as they were) lets the
+// save go on.
+TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesDecide) {
+    const std::vector<std::pair<const char*, std::function<void(const QString& path, FileStamp::TestLook& look)>>>
+        changes{
+            {"rewritten in place, its times put back",
+             [](const QString& path, FileStamp::TestLook&) {
+                 struct stat before {};
+                 ::stat(QFile::encodeName(path).constData(), &before);
+                 const QString copy = ChangedCopy(path);
+                 QFile file(path);
+                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                 file.write(kyttest::ReadAll(copy));
+                 file.close();
+                 QFile::remove(copy);
+                 PutTimesBack(path, before);
+             }},
+            {"copied over with its times (cp -p)",
+             [](const QString& path, FileStamp::TestLook&) {
+                 const QString copy = ChangedCopy(path);
+                 CopyKeepingTimes(copy, path);
+                 QFile::remove(copy);
+             }},
+            {"another file renamed over it with its times, numbered as the old one (per path)",
+             [](const QString& path, FileStamp::TestLook& look) {
+                 struct stat old {};
+                 ::stat(QFile::encodeName(path).constData(), &old);
+                 ASSERT_EQ(
+                     ::rename(QFile::encodeName(ChangedCopy(path)).constData(), QFile::encodeName(path).constData()),
+                     0);
+                 struct stat made {};
+                 ::stat(QFile::encodeName(path).constData(), &made);
+                 look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
+                     return inode == made ? old : inode;
+                 };
+             }},
+        };
+    const std::vector<std::pair<const char*, std::function<void(const QString& path)>>> keepingBytes{
+        {"its mode changed", [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); }},
+        {"its times set as they were (utimes)",
+         [](const QString& path) {
+             struct stat before {};
+             ::stat(QFile::encodeName(path).constData(), &before);
+             PutTimesBack(path, before);
+         }},
+    };
+    QTemporaryDir mounts;
+    const QString mine = mounts.filePath(QStringLiteral("mine"));
+    const QString theirs = mounts.filePath(QStringLiteral("theirs"));
+    const QString stampsAsSshfs = QStringLiteral("ctime-from-mtime");
+    // Read settled, or just written: every file time a minute before the clock, or as given.
+    for (const int64_t agedNs : {60 * kSecond, int64_t{0}}) {
+        for (const auto& [what, change] : changes) {
+            for (const Road& road :
+                 {kRemarkSaved, kDaySaved, kSettingsSaved, kOpened, kSettingsCopiedTo, kDeleted, kRenamed}) {
+                SCOPED_TRACE(std::string("Bob's remarks ") + what + " through another mount, then " + road.what +
+                             (agedNs != 0 ? ", read settled" : ""));
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+                const kyttest::FuseMirror mirror(each.path(), mine, false, stampsAsSshfs);
+                if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+                const kyttest::FuseMirror other(each.path(), theirs, false, stampsAsSshfs);
+                ASSERT_EQ(other.Why(), "");
+                FileStamp::TestLook look{.agedNs = agedNs};
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(mine);
+                change(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
+                FileStamp::SetTestLook(look);
+                ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
+                FileStamp::SetTestLook({});
+                reader.CloseDatabase();
+            }
+        }
+    }
+    for (const auto& [what, change] : keepingBytes) {
+        SCOPED_TRACE(std::string("Bob's remarks: ") + what + " through another mount");
+        QTemporaryDir each;
+        kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+        const kyttest::FuseMirror mirror(each.path(), mine, false, stampsAsSshfs);
+        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+        const kyttest::FuseMirror other(each.path(), theirs, false, stampsAsSshfs);
+        ASSERT_EQ(other.Why(), "");
+        FileStamp::SetTestLook({.agedNs = 60 * kSecond});
+        KytDatabase reader;
+        reader.OpenDatabase(mine);
+        change(QDir(theirs).filePath(QStringLiteral("Bob.60R")));
+        kRemarkSaved.run(reader);
+        EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
+        FileStamp::SetTestLook({});
+        reader.CloseDatabase();
     }
 }
 
