@@ -734,7 +734,7 @@ void NoteUnlistedBeingChanged() {
 // Whether an entry still stands for its files as read, with the upgrades a load makes in memory run on it (which
 // find nothing left to do unless a rule set was missing); false when it must be read again.
 bool KeepPilotEntry(PilotTableEntry& entry) {
-    if (!entry.Stamps.StillMatch(entry.Name)) return false;
+    if (entry.ReadAgain || !entry.Stamps.StillMatch(entry.Name)) return false;
     // A settings object that no longer stands for the file (a write of it failed) is read again when next asked.
     const auto settings = SetupOptionsCache::Cached(entry.Name);
     const bool settingsStand =

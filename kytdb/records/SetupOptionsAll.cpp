@@ -779,7 +779,8 @@ std::optional<QByteArray> SetupOptionsAll::BytesAsStoodFor() const {
 bool SetupOptionsAll::HoldsWhatStoodFor(const FileStamp& now) const {
     const FileStamp stood = StoodFor();
     if (stood.IsEmpty() || !stood.SameContents(now)) return false;
-    if (stood.Proves(now)) return true;
+    // Where the file system cannot show every change in a stamp (FUSE), the bytes alone.
+    if (stood.Proves(now) && FileSystemLooks::ShowEveryChange(m_folder)) return true;
     const std::optional<quint64> digest = StoodForDigest();
     if (!digest) return false;
     FileStamp opened;

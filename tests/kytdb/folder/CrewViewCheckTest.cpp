@@ -372,8 +372,8 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
 // gives the time of last write as the change time, and sshfs numbers files per path. A change made through another
 // mount of the folder that keeps the length and puts the time of last write back then leaves every part of this
 // mount's stamp as it was, settled or not: the bytes decide, and every road from the stale view is refused with the
-// folder as the other mount left it. A change that leaves the bytes (the mode, the times set as they were) lets the
-// save go on.
+// folder as the other mount left it, and the view read anew. A change that leaves the bytes (the mode, the times set as
+// they were) lets the save go on.
 TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesDecide) {
     const std::vector<std::pair<const char*, std::function<void(const QString& path, FileStamp::TestLook& look)>>>
         changes{
@@ -442,6 +442,11 @@ TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesD
                 change(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
                 FileStamp::SetTestLook(look);
                 ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
+                // The table read again shows what the other mount left, though every stamp is as it was, and a
+                // change tried again lands.
+                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "Before");
+                kRemarkSaved.run(reader);
+                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
                 FileStamp::SetTestLook({});
                 reader.CloseDatabase();
             }
