@@ -292,13 +292,15 @@ void CopyKeepingTimes(const QString& from, const QString& to) {
 // Changes made outside any program of this library that leave the length and the time of the last write as they were:
 // those that change the bytes are refused, those that leave them (the file's mode, a move away and back) let the
 // save go on. So whether the stamps Bob was read with had settled or not, with or without birth times.
+// A change made outside any program of this library to a crew member's file.
+struct Outside {
+    const char* what;
+    bool changesBytes;
+    // May hand the file's new number the old one (`look`).
+    std::function<void(const QString& path, FileStamp::TestLook& look)> run;
+};
+
 TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
-    struct Outside {
-        const char* what;
-        bool changesBytes;
-        // May hand the file's new number the old one (`look`).
-        std::function<void(const QString& path, FileStamp::TestLook& look)> run;
-    };
     const std::vector<Outside> outside{
         {"rewritten in place, its times put back", true,
          [](const QString& path, FileStamp::TestLook&) {
@@ -375,44 +377,41 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
 // folder as the other mount left it, and the view read anew. A change that leaves the bytes (the mode, the times set as
 // they were) lets the save go on.
 TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesDecide) {
-    const std::vector<std::pair<const char*, std::function<void(const QString& path, FileStamp::TestLook& look)>>>
-        changes{
-            {"rewritten in place, its times put back",
-             [](const QString& path, FileStamp::TestLook&) {
-                 struct stat before {};
-                 ::stat(QFile::encodeName(path).constData(), &before);
-                 const QString copy = ChangedCopy(path);
-                 QFile file(path);
-                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                 file.write(kyttest::ReadAll(copy));
-                 file.close();
-                 QFile::remove(copy);
-                 PutTimesBack(path, before);
-             }},
-            {"copied over with its times (cp -p)",
-             [](const QString& path, FileStamp::TestLook&) {
-                 const QString copy = ChangedCopy(path);
-                 CopyKeepingTimes(copy, path);
-                 QFile::remove(copy);
-             }},
-            {"another file renamed over it with its times, numbered as the old one (per path)",
-             [](const QString& path, FileStamp::TestLook& look) {
-                 struct stat old {};
-                 ::stat(QFile::encodeName(path).constData(), &old);
-                 ASSERT_EQ(
-                     ::rename(QFile::encodeName(ChangedCopy(path)).constData(), QFile::encodeName(path).constData()),
-                     0);
-                 struct stat made {};
-                 ::stat(QFile::encodeName(path).constData(), &made);
-                 look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
-                     return inode == made ? old : inode;
-                 };
-             }},
-        };
-    const std::vector<std::pair<const char*, std::function<void(const QString& path)>>> keepingBytes{
-        {"its mode changed", [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0600); }},
-        {"its times set as they were (utimes)",
-         [](const QString& path) {
+    const std::vector<Outside> outside{
+        {"rewritten in place, its times put back", true,
+         [](const QString& path, FileStamp::TestLook&) {
+             struct stat before {};
+             ::stat(QFile::encodeName(path).constData(), &before);
+             const QString copy = ChangedCopy(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(kyttest::ReadAll(copy));
+             file.close();
+             QFile::remove(copy);
+             PutTimesBack(path, before);
+         }},
+        {"copied over with its times (cp -p)", true,
+         [](const QString& path, FileStamp::TestLook&) {
+             const QString copy = ChangedCopy(path);
+             CopyKeepingTimes(copy, path);
+             QFile::remove(copy);
+         }},
+        {"another file renamed over it with its times, numbered as the old one (per path)", true,
+         [](const QString& path, FileStamp::TestLook& look) {
+             struct stat old {};
+             ::stat(QFile::encodeName(path).constData(), &old);
+             ASSERT_EQ(::rename(QFile::encodeName(ChangedCopy(path)).constData(), QFile::encodeName(path).constData()),
+                       0);
+             struct stat made {};
+             ::stat(QFile::encodeName(path).constData(), &made);
+             look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
+                 return inode == made ? old : inode;
+             };
+         }},
+        {"its mode changed", false,
+         [](const QString& path, FileStamp::TestLook&) { ::chmod(QFile::encodeName(path).constData(), 0600); }},
+        {"its times set as they were (utimes)", false,
+         [](const QString& path, FileStamp::TestLook&) {
              struct stat before {};
              ::stat(QFile::encodeName(path).constData(), &before);
              PutTimesBack(path, before);
@@ -422,12 +421,15 @@ TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesD
     const QString mine = mounts.filePath(QStringLiteral("mine"));
     const QString theirs = mounts.filePath(QStringLiteral("theirs"));
     const QString stampsAsSshfs = QStringLiteral("ctime-from-mtime");
-    // Read settled, or just written: every file time a minute before the clock, or as given.
-    for (const int64_t agedNs : {60 * kSecond, int64_t{0}}) {
-        for (const auto& [what, change] : changes) {
-            for (const Road& road :
-                 {kRemarkSaved, kDaySaved, kSettingsSaved, kOpened, kSettingsCopiedTo, kDeleted, kRenamed}) {
-                SCOPED_TRACE(std::string("Bob's remarks ") + what + " through another mount, then " + road.what +
+    for (const Outside& change : outside) {
+        const std::vector<Road> roads = change.changesBytes
+                                            ? std::vector<Road>{kRemarkSaved,      kDaySaved, kSettingsSaved, kOpened,
+                                                                kSettingsCopiedTo, kDeleted,  kRenamed}
+                                            : std::vector<Road>{kRemarkSaved};
+        // Read settled, or just written: every file time a minute before the clock, or as given.
+        for (const int64_t agedNs : {60 * kSecond, int64_t{0}}) {
+            for (const Road& road : roads) {
+                SCOPED_TRACE(std::string("Bob's remarks ") + change.what + " through another mount, then " + road.what +
                              (agedNs != 0 ? ", read settled" : ""));
                 QTemporaryDir each;
                 kyttest::OtherProgram(each.path(), MakeAnnAndBob);
@@ -439,35 +441,20 @@ TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesD
                 FileStamp::SetTestLook(look);
                 KytDatabase reader;
                 reader.OpenDatabase(mine);
-                change(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
+                change.run(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
                 FileStamp::SetTestLook(look);
-                ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
-                // The table read again shows what the other mount left, though every stamp is as it was, and a
-                // change tried again lands.
-                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "Before");
+                if (change.changesBytes) {
+                    ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
+                    // The table read again shows what the other mount left, though every stamp is as it was, and a
+                    // change tried again lands.
+                    EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "Before");
+                }
                 kRemarkSaved.run(reader);
                 EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
                 FileStamp::SetTestLook({});
                 reader.CloseDatabase();
             }
         }
-    }
-    for (const auto& [what, change] : keepingBytes) {
-        SCOPED_TRACE(std::string("Bob's remarks: ") + what + " through another mount");
-        QTemporaryDir each;
-        kyttest::OtherProgram(each.path(), MakeAnnAndBob);
-        const kyttest::FuseMirror mirror(each.path(), mine, false, stampsAsSshfs);
-        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
-        const kyttest::FuseMirror other(each.path(), theirs, false, stampsAsSshfs);
-        ASSERT_EQ(other.Why(), "");
-        FileStamp::SetTestLook({.agedNs = 60 * kSecond});
-        KytDatabase reader;
-        reader.OpenDatabase(mine);
-        change(QDir(theirs).filePath(QStringLiteral("Bob.60R")));
-        kRemarkSaved.run(reader);
-        EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
-        FileStamp::SetTestLook({});
-        reader.CloseDatabase();
     }
 }
 
