@@ -300,8 +300,10 @@ struct Outside {
     std::function<void(const QString& path, FileStamp::TestLook& look)> run;
 };
 
-TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
-    const std::vector<Outside> outside{
+// Changes that leave the length and the time of the last write as they were: those that change the bytes, and those
+// that leave them (the file's mode, a move away and back).
+std::vector<Outside> TimesPutBack() {
+    return {
         {"rewritten in place, its times put back", true,
          [](const QString& path, FileStamp::TestLook&) {
              struct stat before {};
@@ -341,6 +343,10 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
              ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
          }},
     };
+}
+
+TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
+    const std::vector<Outside> outside = TimesPutBack();
     for (const bool noBirth : {false, true}) {
         for (const bool settled : {false, true}) {
             for (const Outside& change : outside) {
@@ -374,28 +380,11 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
 // gives the time of last write as the change time, and sshfs numbers files per path. A change made through another
 // mount of the folder that keeps the length and puts the time of last write back then leaves every part of this
 // mount's stamp as it was, settled or not: the bytes decide, and every road from the stale view is refused with the
-// folder as the other mount left it, and the view read anew. A change that leaves the bytes (the mode, the times set as
-// they were) lets the save go on.
+// folder as the other mount left it, and the view read anew. A change that leaves the bytes (the mode, a move away and
+// back) lets the save go on.
 TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesDecide) {
-    const std::vector<Outside> outside{
-        {"rewritten in place, its times put back", true,
-         [](const QString& path, FileStamp::TestLook&) {
-             struct stat before {};
-             ::stat(QFile::encodeName(path).constData(), &before);
-             const QString copy = ChangedCopy(path);
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             file.write(kyttest::ReadAll(copy));
-             file.close();
-             QFile::remove(copy);
-             PutTimesBack(path, before);
-         }},
-        {"copied over with its times (cp -p)", true,
-         [](const QString& path, FileStamp::TestLook&) {
-             const QString copy = ChangedCopy(path);
-             CopyKeepingTimes(copy, path);
-             QFile::remove(copy);
-         }},
+    std::vector<Outside> outside = TimesPutBack();
+    outside.push_back(
         {"another file renamed over it with its times, numbered as the old one (per path)", true,
          [](const QString& path, FileStamp::TestLook& look) {
              struct stat old {};
@@ -407,16 +396,7 @@ TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesD
              look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
                  return inode == made ? old : inode;
              };
-         }},
-        {"its mode changed", false,
-         [](const QString& path, FileStamp::TestLook&) { ::chmod(QFile::encodeName(path).constData(), 0600); }},
-        {"its times set as they were (utimes)", false,
-         [](const QString& path, FileStamp::TestLook&) {
-             struct stat before {};
-             ::stat(QFile::encodeName(path).constData(), &before);
-             PutTimesBack(path, before);
-         }},
-    };
+         }});
     QTemporaryDir mounts;
     const QString mine = mounts.filePath(QStringLiteral("mine"));
     const QString theirs = mounts.filePath(QStringLiteral("theirs"));
