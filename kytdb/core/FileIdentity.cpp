@@ -1,7 +1,5 @@
 #include "kytdb/core/FileIdentity.h"
 
-#include <sys/vfs.h>
-
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -9,7 +7,7 @@
 
 #include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
-#include "kytdb/core/LockReach.h"
+#include "kytdb/core/FileSystemLooks.h"
 
 namespace kytdb {
 namespace {
@@ -58,8 +56,7 @@ bool SameTime(const QString& noted, int64_t now, bool digested) {
 }  // namespace
 
 bool FileIdentity::NumberedPerMount(const QString& path) {
-    struct statfs info {};
-    return ::statfs(QFile::encodeName(path).constData(), &info) == 0 && LockReach::IsFuse(info.f_type);
+    return FileSystemLooks::IsFuse(path);
 }
 
 // "-:number:birth:length:time[:digest]": the parts where an earlier version kept them, its device left out, so that

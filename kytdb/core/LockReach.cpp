@@ -78,6 +78,24 @@ QString KeptHereIn(QByteArrayView mountInfoLine) {
     return local.isEmpty() ? QString() : QString::fromUtf8(type + ", " + local);
 }
 
+QString KindInWords(const QString& keptHereBy) {
+    const QString type = keptHereBy.section(u',', 0, 0);
+    const QString option = keptHereBy.section(u',', 1).trimmed();
+    if (type == QLatin1String("fuse.sshfs"))
+        return QStringLiteral("a folder of another computer mounted over SSH (sshfs)");
+    if (type == QLatin1String("fuse.gvfsd-fuse"))
+        return QStringLiteral("a share that the file manager mounted (GNOME's gvfs)");
+    if (type == QLatin1String("fuse.rclone")) return QStringLiteral("a network or cloud drive mounted by rclone");
+    if (type.startsWith(QLatin1String("fuse."))) {
+        return QStringLiteral("a folder mounted by the FUSE program '") + type.mid(5) + u'\'';
+    }
+    if (type.startsWith(QLatin1String("nfs")))
+        return QStringLiteral("an NFS share mounted without its lock service (") + option + u')';
+    if (type == QLatin1String("cifs") || type == QLatin1String("smb3"))
+        return QStringLiteral("a Windows (SMB) share mounted with '") + option + u'\'';
+    return QStringLiteral("a folder mounted by a FUSE program (such as bindfs)");
+}
+
 bool IsFuse(int64_t fileSystemType) {
     return static_cast<uint32_t>(fileSystemType) == kFuse;
 }

@@ -21,6 +21,10 @@ QString KeptHereBy(const QString& folder);
 // carries locks.
 QString KeptHereIn(QByteArrayView mountInfoLine);
 
+// What KeptHereBy named, in a crew office's words: "a folder of another computer mounted over SSH (sshfs)", "a
+// Windows (SMB) share mounted with 'nobrl'", "a folder mounted by a FUSE program (such as bindfs)".
+QString KindInWords(const QString& keptHereBy);
+
 // Whether statfs's type number of a file system is FUSE's, over a block device or not.
 bool IsFuse(int64_t fileSystemType);
 

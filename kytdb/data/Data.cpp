@@ -17,6 +17,7 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/ReadOnlyFile.h"
@@ -591,9 +592,20 @@ bool ChangedElsewhereNow(const QString& name) {
     return ChangeElsewhere::UnderWay(GetDataDirectory(), name);
 }
 
+// Whether the data folder's file system cannot show every change in a stamp (FUSE): every file a reading reads is
+// then digested, so that a change, a delete or a rename is checked by the bytes read (CrewFileStamps). Looked at with
+// each listing of the folder and each reading of one crew member alone.
+thread_local bool t_bytesDecide = false;
+
+void LookWhetherBytesDecide() {
+    t_bytesDecide = !FileSystemLooks::ShowEveryChange(GetDataDirectory());
+}
+
 // `digestAll`: every file read is digested (FileDigest), not only those whose stamp could hide a change, so that a
-// reading again can be told to have read what the one before did (CrewViewCheck::KeepReading).
+// reading again can be told to have read what the one before did (CrewViewCheck::KeepReading); so too wherever the
+// bytes decide (t_bytesDecide).
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry, bool digestAll = false) {
+    digestAll = digestAll || t_bytesDecide;
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
     // Under this program's own hold of their lock no other program changes them: one reading is of one moment, and
@@ -722,7 +734,7 @@ void NoteUnlistedBeingChanged() {
 // Whether an entry still stands for its files as read, with the upgrades a load makes in memory run on it (which
 // find nothing left to do unless a rule set was missing); false when it must be read again.
 bool KeepPilotEntry(PilotTableEntry& entry) {
-    if (!entry.Stamps.StillMatch(entry.Name)) return false;
+    if (entry.ReadAgain || !entry.Stamps.StillMatch(entry.Name)) return false;
     // A settings object that no longer stands for the file (a write of it failed) is read again when next asked.
     const auto settings = SetupOptionsCache::Cached(entry.Name);
     const bool settingsStand =
@@ -774,6 +786,7 @@ QStringList ListPilots() {
     const CrewFolderListing listing = CrewFolderListing::Of(GetDataDirectory(), kMaxListedPilots);
     const QStringList names = CrewShownBeforeChange().Listed(listing.Names);
     t_listed = names;
+    LookWhetherBytesDecide();
     t_goneAtReading = false;
     t_changeAtListing = listing.ChangeUnderWay;
     t_changedWhileListed = listing.ChangedWhileListed;
@@ -985,6 +998,7 @@ namespace {
 std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry,
                                                         bool digestAll = false) {
     std::optional<DamagedCrewMember> damaged;
+    LookWhetherBytesDecide();
     ChangeElsewhere::ReadAfter(GetDataDirectory(), name, [&] {
         damaged = ReadSettledPilot(name, entry, digestAll);
         return damaged || !entry.Name.isEmpty();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kytdb/core/FileDigest.h"
+#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
@@ -37,6 +38,13 @@ const std::shared_ptr<FileTypes>& Types() {
     return types;
 }
 
+// Whether a stamp that matches may prove a file of the data folder unchanged, without its bytes: not where its file
+// system cannot show every change in a stamp (FileSystemLooks), where only the bytes can. One look at the file
+// system for each proof asked.
+bool StampsProve() {
+    return FileSystemLooks::ShowEveryChange(Data::GetDataDirectory());
+}
+
 }  // namespace
 
 CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
@@ -62,12 +70,14 @@ bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
 CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {
     CrewFileStamps stamps;
     const auto fileTypes = NewFileTypes();
+    // Where no stamp proves a file, every one is digested: the next check goes by the bytes.
+    const bool digestAll = !StampsProve();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         FileStamp stamp;
         const QString path = PathOf(storedName, fileTypes->Item(i), &stamp);
         std::optional<quint64> digest;
         // The stamp of the open that read the bytes goes with their digest.
-        if (!stamp.IsEmpty() && !stamp.Settled()) digest = FileDigest::OfFile(path, &stamp);
+        if (!stamp.IsEmpty() && (digestAll || !stamp.Settled())) digest = FileDigest::OfFile(path, &stamp);
         stamps.m_stamps.push_back(stamp);
         stamps.m_digests.push_back(digest);
     }
@@ -154,14 +164,14 @@ bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
     return true;
 }
 
-CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, const CrewFileStamps& now,
-                                                 size_t index) const {
+CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, const CrewFileStamps& now, size_t index,
+                                                 bool stampsProve) const {
     const FileStamp& read = m_stamps[index];
     const FileStamp& later = now.m_stamps[index];
     if (read.IsEmpty() || later.IsEmpty()) return read.IsEmpty() == later.IsEmpty() ? Proof::Same : Proof::Differs;
     // Another file (its birth time tells where its number was handed out again), another length or a later write.
     if (!read.SameContents(later)) return Proof::Differs;
-    if (read.Proves(later)) return Proof::Same;
+    if (stampsProve && read.Proves(later)) return Proof::Same;
     const std::optional<quint64> digest = m_digests[index];
     if (!digest) return Proof::Unknown;
     FileStamp opened;
@@ -173,8 +183,9 @@ CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, cons
 CrewFileStamps::Proof CrewFileStamps::Contents(const QString& storedName, const CrewFileStamps& now) const {
     if (m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
     Proof proof = Proof::Same;
+    const bool stampsProve = StampsProve();
     for (size_t i = 0; i < m_stamps.size(); ++i) {
-        const Proof file = ContentsAt(storedName, now, i);
+        const Proof file = ContentsAt(storedName, now, i, stampsProve);
         if (file == Proof::Differs) return file;
         if (file == Proof::Unknown) proof = file;
     }
@@ -185,11 +196,13 @@ CrewFileStamps::Proof CrewFileStamps::ContentsOf(const QString& storedName, cons
                                                  const QString& extension) const {
     const auto index = IndexOf(extension);
     if (!index || m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
-    return ContentsAt(storedName, now, *index);
+    return ContentsAt(storedName, now, *index, StampsProve());
 }
 
 bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
+    // Asked only where a stamp would prove a file.
+    std::optional<bool> stampsProve;
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         const FileStamp& before = m_stamps[i];
         const FileStamp& after = later.m_stamps[i];
@@ -198,7 +211,7 @@ bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
             continue;
         }
         if (!before.SameContents(after)) return false;
-        if (before.Proves(after)) continue;
+        if (before.Proves(after) && (stampsProve ? *stampsProve : *(stampsProve = StampsProve()))) continue;
         if (!m_digests[i] || m_digests[i] != later.m_digests[i]) return false;
     }
     return true;
@@ -209,8 +222,9 @@ bool CrewFileStamps::ContentsAsRead(const QString& storedName, const CrewFileSta
     if (m_stamps.size() != now.m_stamps.size()) return false;
     // Every file's stamp first: a file that differs refuses without a read of another's bytes.
     QVarLengthArray<Proof, 8> proofs;
+    const bool stampsProve = StampsProve();
     for (size_t i = 0; i < m_stamps.size(); ++i) {
-        proofs.push_back(ContentsAt(storedName, now, i));
+        proofs.push_back(ContentsAt(storedName, now, i, stampsProve));
         if (proofs.back() == Proof::Differs) return false;
     }
     for (size_t i = 0; i < m_stamps.size(); ++i) {
@@ -225,7 +239,7 @@ bool CrewFileStamps::SameDayFile(const CrewFileStamps& later) const {
     const QString day = QStringLiteral(".60D");
     const FileStamp read = OfExtension(day);
     const FileStamp now = later.OfExtension(day);
-    return read.SameFile(now) || read.Proves(now);
+    return read.SameFile(now) || (read.Proves(now) && StampsProve());
 }
 
 }  // namespace kytdb

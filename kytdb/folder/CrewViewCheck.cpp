@@ -67,6 +67,8 @@ QString RefusalUnless(PilotTableEntry& entry, bool ofOther) {
         return {};
     }
     if (ofOther && read.SameDayFile(now)) return {};
+    // The reading again after the refusal reads them: their stamps may match where the bytes did not.
+    entry.ReadAgain = true;
     return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
                                                              : ChangedText(entry.Name);
 }

@@ -111,8 +111,9 @@ QString ViewOnlyFolderText(const QString& folder, int failure) {
                    "' is open for viewing only: its file system does not keep the locks that keep two programs from "
                    "writing the same file (") +
                ErrorDescriptions::SystemReason(failure) +
-               QStringLiteral("), so this program changes none of the folder's files. Open it from a disk or a share "
-                              "that keeps locks (see the README)");
+               QStringLiteral(
+                   "), so this program changes none of the folder's files. Open it from a disk or a share "
+                   "that keeps locks (see the README)");
     }
     return u'\'' + QDir::toNativeSeparators(folder) +
            QStringLiteral(
@@ -134,13 +135,25 @@ QString LocalLocksWarning(const QString& folder) {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString fileSystem = LockReach::KeptHereBy(clean);
     if (fileSystem.isEmpty()) return {};
-    return u'\'' + QDir::toNativeSeparators(clean) + QStringLiteral("' is reached through a file system (") +
-           fileSystem +
+    const bool fuse = fileSystem.startsWith(QLatin1String("fuse")) || fileSystem == QLatin1String("FUSE");
+    // Where the system's own client mounted the share without its locks, the road out is the same client with them.
+    const QString remedy =
+        fuse ? QStringLiteral(
+                   "mount the share with the system's own client for it (SMB for a Windows share, or NFS), "
+                   "which carries the locks to the file server")
+             : QStringLiteral("mount the share again with its locks (without '") +
+                   (fileSystem.startsWith(QLatin1String("nfs")) ? QStringLiteral("nolock") : QStringLiteral("nobrl")) +
+                   QStringLiteral("')");
+    return u'\'' + QDir::toNativeSeparators(clean) + QStringLiteral("' is ") + LockReach::KindInWords(fileSystem) +
            QStringLiteral(
-               ") that keeps Kyt's locks on this computer. If Kyt on another computer works in this folder at the "
-               "same time, neither sees the other, and changes saved on one can be lost without a word.\n\n"
-               "Work in it from one computer at a time, or have the system mount the share (its SMB or NFS "
-               "client), which keeps computers apart. On this computer alone, Kyt works as usual.");
+               ". Kyt's locks there stay with this one mount on this computer: Kyt on another computer, or Kyt on "
+               "this computer through another mount of the same folder, does not see them. Kyt compares a crew "
+               "member's files with what it read before it changes them, and refuses a change made from a view "
+               "that another program has changed since; but if two programs change the same crew member at the same "
+               "time, or both keep them open, changes saved in one can be lost without a word.\n\n"
+               "Work in this folder from one computer at a time, through one mount of it. Whoever set up this "
+               "computer can ") +
+           remedy + QStringLiteral(": then Kyt keeps every computer apart.");
 }
 
 QString Refusal(const QString& path) {

@@ -32,9 +32,11 @@ QString ViewOnlyFolderText(const QString& folder, int failure);
 QString ViewOnlyReason(const QString& folder);
 
 // Where the folder's file system keeps the locks on this computer alone (core/LockReach: sshfs, a share that GNOME's
-// file manager mounted, bindfs), the words that tell a user what that means: Kyt on another computer cannot see this
-// program's locks, so saves made on two computers at once may be lost, and the road out (a share that the system
-// mounts). Empty elsewhere. Nothing is refused there: on this computer the locks keep programs apart as ever.
+// file manager mounted, bindfs), the words that tell a user what that means, naming the share's kind
+// (LockReach::KindInWords): Kyt on another computer, or through another mount on this one, cannot see this program's
+// locks, so a change from a stale view is refused by the bytes but saves made through two mounts at once may be lost,
+// and the road out (a share that the system's own client mounts, which whoever set up the computer can do). Empty
+// elsewhere. Nothing is refused there: through this one mount the locks keep programs apart as ever.
 QString LocalLocksWarning(const QString& folder);
 
 }  // namespace kytdb::LockedWrites

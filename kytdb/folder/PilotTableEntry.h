@@ -30,6 +30,9 @@ struct PilotTableEntry {
     // The sets and settings hold upgrades of older files that only memory holds: a load writes nothing, and the
     // first save under the crew member's lock writes them (Data::HoldPilotForSave).
     bool UpgradesInMemory = false;
+    // A check refused a change from this entry (CrewViewCheck): the next reading of the table reads it anew, even
+    // where every stamp of its files still matches, as it may where a file system cannot show every change in them.
+    bool ReadAgain = false;
 };
 
 }  // namespace kytdb

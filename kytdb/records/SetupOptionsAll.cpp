@@ -14,6 +14,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/OneBased.h"
@@ -578,8 +579,9 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     }
     QByteArray bytes;
     if (!file.ReadAll(bytes)) RaiseUnreadable(path);
-    // Its stamp could hide a change made within the same tick of the clock: the bytes read will tell.
-    if (!m_readStamp.Settled()) m_readDigest = FileDigest::Of(bytes);
+    // Its stamp could hide a change made within the same tick of the clock, or any change where the file system
+    // cannot show every change in a stamp (FUSE): the bytes read will tell.
+    if (!m_readStamp.Settled() || !FileSystemLooks::ShowEveryChange(m_folder)) m_readDigest = FileDigest::Of(bytes);
     // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
     if (bytes.size() < SetupOptionsRecord::kFileLength) {
         bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
@@ -777,7 +779,8 @@ std::optional<QByteArray> SetupOptionsAll::BytesAsStoodFor() const {
 bool SetupOptionsAll::HoldsWhatStoodFor(const FileStamp& now) const {
     const FileStamp stood = StoodFor();
     if (stood.IsEmpty() || !stood.SameContents(now)) return false;
-    if (stood.Proves(now)) return true;
+    // Where the file system cannot show every change in a stamp (FUSE), the bytes alone.
+    if (stood.Proves(now) && FileSystemLooks::ShowEveryChange(m_folder)) return true;
     const std::optional<quint64> digest = StoodForDigest();
     if (!digest) return false;
     FileStamp opened;

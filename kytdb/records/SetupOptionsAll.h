@@ -225,13 +225,13 @@ public:
     // stand for no file.
     bool StandsFor(const FileStamp& stamp) const { return !m_writeFailed && m_readStamp.Matches(stamp); }
     // The stamp of the file this object read or last wrote, empty where it stands for none (defaults, a write that
-    // failed), and, where that stamp was not settled, the digest of the bytes read or written (FileDigest): what
-    // proves the file still holds them.
+    // failed), and, where that stamp was not settled or its file system cannot show every change in one (FUSE), the
+    // digest of the bytes read or written (FileDigest): what proves the file still holds them.
     FileStamp StoodFor() const { return m_writeFailed ? FileStamp() : m_readStamp; }
     std::optional<quint64> StoodForDigest() const { return m_writeFailed ? std::nullopt : m_readDigest; }
     // Whether the file at the name, stamped `now`, holds what this object read or last wrote: a settled stamp that
-    // still matches proves it, else the digest of its bytes now (a read). A file never read or written stands for
-    // nothing.
+    // still matches proves it (not on FUSE), else the digest of its bytes now (a read). A file never read or written
+    // stands for nothing.
     bool HoldsWhatStoodFor(const FileStamp& now) const;
     // The number of the preload that read this object (SetupOptionsCache::Preload), 0 for one read otherwise.
     quint64 PreloadNumber() const { return m_preload; }

@@ -249,7 +249,8 @@ TEST_F(PackageImportTest, TheQuestionTellsOfAFolderWhoseLocksStayOnThisComputer)
     EXPECT_EQ(prompts.asked[0], QStringLiteral("Are you sure you want to import the KYT package for 'Cat' into '") +
                                     mirrored + QStringLiteral("'?\n\n") +
                                     kytdb::LockedWrites::LocalLocksWarning(mirrored));
-    EXPECT_THAT(prompts.asked[0].toStdString(), ::testing::HasSubstr("changes saved on one can be lost"));
+    EXPECT_THAT(prompts.asked[0].toStdString(),
+                ::testing::HasSubstr("through another mount of the same folder, does not see them"));
     EXPECT_TRUE(QFileInfo::exists(QDir(receiver.path()).filePath(QStringLiteral("Cat.60D"))));
 }
 

@@ -300,11 +300,13 @@ TEST_F(StartupTest, AFolderWhoseLocksStayOnThisComputerIsToldOnceAtTheStart) {
         if (!c.told) continue;
         const PromptRequest& message = prompts->Records().back();
         EXPECT_EQ(message.icon, kytExclamation);
-        EXPECT_TRUE(message.text.startsWith(u'\'' + mirrored + QStringLiteral("' is reached through a file system (")))
+        EXPECT_TRUE(
+            message.text.startsWith(u'\'' + mirrored + QStringLiteral("' is a folder mounted by a FUSE program")))
             << message.text.toStdString();
-        for (const char* words : {"If Kyt on another computer works in this folder at the same time",
-                                  "changes saved on one can be lost without a word", "have the system mount the share",
-                                  "On this computer alone, Kyt works as usual"})
+        for (const char* words : {"Kyt on this computer through another mount of the same folder, does not see them",
+                                  "changes saved in one can be lost without a word",
+                                  "Work in this folder from one computer at a time, through one mount of it",
+                                  "Whoever set up this computer can mount the share"})
             EXPECT_TRUE(message.text.contains(QLatin1String(words))) << message.text.toStdString();
     }
 }

@@ -308,11 +308,15 @@ TEST_F(SharedDataFolderTest, AFolderWhoseLocksStayOnThisComputerIsToldWhenItIsOp
         kyt.OpenDatabase(mirrored);
         const QString told = kyt.LocalLocksWarning();
         EXPECT_TRUE(told.startsWith(u'\'' + mirrored +
-                                    QStringLiteral("' is reached through a file system (fuse) that keeps Kyt's locks "
-                                                   "on this computer. If Kyt on another computer works in this folder "
-                                                   "at the same time")))
+                                    QStringLiteral("' is a folder mounted by a FUSE program (such as bindfs). Kyt's "
+                                                   "locks there stay with this one mount on this computer: Kyt on "
+                                                   "another computer, or Kyt on this computer through another mount "
+                                                   "of the same folder, does not see them.")))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("have the system mount the share"))) << told.toStdString();
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("Whoever set up this computer can mount the share with the system's "
+                                         "own client for it (SMB for a Windows share, or NFS)")))
+            << told.toStdString();
         EXPECT_EQ(kyt.ViewOnlyReason(), "");
         kyt.Pilots()->Add(QStringLiteral("Bob"))->Save();
         CrewMemberLock held(mirrored, QStringLiteral("Ann"));

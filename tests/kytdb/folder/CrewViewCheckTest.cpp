@@ -28,6 +28,7 @@
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
 #include "platform/credentials/InMemoryCredentialStore.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +96,12 @@ const Road kSettingsCopiedTo{"settings copied to", [](KytDatabase& db) {
                                  ASSERT_EQ(skipped.size(), 1);
                                  throw KytError(1, skipped[0]);
                              }};
+
+const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
+const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
+const Road kRenamed{"renamed",
+                    [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
+const Road kSavedAs{"saved as", [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
 
 // Runs the road of a program whose view of Bob another program changed since: refused with the cause, and no file
 // of the folder changed.
@@ -175,12 +182,6 @@ void MakeAnnAndNewBob(KytDatabase& other) {
 // the copy of settings onto him too. Where the file system gives no birth time, all his files tell the new Bob from
 // the old, even where his day file holds the same bytes as the old one's (a Bob made by New alone).
 TEST_F(CrewViewCheckTest, ANewCrewMemberWhoseFilesGetTheOldNumbersIsNotTheOneRead) {
-    const Road kSettingsSaved{"settings saved", [](KytDatabase& db) { Bob(db)->Settings()->Save(); }};
-    const Road kDeleted{"deleted", [](KytDatabase& db) { db.Pilots()->Delete(Bob(db)); }};
-    const Road kRenamed{"renamed",
-                        [](KytDatabase& db) { db.Pilots()->Rename(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
-    const Road kSavedAs{"saved as",
-                        [](KytDatabase&) { Data::CopyPilot(QStringLiteral("Bob"), QStringLiteral("Zed")); }};
     const std::vector<std::pair<const char*, void (*)(KytDatabase&)>> bobs{{"Bob with days", MakeAnnAndBob},
                                                                            {"Bob made by New", MakeAnnAndNewBob}};
     for (const auto& [which, make] : bobs) {
@@ -291,14 +292,18 @@ void CopyKeepingTimes(const QString& from, const QString& to) {
 // Changes made outside any program of this library that leave the length and the time of the last write as they were:
 // those that change the bytes are refused, those that leave them (the file's mode, a move away and back) let the
 // save go on. So whether the stamps Bob was read with had settled or not, with or without birth times.
-TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
-    struct Outside {
-        const char* what;
-        bool changesBytes;
-        // May hand the file's new number the old one (`look`).
-        std::function<void(const QString& path, FileStamp::TestLook& look)> run;
-    };
-    const std::vector<Outside> outside{
+// A change made outside any program of this library to a crew member's file.
+struct Outside {
+    const char* what;
+    bool changesBytes;
+    // May hand the file's new number the old one (`look`).
+    std::function<void(const QString& path, FileStamp::TestLook& look)> run;
+};
+
+// Changes that leave the length and the time of the last write as they were: those that change the bytes, and those
+// that leave them (the file's mode, a move away and back).
+std::vector<Outside> TimesPutBack() {
+    return {
         {"rewritten in place, its times put back", true,
          [](const QString& path, FileStamp::TestLook&) {
              struct stat before {};
@@ -338,6 +343,10 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
              ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
          }},
     };
+}
+
+TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
+    const std::vector<Outside> outside = TimesPutBack();
     for (const bool noBirth : {false, true}) {
         for (const bool settled : {false, true}) {
             for (const Outside& change : outside) {
@@ -360,6 +369,68 @@ TEST_F(CrewViewCheckTest, AnOutsideChangeThatPutsTheTimesBackIsToldByTheBytes) {
                     kRemarkSaved.run(reader);
                     EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
                 }
+                FileStamp::SetTestLook({});
+                reader.CloseDatabase();
+            }
+        }
+    }
+}
+
+// Through a FUSE mount a file's stamp cannot show every change: sshfs (and bindfs with its ctime-from-mtime option)
+// gives the time of last write as the change time, and sshfs numbers files per path. A change made through another
+// mount of the folder that keeps the length and puts the time of last write back then leaves every part of this
+// mount's stamp as it was, settled or not: the bytes decide, and every road from the stale view is refused with the
+// folder as the other mount left it, and the view read anew. A change that leaves the bytes (the mode, a move away and
+// back) lets the save go on.
+TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesDecide) {
+    std::vector<Outside> outside = TimesPutBack();
+    outside.push_back(
+        {"another file renamed over it with its times, numbered as the old one (per path)", true,
+         [](const QString& path, FileStamp::TestLook& look) {
+             struct stat old {};
+             ::stat(QFile::encodeName(path).constData(), &old);
+             ASSERT_EQ(::rename(QFile::encodeName(ChangedCopy(path)).constData(), QFile::encodeName(path).constData()),
+                       0);
+             struct stat made {};
+             ::stat(QFile::encodeName(path).constData(), &made);
+             look.inode = [made = made.st_ino, old = old.st_ino](uint64_t inode) {
+                 return inode == made ? old : inode;
+             };
+         }});
+    QTemporaryDir mounts;
+    const QString mine = mounts.filePath(QStringLiteral("mine"));
+    const QString theirs = mounts.filePath(QStringLiteral("theirs"));
+    const QString stampsAsSshfs = QStringLiteral("ctime-from-mtime");
+    for (const Outside& change : outside) {
+        const std::vector<Road> roads = change.changesBytes
+                                            ? std::vector<Road>{kRemarkSaved,      kDaySaved, kSettingsSaved, kOpened,
+                                                                kSettingsCopiedTo, kDeleted,  kRenamed}
+                                            : std::vector<Road>{kRemarkSaved};
+        // Read settled, or just written: every file time a minute before the clock, or as given.
+        for (const int64_t agedNs : {60 * kSecond, int64_t{0}}) {
+            for (const Road& road : roads) {
+                SCOPED_TRACE(std::string("Bob's remarks ") + change.what + " through another mount, then " + road.what +
+                             (agedNs != 0 ? ", read settled" : ""));
+                QTemporaryDir each;
+                kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+                const kyttest::FuseMirror mirror(each.path(), mine, false, stampsAsSshfs);
+                if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+                const kyttest::FuseMirror other(each.path(), theirs, false, stampsAsSshfs);
+                ASSERT_EQ(other.Why(), "");
+                FileStamp::TestLook look{.agedNs = agedNs};
+                FileStamp::SetTestLook(look);
+                KytDatabase reader;
+                reader.OpenDatabase(mine);
+                change.run(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
+                FileStamp::SetTestLook(look);
+                if (change.changesBytes) {
+                    ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
+                    // The table read again shows what the other mount left, though every stamp is as it was, and a
+                    // change tried again lands.
+                    EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "Before");
+                }
+                kRemarkSaved.run(reader);
+                EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "mine");
                 FileStamp::SetTestLook({});
                 reader.CloseDatabase();
             }
