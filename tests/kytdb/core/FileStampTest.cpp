@@ -37,25 +37,31 @@ protected:
 };
 
 // A file rewritten in place, the same length, within the tick of its last change leaves every part of a stamp of
-// coarse times as it was: no stamp taken within that tick proves the file, whatever this computer's clock says,
-// once a file written there has told the file system's own (a save's lock file always has, before its check).
+// coarse times as it was: no stamp taken within that tick proves the file, whatever this computer's clocks say,
+// whether this program has written a file there (a save's lock file, before its check) or only views.
 TEST_F(FileStampTest, AChangeWithinOneTickOfTheLastIsNeverProved) {
     struct Case {
         const char* what;
         FileStamp::TestLook look;
+        bool written;
     };
+    constexpr int64_t kHour = 3600 * kSecond;
     const std::vector<Case> cases{
-        {"whole seconds", {.tickNs = kSecond}},
-        {"whole seconds, no birth time", {.tickNs = kSecond, .noBirth = true}},
-        {"this computer's clock 10 s ahead", {.tickNs = kSecond, .clockAheadNs = 10 * kSecond}},
-        {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}},
-        {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}},
+        {"whole seconds", {.tickNs = kSecond}, true},
+        {"whole seconds, no birth time", {.tickNs = kSecond, .noBirth = true}, true},
+        {"this computer's clock 10 s ahead", {.tickNs = kSecond, .clockAheadNs = 10 * kSecond}, true},
+        {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}, true},
+        {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}, true},
+        {"a viewer", {.tickNs = kSecond}, false},
+        {"a viewer whose clock is an hour ahead", {.tickNs = kSecond, .clockAheadNs = kHour}, false},
+        {"a viewer an hour ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = kHour}, false},
+        {"a viewer whose clock is an hour behind", {.tickNs = kSecond, .clockAheadNs = -kHour}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FileStamp::SetTestLook(c.look);
         kyttest::WriteAll(Path(), "before");
-        WriteProbe();
+        if (c.written) WriteProbe();
         const FileStamp read = FileStamp::Of(Path());
         kyttest::WriteAll(Path(), "theirs");
         EXPECT_FALSE(read.Settled());
