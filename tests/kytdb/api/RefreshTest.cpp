@@ -105,8 +105,10 @@ protected:
     }
 
     // Until the files are old enough that a later change must show in their stamps, a refresh reads them again
-    // whatever their stamps say.
+    // whatever their stamps say: old enough by the file system's clock, as a look at them showed it a whole tick
+    // before the reading.
     void LetFilesSettle() {
+        kyt.OpenDatabase(dir.path());
         std::this_thread::sleep_for(std::chrono::milliseconds(3100));
         kyt.OpenDatabase(dir.path());
     }

@@ -1,7 +1,10 @@
 #include "kytdb/core/FileStamp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <time.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,12 @@ protected:
     }
 
     QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }
+
+    static dev_t DeviceOf(const QString& path) {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_dev;
+    }
 
     QTemporaryDir dir;
 };
@@ -93,6 +102,42 @@ TEST_F(FileStampTest, ASettledStampProvesTheFileWithOrWithoutABirthTime) {
         FileStamp::SetTestLook(look);
         EXPECT_FALSE(read.Proves(FileStamp::Of(made)));
         QFile::remove(made);
+    }
+}
+
+// Where the file system keeps a clock of its own, a program that has written nothing there knows it by the change
+// times its looks saw, carried forward by its boot clock: a stamp taken a whole tick after a look showed the file's
+// change settles, whatever this computer's clocks say against that one; a file whose time of last write was set
+// ahead by hand (which leaves its change time the kernel's) settles nothing else; and after the file system's
+// clock stepped back, this program's next write tells it again.
+TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShowed) {
+    constexpr int64_t kHour = 3600 * kSecond;
+    for (const int64_t aheadNs : {int64_t{0}, kHour, -kHour}) {
+        SCOPED_TRACE("this computer's clock ahead by " + std::to_string(aheadNs / kHour) + " h");
+        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = aheadNs});
+        kyttest::WriteAll(Path(), "before");
+        if (major(DeviceOf(Path())) != 0) GTEST_SKIP() << "a file system of this kernel's clock";
+        EXPECT_FALSE(FileStamp::Of(Path()).Settled());
+        // Another file's time of last write set a day ahead: its change time is now, and nothing settles by it.
+        const QString ahead = dir.filePath(QStringLiteral("Bob.60R"));
+        kyttest::WriteAll(ahead, "set ahead");
+        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                          {.tv_sec = ::time(nullptr) + 86400, .tv_nsec = 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ahead).constData(), times, 0), 0);
+        EXPECT_FALSE(FileStamp::Of(ahead).Settled());
+        EXPECT_FALSE(FileStamp::Of(Path()).Settled());
+        // Four seconds on, nothing else shown of that clock.
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_TRUE(FileStamp::Of(Path()).Settled());
+
+        // The file system's clock steps back an hour: what looks showed runs ahead of it, until this program's
+        // write there (a save's lock file, before its check) shows it.
+        FileStamp::StepTestClock(kHour);
+        kyttest::WriteAll(Path(), "before");
+        const FileStamp read = FileStamp::Of(Path());
+        WriteProbe();
+        kyttest::WriteAll(Path(), "theirs");
+        EXPECT_FALSE(read.Proves(FileStamp::Of(Path())));
     }
 }
 
