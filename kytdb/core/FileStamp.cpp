@@ -48,13 +48,48 @@ bool g_testLook = false;
 // What a test look puts this computer's boot clock ahead of the file system's clock by.
 int64_t g_clockAheadNs = 0;
 
-// A clock asked of the kernel itself, by the system call: no library preloaded into the program (one that fakes the
-// time for a test) moves what the kernel keeps, by which it gives the files of its own file systems their times.
-int64_t KernelClock(clockid_t clock) {
+// The kernel's wall clock, asked by the system call: no library preloaded into the program (one that fakes the time
+// for a test) moves what the kernel keeps, by which it gives the files of its own file systems their times.
+int64_t KernelWallClock() {
     struct timespec now {};
-    ::syscall(SYS_clock_gettime, clock, &now);
+    ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
     return Nanoseconds(now);
 }
+
+// The boot clock, which no step of the wall clock moves.
+int64_t BootClock() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return Nanoseconds(now);
+}
+
+// The kernel's wall clock ahead of the boot clock, read by a system call at most once in this long and carried by the
+// boot clock between: a system call costs several times a look in a virtual machine, and a load takes a stamp of
+// every file. Only a step of the wall clock moves the difference.
+constexpr int64_t kWallRereadNs = int64_t{10} * 1000000;
+
+class KernelWallOffset {
+public:
+    // The kernel's wall clock when the boot clock read `bootNs` just now, at most what it was then.
+    int64_t WallAt(int64_t bootNs) {
+        const int64_t readAt = m_readAtBootNs.load(std::memory_order_acquire);
+        if (bootNs - readAt > kWallRereadNs || bootNs < readAt - kWallRereadNs) {
+            const int64_t wallNs = KernelWallClock();
+            // The boot clock read after the wall clock: the difference is at most what it is, so a moment carried
+            // forward by it never lies ahead of the kernel's clock.
+            const int64_t afterNs = BootClock();
+            m_offsetNs.store(wallNs - afterNs, std::memory_order_relaxed);
+            m_readAtBootNs.store(afterNs, std::memory_order_release);
+        }
+        return bootNs + m_offsetNs.load(std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<int64_t> m_offsetNs{0};
+    std::atomic<int64_t> m_readAtBootNs{INT64_MIN / 2};
+};
+
+constinit KernelWallOffset g_wallOffset;
 
 // The boot clock slowed by one part in 2048: carried over hours, it stays behind a file server's clock that runs
 // slower than this computer's by less than that (more than any clock kept by NTP drifts).
@@ -221,7 +256,8 @@ FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment t
 FileStamp::Moment FileStamp::Now() {
     // The wall clock first: a stamp's file system is judged by it only where that clock gives the file times, and
     // the moment must lie before the look.
-    return {KernelClock(CLOCK_REALTIME), KernelClock(CLOCK_BOOTTIME) + g_clockAheadNs};
+    const int64_t bootNs = BootClock();
+    return {g_wallOffset.WallAt(bootNs), bootNs + g_clockAheadNs};
 }
 
 void FileStamp::NoteWritten(int fd) {
