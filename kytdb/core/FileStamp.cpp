@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <time.h>
@@ -97,11 +98,79 @@ int64_t Slowed(int64_t bootNs) {
     return bootNs - (bootNs >> 11);
 }
 
+// The file systems of this kernel that have no block device of their own (their devices' major number is 0, as a
+// file server's is): in memory, btrfs, overlays, ZFS. Their files' times are this kernel's wall clock.
+bool IsLocalWithoutBlockDevice(int64_t type) {
+    switch (type) {
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0x9123683E:  // btrfs
+        case 0x794C7630:  // overlay
+        case 0x2FC12FC1:  // zfs
+        case 0xCA451A4E:  // bcachefs
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Which devices without a block device are file systems of this kernel's, by their minor number, as statfs told
+// once for each: read without a lock at every stamp, a device added under one.
+class LocalFileSystems {
+public:
+    // Asks the file system at `path` (or of `fd`) once per device.
+    void Learn(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
+        if (deviceMajor != 0 || Find(deviceMinor) >= 0) return;
+        struct statfs info {};
+        const bool asked = path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0;
+        if (!asked) return;
+        const std::lock_guard<std::mutex> lock(m_adding);
+        const int count = m_count.load(std::memory_order_relaxed);
+        // Full: the rest are judged by what they show of their clocks, as a file server's are.
+        if (count == kSlots || Find(deviceMinor) >= 0) return;
+        m_entries[count].store(Entry(deviceMinor, IsLocalWithoutBlockDevice(info.f_type)), std::memory_order_relaxed);
+        m_count.store(count + 1, std::memory_order_release);
+    }
+
+    bool IsLocal(unsigned deviceMinor) const {
+        const int slot = Find(deviceMinor);
+        return slot >= 0 && (m_entries[slot].load(std::memory_order_relaxed) & 1) != 0;
+    }
+
+    void Forget() {
+        const std::lock_guard<std::mutex> lock(m_adding);
+        m_count.store(0, std::memory_order_release);
+    }
+
+private:
+    static constexpr int kSlots = 16;
+    static uint64_t Entry(unsigned deviceMinor, bool local) { return (uint64_t{deviceMinor} << 1) | (local ? 1 : 0); }
+
+    int Find(unsigned deviceMinor) const {
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            if ((m_entries[slot].load(std::memory_order_relaxed) >> 1) == deviceMinor) return slot;
+        }
+        return -1;
+    }
+
+    std::mutex m_adding;
+    std::atomic<int> m_count{0};
+    std::array<std::atomic<uint64_t>, kSlots> m_entries{};
+};
+
+constinit LocalFileSystems g_localFileSystems;
+
+// Whether a test treats every file system as one with a clock of its own, as a file server's.
+bool g_testOwnClock = false;
+
 // Whether the file system of that device keeps this kernel's clock: one on a block device (ext4, XFS, FAT, and
-// FUSE's on a block device, whose program runs here) gives a file the time of the kernel's wall clock at its change.
-// A file server's (NFS, SMB, sshfs) and every other without one gives times by a clock of its own.
-bool KeepsThisKernelsClock(unsigned deviceMajor) {
-    return deviceMajor != 0;
+// FUSE's on a block device, whose program runs here), or one of this kernel's without one, gives a file the time of
+// the kernel's wall clock at its change. A file server's (NFS, SMB, sshfs) and every other FUSE file system gives
+// times by a clock of its own.
+bool KeepsThisKernelsClock(unsigned deviceMajor, unsigned deviceMinor) {
+    if (g_testOwnClock) return false;
+    return deviceMajor != 0 || g_localFileSystems.IsLocal(deviceMinor);
 }
 
 // What each file system without this kernel's clock has shown of its own, by device: the least its clock can be
@@ -232,8 +301,9 @@ bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat&
 FileStamp FileStamp::Of(const QString& path) {
     const Moment taken = Now();
     struct statx info;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-        return FileStamp();
+    const QByteArray name = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return FileStamp();
+    g_localFileSystems.Learn(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor);
     return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), taken);
 }
 
@@ -241,7 +311,7 @@ FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment t
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = KeepsThisKernelsClock(info.stx_dev_major);
+    stamp.m_kernelClock = KeepsThisKernelsClock(info.stx_dev_major, info.stx_dev_minor);
     stamp.m_device = device;
     stamp.m_inode = info.stx_ino;
     stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
@@ -265,9 +335,10 @@ void FileStamp::NoteWritten(int fd) {
     // its own clock gave a write it has not yet sent on.
     struct statx info {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
-        (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME) ||
-        KeepsThisKernelsClock(info.stx_dev_major))
+        (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
         return;
+    g_localFileSystems.Learn(nullptr, fd, info.stx_dev_major, info.stx_dev_minor);
+    if (KeepsThisKernelsClock(info.stx_dev_major, info.stx_dev_minor)) return;
     // Read after the look: the write's time lay before it by the file system's clock. Kept as given, whatever a
     // test look does to the stamps' times.
     const int64_t afterNs = Now().bootNs;
@@ -284,7 +355,7 @@ FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bor
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = KeepsThisKernelsClock(major(info.st_dev));
+    stamp.m_kernelClock = KeepsThisKernelsClock(major(info.st_dev), minor(info.st_dev));
     stamp.m_device = static_cast<uint64_t>(info.st_dev);
     stamp.m_inode = static_cast<uint64_t>(info.st_ino);
     stamp.m_bornNs = bornNs;
@@ -300,10 +371,11 @@ FileStamp FileStamp::OfFresh(const QString& path) {
     const Moment taken = Now();
     struct statx info {};
     constexpr unsigned kNeeded = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_FORCE_SYNC, kNeeded | STATX_BTIME, &info) !=
-            0 ||
+    const QByteArray name = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, name.constData(), AT_STATX_FORCE_SYNC, kNeeded | STATX_BTIME, &info) != 0 ||
         (info.stx_mask & kNeeded) != kNeeded)
         return FileStamp();
+    g_localFileSystems.Learn(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor);
     return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, taken);
 }
 
@@ -318,6 +390,7 @@ void FileStamp::ShowsTheClock() const {
 void FileStamp::SetTestLook(TestLook look) {
     g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode || look.clockAheadNs != 0;
     g_clockAheadNs = look.clockAheadNs;
+    g_testOwnClock = look.ownClock;
     TestLooks() = std::move(look);
     Clocks().Forget();
 }

@@ -66,7 +66,8 @@ public:
     // a change made just after the stamp, within the tick of the change before it, could leave every part of
     // the stamp as it was: only a settled stamp that still matches proves the file unchanged. The moment the stamp
     // was taken is told by the file system's own clock, never this computer's wall clock where the two differ: on
-    // a file system that keeps this kernel's clock (one on a block device) that clock read before the look; on any
+    // a file system that keeps this kernel's clock (one on a block device, in memory, btrfs) that clock read
+    // before the look; on any
     // other (a file server's, FUSE's, one in memory) the least its clock can have shown then, as what it has shown
     // of it (the time it gave this program's last write there, else the latest change time seen at a look, which
     // nobody sets) carried forward by the boot clock. The change must lie more than the coarsest tick (two seconds
@@ -94,6 +95,9 @@ public:
         // This computer's boot clock this much ahead of the file system's clock (behind where negative), as the
         // clock of a computer beside a file server may be: Now reads it so.
         int64_t clockAheadNs = 0;
+        // Every file system taken for one with a clock of its own, as a file server's, whose clock a program knows
+        // only by what it has shown: no file's time is then judged by this kernel's wall clock.
+        bool ownClock = false;
     };
     // What NoteWritten noted and looks showed is forgotten with the look in force.
     static void SetTestLook(TestLook look);

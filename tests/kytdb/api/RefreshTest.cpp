@@ -256,13 +256,13 @@ TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
 
 // Another program saves a day twice within one second, in place and the same length, on a file system that keeps
 // whole seconds: a program that only views shows the second save after a refresh or two, whatever its clock says
-// against the file system's.
+// against the file system's (a file server's, whose clock it knows only by what the server has shown).
 TEST_F(RefreshTest, AViewerShowsTheLastOfTwoSavesWithinOneSecondWhateverItsClock) {
     AddCrew({"Ann"});
     constexpr int64_t kHour = int64_t{3600} * 1000000000;
     for (const int64_t aheadNs : {int64_t{0}, kHour, -kHour}) {
         SCOPED_TRACE("this computer's clock ahead by " + std::to_string(aheadNs / kHour) + " h");
-        const FileStamp::TestLook look{.tickNs = 1000000000, .clockAheadNs = aheadNs};
+        const FileStamp::TestLook look{.tickNs = 1000000000, .clockAheadNs = aheadNs, .ownClock = true};
         FileStamp::SetTestLook(look);
         kyt.OpenDatabase(dir.path());
         // Both saves and the refresh between them within one second of the file system's clock.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <time.h>
 
 #include <QDir>
@@ -36,12 +35,6 @@ protected:
 
     QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }
 
-    static dev_t DeviceOf(const QString& path) {
-        struct stat info {};
-        ::stat(QFile::encodeName(path).constData(), &info);
-        return info.st_dev;
-    }
-
     QTemporaryDir dir;
 };
 
@@ -62,9 +55,16 @@ TEST_F(FileStampTest, AChangeWithinOneTickOfTheLastIsNeverProved) {
         {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}, true},
         {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}, true},
         {"a viewer", {.tickNs = kSecond}, false},
-        {"a viewer whose clock is an hour ahead", {.tickNs = kSecond, .clockAheadNs = kHour}, false},
-        {"a viewer an hour ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = kHour}, false},
-        {"a viewer whose clock is an hour behind", {.tickNs = kSecond, .clockAheadNs = -kHour}, false},
+        {"a viewer of a file server's folder", {.tickNs = kSecond, .ownClock = true}, false},
+        {"a viewer whose clock is an hour ahead of the server's",
+         {.tickNs = kSecond, .clockAheadNs = kHour, .ownClock = true},
+         false},
+        {"a viewer an hour ahead, no birth time",
+         {.tickNs = kSecond, .noBirth = true, .clockAheadNs = kHour, .ownClock = true},
+         false},
+        {"a viewer whose clock is an hour behind the server's",
+         {.tickNs = kSecond, .clockAheadNs = -kHour, .ownClock = true},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,9 +114,8 @@ TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShow
     constexpr int64_t kHour = 3600 * kSecond;
     for (const int64_t aheadNs : {int64_t{0}, kHour, -kHour}) {
         SCOPED_TRACE("this computer's clock ahead by " + std::to_string(aheadNs / kHour) + " h");
-        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = aheadNs});
+        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = aheadNs, .ownClock = true});
         kyttest::WriteAll(Path(), "before");
-        if (major(DeviceOf(Path())) != 0) GTEST_SKIP() << "a file system of this kernel's clock";
         EXPECT_FALSE(FileStamp::Of(Path()).Settled());
         // Another file's time of last write set a day ahead: its change time is now, and nothing settles by it.
         const QString ahead = dir.filePath(QStringLiteral("Bob.60R"));
