@@ -118,23 +118,23 @@ bool IsLocalWithoutBlockDevice(int64_t type) {
 // once for each: read without a lock at every stamp, a device added under one.
 class LocalFileSystems {
 public:
-    // Asks the file system at `path` (or of `fd`) once per device.
-    void Learn(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
-        if (deviceMajor != 0 || Find(deviceMinor) >= 0) return;
+    // Whether the device is one of this kernel's file systems, the file system at `path` (or of `fd`, where either
+    // is given) asked once per device.
+    bool IsLocal(const char* path, int fd, unsigned deviceMinor) {
+        if (const int slot = Find(deviceMinor); slot >= 0)
+            return (m_entries[slot].load(std::memory_order_relaxed) & 1) != 0;
         struct statfs info {};
-        const bool asked = path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0;
-        if (!asked) return;
+        if (!path && fd < 0) return false;
+        if (!(path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0)) return false;
+        const bool local = IsLocalWithoutBlockDevice(info.f_type);
         const std::lock_guard<std::mutex> lock(m_adding);
         const int count = m_count.load(std::memory_order_relaxed);
         // Full: the rest are judged by what they show of their clocks, as a file server's are.
-        if (count == kSlots || Find(deviceMinor) >= 0) return;
-        m_entries[count].store(Entry(deviceMinor, IsLocalWithoutBlockDevice(info.f_type)), std::memory_order_relaxed);
-        m_count.store(count + 1, std::memory_order_release);
-    }
-
-    bool IsLocal(unsigned deviceMinor) const {
-        const int slot = Find(deviceMinor);
-        return slot >= 0 && (m_entries[slot].load(std::memory_order_relaxed) & 1) != 0;
+        if (count < kSlots && Find(deviceMinor) < 0) {
+            m_entries[count].store(Entry(deviceMinor, local), std::memory_order_relaxed);
+            m_count.store(count + 1, std::memory_order_release);
+        }
+        return local;
     }
 
     void Forget() {
@@ -168,9 +168,10 @@ bool g_testOwnClock = false;
 // FUSE's on a block device, whose program runs here), or one of this kernel's without one, gives a file the time of
 // the kernel's wall clock at its change. A file server's (NFS, SMB, sshfs) and every other FUSE file system gives
 // times by a clock of its own.
-bool KeepsThisKernelsClock(unsigned deviceMajor, unsigned deviceMinor) {
+// The file system is asked at `path` or `fd` where given, the first time its device is met.
+bool KeepsThisKernelsClock(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
     if (g_testOwnClock) return false;
-    return deviceMajor != 0 || g_localFileSystems.IsLocal(deviceMinor);
+    return deviceMajor != 0 || g_localFileSystems.IsLocal(path, fd, deviceMinor);
 }
 
 // What each file system without this kernel's clock has shown of its own, by device: the least its clock can be
@@ -303,15 +304,15 @@ FileStamp FileStamp::Of(const QString& path) {
     struct statx info;
     const QByteArray name = QFile::encodeName(path);
     if (::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return FileStamp();
-    g_localFileSystems.Learn(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor);
-    return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), taken);
+    return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), taken,
+                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
-FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment taken) {
+FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock) {
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = KeepsThisKernelsClock(info.stx_dev_major, info.stx_dev_minor);
+    stamp.m_kernelClock = kernelClock;
     stamp.m_device = device;
     stamp.m_inode = info.stx_ino;
     stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
@@ -337,8 +338,7 @@ void FileStamp::NoteWritten(int fd) {
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
         (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
         return;
-    g_localFileSystems.Learn(nullptr, fd, info.stx_dev_major, info.stx_dev_minor);
-    if (KeepsThisKernelsClock(info.stx_dev_major, info.stx_dev_minor)) return;
+    if (KeepsThisKernelsClock(nullptr, fd, info.stx_dev_major, info.stx_dev_minor)) return;
     // Read after the look: the write's time lay before it by the file system's clock. Kept as given, whatever a
     // test look does to the stamps' times.
     const int64_t afterNs = Now().bootNs;
@@ -355,7 +355,7 @@ FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bor
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = KeepsThisKernelsClock(major(info.st_dev), minor(info.st_dev));
+    stamp.m_kernelClock = KeepsThisKernelsClock(nullptr, -1, major(info.st_dev), minor(info.st_dev));
     stamp.m_device = static_cast<uint64_t>(info.st_dev);
     stamp.m_inode = static_cast<uint64_t>(info.st_ino);
     stamp.m_bornNs = bornNs;
@@ -375,8 +375,8 @@ FileStamp FileStamp::OfFresh(const QString& path) {
     if (::statx(AT_FDCWD, name.constData(), AT_STATX_FORCE_SYNC, kNeeded | STATX_BTIME, &info) != 0 ||
         (info.stx_mask & kNeeded) != kNeeded)
         return FileStamp();
-    g_localFileSystems.Learn(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor);
-    return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, taken);
+    return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, taken,
+                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
 void FileStamp::ShowsTheClock() const {

@@ -112,7 +112,7 @@ private:
     // The test look put on a stamp just made.
     void AsTestLooks();
     // A stamp of what statx told, the device as the caller numbers it.
-    static FileStamp OfStatx(const struct statx& info, uint64_t device, Moment taken);
+    static FileStamp OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock);
     // Notes the change time as what the stamp's file system has shown of its clock.
     void ShowsTheClock() const;
 
