@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QStringList>
@@ -43,56 +46,220 @@ FileStamp::TestLook& TestLooks() {
 // Whether a test put a look in force: a plain flag, so that every stamp pays one test of it.
 bool g_testLook = false;
 
-// What a test look puts this computer's clock ahead by.
+// What a test look puts this computer's boot clock ahead of the file system's clock by.
 int64_t g_clockAheadNs = 0;
 
-// The system's clock, read before a file is looked at.
-int64_t NowNs() {
+// The kernel's wall clock, asked by the system call: no library preloaded into the program (one that fakes the time
+// for a test) moves what the kernel keeps, by which it gives the files of its own file systems their times.
+int64_t KernelWallClock() {
     struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now) + g_clockAheadNs;
+    ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
 }
 
-// How far each file system's clock is at least ahead of this computer's (negative: behind), by device, as the times
-// it gave the last file this program wrote there tell. Settled reads it for every stamp, on the load's threads too;
-// a write of a lock file changes it: a few slots read without a lock, written under one.
-class FileSystemClocks {
+// The boot clock, which no step of the wall clock moves.
+int64_t BootClock() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return Nanoseconds(now);
+}
+
+// The kernel's wall clock ahead of the boot clock, read by a system call at most once in this long and carried by the
+// boot clock between: a system call costs several times a look in a virtual machine, and a load takes a stamp of
+// every file. Only a step of the wall clock moves the difference.
+constexpr int64_t kWallRereadNs = int64_t{10} * 1000000;
+
+class KernelWallOffset {
 public:
-    void Note(uint64_t device, int64_t aheadNs) {
-        const std::lock_guard<std::mutex> lock(m_writing);
-        const int count = m_count.load(std::memory_order_relaxed);
-        int slot = 0;
-        while (slot < count && m_devices[slot].load(std::memory_order_relaxed) != device) ++slot;
-        // Full: the oldest slot's file system gives way (its stamps fall back on this computer's clock).
-        if (slot == kSlots) slot = m_next++ % kSlots;
-        m_ahead[slot].store(aheadNs, std::memory_order_relaxed);
-        m_devices[slot].store(device, std::memory_order_release);
-        if (slot == count) m_count.store(count + 1, std::memory_order_release);
-    }
-
-    // For tests: what was noted goes with the look it was noted under.
-    void Forget() {
-        const std::lock_guard<std::mutex> lock(m_writing);
-        m_count.store(0, std::memory_order_release);
-        m_next = 0;
-    }
-
-    int64_t AheadOf(uint64_t device) const {
-        const int count = m_count.load(std::memory_order_acquire);
-        for (int slot = 0; slot < count; ++slot) {
-            if (m_devices[slot].load(std::memory_order_acquire) == device)
-                return m_ahead[slot].load(std::memory_order_relaxed);
+    // The kernel's wall clock when the boot clock read `bootNs` just now, at most what it was then.
+    int64_t WallAt(int64_t bootNs) {
+        const int64_t readAt = m_readAtBootNs.load(std::memory_order_acquire);
+        if (bootNs - readAt > kWallRereadNs || bootNs < readAt - kWallRereadNs) {
+            const int64_t wallNs = KernelWallClock();
+            // The boot clock read after the wall clock: the difference is at most what it is, so a moment carried
+            // forward by it never lies ahead of the kernel's clock.
+            const int64_t afterNs = BootClock();
+            m_offsetNs.store(wallNs - afterNs, std::memory_order_relaxed);
+            m_readAtBootNs.store(afterNs, std::memory_order_release);
         }
-        return 0;
+        return bootNs + m_offsetNs.load(std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<int64_t> m_offsetNs{0};
+    std::atomic<int64_t> m_readAtBootNs{INT64_MIN / 2};
+};
+
+constinit KernelWallOffset g_wallOffset;
+
+// The boot clock slowed by one part in 2048: carried over hours, it stays behind a file server's clock that runs
+// slower than this computer's by less than that (more than any clock kept by NTP drifts).
+int64_t Slowed(int64_t bootNs) {
+    return bootNs - (bootNs >> 11);
+}
+
+// The file systems of this kernel that have no block device of their own (their devices' major number is 0, as a
+// file server's is): in memory, btrfs, overlays, ZFS. Their files' times are this kernel's wall clock.
+bool IsLocalWithoutBlockDevice(int64_t type) {
+    switch (type) {
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0x9123683E:  // btrfs
+        case 0x794C7630:  // overlay
+        case 0x2FC12FC1:  // zfs
+        case 0xCA451A4E:  // bcachefs
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Which devices without a block device are file systems of this kernel's, by their minor number, as statfs told
+// once for each: read without a lock at every stamp, a device added under one.
+class LocalFileSystems {
+public:
+    // Whether the device is one of this kernel's file systems, the file system at `path` (or of `fd`, where either
+    // is given) asked once per device.
+    bool IsLocal(const char* path, int fd, unsigned deviceMinor) {
+        if (const int slot = Find(deviceMinor); slot >= 0)
+            return (m_entries[slot].load(std::memory_order_relaxed) & 1) != 0;
+        struct statfs info {};
+        if (!path && fd < 0) return false;
+        if (!(path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0)) return false;
+        const bool local = IsLocalWithoutBlockDevice(info.f_type);
+        const std::lock_guard<std::mutex> lock(m_adding);
+        const int count = m_count.load(std::memory_order_relaxed);
+        // Full: the rest are judged by what they show of their clocks, as a file server's are.
+        if (count < kSlots && Find(deviceMinor) < 0) {
+            m_entries[count].store(Entry(deviceMinor, local), std::memory_order_relaxed);
+            m_count.store(count + 1, std::memory_order_release);
+        }
+        return local;
+    }
+
+    void Forget() {
+        const std::lock_guard<std::mutex> lock(m_adding);
+        m_count.store(0, std::memory_order_release);
     }
 
 private:
     static constexpr int kSlots = 16;
-    std::mutex m_writing;
+    static uint64_t Entry(unsigned deviceMinor, bool local) { return (uint64_t{deviceMinor} << 1) | (local ? 1 : 0); }
+
+    int Find(unsigned deviceMinor) const {
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            if ((m_entries[slot].load(std::memory_order_relaxed) >> 1) == deviceMinor) return slot;
+        }
+        return -1;
+    }
+
+    std::mutex m_adding;
+    std::atomic<int> m_count{0};
+    std::array<std::atomic<uint64_t>, kSlots> m_entries{};
+};
+
+constinit LocalFileSystems g_localFileSystems;
+
+// Whether a test treats every file system as one with a clock of its own, as a file server's.
+bool g_testOwnClock = false;
+
+// Whether the file system of that device keeps this kernel's clock: one on a block device (ext4, XFS, FAT, and
+// FUSE's on a block device, whose program runs here), or one of this kernel's without one, gives a file the time of
+// the kernel's wall clock at its change. A file server's (NFS, SMB, sshfs) and every other FUSE file system gives
+// times by a clock of its own.
+// The file system is asked at `path` or `fd` where given, the first time its device is met.
+bool KeepsThisKernelsClock(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
+    if (g_testOwnClock) return false;
+    return deviceMajor != 0 || g_localFileSystems.IsLocal(path, fd, deviceMinor);
+}
+
+// What each file system without this kernel's clock has shown of its own, by device: the least its clock can be
+// ahead of this computer's slowed boot clock, as the times it gave this program's own writes and the change times
+// seen at every look tell. Settled reads it for every stamp, on the load's threads too: a few slots read without a
+// lock, a slot given to a new device under one.
+class FileSystemClocks {
+public:
+    static constexpr int64_t kUnknown = INT64_MIN;
+
+    // A change time seen at a look: the file system's clock was at least that when the boot clock read `afterNs`
+    // just after it. Raises what is known; once this program has written there, its writes alone tell: a change time
+    // that lies ahead of the clock (given before the file system's clock stepped back, or invented by a share) moves
+    // nothing then.
+    void Saw(uint64_t device, int64_t changedNs, int64_t afterNs) {
+        const int slot = SlotOf(device);
+        if (m_written[slot].load(std::memory_order_acquire)) return;
+        const int64_t ahead = changedNs - Slowed(afterNs);
+        int64_t known = m_ahead[slot].load(std::memory_order_relaxed);
+        while (ahead > known && !m_ahead[slot].compare_exchange_weak(known, ahead, std::memory_order_relaxed)) {
+        }
+    }
+
+    // The time the file system gave this program's write, the boot clock read just after it: what is known from
+    // now on, in place of all that was seen before, so that a step back of the file system's clock is followed.
+    void Wrote(uint64_t device, int64_t writtenNs, int64_t afterNs) {
+        const int slot = SlotOf(device);
+        m_ahead[slot].store(writtenNs - Slowed(afterNs), std::memory_order_relaxed);
+        m_written[slot].store(true, std::memory_order_release);
+    }
+
+    // Whether a look whose boot clock read `takenNs` before it could raise what is known of the device's clock by
+    // the change time it saw: else the look needs no second reading of the clock.
+    bool MayRaise(uint64_t device, int64_t changedNs, int64_t takenNs) const {
+        const int slot = Find(device);
+        if (slot < 0) return true;
+        return !m_written[slot].load(std::memory_order_relaxed) &&
+               changedNs - Slowed(takenNs) > m_ahead[slot].load(std::memory_order_relaxed);
+    }
+
+    int64_t AheadOf(uint64_t device) const {
+        const int slot = Find(device);
+        return slot < 0 ? kUnknown : m_ahead[slot].load(std::memory_order_relaxed);
+    }
+
+    // For tests: what was seen goes with the look it was seen under.
+    void Forget() {
+        const std::lock_guard<std::mutex> lock(m_adding);
+        m_count.store(0, std::memory_order_release);
+        m_next = 0;
+    }
+
+private:
+    static constexpr int kSlots = 16;
+
+    int Find(uint64_t device) const {
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            if (m_devices[slot].load(std::memory_order_acquire) == device) return slot;
+        }
+        return -1;
+    }
+
+    int SlotOf(uint64_t device) {
+        if (const int found = Find(device); found >= 0) return found;
+        const std::lock_guard<std::mutex> lock(m_adding);
+        const int count = m_count.load(std::memory_order_relaxed);
+        int slot = 0;
+        while (slot < count && m_devices[slot].load(std::memory_order_relaxed) != device) ++slot;
+        if (slot < count) return slot;
+        // Full: the oldest slot's file system gives way (its stamps settle again as its clock is seen anew).
+        if (slot == kSlots) slot = m_next++ % kSlots;
+        m_devices[slot].store(kNoDevice, std::memory_order_release);
+        m_ahead[slot].store(kUnknown, std::memory_order_relaxed);
+        m_written[slot].store(false, std::memory_order_relaxed);
+        m_devices[slot].store(device, std::memory_order_release);
+        if (slot == count) m_count.store(count + 1, std::memory_order_release);
+        return slot;
+    }
+
+    // No device is numbered so while a slot changes hands.
+    static constexpr uint64_t kNoDevice = UINT64_MAX;
+    std::mutex m_adding;
     std::atomic<int> m_count{0};
     int m_next = 0;
     std::array<std::atomic<uint64_t>, kSlots> m_devices{};
     std::array<std::atomic<int64_t>, kSlots> m_ahead{};
+    std::array<std::atomic<bool>, kSlots> m_written{};
 };
 
 // Made before any code runs (every member is constant-initialized): each stamp's look at it pays no guard.
@@ -133,18 +300,19 @@ bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat&
 }
 
 FileStamp FileStamp::Of(const QString& path) {
-    FileStamp stamp;
-    stamp.m_takenNs = NowNs();
+    const Moment taken = Now();
     struct statx info;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-        return stamp;
-    return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), stamp.m_takenNs);
+    const QByteArray name = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return FileStamp();
+    return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), taken,
+                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
-FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, int64_t takenNs) {
+FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock) {
     FileStamp stamp;
-    stamp.m_takenNs = takenNs;
+    stamp.m_taken = taken;
     stamp.m_present = true;
+    stamp.m_kernelClock = kernelClock;
     stamp.m_device = device;
     stamp.m_inode = info.stx_ino;
     stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
@@ -152,11 +320,15 @@ FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, int64_t 
     stamp.m_modifiedNs = Nanoseconds(info.stx_mtime);
     stamp.m_changedNs = Nanoseconds(info.stx_ctime);
     stamp.AsTestLooks();
+    stamp.ShowsTheClock();
     return stamp;
 }
 
-int64_t FileStamp::Now() {
-    return NowNs();
+FileStamp::Moment FileStamp::Now() {
+    // The wall clock first: a stamp's file system is judged by it only where that clock gives the file times, and
+    // the moment must lie before the look.
+    const int64_t bootNs = BootClock();
+    return {g_wallOffset.WallAt(bootNs), bootNs + g_clockAheadNs};
 }
 
 void FileStamp::NoteWritten(int fd) {
@@ -166,21 +338,24 @@ void FileStamp::NoteWritten(int fd) {
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
         (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
         return;
-    // Read after the look: the write's time lay before it by the file system's clock, so the difference is the
-    // least that clock can be ahead. Kept as given, whatever a test look does to the stamps' times.
-    const int64_t aheadNs = std::max(Nanoseconds(info.stx_mtime), Nanoseconds(info.stx_ctime)) - NowNs();
+    if (KeepsThisKernelsClock(nullptr, fd, info.stx_dev_major, info.stx_dev_minor)) return;
+    // Read after the look: the write's time lay before it by the file system's clock. Kept as given, whatever a
+    // test look does to the stamps' times.
+    const int64_t afterNs = Now().bootNs;
+    const int64_t writtenNs = std::max(Nanoseconds(info.stx_mtime), Nanoseconds(info.stx_ctime));
     // A stamp numbers its device as the look that made it does: by the system's number (Of, OfOpened) or by its
     // two parts (OfFresh).
     const uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
     const uint64_t inParts = (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
-    Clocks().Note(device, aheadNs);
-    if (inParts != device) Clocks().Note(inParts, aheadNs);
+    Clocks().Wrote(device, writtenNs, afterNs);
+    if (inParts != device) Clocks().Wrote(inParts, writtenNs, afterNs);
 }
 
-FileStamp FileStamp::OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs) {
+FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bornNs) {
     FileStamp stamp;
-    stamp.m_takenNs = takenNs;
+    stamp.m_taken = taken;
     stamp.m_present = true;
+    stamp.m_kernelClock = KeepsThisKernelsClock(nullptr, -1, major(info.st_dev), minor(info.st_dev));
     stamp.m_device = static_cast<uint64_t>(info.st_dev);
     stamp.m_inode = static_cast<uint64_t>(info.st_ino);
     stamp.m_bornNs = bornNs;
@@ -188,26 +363,40 @@ FileStamp FileStamp::OfOpened(const struct stat& info, int64_t takenNs, int64_t 
     stamp.m_modifiedNs = Nanoseconds(info.st_mtim);
     stamp.m_changedNs = Nanoseconds(info.st_ctim);
     stamp.AsTestLooks();
+    stamp.ShowsTheClock();
     return stamp;
 }
 
 FileStamp FileStamp::OfFresh(const QString& path) {
-    FileStamp stamp;
-    stamp.m_takenNs = NowNs();
+    const Moment taken = Now();
     struct statx info {};
     constexpr unsigned kNeeded = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_FORCE_SYNC, kNeeded | STATX_BTIME, &info) !=
-            0 ||
+    const QByteArray name = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, name.constData(), AT_STATX_FORCE_SYNC, kNeeded | STATX_BTIME, &info) != 0 ||
         (info.stx_mask & kNeeded) != kNeeded)
-        return stamp;
-    return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, stamp.m_takenNs);
+        return FileStamp();
+    return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, taken,
+                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
+}
+
+void FileStamp::ShowsTheClock() const {
+    if (m_kernelClock) return;
+    // The change time as the file system gave it: the kernel's own, which no one sets (a file's time of last write
+    // may be set to any, ahead of the clock too).
+    const int64_t changedNs = m_changedNs + (g_testLook ? TestLooks().agedNs : 0);
+    if (Clocks().MayRaise(m_device, changedNs, m_taken.bootNs)) Clocks().Saw(m_device, changedNs, Now().bootNs);
 }
 
 void FileStamp::SetTestLook(TestLook look) {
     g_testLook = look.tickNs != 0 || look.noBirth || look.agedNs != 0 || look.inode || look.clockAheadNs != 0;
     g_clockAheadNs = look.clockAheadNs;
+    g_testOwnClock = look.ownClock;
     TestLooks() = std::move(look);
     Clocks().Forget();
+}
+
+void FileStamp::StepTestClock(int64_t byNs) {
+    g_clockAheadNs += byNs;
 }
 
 void FileStamp::AsTestLooks() {
@@ -245,7 +434,11 @@ bool FileStamp::SameContents(const FileStamp& other) const {
 }
 
 bool FileStamp::Settled() const {
-    return m_present && std::max(m_modifiedNs, m_changedNs) < m_takenNs + Clocks().AheadOf(m_device) - kSettleNs;
+    if (!m_present) return false;
+    const int64_t lastNs = std::max(m_modifiedNs, m_changedNs);
+    if (m_kernelClock) return lastNs < m_taken.wallNs - kSettleNs;
+    const int64_t aheadNs = Clocks().AheadOf(m_device);
+    return aheadNs != FileSystemClocks::kUnknown && lastNs < Slowed(m_taken.bootNs) + aheadNs - kSettleNs;
 }
 
 bool FileStamp::Proves(const FileStamp& later) const {

@@ -22,16 +22,21 @@ public:
     // The same, where a network share is asked afresh: a look by path (Of) may be answered from what this computer
     // remembers of a shared folder for half a minute, which a listing never is. Its stamps match only each other's.
     static FileStamp OfFresh(const QString& path);
-    // The stamp of a file opened just now, from what the open's look told (taken: the clock read before the open;
+    // The moment a stamp is taken, by this computer's clocks as the kernel keeps them: its wall clock, which the
+    // file systems that keep this kernel's clock give their files' times by, and its boot clock, which no step of
+    // the wall clock moves and which carries forward what a file system of a clock of its own has shown of it.
+    struct Moment {
+        int64_t wallNs = 0;
+        int64_t bootNs = 0;
+    };
+    // The stamp of a file opened just now, from what the open's look told (taken: the clocks read before the open;
     // born: the file's birth time, as Look gives it), so that a file read has its stamp without another look by path.
-    static FileStamp OfOpened(const struct stat& info, int64_t takenNs, int64_t bornNs = kNoBirth);
-    // The clock as a stamp reads it, for OfOpened.
-    static int64_t Now();
-    // Notes what the file system tells of the file open as `fd` that this program has just written: the time it
-    // gave the write is its own clock's, against which the stamps of its files are judged settled from now on. A
-    // file server's clock may differ from this computer's by seconds, and only its own tells whether a file's last
-    // change lies a whole tick before a stamp. Until a file is written there, this computer's clock stands for it:
-    // nothing has been saved there by then, and every save first writes its lock file.
+    static FileStamp OfOpened(const struct stat& info, Moment taken, int64_t bornNs = kNoBirth);
+    // The clocks as a stamp reads them, for OfOpened.
+    static Moment Now();
+    // Notes what the file system tells of the file open as `fd` that this program has just written: where the file
+    // system keeps a clock of its own (a file server's), the time it gave the write is that clock's, and from now
+    // on it alone tells it (in place of what looks showed, so that a step back of that clock is followed).
     static void NoteWritten(int fd);
     // One look of the system's at a name (`followLinks` or not) or, with an empty path, at the open descriptor
     // `fd`: what stat would tell, and the file's birth time where the file system gives it (else kNoBirth). False,
@@ -60,8 +65,14 @@ public:
     // in its times. The system keeps a file's times in ticks of its clock (and some file systems in seconds), so
     // a change made just after the stamp, within the tick of the change before it, could leave every part of
     // the stamp as it was: only a settled stamp that still matches proves the file unchanged. The moment the stamp
-    // was taken is told by the file system's clock where this program has written a file there (NoteWritten), and
-    // the change must lie more than its coarsest tick (two seconds on FAT) before it.
+    // was taken is told by the file system's own clock, never this computer's wall clock where the two differ: on
+    // a file system that keeps this kernel's clock (one on a block device, in memory, btrfs) that clock read
+    // before the look; on any
+    // other (a file server's, FUSE's, one in memory) the least its clock can have shown then, as what it has shown
+    // of it (the time it gave this program's last write there, else the latest change time seen at a look, which
+    // nobody sets) carried forward by the boot clock. The change must lie more than the coarsest tick (two seconds
+    // on FAT) before it. So a program that only views needs no write: a file seen a whole tick after the latest
+    // change its looks showed settles, and a refresh then keeps what did not change.
     bool Settled() const;
     // Whether this stamp proves that the file stamped later holds what it held then, without a look at its bytes:
     // settled, and every part as it was, the change time too, which nobody sets: a rewrite whose times were put back
@@ -81,12 +92,18 @@ public:
         int64_t agedNs = 0;
         // The number each file is given in place of its own, as a file system that hands numbers out again would.
         std::function<uint64_t(uint64_t inode)> inode;
-        // This computer's clock this much ahead of the file system's (behind where negative), as the clock of a
-        // computer beside a file server may be: Now reads it so.
+        // This computer's boot clock this much ahead of the file system's clock (behind where negative), as the
+        // clock of a computer beside a file server may be: Now reads it so.
         int64_t clockAheadNs = 0;
+        // Every file system taken for one with a clock of its own, as a file server's, whose clock a program knows
+        // only by what it has shown: no file's time is then judged by this kernel's wall clock.
+        bool ownClock = false;
     };
-    // What NoteWritten noted is forgotten with the look in force.
+    // What NoteWritten noted and looks showed is forgotten with the look in force.
     static void SetTestLook(TestLook look);
+    // For tests: the boot clock moved on by so much, all that was noted kept: as if that long passed with nothing
+    // shown of the file system's clock, or as that clock stepping back by it.
+    static void StepTestClock(int64_t byNs);
 
 private:
     // Reads the parts that tell a file as a journal notes it.
@@ -95,17 +112,21 @@ private:
     // The test look put on a stamp just made.
     void AsTestLooks();
     // A stamp of what statx told, the device as the caller numbers it.
-    static FileStamp OfStatx(const struct statx& info, uint64_t device, int64_t takenNs);
+    static FileStamp OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock);
+    // Notes the change time as what the stamp's file system has shown of its clock.
+    void ShowsTheClock() const;
 
     bool m_present = false;
+    // Whether the file system keeps this kernel's clock.
+    bool m_kernelClock = false;
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
     int64_t m_bornNs = kNoBirth;
     int64_t m_size = 0;
     int64_t m_modifiedNs = 0;
     int64_t m_changedNs = 0;
-    // The system's clock just before the file was looked at.
-    int64_t m_takenNs = 0;
+    // The clocks just before the file was looked at.
+    Moment m_taken;
 };
 
 }  // namespace kytdb

@@ -29,7 +29,7 @@ std::optional<quint64> ReadOnlyFile::Digests::Of(const FileStamp& stamp) const {
     return std::nullopt;
 }
 
-ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_takenNs(FileStamp::Now()) {
+ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_taken(FileStamp::Now()) {
     m_fd = EntryKind::OpenRegular(path, O_RDONLY | (ownName ? O_NOFOLLOW : 0), m_info, &m_bornNs);
     if (m_fd < 0) {
         m_failure = errno;
@@ -44,7 +44,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 FileStamp ReadOnlyFile::Stamp() const {
-    return IsOpen() ? FileStamp::OfOpened(m_info, m_takenNs, m_bornNs) : FileStamp();
+    return IsOpen() ? FileStamp::OfOpened(m_info, m_taken, m_bornNs) : FileStamp();
 }
 
 qint64 ReadOnlyFile::ReadUpTo(char* into, qint64 size) {

@@ -66,7 +66,7 @@ private:
     int m_fd = -1;
     int m_failure = 0;
     struct stat m_info {};
-    int64_t m_takenNs = 0;
+    FileStamp::Moment m_taken;
     int64_t m_bornNs = FileStamp::kNoBirth;
     // Where the thread's reads are digested and this file's are: its digest so far, noted once the end is read.
     Digests* m_digests = nullptr;

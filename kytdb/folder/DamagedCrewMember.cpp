@@ -58,18 +58,19 @@ QString SameFileAs(const QString& path, const struct stat& seen) {
     return {};
 }
 
-// One look at a crew file's name that follows no link, with the clock read before it for the file's stamp.
+// One look at a crew file's name that follows no link, with the clocks read before it for the file's stamp.
 struct FileLook {
     QString path;
     bool exists = false;
     struct stat info {};
-    int64_t takenNs = 0;
+    FileStamp::Moment taken;
     int64_t bornNs = FileStamp::kNoBirth;
 };
 
 FileLook LookAt(const QString& path) {
-    FileLook look{path};
-    look.takenNs = FileStamp::Now();
+    FileLook look;
+    look.path = path;
+    look.taken = FileStamp::Now();
     look.exists = FileStamp::Look(-1, path, false, look.info, look.bornNs);
     return look;
 }
@@ -78,7 +79,7 @@ FileLook LookAt(const QString& path) {
 FileStamp StampOf(const FileLook& look) {
     if (!look.exists) return FileStamp();
     return S_ISLNK(look.info.st_mode) ? FileStamp::Of(look.path)
-                                      : FileStamp::OfOpened(look.info, look.takenNs, look.bornNs);
+                                      : FileStamp::OfOpened(look.info, look.taken, look.bornNs);
 }
 
 // Why the crew file looked at cannot be read as theirs; `inTheWay` tells whether what stands there is no file of

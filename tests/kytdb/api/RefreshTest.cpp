@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -103,8 +105,10 @@ protected:
     }
 
     // Until the files are old enough that a later change must show in their stamps, a refresh reads them again
-    // whatever their stamps say.
+    // whatever their stamps say: old enough by the file system's clock, as a look at them showed it a whole tick
+    // before the reading.
     void LetFilesSettle() {
+        kyt.OpenDatabase(dir.path());
         std::this_thread::sleep_for(std::chrono::milliseconds(3100));
         kyt.OpenDatabase(dir.path());
     }
@@ -248,6 +252,31 @@ TEST_F(RefreshTest, AnUnchangedFolderIsNotReadAgain) {
     kyt.Refresh();
     EXPECT_NE(Records("Ann"), saved);
     EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 2)->Hours()->FlightTime(), 1.0f);
+}
+
+// Another program saves a day twice within one second, in place and the same length, on a file system that keeps
+// whole seconds: a program that only views shows the second save after a refresh or two, whatever its clock says
+// against the file system's (a file server's, whose clock it knows only by what the server has shown).
+TEST_F(RefreshTest, AViewerShowsTheLastOfTwoSavesWithinOneSecondWhateverItsClock) {
+    AddCrew({"Ann"});
+    constexpr int64_t kHour = int64_t{3600} * 1000000000;
+    for (const int64_t aheadNs : {int64_t{0}, kHour, -kHour}) {
+        SCOPED_TRACE("this computer's clock ahead by " + std::to_string(aheadNs / kHour) + " h");
+        const FileStamp::TestLook look{.tickNs = 1000000000, .clockAheadNs = aheadNs, .ownClock = true};
+        FileStamp::SetTestLook(look);
+        kyt.OpenDatabase(dir.path());
+        // Both saves and the refresh between them within one second of the file system's clock.
+        while (QDateTime::currentDateTimeUtc().time().msec() > 300) QThread::msleep(20);
+        for (const float flight : {1.0f, 2.0f}) {
+            OtherProgram([&](KytDatabase& other) { SaveDay(other, "Ann", kDay0 + 4, 800, 1600, flight); });
+            // What the other program's lock files told of the file system's clock is its own.
+            FileStamp::SetTestLook(look);
+            kyt.Refresh();
+        }
+        kyt.Refresh();
+        EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 4)->Hours()->FlightTime(), 2.0f);
+    }
+    FileStamp::SetTestLook({});
 }
 
 // The crew files among the names.

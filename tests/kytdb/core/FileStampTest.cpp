@@ -1,7 +1,9 @@
 #include "kytdb/core/FileStamp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,25 +39,38 @@ protected:
 };
 
 // A file rewritten in place, the same length, within the tick of its last change leaves every part of a stamp of
-// coarse times as it was: no stamp taken within that tick proves the file, whatever this computer's clock says,
-// once a file written there has told the file system's own (a save's lock file always has, before its check).
+// coarse times as it was: no stamp taken within that tick proves the file, whatever this computer's clocks say,
+// whether this program has written a file there (a save's lock file, before its check) or only views.
 TEST_F(FileStampTest, AChangeWithinOneTickOfTheLastIsNeverProved) {
     struct Case {
         const char* what;
         FileStamp::TestLook look;
+        bool written;
     };
+    constexpr int64_t kHour = 3600 * kSecond;
     const std::vector<Case> cases{
-        {"whole seconds", {.tickNs = kSecond}},
-        {"whole seconds, no birth time", {.tickNs = kSecond, .noBirth = true}},
-        {"this computer's clock 10 s ahead", {.tickNs = kSecond, .clockAheadNs = 10 * kSecond}},
-        {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}},
-        {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}},
+        {"whole seconds", {.tickNs = kSecond}, true},
+        {"whole seconds, no birth time", {.tickNs = kSecond, .noBirth = true}, true},
+        {"this computer's clock 10 s ahead", {.tickNs = kSecond, .clockAheadNs = 10 * kSecond}, true},
+        {"ahead, no birth time", {.tickNs = kSecond, .noBirth = true, .clockAheadNs = 10 * kSecond}, true},
+        {"this computer's clock 10 s behind", {.tickNs = kSecond, .clockAheadNs = -10 * kSecond}, true},
+        {"a viewer", {.tickNs = kSecond}, false},
+        {"a viewer of a file server's folder", {.tickNs = kSecond, .ownClock = true}, false},
+        {"a viewer whose clock is an hour ahead of the server's",
+         {.tickNs = kSecond, .clockAheadNs = kHour, .ownClock = true},
+         false},
+        {"a viewer an hour ahead, no birth time",
+         {.tickNs = kSecond, .noBirth = true, .clockAheadNs = kHour, .ownClock = true},
+         false},
+        {"a viewer whose clock is an hour behind the server's",
+         {.tickNs = kSecond, .clockAheadNs = -kHour, .ownClock = true},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FileStamp::SetTestLook(c.look);
         kyttest::WriteAll(Path(), "before");
-        WriteProbe();
+        if (c.written) WriteProbe();
         const FileStamp read = FileStamp::Of(Path());
         kyttest::WriteAll(Path(), "theirs");
         EXPECT_FALSE(read.Settled());
@@ -87,6 +102,41 @@ TEST_F(FileStampTest, ASettledStampProvesTheFileWithOrWithoutABirthTime) {
         FileStamp::SetTestLook(look);
         EXPECT_FALSE(read.Proves(FileStamp::Of(made)));
         QFile::remove(made);
+    }
+}
+
+// Where the file system keeps a clock of its own, a program that has written nothing there knows it by the change
+// times its looks saw, carried forward by its boot clock: a stamp taken a whole tick after a look showed the file's
+// change settles, whatever this computer's clocks say against that one; a file whose time of last write was set
+// ahead by hand (which leaves its change time the kernel's) settles nothing else; and after the file system's
+// clock stepped back, this program's next write tells it again.
+TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShowed) {
+    constexpr int64_t kHour = 3600 * kSecond;
+    for (const int64_t aheadNs : {int64_t{0}, kHour, -kHour}) {
+        SCOPED_TRACE("this computer's clock ahead by " + std::to_string(aheadNs / kHour) + " h");
+        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = aheadNs, .ownClock = true});
+        kyttest::WriteAll(Path(), "before");
+        EXPECT_FALSE(FileStamp::Of(Path()).Settled());
+        // Another file's time of last write set a day ahead: its change time is now, and nothing settles by it.
+        const QString ahead = dir.filePath(QStringLiteral("Bob.60R"));
+        kyttest::WriteAll(ahead, "set ahead");
+        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                          {.tv_sec = ::time(nullptr) + 86400, .tv_nsec = 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ahead).constData(), times, 0), 0);
+        EXPECT_FALSE(FileStamp::Of(ahead).Settled());
+        EXPECT_FALSE(FileStamp::Of(Path()).Settled());
+        // Four seconds on, nothing else shown of that clock.
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_TRUE(FileStamp::Of(Path()).Settled());
+
+        // The file system's clock steps back an hour: what looks showed runs ahead of it, until this program's
+        // write there (a save's lock file, before its check) shows it.
+        FileStamp::StepTestClock(kHour);
+        kyttest::WriteAll(Path(), "before");
+        const FileStamp read = FileStamp::Of(Path());
+        WriteProbe();
+        kyttest::WriteAll(Path(), "theirs");
+        EXPECT_FALSE(read.Proves(FileStamp::Of(Path())));
     }
 }
 
