@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "kytdb/api/KytDatabase.h"
@@ -234,6 +235,16 @@ TEST_F(ChangeOnAnotherMount, AChangeCutShortThroughAShareIsEndedThroughAnotherMo
             const QString through = other ? mounts.filePath(otherName) + u'/' : folder + u'/';
             struct stat otherMount {};
             ASSERT_EQ(::stat(QFile::encodeName(through).constData(), &otherMount), 0);
+            // Tests running beside this one mount and unmount too, and one may have taken the number "meanwhile"
+            // was to take: the number the remount got is then taken by another mount, and the share mounted again.
+            std::vector<std::unique_ptr<kyttest::FuseMirror>> taking;
+            while (again == Again::Remount && otherMount.st_dev == firstMount.st_dev && taking.size() < 5) {
+                other.reset();
+                taking.push_back(std::make_unique<kyttest::FuseMirror>(
+                    folder, mounts.filePath(QStringLiteral("taking") + QString::number(taking.size()))));
+                other.emplace(folder, mounts.filePath(otherName));
+                ASSERT_EQ(::stat(QFile::encodeName(through).constData(), &otherMount), 0);
+            }
             ASSERT_NE(otherMount.st_dev, firstMount.st_dev);
             QByteArray strangersBytes;
             if (c.meddle) {
