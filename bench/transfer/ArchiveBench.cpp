@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +173,9 @@ void BM_ArchiveRestorePeak(benchmark::State& state) {
         if (!RunArchive(kyt::Archive::kytArchive, data, archive.path(), CrewNames(crew), state) ||
             !CopyFolder(data, restored.path()))
             break;
+        // KYT_BENCH_SETTLED=1: the backup's and the copy's files left to settle first, so that the restore reads them
+        // as files nobody wrote in the last seconds rather than as just written.
+        if (qEnvironmentVariableIntValue("KYT_BENCH_SETTLED") == 1) QThread::msleep(3200);
         state.ResumeTiming();
         QProcess fresh;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -190,6 +194,9 @@ void BM_ArchiveRestorePeak(benchmark::State& state) {
         const QList<QByteArray> figures = said.mid(at).split('\n').front().split(' ');
         peaks.push_back(figures.value(1).toDouble() / (1 << 20));
         added.push_back((figures.value(1).toDouble() - figures.value(2).toDouble()) / (1 << 20));
+        if (qEnvironmentVariableIsSet("KYT_BENCH_TRACE"))
+            std::printf("restore of %d: peak %.1f MiB, %.1f MiB of it the restore's\n", crew, peaks.back(),
+                        added.back());
     }
     std::sort(peaks.begin(), peaks.end());
     std::sort(added.begin(), added.end());
