@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,11 @@ void BM_ArchiveRestoreInFreshProcess(benchmark::State& state) {
         if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) state.SkipWithError("no peak to reset");
         clear.close();
         const double before = ResidentBytes("VmRSS:");
+        // KYT_BENCH_BACKUP_HERE=1: the backup made by this process too, just before its restore, as a user makes both
+        // from one archive window.
+        if (qEnvironmentVariableIntValue("KYT_BENCH_BACKUP_HERE") == 1 &&
+            !RunArchive(kyt::Archive::kytArchive, given.at(0), given.at(1), CrewNames(given.at(2).toInt()), state))
+            break;
         if (!RunArchive(kyt::Archive::kytRestore, given.at(0), given.at(1), CrewNames(given.at(2).toInt()), state))
             break;
         std::printf("restore-peak %.0f %.0f\n", ResidentBytes("VmHWM:"), before);
@@ -169,9 +175,13 @@ void BM_ArchiveRestorePeak(benchmark::State& state) {
         state.PauseTiming();
         QTemporaryDir archive;
         QTemporaryDir restored;
-        if (!RunArchive(kyt::Archive::kytArchive, data, archive.path(), CrewNames(crew), state) ||
+        const bool backupHere = qEnvironmentVariableIntValue("KYT_BENCH_BACKUP_HERE") == 1;
+        if ((!backupHere && !RunArchive(kyt::Archive::kytArchive, data, archive.path(), CrewNames(crew), state)) ||
             !CopyFolder(data, restored.path()))
             break;
+        // KYT_BENCH_SETTLED=1: the backup's and the copy's files left to settle first, so that the restore reads them
+        // as files nobody wrote in the last seconds rather than as just written.
+        if (qEnvironmentVariableIntValue("KYT_BENCH_SETTLED") == 1) QThread::msleep(3200);
         state.ResumeTiming();
         QProcess fresh;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -190,6 +200,9 @@ void BM_ArchiveRestorePeak(benchmark::State& state) {
         const QList<QByteArray> figures = said.mid(at).split('\n').front().split(' ');
         peaks.push_back(figures.value(1).toDouble() / (1 << 20));
         added.push_back((figures.value(1).toDouble() - figures.value(2).toDouble()) / (1 << 20));
+        if (qEnvironmentVariableIsSet("KYT_BENCH_TRACE"))
+            std::printf("restore of %d: peak %.1f MiB, %.1f MiB of it the restore's\n", crew, peaks.back(),
+                        added.back());
     }
     std::sort(peaks.begin(), peaks.end());
     std::sort(added.begin(), added.end());

@@ -37,7 +37,9 @@ quint64 FileDigest::Value() const {
 }
 
 quint64 FileDigest::Of(const QByteArray& bytes) {
-    return XXH3_64bits(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const auto size = static_cast<size_t>(bytes.size());
+    if (FileDigestWide::Usable()) return FileDigestWide::Of(bytes.constData(), size);
+    return XXH3_64bits(bytes.constData(), size);
 }
 
 std::optional<quint64> FileDigest::OfFile(const QString& path, FileStamp* stamp) {

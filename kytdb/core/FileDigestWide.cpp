@@ -20,4 +20,8 @@ void Update(void* state, const char* data, std::size_t size) {
     XXH3_64bits_update(static_cast<XXH3_state_t*>(state), data, size);
 }
 
+unsigned long long Of(const char* data, std::size_t size) {
+    return XXH3_64bits(data, size);
+}
+
 }  // namespace kytdb::FileDigestWide

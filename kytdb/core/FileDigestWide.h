@@ -11,5 +11,7 @@ namespace kytdb::FileDigestWide {
 bool Usable();
 // XXH3_64bits_update on the hash state of FileDigest (an XXH3_state_t of the inlined header).
 void Update(void* state, const char* data, std::size_t size);
+// XXH3_64bits of the bytes at once (FileDigest::Of).
+unsigned long long Of(const char* data, std::size_t size);
 
 }  // namespace kytdb::FileDigestWide

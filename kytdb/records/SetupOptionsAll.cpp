@@ -543,6 +543,7 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     m_legacyPassword.reset();
     m_readStamp = FileStamp();
     m_readDigest.reset();
+    m_undigested.reset();
     m_writeFailed = false;
     m_damage.clear();
     m_fileFound = false;
@@ -762,7 +763,8 @@ void SetupOptionsAll::WriteOptions() {
     }
     QString reason;
     if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
-    m_readDigest = FileDigest::Of(bytes);
+    m_readDigest.reset();
+    m_undigested = std::move(bytes);
     m_convertedInMemory = false;
     m_writeFailed = false;
     m_fileFound = true;
@@ -774,6 +776,15 @@ void SetupOptionsAll::WriteOptions() {
 std::optional<QByteArray> SetupOptionsAll::BytesAsStoodFor() const {
     if (StoodFor().IsEmpty() || m_convertedInMemory || m_legacyPassword) return std::nullopt;
     return EncodeRecord(m_record, SetupOptionsRecord::kFileLength);
+}
+
+std::optional<quint64> SetupOptionsAll::StoodForDigest() const {
+    if (m_writeFailed) return std::nullopt;
+    if (m_undigested) {
+        m_readDigest = FileDigest::Of(*m_undigested);
+        m_undigested.reset();
+    }
+    return m_readDigest;
 }
 
 bool SetupOptionsAll::HoldsWhatStoodFor(const FileStamp& now) const {

@@ -228,7 +228,7 @@ public:
     // failed), and, where that stamp was not settled or its file system cannot show every change in one (FUSE), the
     // digest of the bytes read or written (FileDigest): what proves the file still holds them.
     FileStamp StoodFor() const { return m_writeFailed ? FileStamp() : m_readStamp; }
-    std::optional<quint64> StoodForDigest() const { return m_writeFailed ? std::nullopt : m_readDigest; }
+    std::optional<quint64> StoodForDigest() const;
     // Whether the file at the name, stamped `now`, holds what this object read or last wrote: a settled stamp that
     // still matches proves it (not on FUSE), else the digest of its bytes now (a read). A file never read or written
     // stands for nothing.
@@ -276,7 +276,12 @@ private:
     bool m_hasRead = false;
     bool m_convertedInMemory = false;
     FileStamp m_readStamp;
-    std::optional<quint64> m_readDigest;
+    // The digest of the bytes read or last written; of those written, made when it is first asked for, from the
+    // bytes kept until then (m_undigested). A save is made under the crew member's lock, and while this program
+    // holds it nothing asks for the digest (no other program writes the file): a crew member saved many times in a
+    // row pays for one digest, at the lock's release or at a later proof of the file, not one at every save.
+    mutable std::optional<quint64> m_readDigest;
+    mutable std::optional<QByteArray> m_undigested;
     bool m_writeFailed = false;
     quint64 m_preload = 0;
     // The older format's password, deciphered, while the file holds no hash of it: hashed at the next write alone,

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QSet>
 #include <atomic>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "kytdb/core/ErrorDescriptions.h"
@@ -21,6 +24,42 @@ struct State {
     std::shared_ptr<SetupOptionsAll> last;
     // The preloads made so far.
     quint64 preloads = 0;
+};
+
+// Room for one object (and its shared count) taken from the heap of the thread that preloads, handed to the worker that
+// makes the object in it (std::allocate_shared). The allocator keeps freed memory in the heap of the thread that took
+// it (its arena), where another thread's requests do not reach: a refresh reads replaced crew members again on this
+// thread and frees their old objects, whose room this thread can take again only if it lay in its own heap (a restore
+// of every crew member would otherwise hold both). The object's own texts are still made on the worker.
+struct PreloadRoom {
+    static constexpr size_t kBytes = sizeof(SetupOptionsAll) + 64;
+    static_assert(alignof(SetupOptionsAll) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    PreloadRoom() = default;
+    PreloadRoom(const PreloadRoom&) = delete;
+    PreloadRoom& operator=(const PreloadRoom&) = delete;
+    ~PreloadRoom() { ::operator delete(room); }
+    void* room = ::operator new(kBytes);
+};
+
+// The shared count keeps a copy of it for the object's end: only `allocate`, within the preload, looks at the room.
+template <class T>
+struct PreloadRoomAllocator {
+    using value_type = T;
+    PreloadRoom* room;
+    explicit PreloadRoomAllocator(PreloadRoom* given) : room(given) {}
+    template <class U>
+    PreloadRoomAllocator(const PreloadRoomAllocator<U>& other) : room(other.room) {}
+    // The room once, where it holds the object; anything else from this thread's own heap.
+    T* allocate(size_t count) {
+        if (room && room->room && count * sizeof(T) <= PreloadRoom::kBytes)
+            return static_cast<T*>(std::exchange(room->room, nullptr));
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* at, size_t) { ::operator delete(at); }
+    template <class U>
+    bool operator==(const PreloadRoomAllocator<U>& other) const {
+        return room == other.room;
+    }
 };
 
 std::atomic<CrewMemberQuestion>& InstalledQuestion() {
@@ -126,9 +165,10 @@ quint64 Preload(const QStringList& names) {
     const QString folder = state.dataFolder;
     // This thread's: the threads below only read it, while this one waits.
     const ReadElsewhere* shown = ReadElsewhere::OfThisThread();
+    std::vector<PreloadRoom> rooms(toRead.size());
     Parallel::ForEachIndex(toRead.size(), [&](size_t i) {
         try {
-            auto options = std::make_shared<SetupOptionsAll>();
+            auto options = std::allocate_shared<SetupOptionsAll>(PreloadRoomAllocator<SetupOptionsAll>(&rooms[i]));
             options->ReadOptions(folder, toRead[i], shown, SetupOptionsAll::Missing::Refused);
             read[i] = std::move(options);
         } catch (...) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <random>
 
+#include "kytdb/core/FileDigest.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/OleDate.h"
 #include "tests/support/SettingsTestSupport.h"
 
@@ -133,6 +135,34 @@ TEST_F(SetupOptionsFile, LongerFileKeepsItsExtraBytes) {
     ASSERT_EQ(file.size(), original.size());
     EXPECT_EQ(file.right(5), QByteArray("extra"));
     EXPECT_EQ(TextAt(file, 56, 80), Padded("Ann Jones", 80));
+}
+
+// A written object stands for the bytes its last write put in the file, the kept tail among them, whatever is set in
+// memory after it: their digest proves the file while its stamp has not settled. A write that failed stands for none.
+TEST_F(SetupOptionsFile, WrittenObjectStandsForTheDigestOfItsLastWrite) {
+    const QString name = QStringLiteral("Jones");
+    WriteFile(name, SettledFile(13) + QByteArray("tail"));
+    SetupOptionsAll options;
+    options.ReadOptions(m_folder, name);
+    options.setFullName(QStringLiteral("First"));
+    options.WriteOptions();
+    options.setFullName(QStringLiteral("Second"));
+    options.WriteOptions();
+    const QByteArray written = FileOf(name);
+    ASSERT_TRUE(written.endsWith("tail"));
+    options.setFullName(QStringLiteral("Not written"));
+    EXPECT_EQ(options.StoodForDigest(), FileDigest::Of(written));
+    EXPECT_TRUE(options.HoldsWhatStoodFor(FileStamp::Of(PathOf(name))));
+    EXPECT_EQ(options.StoodForDigest(), FileDigest::Of(written));
+
+    options.WriteOptions();
+    ASSERT_NE(FileOf(name), written);
+    EXPECT_EQ(options.StoodForDigest(), FileDigest::Of(FileOf(name)));
+
+    options.WriteOptions();
+    ASSERT_TRUE(QDir(m_folder).removeRecursively());
+    EXPECT_THROW(options.WriteOptions(), KytError);
+    EXPECT_EQ(options.StoodForDigest(), std::nullopt);
 }
 
 // Sets every field through its member, checks the bytes at each field's offset, and reads them all back.
