@@ -21,6 +21,7 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewFilesChange.h"
@@ -388,6 +389,143 @@ TEST_F(ChangeOnAnotherMount, ACrewMemberWhoseChangeNoLoadCanEndIsListedAsDamaged
             database.Refresh();
         }
         database.CloseDatabase();
+    }
+}
+
+// Another program that loads the folder through another mount, where this program's locks do not reach, finishes a
+// rename that this program is finishing or making, while this program is midway through it (held at a file's move),
+// and through a share whose looks lag behind its files (as sshfs's do). Neither program tells the rename as failed
+// or cut short, nor Ann as damaged: Zed stands whole, and the rename is done.
+TEST_F(ChangeOnAnotherMount, ARenameAnotherProgramFinishesMidwayIsToldAsDoneOnBothSides) {
+    const struct {
+        const char* what;
+        // This program makes the rename (else it finishes one cut short, at its load).
+        bool live;
+        // At which move of this program's the other program loads.
+        int meetAt;
+        const char* options;
+    } cases[] = {
+        {"live rename, met at its first move", true, 1, ""},
+        {"live rename, met after its day file went aside", true, 2, ""},
+        {"live rename through a lagging share", true, 3, "attr_timeout=30,entry_timeout=30"},
+        {"load finishing a rename cut short", false, 1, ""},
+        {"load finishing a rename cut short, through a lagging share", false, 1, "attr_timeout=30,entry_timeout=30"},
+        {"load finishing a rename cut short, met midway through a lagging share", false, 3,
+         "attr_timeout=30,entry_timeout=30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Folder();
+        QTemporaryDir mounts;
+        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false,
+                                       QLatin1String(c.options));
+        if (!here.Why().isEmpty()) GTEST_SKIP() << here.Why().toStdString();
+        const kyttest::FuseMirror other(folder, mounts.filePath(QStringLiteral("other")));
+        ASSERT_EQ(other.Why(), QString());
+        const QString herePath = mounts.filePath(QStringLiteral("here")) + u'/';
+        const QString otherPath = mounts.filePath(QStringLiteral("other")) + u'/';
+        if (!c.live) {
+            const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
+            ASSERT_TRUE(Killed(
+                FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', true, Step::FileChanging, 2)));
+        }
+        // The other program's load: 0 where it found Zed whole, told nothing and found nobody damaged.
+        int otherStatus = -1;
+        int moves = 0;
+        const auto observer = [&](Step step) {
+            if (step != Step::FileChanging || ++moves != c.meetAt) return;
+            const pid_t child = fork();
+            if (child == 0) {
+                kytdb::KytDatabase database;
+                database.OpenDatabase(otherPath);
+                const bool sound = database.InterruptedChangesLeft().isEmpty() && database.DamagedPilots().isEmpty() &&
+                                   database.Pilots()->Exists(kZed) && !database.Pilots()->Exists(kAnn);
+                database.CloseDatabase();
+                _exit(sound ? 0 : 1);
+            }
+            waitpid(child, &otherStatus, 0);
+        };
+        QString told;
+        QStringList damaged;
+        if (c.live) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(herePath);
+            told = kytdb::CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kAnn, kZed, observer);
+            database.CloseDatabase();
+        } else {
+            kytdb::CrewFilesChange::SetFinishObserver(observer);
+            kytdb::KytDatabase database;
+            database.OpenDatabase(herePath);
+            kytdb::CrewFilesChange::SetFinishObserver({});
+            told = database.InterruptedChangesLeft().join(u'\n');
+            damaged = database.DamagedPilots();
+            EXPECT_TRUE(database.Pilots()->Exists(kZed));
+            database.CloseDatabase();
+        }
+        EXPECT_EQ(told, QString());
+        EXPECT_EQ(damaged, QStringList());
+        EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << "the other program's load";
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
+        EXPECT_EQ(NamedAfter(folder, kZed).size(), 5);
+    }
+}
+
+// This program holds Ann (as its main window does) and has saved her; another program, through another mount where
+// this program's locks do not reach, renames or deletes her; this program's next save of hers is refused with what
+// became of her, whatever its share's looks still show, and writes nothing under her name.
+TEST_F(ChangeOnAnotherMount, ASaveAfterAnotherMountsRenameOrDeleteTellsWhatBecameOfTheCrewMember) {
+    const struct {
+        const char* what;
+        bool rename;
+        const char* options;
+        const char* told;
+    } cases[] = {
+        {"rename", true, "", "'Ann' was renamed 'Zed' in another program"},
+        {"rename, lagging share", true, "attr_timeout=30,entry_timeout=30",
+         "'Ann' was renamed 'Zed' in another program"},
+        {"delete", false, "", "'Ann' was renamed or deleted in another program."},
+        {"delete, lagging share", false, "attr_timeout=30,entry_timeout=30",
+         "'Ann' was renamed or deleted in another program."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Folder();
+        QTemporaryDir mounts;
+        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false,
+                                       QLatin1String(c.options));
+        if (!here.Why().isEmpty()) GTEST_SKIP() << here.Why().toStdString();
+        const kyttest::FuseMirror other(folder, mounts.filePath(QStringLiteral("other")));
+        ASSERT_EQ(other.Why(), QString());
+        kytdb::KytDatabase database;
+        database.OpenDatabase(mounts.filePath(QStringLiteral("here")) + u'/');
+        kytdb::CrewMemberLock held(kytdb::Data::GetDataDirectory(), kAnn);
+        ASSERT_TRUE(held.TryAcquire());
+        const auto day = database.Pilots()->Item(kAnn)->Days()->Item(kyttest::kLoggedFlightDay);
+        day->setRemarks(QStringLiteral("Saved before"));
+        const pid_t changer = fork();
+        if (changer == 0) {
+            kytdb::KytDatabase otherProgram;
+            otherProgram.OpenDatabase(mounts.filePath(QStringLiteral("other")) + u'/');
+            if (c.rename) {
+                otherProgram.Pilots()->Rename(kAnn, kZed);
+            } else {
+                otherProgram.Pilots()->Delete(otherProgram.Pilots()->Item(kAnn));
+            }
+            otherProgram.CloseDatabase();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(changer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's change";
+        QString refusal;
+        try {
+            day->setRemarks(QStringLiteral("Saved after"));
+        } catch (const kytdb::KytError& error) {
+            refusal = error.Description();
+        }
+        EXPECT_TRUE(refusal.startsWith(QLatin1String(c.told))) << refusal.toStdString();
+        database.CloseDatabase();
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
     }
 }
 
