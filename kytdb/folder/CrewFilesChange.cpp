@@ -394,7 +394,8 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
         }
         Tell(observer, Step::FileChanging);
         QString error;
-        if (!data.Remove(file, &error))
+        // Gone meanwhile: another program finishing the same delete through another mount removed it first.
+        if (!data.Remove(file, &error) && data.FreshTypeOf(file) != EntryType::Missing)
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     data.Sync();

@@ -26,6 +26,7 @@
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 #include "tests/support/FuseMirror.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
@@ -393,32 +394,37 @@ TEST_F(ChangeOnAnotherMount, ACrewMemberWhoseChangeNoLoadCanEndIsListedAsDamaged
 }
 
 // Another program that loads the folder through another mount, where this program's locks do not reach, finishes a
-// rename that this program is finishing or making, while this program is midway through it (held at a file's move),
-// and through a share whose looks lag behind its files (as sshfs's do). Neither program tells the rename as failed
-// or cut short, nor Ann as damaged: Zed stands whole, and the rename is done.
-TEST_F(ChangeOnAnotherMount, ARenameAnotherProgramFinishesMidwayIsToldAsDoneOnBothSides) {
+// rename or a delete that this program is making, or finishing at its own load, while this program is midway through
+// it (held at a file's move or removal), also through a share whose looks lag behind its files (as sshfs's do). Neither
+// program tells the change as failed or cut short, nor Ann as damaged, and the files stand as the change leaves them.
+TEST_F(ChangeOnAnotherMount, AChangeAnotherProgramFinishesMidwayIsToldAsDoneOnBothSides) {
+    const QString lagging = QStringLiteral("attr_timeout=30,entry_timeout=30");
+    const QString renameFinished = QStringLiteral(
+        "A rename of the files of 'Ann' was cut short and was finished by another program: the files of 'Ann' are now "
+        "those of 'Zed'.");
     const struct {
         const char* what;
-        // This program makes the rename (else it finishes one cut short, at its load).
+        bool rename;
+        // This program makes the change (else it finishes one cut short, as it loads the folder).
         bool live;
-        // At which move of this program's the other program loads.
+        // At which move or removal of this program's the other program loads.
         int meetAt;
-        const char* options;
+        QString options;
     } cases[] = {
-        {"live rename, met at its first move", true, 1, ""},
-        {"live rename, met after its day file went aside", true, 2, ""},
-        {"live rename through a lagging share", true, 3, "attr_timeout=30,entry_timeout=30"},
-        {"load finishing a rename cut short", false, 1, ""},
-        {"load finishing a rename cut short, through a lagging share", false, 1, "attr_timeout=30,entry_timeout=30"},
-        {"load finishing a rename cut short, met midway through a lagging share", false, 3,
-         "attr_timeout=30,entry_timeout=30"},
+        {"live rename, met at its first move", true, true, 1, {}},
+        {"live rename, met after its day file went aside", true, true, 2, {}},
+        {"live rename through a lagging share", true, true, 3, lagging},
+        {"live delete, met at its first removal", false, true, 1, {}},
+        {"live delete through a lagging share", false, true, 3, lagging},
+        {"rename cut short, finished at a load", true, false, 1, {}},
+        {"rename cut short, finished at a load through a lagging share", true, false, 3, lagging},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const QString whole = c.rename ? kZed : QString();
         const QString folder = Folder();
         QTemporaryDir mounts;
-        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false,
-                                       QLatin1String(c.options));
+        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false, c.options);
         if (!here.Why().isEmpty()) GTEST_SKIP() << here.Why().toStdString();
         const kyttest::FuseMirror other(folder, mounts.filePath(QStringLiteral("other")));
         ASSERT_EQ(other.Why(), QString());
@@ -427,46 +433,47 @@ TEST_F(ChangeOnAnotherMount, ARenameAnotherProgramFinishesMidwayIsToldAsDoneOnBo
         if (!c.live) {
             const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
             ASSERT_TRUE(Killed(
-                FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', true, Step::FileChanging, 2)));
+                FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', c.rename, Step::FileChanging, 2)));
         }
-        // The other program's load: 0 where it found Zed whole, told nothing and found nobody damaged.
+        // The other program's load: 0 where it told nothing, found nobody damaged and lists Ann as the change left her.
         int otherStatus = -1;
-        int moves = 0;
+        int steps = 0;
         const auto observer = [&](Step step) {
-            if (step != Step::FileChanging || ++moves != c.meetAt) return;
+            if (step != Step::FileChanging || ++steps != c.meetAt) return;
             const pid_t child = fork();
             if (child == 0) {
                 kytdb::KytDatabase database;
                 database.OpenDatabase(otherPath);
                 const bool sound = database.InterruptedChangesLeft().isEmpty() && database.DamagedPilots().isEmpty() &&
-                                   database.Pilots()->Exists(kZed) && !database.Pilots()->Exists(kAnn);
+                                   !database.Pilots()->Exists(kAnn) &&
+                                   (whole.isEmpty() || database.Pilots()->Exists(whole));
                 database.CloseDatabase();
                 _exit(sound ? 0 : 1);
             }
             waitpid(child, &otherStatus, 0);
         };
-        QString told;
-        QStringList damaged;
         if (c.live) {
             kytdb::KytDatabase database;
             database.OpenDatabase(herePath);
-            told = kytdb::CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kAnn, kZed, observer);
+            const QString data = kytdb::Data::GetDataDirectory();
+            EXPECT_EQ(c.rename ? kytdb::CrewFilesChange::Rename(data, kAnn, kZed, observer)
+                               : kytdb::CrewFilesChange::Delete(data, kAnn, observer),
+                      QString());
             database.CloseDatabase();
         } else {
+            // As the importer finds the folder at its start: what it finished is told.
+            QStringList finished;
+            std::vector<kytdb::DamagedCrewMember> left;
             kytdb::CrewFilesChange::SetFinishObserver(observer);
-            kytdb::KytDatabase database;
-            database.OpenDatabase(herePath);
+            const QStringList told = kytdb::ChangeJournal::TakeBackInterrupted(herePath, nullptr, &finished, &left);
             kytdb::CrewFilesChange::SetFinishObserver({});
-            told = database.InterruptedChangesLeft().join(u'\n');
-            damaged = database.DamagedPilots();
-            EXPECT_TRUE(database.Pilots()->Exists(kZed));
-            database.CloseDatabase();
+            EXPECT_EQ(told, QStringList());
+            EXPECT_EQ(finished, QStringList{renameFinished});
+            EXPECT_TRUE(left.empty());
         }
-        EXPECT_EQ(told, QString());
-        EXPECT_EQ(damaged, QStringList());
         EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << "the other program's load";
         EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
-        EXPECT_EQ(NamedAfter(folder, kZed).size(), 5);
+        EXPECT_EQ(NamedAfter(folder, kZed).size(), whole.isEmpty() ? 0 : 5);
     }
 }
 
