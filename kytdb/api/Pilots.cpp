@@ -120,8 +120,8 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     Data::RefuseChangedPilot(oldName);
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(oldName);
     if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
-        const QString folderShown = QDir::toNativeSeparators(
-            QDir::cleanPath(QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).absoluteFilePath()));
+        // A folder opened as the current one is named as the user finds it.
+        const QString folderShown = folder.isEmpty() ? QDir::currentPath() + u'/' : folder;
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
                                                                  QStringLiteral("' in '") + folderShown +
