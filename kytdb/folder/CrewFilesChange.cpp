@@ -232,22 +232,26 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     QString stop = plan.changed;
     if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
     if (!stop.isEmpty()) return TakeBackRename(journal, stop);
-    // Another program that finishes the same change meanwhile moves the same files: one it moved on is no stop.
-    const auto movedOn = [&](const QString& name) { return [&journal, name] { return IsOwnMoved(journal, name); }; };
-    const auto dayAsideOrOn = [&] {
-        return (aside.TypeOf(dayFile) == EntryType::File &&
-                journal.IsNotedFile(journal.AsidePath(QDir(journal.m_dataFolder).filePath(dayFile)), dayFile)) ||
-               IsOwnMoved(journal, dayFile);
+    // Another program that finishes the same change meanwhile moves the same files: a file it moved on, out of where
+    // this finish was to take it from, is no stop. A copy of it elsewhere, the noted file still there, is in the way.
+    const QString asideDay = journal.AsidePath(QDir(journal.m_dataFolder).filePath(dayFile));
+    const auto stillIn = [&](const FolderHandle& from, const QString& path, const QString& name) {
+        return from.TypeOf(name) == EntryType::File && journal.IsNotedFile(path, name);
+    };
+    const QString dataDay = QDir(journal.m_dataFolder).filePath(dayFile);
+    const auto dayMovedOn = [&] {
+        return !stillIn(data, dataDay, dayFile) && (stillIn(aside, asideDay, dayFile) || IsOwnMoved(journal, dayFile));
     };
     QString problem;
-    if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer, dayAsideOrOn);
+    if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer, dayMovedOn);
     for (const QString& name : toMove) {
         if (!problem.isEmpty()) break;
-        problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer, movedOn(name));
+        problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer,
+                                  [&journal, &name] { return MovedOn(journal, name); });
     }
     if (problem.isEmpty() && (dayInData || dayAside))
-        problem =
-            MoveUnlessTaken(aside, dayFile, data, RenamedFile(dayFile, journal.m_renameTo), observer, movedOn(dayFile));
+        problem = MoveUnlessTaken(aside, dayFile, data, RenamedFile(dayFile, journal.m_renameTo), observer,
+                                  [&] { return !stillIn(aside, asideDay, dayFile) && IsOwnMoved(journal, dayFile); });
     if (!problem.isEmpty()) return problem;
     Tell(observer, Step::NoticesChanging);
     try {
@@ -316,7 +320,7 @@ QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringLis
     for (const QString& name : moving) {
         const QString target = RenamedFile(name, journal.m_renameTo);
         // The noted file itself, moved there by another program that finishes the same change, is in nobody's way.
-        if (data.TypeOf(target) != EntryType::Missing && !IsOwnMoved(journal, name))
+        if (data.TypeOf(target) != EntryType::Missing && !MovedOn(journal, name))
             return QStringLiteral("the file '") + target + QStringLiteral("' is in the way");
     }
     return {};
@@ -326,6 +330,14 @@ QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringLis
 bool CrewFilesChange::IsOwnMoved(const ChangeJournal& journal, const QString& name) {
     const QString target = RenamedFile(name, journal.m_renameTo);
     return FolderHandle(journal.m_dataFolder).TypeOf(target) == EntryType::File && journal.StillNoted(target, name);
+}
+
+// Whether the noted file `name` has left its old name for its new one. Through a share, which knows a file by its
+// length, time and bytes, a copy of it at the new name passes for it: with the noted file still under the old name,
+// that is a copy, and in the way.
+bool CrewFilesChange::MovedOn(const ChangeJournal& journal, const QString& name) {
+    const FolderHandle data(journal.m_dataFolder);
+    return IsOwnMoved(journal, name) && !(data.TypeOf(name) == EntryType::File && journal.StillNoted(name, name));
 }
 
 // What the user is told of files under a name of the change that are not the files it noted.
@@ -352,7 +364,7 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
         const QString renamed = RenamedFile(name, journal.m_renameTo);
         if (aside.TypeOf(name) == EntryType::File) {
             moves.push_back({&aside, name, name});
-        } else if (renamed != name && IsOwnMoved(journal, name)) {
+        } else if (renamed != name && MovedOn(journal, name)) {
             moves.push_back({&data, renamed, name});
         }
     }

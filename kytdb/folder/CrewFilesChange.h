@@ -75,6 +75,7 @@ private:
     static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
     static QString TakeBackRename(ChangeJournal& journal, const QString& reason);
     static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
+    static bool MovedOn(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
     static QString WhereNow(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,

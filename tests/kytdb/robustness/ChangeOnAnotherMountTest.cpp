@@ -477,6 +477,39 @@ TEST_F(ChangeOnAnotherMount, AChangeAnotherProgramFinishesMidwayIsToldAsDoneOnBo
     }
 }
 
+// A copy of a noted file, its bytes and times, put at its new name after the rename was cut short: through a share,
+// which knows a file by its bytes and times alone, it passes for the noted file, but the noted file still stands
+// under its old name, so the copy is in the way and no file is taken for moved by another program: the rename is taken
+// back, Ann whole, and the copy left where it is.
+TEST_F(ChangeOnAnotherMount, ACopyOfANotedFileAtItsNewNameIsInTheWayNotTakenForTheFileMoved) {
+    const QString folder = Folder() + u'/';
+    QTemporaryDir mounts;
+    {
+        const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
+        if (!cut.Why().isEmpty()) GTEST_SKIP() << cut.Why().toStdString();
+        ASSERT_TRUE(
+            Killed(FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', true, Step::FileChanging, 2)));
+    }
+    const QByteArray aircraftTypes = kyttest::ReadAll(folder + QStringLiteral("Ann.60A"));
+    kyttest::WriteAll(folder + QStringLiteral("Zed.60A"), aircraftTypes);
+    struct stat noted {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("Ann.60A")).constData(), &noted), 0);
+    const struct timespec times[2] = {noted.st_atim, noted.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("Zed.60A")).constData(), times, 0), 0);
+    const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")));
+    ASSERT_EQ(here.Why(), QString());
+    kytdb::KytDatabase database;
+    database.OpenDatabase(mounts.filePath(QStringLiteral("here")) + u'/');
+    const QString told = database.InterruptedChangesLeft().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("was taken back: the file 'Zed.60A' is in the way")))
+        << told.toStdString();
+    EXPECT_TRUE(database.Pilots()->Exists(kAnn));
+    EXPECT_FALSE(database.Pilots()->Exists(kZed));
+    database.CloseDatabase();
+    EXPECT_EQ(NamedAfter(folder, kAnn).size(), 5);
+    EXPECT_EQ(NamedAfter(folder, kZed), QStringList{QStringLiteral("Zed.60A")});
+}
+
 // This program holds Ann (as its main window does) and has saved her; another program, through another mount where
 // this program's locks do not reach, renames or deletes her; this program's next save of hers is refused with what
 // became of her, whatever its share's looks still show, and writes nothing under her name.
