@@ -113,7 +113,7 @@ void RefuseChanged(PilotTableEntry& entry) {
 }
 
 void RefuseGoneThroughAnotherMount(PilotTableEntry& entry) {
-    if (Data::LocalLocksWarning().isEmpty() || !FileStamp::OfFresh(entry.DayStore.DayFilePath()).IsEmpty()) return;
+    if (!Data::LocksKeptHere() || !FileStamp::OfFresh(entry.DayStore.DayFilePath()).IsEmpty()) return;
     entry.CheckedUnder.reset();
     RefuseAfterRereading(entry.Name, Data::PilotGoneText(entry.Name));
 }

@@ -267,7 +267,7 @@ QString Told(const Read& read, const QString& otherwise) {
     if (!moved && unknown) return otherwise;
     // A share whose locks stay on this computer (FUSE: sshfs, bindfs) may list a folder as it was a while ago: a crew
     // member another mount renamed is not in its listing yet, and nothing proves them deleted.
-    if (!moved && !Data::LocalLocksWarning().isEmpty()) {
+    if (!moved && Data::LocksKeptHere()) {
         t_lastTold = Data::PilotGoneText(read.name);
         return t_lastTold;
     }
