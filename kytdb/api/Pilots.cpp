@@ -1,5 +1,6 @@
 #include "kytdb/api/Pilots.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "kytdb/api/PilotViews.h"
@@ -106,6 +107,9 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
 
 void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     const QString oldName = Data::StoredPilotName(strOldName);
+    // The folder the rename acts in, as the user knows it, taken before anything of the rename can read the folder
+    // again: its refusal names it whatever becomes of the table meanwhile.
+    const QString folder = Data::GetDataDirectory();
     CheckNewName(oldName, strNewName);
     if (NoCrewMemberAt(oldName)) ErrorDescriptions::RaiseError(KytErrorCode::PilotNotFound, strOldName);
     CrewMemberLock lock(Data::GetDataDirectory(), oldName);
@@ -116,9 +120,11 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     Data::RefuseChangedPilot(oldName);
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(oldName);
     if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
+        // A folder opened as the current one is named as the user finds it.
+        const QString folderShown = folder.isEmpty() ? QDir::currentPath() + u'/' : folder;
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
-                                                                 QStringLiteral("' in '") + Data::GetDataDirectory() +
+                                                                 QStringLiteral("' in '") + folderShown +
                                                                  QStringLiteral("': ") + reason);
     }
     // A window of this program that shows the crew member goes on holding them under the new name, whose lock was

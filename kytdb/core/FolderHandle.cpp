@@ -102,13 +102,31 @@ FolderHandle FolderHandle::Sub(const QString& name) const {
     return FolderHandle(IsOpen() ? OpenFolderAt(m_fd, Native(name)) : -1);
 }
 
+namespace {
+
+FolderHandle::EntryType TypeOfMode(mode_t mode) {
+    using EntryType = FolderHandle::EntryType;
+    if (S_ISLNK(mode)) return EntryType::Link;
+    if (S_ISDIR(mode)) return EntryType::Folder;
+    return S_ISREG(mode) ? EntryType::File : EntryType::Other;
+}
+
+}  // namespace
+
 FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
     struct stat info = {};
     if (!IsOpen() || ::fstatat(m_fd, Native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return EntryType::Missing;
-    if (S_ISLNK(info.st_mode)) return EntryType::Link;
-    if (S_ISDIR(info.st_mode)) return EntryType::Folder;
-    return S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
+    return TypeOfMode(info.st_mode);
+}
+
+FolderHandle::EntryType FolderHandle::FreshTypeOf(const QString& name) const {
+    // A FUSE client asks its file system again at a forced look, where the entry's cached attributes would answer.
+    struct statx info = {};
+    if (!IsOpen() ||
+        ::statx(m_fd, Native(name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &info) != 0)
+        return EntryType::Missing;
+    return TypeOfMode(info.stx_mode);
 }
 
 QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStringList* others,
@@ -185,11 +203,15 @@ QString FolderHandle::ShownName(const char* nativeName) {
     return shown;
 }
 
-std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes) const {
+std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxBytes, int* failure) const {
+    if (failure) *failure = 0;
     if (!IsOpen()) return std::nullopt;
     // Not blocking: a pipe put in a file's place must not stop the program.
     const int fd = ::openat(m_fd, Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        if (failure) *failure = errno;
+        return std::nullopt;
+    }
     QFile file;
     struct stat info = {};
     std::optional<QByteArray> bytes;

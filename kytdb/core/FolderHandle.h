@@ -27,6 +27,10 @@ public:
     // A folder of this one by its bare name; not open when that entry is a link or no folder.
     FolderHandle Sub(const QString& name) const;
     EntryType TypeOf(const QString& name) const;
+    // The same, asked of the file system afresh: a share's client (FUSE, a network file system) answers TypeOf from
+    // what it saw a while ago, and another mount of the folder may have moved or removed the entry since. Asked before
+    // a text tells that something stands where another program may have ended a change.
+    EntryType FreshTypeOf(const QString& name) const;
     // The names of this folder's folders (links are none) that begin with one of these prefixes, letter case
     // counting, sorted as QDir sorts names. One pass over the raw entries, which only a name that begins so costs
     // more than a comparison: a data folder holds thousands of files, and none of them is looked at.
@@ -43,8 +47,9 @@ public:
     // only in such bytes are told apart, and a user can find the entry. No look by name takes this for the entry.
     static QString ShownName(const char* nativeName);
     // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
-    // that cannot be read.
-    std::optional<QByteArray> Read(const QString& name, qint64 maxBytes) const;
+    // that cannot be read. With `failure`, the system's reason where the open failed (ENOENT: the file is gone,
+    // whatever a share's client remembered of it), else 0.
+    std::optional<QByteArray> Read(const QString& name, qint64 maxBytes, int* failure = nullptr) const;
     // Moves an entry (a link as itself) to a name in another open folder on the same disk, replacing what is
     // there, and syncs both folders. False, with the system's reason in *error when given, when it could not.
     bool MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error = nullptr) const;

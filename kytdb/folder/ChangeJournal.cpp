@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -277,13 +278,16 @@ QString EndingOf(ChangeJournal::Kind kind) {
     return GoesForward(kind) ? QStringLiteral("finished") : QStringLiteral("taken back");
 }
 
-// What the user is told of a rename or a delete that was finished whole.
-QString FinishedText(ChangeJournal::Kind kind, const QString& crewName, const QString& renameTo) {
+// What the user is told of a rename or a delete that was finished whole; `elsewhere`, where another program that
+// reached the folder through another mount ended it first.
+QString FinishedText(ChangeJournal::Kind kind, const QString& crewName, const QString& renameTo, bool elsewhere) {
+    const QString finished =
+        elsewhere ? QStringLiteral(" and was finished by another program") : QStringLiteral(" and was finished");
     return ChangeOf(kind, crewName) +
            (kind == ChangeJournal::Kind::Rename
-                ? QStringLiteral(" and was finished: the files of '") + crewName +
-                      QStringLiteral("' are now those of '") + renameTo + QStringLiteral("'.")
-                : QStringLiteral(" and was finished: '") + crewName + QStringLiteral("' is no longer in the folder."));
+                ? finished + QStringLiteral(": the files of '") + crewName + QStringLiteral("' are now those of '") +
+                      renameTo + QStringLiteral("'.")
+                : finished + QStringLiteral(": '") + crewName + QStringLiteral("' is no longer in the folder."));
 }
 
 // The working folder as the user finds it: the folder it lies in may be a data folder or an archive folder.
@@ -384,7 +388,7 @@ ChangeJournal::~ChangeJournal() {
     if (!IsValid() || m_keepWorkingFolder) return;
     const FolderHandle data(m_dataFolder);
     // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it.
-    if (data.Sub(WorkingFolderName()).TypeOf(kJournal) != FolderHandle::EntryType::Missing) return;
+    if (data.Sub(WorkingFolderName()).FreshTypeOf(kJournal) != FolderHandle::EntryType::Missing) return;
     data.RemoveTree(WorkingFolderName());
 }
 
@@ -441,7 +445,11 @@ bool ChangeJournal::NoteAircraftToAdd(const QString& incomingRegister, QString* 
 
 bool ChangeJournal::Commit(QString* error) {
     const FolderHandle working = FolderHandle(m_dataFolder).Sub(WorkingFolderName());
-    if (!working.Remove(kJournal) && working.TypeOf(kJournal) != FolderHandle::EntryType::Missing) {
+    // A journal already gone was removed by another program that ended the same change through another mount of the
+    // folder, which a share's client may not show yet: the file system is asked afresh.
+    const bool removed = working.Remove(kJournal);
+    if (!removed && working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) m_endedElsewhere = true;
+    if (!removed && !m_endedElsewhere) {
         if (error) {
             const char* change[] = {"import", "restore", "rename", "delete"};
             *error = m_creation ? QStringLiteral("the journal of the new crew member's making could not be removed")
@@ -478,7 +486,9 @@ bool ChangeJournal::Save(QString* error) {
 // The journal is only ever replaced whole, so one that does not read, or that names what no change of its crew
 // members writes, is not this program's: the reason it is not taken back, else the empty text.
 QString ChangeJournal::Load(const FolderHandle& working) {
-    const std::optional<QByteArray> bytes = working.Read(kJournal, kMaxJournalBytes);
+    int failure = 0;
+    const std::optional<QByteArray> bytes = working.Read(kJournal, kMaxJournalBytes, &failure);
+    m_journalGone = failure == ENOENT;
     QJsonParseError parsed{};
     const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &parsed) : QJsonDocument();
     if (!bytes || parsed.error != QJsonParseError::NoError || !document.isObject()) return kUnreadable;
@@ -750,7 +760,7 @@ bool ChangeJournal::MayBeUnderWay(const QString& dataFolder, const QString& entr
     ChangeJournal journal(kind, dataFolder, crewName, QDir(dataFolder).filePath(entryName));
     journal.m_keepWorkingFolder = true;
     return (journal.Load(working).isEmpty() && journal.SetAsideProblem(working).isEmpty()) ||
-           working.TypeOf(kJournal) == FolderHandle::EntryType::Missing;
+           journal.JournalGone(working);
 }
 
 ChangeJournal::Kind ChangeJournal::KindOf(const QString& folderName) {
@@ -852,7 +862,7 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
         journal.Load(working);
         if (!journal.m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
         const QString reason = TakeBack(kind, folder, folderName, true);
-        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) {
+        if (working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) {
             if (!reason.isEmpty()) TellFinish(reason);
             continue;
         }
@@ -914,6 +924,8 @@ QString ChangeJournal::JournalProblem(Kind kind, const QString& dataFolder, cons
     journal.m_keepWorkingFolder = true;
     const QString problem = journal.Load(working);
     *creation = journal.m_creation;
+    // A journal that went since the look (its change ended through another mount) is no journal that does not read.
+    if (!problem.isEmpty() && journal.JournalGone(working)) return {};
     return problem;
 }
 
@@ -960,8 +972,8 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     // What stays as it is waits for the user, who is told, and whose crew member is listed where no name holds them.
     const auto leave = [&](const QString& reason) {
         // Ended meanwhile by a program that reached the folder through another mount, where no lock of this one
-        // reaches.
-        if (working.TypeOf(kJournal) == FolderHandle::EntryType::Missing) return QString();
+        // reaches: asked afresh, past what a share's client remembers of the journal.
+        if (journal.JournalGone(working)) return QString();
         journal.NoteCrewLeft(AsCause(NotEnded(change, reason)), left);
         return NotTakenBack(change, reason);
     };
@@ -984,11 +996,18 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     }
     const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
-        *finished = FinishedText(kind, crewName, journal.m_renameTo);
+        *finished = FinishedText(kind, crewName, journal.m_renameTo, journal.m_endedElsewhere);
     if (notDone.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;
     return leave((GoesForward(kind) ? QStringLiteral("not all of it could be done (")
                                     : QStringLiteral("not all of it could be put back (")) +
                  notDone + u')');
+}
+
+// Whether the journal is gone since the working folder was found: its change ended meanwhile, in a program that reached
+// the folder through another mount, where no lock of this one reaches. Its open that found nothing, or a look asked of
+// the file system afresh: a share's client may still show what it saw of it a while ago.
+bool ChangeJournal::JournalGone(const FolderHandle& working) const {
+    return m_journalGone || working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing;
 }
 
 // Whether every file the journal noted can be told here to be the noted one or not (FileIdentity::CanTell).

@@ -138,6 +138,7 @@ private:
                             QString* finished = nullptr, std::vector<DamagedCrewMember>* left = nullptr);
     void NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const;
     bool IdentitiesToldHere() const;
+    bool JournalGone(const FolderHandle& working) const;
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     // With `strays`, the entries named so that are no folder; with `undecodable`, those whose names are no text
@@ -192,6 +193,10 @@ private:
     bool m_creation = false;
     // What the user is told of a finish that left files alone or took the rename back, following "… was cut short".
     QString m_finishNote;
+    // The journal's open found nothing: the change ended since its working folder was found.
+    bool m_journalGone = false;
+    // The journal was gone at the commit: another program, through another mount of the folder, ended the change.
+    bool m_endedElsewhere = false;
     // A rename that could not be finished and was taken back to the old name, and why.
     QString m_takenBackReason;
 };

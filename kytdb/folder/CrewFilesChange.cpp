@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,11 +15,11 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
-#include "kytdb/records/CrewNotificationFile.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/records/FileTypes.h"
 #include "kytdb/folder/LogbookPendingDays.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/CrewNotificationFile.h"
+#include "kytdb/records/FileTypes.h"
 
 namespace kytdb {
 namespace {
@@ -27,6 +28,11 @@ using EntryType = FolderHandle::EntryType;
 using Step = CrewFilesChange::Step;
 
 const QString kDayExtension = QStringLiteral(".60D");
+
+CrewFilesChange::StepObserver& FinishObserver() {
+    static CrewFilesChange::StepObserver observer;
+    return observer;
+}
 
 void Tell(const CrewFilesChange::StepObserver& observer, Step step) {
     if (observer) observer(step);
@@ -83,14 +89,17 @@ QString StrangerText(const QString& name, EntryType type) {
 }
 
 // A move of one entry, never onto an entry that is there already: a file of the new name that appeared meanwhile
-// is somebody else's.
+// is somebody else's. With `arrived`, a file there that is the one moved (another program finishing the same change
+// through another mount of the folder, where this program's locks do not reach, moved it first) is the move done.
 QString MoveUnlessTaken(const FolderHandle& from, const QString& name, const FolderHandle& to, const QString& toName,
-                        const CrewFilesChange::StepObserver& observer) {
-    if (to.TypeOf(toName) != EntryType::Missing)
+                        const CrewFilesChange::StepObserver& observer, const std::function<bool()>& arrived = {}) {
+    if (to.TypeOf(toName) != EntryType::Missing) {
+        if (arrived && arrived()) return {};
         return QStringLiteral("the file '") + toName + QStringLiteral("' is in the way");
+    }
     Tell(observer, Step::FileChanging);
     QString error;
-    if (!from.MoveTo(name, to, toName, &error))
+    if (!from.MoveTo(name, to, toName, &error) && !(arrived && arrived()))
         return QStringLiteral("the file '") + name + QStringLiteral("' could not be moved: ") + error;
     return {};
 }
@@ -115,7 +124,8 @@ SharedFilesHeld HoldSharedFiles(const QString& dataFolder) {
 // Every name the change touches is held, by the caller or here for the change: a name another program holds, or whose
 // lock nobody can take (anything at its name that is no lock file, a folder that takes no locks), is refused before
 // anything moves.
-QString HoldNames(const QString& dataFolder, const QStringList& names, std::vector<std::unique_ptr<CrewMemberLock>>& held) {
+QString HoldNames(const QString& dataFolder, const QStringList& names,
+                  std::vector<std::unique_ptr<CrewMemberLock>>& held) {
     for (const QString& name : names) {
         if (CrewMemberLock::HeldHere(dataFolder, name)) continue;
         auto lock = std::make_unique<CrewMemberLock>(dataFolder, name);
@@ -170,7 +180,8 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
 
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
     std::vector<std::unique_ptr<CrewMemberLock>> held;
-    if (const QString refused = HoldNames(dataFolder, {name}, held); !refused.isEmpty()) return NotDeleted(name, refused);
+    if (const QString refused = HoldNames(dataFolder, {name}, held); !refused.isEmpty())
+        return NotDeleted(name, refused);
     if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
     const auto shared = HoldSharedFiles(dataFolder);
     if (!shared.problem.isEmpty()) return NotDeleted(name, shared.problem);
@@ -192,8 +203,12 @@ std::unique_ptr<SharedFilesLock> CrewFilesChange::HoldFolderForDelete(const QStr
 }
 
 QString CrewFilesChange::Finish(ChangeJournal& journal, const StepObserver& observer) {
-    return journal.m_kind == ChangeJournal::Kind::Rename ? FinishRename(journal, observer)
-                                                         : FinishDelete(journal, observer);
+    const StepObserver& told = observer ? observer : FinishObserver();
+    return journal.m_kind == ChangeJournal::Kind::Rename ? FinishRename(journal, told) : FinishDelete(journal, told);
+}
+
+void CrewFilesChange::SetFinishObserver(StepObserver observer) {
+    FinishObserver() = std::move(observer);
 }
 
 // Each step can be repeated: a file already moved is no longer under the old name. Only the files the rename
@@ -217,14 +232,26 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     QString stop = plan.changed;
     if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
     if (!stop.isEmpty()) return TakeBackRename(journal, stop);
+    // Another program that finishes the same change meanwhile moves the same files: a file it moved on, out of where
+    // this finish was to take it from, is no stop. A copy of it elsewhere, the noted file still there, is in the way.
+    const QString asideDay = journal.AsidePath(QDir(journal.m_dataFolder).filePath(dayFile));
+    const auto stillIn = [&](const FolderHandle& from, const QString& path, const QString& name) {
+        return from.TypeOf(name) == EntryType::File && journal.IsNotedFile(path, name);
+    };
+    const QString dataDay = QDir(journal.m_dataFolder).filePath(dayFile);
+    const auto dayMovedOn = [&] {
+        return !stillIn(data, dataDay, dayFile) && (stillIn(aside, asideDay, dayFile) || IsOwnMoved(journal, dayFile));
+    };
     QString problem;
-    if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer);
+    if (dayInData) problem = MoveUnlessTaken(data, dayFile, aside, dayFile, observer, dayMovedOn);
     for (const QString& name : toMove) {
         if (!problem.isEmpty()) break;
-        problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer);
+        problem = MoveUnlessTaken(data, name, data, RenamedFile(name, journal.m_renameTo), observer,
+                                  [&journal, &name] { return MovedOn(journal, name); });
     }
     if (problem.isEmpty() && (dayInData || dayAside))
-        problem = MoveUnlessTaken(aside, dayFile, data, RenamedFile(dayFile, journal.m_renameTo), observer);
+        problem = MoveUnlessTaken(aside, dayFile, data, RenamedFile(dayFile, journal.m_renameTo), observer,
+                                  [&] { return !stillIn(aside, asideDay, dayFile) && IsOwnMoved(journal, dayFile); });
     if (!problem.isEmpty()) return problem;
     Tell(observer, Step::NoticesChanging);
     try {
@@ -292,7 +319,8 @@ QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringLis
     if (!dayFile.isEmpty()) moving << dayFile;
     for (const QString& name : moving) {
         const QString target = RenamedFile(name, journal.m_renameTo);
-        if (data.TypeOf(target) != EntryType::Missing)
+        // The noted file itself, moved there by another program that finishes the same change, is in nobody's way.
+        if (data.TypeOf(target) != EntryType::Missing && !MovedOn(journal, name))
             return QStringLiteral("the file '") + target + QStringLiteral("' is in the way");
     }
     return {};
@@ -302,6 +330,14 @@ QString CrewFilesChange::InTheWay(const ChangeJournal& journal, const QStringLis
 bool CrewFilesChange::IsOwnMoved(const ChangeJournal& journal, const QString& name) {
     const QString target = RenamedFile(name, journal.m_renameTo);
     return FolderHandle(journal.m_dataFolder).TypeOf(target) == EntryType::File && journal.StillNoted(target, name);
+}
+
+// Whether the noted file `name` has left its old name for its new one. Through a share, which knows a file by its
+// length, time and bytes, a copy of it at the new name passes for it: with the noted file still under the old name,
+// that is a copy, and in the way.
+bool CrewFilesChange::MovedOn(const ChangeJournal& journal, const QString& name) {
+    const FolderHandle data(journal.m_dataFolder);
+    return IsOwnMoved(journal, name) && !(data.TypeOf(name) == EntryType::File && journal.StillNoted(name, name));
 }
 
 // What the user is told of files under a name of the change that are not the files it noted.
@@ -328,7 +364,7 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
         const QString renamed = RenamedFile(name, journal.m_renameTo);
         if (aside.TypeOf(name) == EntryType::File) {
             moves.push_back({&aside, name, name});
-        } else if (renamed != name && IsOwnMoved(journal, name)) {
+        } else if (renamed != name && MovedOn(journal, name)) {
             moves.push_back({&data, renamed, name});
         }
     }
@@ -370,7 +406,8 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
         }
         Tell(observer, Step::FileChanging);
         QString error;
-        if (!data.Remove(file, &error))
+        // Gone meanwhile: another program finishing the same delete through another mount removed it first.
+        if (!data.Remove(file, &error) && data.FreshTypeOf(file) != EntryType::Missing)
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     data.Sync();

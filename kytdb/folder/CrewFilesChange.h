@@ -49,6 +49,8 @@ public:
     // file moves, as it is where a noted file that has not moved was replaced by a link, a folder or nothing. What the
     // user is told of files left alone or of a rename taken back waits in the journal (ChangeJournal::TakeBack).
     static QString Finish(ChangeJournal& journal, const StepObserver& observer = {});
+    // The observer told the steps of every finish given none (a load's): a test holds such a finish midway with it.
+    static void SetFinishObserver(StepObserver observer);
     // Where each file of the crew member is now of a rename or a delete that a load may not finish, by the name it
     // had before the change: under it still, under the new name, or set aside in the working folder; only the file
     // the change noted (its identity in the journal) and never a link counts. Empty unless every file the change
@@ -73,6 +75,7 @@ private:
     static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
     static QString TakeBackRename(ChangeJournal& journal, const QString& reason);
     static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
+    static bool MovedOn(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
     static QString WhereNow(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,

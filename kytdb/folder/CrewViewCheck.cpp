@@ -1,6 +1,7 @@
 #include "kytdb/folder/CrewViewCheck.h"
 
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DamagedCrewMember.h"
@@ -89,11 +90,10 @@ QString RefusalOfOther(const QString& storedName) {
     return RefusalUnless(storedName, true);
 }
 
-void RefuseChanged(PilotTableEntry& entry) {
-    // A copy: the reading replaces the entry.
-    const QString name = entry.Name;
-    QString text = RefusalUnless(entry, false);
-    if (text.isEmpty()) return;
+namespace {
+
+// The refusal `text` of the crew member of that stored name, as what became of them once the table is read again.
+[[noreturn]] void RefuseAfterRereading(const QString& name, QString text) {
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(name);
     const QString failure = Reread();
     // Where the crew member read went is looked for in the table read again: "try again" is said only where trying
@@ -103,6 +103,21 @@ void RefuseChanged(PilotTableEntry& entry) {
     // What the reading found damaged is told as such, with the road out.
     if (const DamagedCrewMember* damaged = Data::FindDamagedPilot(name)) text = damaged->Text();
     ErrorDescriptions::RaiseError(KytErrorCode::General, text);
+}
+
+}  // namespace
+
+void RefuseChanged(PilotTableEntry& entry) {
+    // A copy: the reading replaces the entry.
+    const QString name = entry.Name;
+    const QString text = RefusalUnless(entry, false);
+    if (!text.isEmpty()) RefuseAfterRereading(name, text);
+}
+
+void RefuseGoneThroughAnotherMount(PilotTableEntry& entry) {
+    if (!Data::LocksKeptHere() || !FileStamp::OfFresh(entry.DayStore.DayFilePath()).IsEmpty()) return;
+    entry.CheckedUnder.reset();
+    RefuseAfterRereading(entry.Name, Data::PilotGoneText(entry.Name));
 }
 
 KeptReading ReadingToKeep(const PilotTableEntry& entry) {

@@ -39,6 +39,12 @@ QString RefusalOfOther(const QString& storedName);
 // entry, where their day file is still theirs; else what became of them (CrewWhereabouts::Told: renamed, deleted, the
 // name holding a new crew member).
 void RefuseChanged(PilotTableEntry& entry);
+// Where the folder's locks stay on this computer (a share that forwards none: another mount's program takes them apart
+// from this one's, LockReach), a crew member held since checked may have been renamed or deleted through another
+// mount all the same: their day file is looked at afresh, past what the share remembers of it, and where it is gone
+// the same refusal as RefuseChanged's, after the table is read again. Nothing is asked of a folder whose locks reach
+// every program.
+void RefuseGoneThroughAnotherMount(PilotTableEntry& entry);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
 QString Reread();
 // How many times this thread's table was read again after a refusal: a window whose list was filled before shows it

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "kytdb/core/FileDigest.h"
+#include "kytdb/core/FileIdentity.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/HeldContents.h"
 #include "kytdb/records/FileTypes.h"
@@ -120,6 +122,40 @@ const PilotTableEntry* EntryOfFiles(const CrewFileStamps& read, const Was* was) 
     return nullptr;
 }
 
+// Whether the entry's files hold, each of them, what the crew member's held as read: the digest kept, else what their
+// entry held (`was`), with no regard to the files' numbers.
+bool SameBytes(const CrewFileStamps& read, const Was& was, const PilotTableEntry& entry) {
+    const auto fileTypes = NewFileTypes();
+    for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
+        const QString extension = fileTypes->Item(i);
+        const FileStamp before = read.OfExtension(extension);
+        const FileStamp now = entry.Stamps.OfExtension(extension);
+        if (before.IsEmpty() != now.IsEmpty() || before.Size() != now.Size()) return false;
+        if (before.IsEmpty()) continue;
+        const QString path = Data::ReadPathOf(Data::PilotFilePath(entry.Name, extension));
+        // The digest is of the file as last read, the entry's bytes of what this program wrote under its hold since.
+        const std::optional<quint64> digest = read.DigestOf(extension);
+        if (digest && FileDigest::OfFile(path) == digest) continue;
+        const auto held = was.held.find(extension);
+        if (held == was.held.end() || !held->second.In(path, now)) return false;
+    }
+    return true;
+}
+
+// Through a file system that numbers files itself, per path (FUSE: sshfs, bindfs), a rename made through another
+// mount hands every file of the crew member a new number, which tells nothing: they are known by the bytes of all
+// their files alone, among the crew members the table did not hold before (one it held is somebody else).
+const PilotTableEntry* EntryOfBytes(const CrewFileStamps& read, const Was& was) {
+    if (!t_before || !FileIdentity::NumberedPerMount(Data::GetDataDirectory())) return nullptr;
+    for (const PilotTableEntry& entry : Data::PilotTable()) {
+        const bool heldBefore = std::any_of(t_before->begin(), t_before->end(), [&](const Was& before) {
+            return before.name.compare(entry.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (!heldBefore && SameBytes(read, was, entry)) return &entry;
+    }
+    return nullptr;
+}
+
 // The table as read, with what a told needs of it (Was).
 std::shared_ptr<const Table> TableAsRead() {
     auto table = std::make_shared<Table>();
@@ -131,9 +167,10 @@ std::shared_ptr<const Table> TableAsRead() {
             return FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(entry.Name, QStringLiteral(".60D"))));
         };
         if (!day.IsEmpty() && !day.HasBirth() && !day.MaybeSameFile(dayNow())) {
+            // Of every file, digest or none: a digest is of the file as last read, and this program may have
+            // written it since under its hold (EntryOfBytes).
             for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
                 const QString extension = fileTypes->Item(i);
-                if (was.stamps.DigestOf(extension)) continue;
                 if (auto held = HeldContents::Of(entry, extension)) was.held.emplace(extension, *held);
             }
         }
@@ -224,9 +261,16 @@ QString Told(const Read& read, const QString& otherwise) {
         return t_lastTold;
     }
     const PilotTableEntry* moved = EntryOfFiles(read.stamps, was);
+    if (!moved && was) moved = EntryOfBytes(read.stamps, *was);
     const bool unknown = read.stamps.OfExtension(QStringLiteral(".60D")).IsEmpty() || !Data::DamagedPilots().empty() ||
                          !Data::PilotsChangedElsewhere().empty();
     if (!moved && unknown) return otherwise;
+    // A share whose locks stay on this computer (FUSE: sshfs, bindfs) may list a folder as it was a while ago: a crew
+    // member another mount renamed is not in its listing yet, and nothing proves them deleted.
+    if (!moved && Data::LocksKeptHere()) {
+        t_lastTold = Data::PilotGoneText(read.name);
+        return t_lastTold;
+    }
     Keep({read.reading, read.name, moved ? moved->Name : QString(), false, t_before, {}});
     return Text(t_fates.back());
 }

@@ -33,6 +33,7 @@ CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name, const CrewReading& r
 
 CrewWriteHold CrewWriteHold::ForSaveOf(PilotTableEntry& entry, const CrewReading& read) {
     if (CrewViewCheck::HeldSinceChecked(entry)) {
+        CrewViewCheck::RefuseGoneThroughAnotherMount(entry);
         read.RefuseOther(&entry, entry.Name);
         return CrewWriteHold(entry);
     }

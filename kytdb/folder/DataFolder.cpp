@@ -312,6 +312,10 @@ QString LocalLocksWarning() {
     return TheState().localLocksWarning;
 }
 
+bool LocksKeptHere() {
+    return !TheState().localLocksWarning.isEmpty();
+}
+
 void RefuseUnreadableFolder() {
     const QString folder = TheState().dataFolder;
     // As this process acts (its effective user), as every opening of a file meets it. A folder that is not there is

@@ -42,6 +42,8 @@ QString ViewOnlyReason();
 // What a user must know where the open folder's file system keeps its locks on this computer (LockedWrites::
 // LocalLocksWarning), or the empty text; decided when the folder is set, and empty in a folder only viewed.
 QString LocalLocksWarning();
+// Whether that warning is given: asked at every save, where a copy of its text would cost more than the answer.
+bool LocksKeptHere();
 // Raises, with the system's reason, where this user may not read the open folder (list it and open its files): such
 // a folder would read as one without crew members, and its first file not found be told as a write that failed.
 void RefuseUnreadableFolder();

@@ -23,10 +23,12 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewFilesChange.h"
 #include "kytdb/folder/CrewMemberLock.h"
+#include "kytdb/folder/DamagedCrewMember.h"
 #include "tests/support/FuseMirror.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
@@ -411,6 +413,182 @@ TEST_F(ChangeOnAnotherMount, ACrewMemberWhoseChangeNoLoadCanEndIsListedAsDamaged
             database.Refresh();
         }
         database.CloseDatabase();
+    }
+}
+
+// Another program that loads the folder through another mount, where this program's locks do not reach, finishes a
+// rename or a delete that this program is making, or finishing at its own load, while this program is midway through
+// it (held at a file's move or removal), also through a share whose looks lag behind its files (as sshfs's do). Neither
+// program tells the change as failed or cut short, nor Ann as damaged, and the files stand as the change leaves them.
+TEST_F(ChangeOnAnotherMount, AChangeAnotherProgramFinishesMidwayIsToldAsDoneOnBothSides) {
+    const QString lagging = QStringLiteral("attr_timeout=30,entry_timeout=30");
+    const QString renameFinished = QStringLiteral(
+        "A rename of the files of 'Ann' was cut short and was finished by another program: the files of 'Ann' are now "
+        "those of 'Zed'.");
+    const struct {
+        const char* what;
+        bool rename;
+        // This program makes the change (else it finishes one cut short, as it loads the folder).
+        bool live;
+        // At which move or removal of this program's the other program loads.
+        int meetAt;
+        QString options;
+    } cases[] = {
+        {"live rename, met at its first move", true, true, 1, {}},
+        {"live rename, met after its day file went aside", true, true, 2, {}},
+        {"live rename through a lagging share", true, true, 3, lagging},
+        {"live delete, met at its first removal", false, true, 1, {}},
+        {"live delete through a lagging share", false, true, 3, lagging},
+        {"rename cut short, finished at a load", true, false, 1, {}},
+        {"rename cut short, finished at a load through a lagging share", true, false, 3, lagging},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString whole = c.rename ? kZed : QString();
+        const QString folder = Folder();
+        QTemporaryDir mounts;
+        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false, c.options);
+        if (!here.Why().isEmpty()) GTEST_SKIP() << here.Why().toStdString();
+        const kyttest::FuseMirror other(folder, mounts.filePath(QStringLiteral("other")));
+        ASSERT_EQ(other.Why(), QString());
+        const QString herePath = mounts.filePath(QStringLiteral("here")) + u'/';
+        const QString otherPath = mounts.filePath(QStringLiteral("other")) + u'/';
+        if (!c.live) {
+            const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
+            ASSERT_TRUE(Killed(
+                FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', c.rename, Step::FileChanging, 2)));
+        }
+        // The other program's load: 0 where it told nothing, found nobody damaged and lists Ann as the change left her.
+        int otherStatus = -1;
+        int steps = 0;
+        const auto observer = [&](Step step) {
+            if (step != Step::FileChanging || ++steps != c.meetAt) return;
+            const pid_t child = fork();
+            if (child == 0) {
+                kytdb::KytDatabase database;
+                database.OpenDatabase(otherPath);
+                const bool sound = database.InterruptedChangesLeft().isEmpty() && database.DamagedPilots().isEmpty() &&
+                                   !database.Pilots()->Exists(kAnn) &&
+                                   (whole.isEmpty() || database.Pilots()->Exists(whole));
+                database.CloseDatabase();
+                _exit(sound ? 0 : 1);
+            }
+            waitpid(child, &otherStatus, 0);
+        };
+        if (c.live) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(herePath);
+            const QString data = kytdb::Data::GetDataDirectory();
+            EXPECT_EQ(c.rename ? kytdb::CrewFilesChange::Rename(data, kAnn, kZed, observer)
+                               : kytdb::CrewFilesChange::Delete(data, kAnn, observer),
+                      QString());
+            database.CloseDatabase();
+        } else {
+            // As the importer finds the folder at its start: what it finished is told.
+            QStringList finished;
+            std::vector<kytdb::DamagedCrewMember> left;
+            kytdb::CrewFilesChange::SetFinishObserver(observer);
+            const QStringList told = kytdb::ChangeJournal::TakeBackInterrupted(herePath, nullptr, &finished, &left);
+            kytdb::CrewFilesChange::SetFinishObserver({});
+            EXPECT_EQ(told, QStringList());
+            EXPECT_EQ(finished, QStringList{renameFinished});
+            EXPECT_TRUE(left.empty());
+        }
+        EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << "the other program's load";
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
+        EXPECT_EQ(NamedAfter(folder, kZed).size(), whole.isEmpty() ? 0 : 5);
+    }
+}
+
+// A copy of a noted file, its bytes and times, put at its new name after the rename was cut short: through a share,
+// which knows a file by its bytes and times alone, it passes for the noted file, but the noted file still stands
+// under its old name, so the copy is in the way and no file is taken for moved by another program: the rename is taken
+// back, Ann whole, and the copy left where it is.
+TEST_F(ChangeOnAnotherMount, ACopyOfANotedFileAtItsNewNameIsInTheWayNotTakenForTheFileMoved) {
+    const QString folder = Folder() + u'/';
+    QTemporaryDir mounts;
+    {
+        const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
+        if (!cut.Why().isEmpty()) GTEST_SKIP() << cut.Why().toStdString();
+        ASSERT_TRUE(
+            Killed(FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', true, Step::FileChanging, 2)));
+    }
+    const QByteArray aircraftTypes = kyttest::ReadAll(folder + QStringLiteral("Ann.60A"));
+    kyttest::WriteAll(folder + QStringLiteral("Zed.60A"), aircraftTypes);
+    struct stat noted {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("Ann.60A")).constData(), &noted), 0);
+    const struct timespec times[2] = {noted.st_atim, noted.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("Zed.60A")).constData(), times, 0), 0);
+    const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")));
+    ASSERT_EQ(here.Why(), QString());
+    kytdb::KytDatabase database;
+    database.OpenDatabase(mounts.filePath(QStringLiteral("here")) + u'/');
+    const QString told = database.InterruptedChangesLeft().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("was taken back: the file 'Zed.60A' is in the way")))
+        << told.toStdString();
+    EXPECT_TRUE(database.Pilots()->Exists(kAnn));
+    EXPECT_FALSE(database.Pilots()->Exists(kZed));
+    database.CloseDatabase();
+    EXPECT_EQ(NamedAfter(folder, kAnn).size(), 5);
+    EXPECT_EQ(NamedAfter(folder, kZed), QStringList{QStringLiteral("Zed.60A")});
+}
+
+// This program holds Ann (as its main window does) and has saved her; another program, through another mount where
+// this program's locks do not reach, renames or deletes her; this program's next save of hers is refused with what
+// became of her, whatever its share's looks still show, and writes nothing under her name.
+TEST_F(ChangeOnAnotherMount, ASaveAfterAnotherMountsRenameOrDeleteTellsWhatBecameOfTheCrewMember) {
+    const struct {
+        const char* what;
+        bool rename;
+        const char* options;
+        const char* told;
+    } cases[] = {
+        {"rename", true, "", "'Ann' was renamed 'Zed' in another program"},
+        {"rename, lagging share", true, "attr_timeout=30,entry_timeout=30",
+         "'Ann' was renamed 'Zed' in another program"},
+        {"delete", false, "", "'Ann' was renamed or deleted in another program."},
+        {"delete, lagging share", false, "attr_timeout=30,entry_timeout=30",
+         "'Ann' was renamed or deleted in another program."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Folder();
+        QTemporaryDir mounts;
+        const kyttest::FuseMirror here(folder, mounts.filePath(QStringLiteral("here")), false,
+                                       QLatin1String(c.options));
+        if (!here.Why().isEmpty()) GTEST_SKIP() << here.Why().toStdString();
+        const kyttest::FuseMirror other(folder, mounts.filePath(QStringLiteral("other")));
+        ASSERT_EQ(other.Why(), QString());
+        kytdb::KytDatabase database;
+        database.OpenDatabase(mounts.filePath(QStringLiteral("here")) + u'/');
+        kytdb::CrewMemberLock held(kytdb::Data::GetDataDirectory(), kAnn);
+        ASSERT_TRUE(held.TryAcquire());
+        const auto day = database.Pilots()->Item(kAnn)->Days()->Item(kyttest::kLoggedFlightDay);
+        day->setRemarks(QStringLiteral("Saved before"));
+        const pid_t changer = fork();
+        if (changer == 0) {
+            kytdb::KytDatabase otherProgram;
+            otherProgram.OpenDatabase(mounts.filePath(QStringLiteral("other")) + u'/');
+            if (c.rename) {
+                otherProgram.Pilots()->Rename(kAnn, kZed);
+            } else {
+                otherProgram.Pilots()->Delete(otherProgram.Pilots()->Item(kAnn));
+            }
+            otherProgram.CloseDatabase();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(changer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's change";
+        QString refusal;
+        try {
+            day->setRemarks(QStringLiteral("Saved after"));
+        } catch (const kytdb::KytError& error) {
+            refusal = error.Description();
+        }
+        EXPECT_TRUE(refusal.startsWith(QLatin1String(c.told))) << refusal.toStdString();
+        database.CloseDatabase();
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
     }
 }
 
