@@ -85,6 +85,7 @@ QString KindInWords(const QString& keptHereBy) {
         return QStringLiteral("a folder of another computer mounted over SSH (sshfs)");
     if (type == QLatin1String("fuse.gvfsd-fuse"))
         return QStringLiteral("a share that the file manager mounted (GNOME's gvfs)");
+    if (type == QLatin1String("fuse.smbnetfs")) return QStringLiteral("a Windows (SMB) share mounted by smbnetfs");
     if (type == QLatin1String("fuse.rclone")) return QStringLiteral("a network or cloud drive mounted by rclone");
     if (type.startsWith(QLatin1String("fuse."))) {
         return QStringLiteral("a folder mounted by the FUSE program '") + type.mid(5) + u'\'';

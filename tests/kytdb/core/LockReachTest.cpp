@@ -28,6 +28,8 @@ TEST(LockReachTest, TheMountTableTellsWhichFileSystemsKeepTheirLocksOnThisComput
         {"67 64 0:41 / /srv/mirror rw,nosuid,nodev,relatime - fuse /srv/kyt "
          "rw,user_id=0,group_id=0,default_permissions,allow_other",
          "fuse", "a folder mounted by a FUSE program (such as bindfs)"},
+        {"140 29 0:63 / /home/ann/smb rw,nosuid,nodev,relatime - fuse.smbnetfs smbnetfs rw,user_id=1000,group_id=1000",
+         "fuse.smbnetfs", "a Windows (SMB) share mounted by smbnetfs"},
         // A mount point with a blank, which the table writes escaped.
         {"70 29 0:60 / /home/ann/My\\040Drive rw,relatime - fuse.rclone drive: rw,user_id=1000,group_id=1000",
          "fuse.rclone", "a network or cloud drive mounted by rclone"},
