@@ -909,9 +909,10 @@ bool MovedMeanwhile(const QStringList& before) {
         if (!stood.contains(name)) ++added;
     }
     // A change that ended after the listing missed its crew member leaves no journal: the listing's look tells, or
-    // the folder's stamp moving while it was read.
+    // the folder's stamp moving while it was read. A leftover working folder that names them is no change that
+    // will land.
     return vanished.size() > added && (t_changeAtListing || t_changedWhileListed ||
-                                       !ChangeJournal::KeptForChange(GetDataDirectory(), vanished).isEmpty());
+                                       ChangeJournal::KeptByChangeUnderWay(GetDataDirectory(), vanished));
 }
 
 // A load or refresh beside another program's change never fails for it and never drops a crew member who is only

@@ -847,8 +847,23 @@ QString ChangeJournal::KeptForChange(const QString& dataFolder, const QStringLis
     return {};
 }
 
+bool ChangeJournal::KeptByChangeUnderWay(const QString& dataFolder, const QStringList& names) {
+    // A name found free under this program's hold is kept by nothing. What this question finds is never noted as
+    // free: a leftover it passes over still keeps its names from every road that would use them.
+    const bool allFree = std::all_of(names.begin(), names.end(), [&](const QString& name) {
+        const QString lockPath = CrewMemberLock::PathOf(dataFolder, name);
+        return FreeWhileHeld::StillFree(lockPath, CrewMemberLock::HoldNumberAt(lockPath));
+    });
+    if (allFree) return false;
+    const QString folder = QDir(dataFolder.isEmpty() ? QStringLiteral(".") : dataFolder).path();
+    const QStringList workingFolders = WorkingFoldersUnlessQuiet(folder);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return !KeptAmong(folder, workingFolders, name, nullptr, false).isEmpty();
+    });
+}
+
 QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name,
-                                 Kind* keptBy) {
+                                 Kind* keptBy, bool leftoversToo) {
     for (const QString& folderName : workingFolders) {
         const Kind kind = KindOf(folderName);
         const QString crewName = CrewOfWorkingFolder(kind, folderName);
@@ -859,8 +874,11 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
         ChangeJournal journal(kind, folder, crewName, QDir(folder).filePath(folderName));
         journal.m_keepWorkingFolder = true;
         // A journal that does not read names at least the crew member it is named after.
-        journal.Load(working);
+        const QString unread = journal.Load(working);
         if (!journal.m_crewNames.contains(name, Qt::CaseInsensitive)) continue;
+        // Nor may one that does not read, or whose set-aside files are not where a change keeps them, be under way
+        // (MayBeUnderWay): left as it is, it ends by no wait.
+        if (!leftoversToo && (!unread.isEmpty() || !journal.SetAsideProblem(working).isEmpty())) continue;
         const QString reason = TakeBack(kind, folder, folderName, true);
         if (working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) {
             if (!reason.isEmpty()) TellFinish(reason);

@@ -118,6 +118,10 @@ public:
     static QString KeptForChange(const QString& dataFolder, const QString& name, Kind* kind = nullptr);
     // The same for the first of these names that is kept, the folder listed once for them all.
     static QString KeptForChange(const QString& dataFolder, const QStringList& names, Kind* kind = nullptr);
+    // Whether a change that may still be under way (MayBeUnderWay) keeps any of these names, as KeptForChange asks
+    // it (ending first what this program may end): what a load that missed a crew member waits on. A leftover that
+    // no change under way can have left keeps its names all the same, but nothing waits on it.
+    static bool KeptByChangeUnderWay(const QString& dataFolder, const QStringList& names);
     // What another program that holds a name to make a crew member of it (New, Save As, a restore of a new name) is
     // told as, from its lock after a look that found it held: "'<name>' is in use …: a crew member of this name is
     // being made there."
@@ -146,7 +150,8 @@ private:
     static QStringList WorkingFolders(const QString& dataFolder, QStringList* strays = nullptr,
                                       QStringList* undecodable = nullptr);
     static QStringList WorkingFoldersUnlessQuiet(const QString& dataFolder);
-    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind);
+    static QString KeptAmong(const QString& folder, const QStringList& workingFolders, const QString& name, Kind* kind,
+                             bool leftoversToo = true);
     static QString KeptText(Kind kind, const QString& dataFolder, const QString& folderName, const QString& name,
                             const QString& reason, bool creation);
     static QString JournalProblem(Kind kind, const QString& dataFolder, const QString& crewName,

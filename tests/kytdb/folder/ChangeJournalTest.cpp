@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/api/Pilot.h"
+#include "kytdb/api/Pilots.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
@@ -373,6 +375,64 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         EXPECT_LT(refreshed, refreshAlone + 150) << refreshed << " ms against " << refreshAlone << " ms";
         EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::not_found);
         ASSERT_GT(std::filesystem::remove_all(path), 0U);
+    }
+}
+
+// A leftover that no change under way can have left keeps the name of the crew member it names, but once that crew
+// member vanishes, a refresh waits on it no more: the folder is listed once. Beside a change under way that names
+// them, the refresh lists the folder again, once the change may have landed.
+TEST(LeftoverWorkingFolderTest, ARefreshAfterTheCrewMemberItNamesVanishedWaitsOnItNoMore) {
+    const QByteArray waiting = R"({"crew":"Ann","files":["Ann.60D"],"existed":["Ann.60D"],"addedAircraft":[]})";
+    const struct {
+        const char* what;
+        QByteArray journal;
+        bool setAsideLink;
+        bool setAsideFolder;
+        bool underWay;
+    } cases[] = {
+        {"a journal that does not read", waiting.left(waiting.size() / 2), false, true, false},
+        {"a set-aside folder that is a link", waiting, true, false, false},
+        {"a set-aside folder that is missing", waiting, false, false, false},
+        {"a change under way", waiting, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        kytdb::KytDatabase database;
+        database.OpenDatabase(dir.path());
+        for (const char* name : {"Ann", "Bob"}) database.Pilots()->Add(QString::fromLatin1(name))->Save();
+        const QString working = dir.filePath(QStringLiteral(".kyt-restore-Ann-AbCdEf"));
+        ASSERT_TRUE(QDir().mkpath(working));
+        kyttest::WriteAll(working + QStringLiteral("/journal"), c.journal);
+        if (c.setAsideFolder) {
+            ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/set-aside")));
+            kyttest::WriteAll(working + QStringLiteral("/set-aside/Ann.60D"), "Ann's own");
+        }
+        if (c.setAsideLink) ASSERT_TRUE(QFile::link(elsewhere.path(), working + QStringLiteral("/set-aside")));
+        // The program making the change holds Ann, so that no road of this one ends it.
+        kyttest::CrewLockHolder changer(dir.path(), QStringLiteral("Ann"));
+        ASSERT_TRUE(changer.Held());
+        database.OpenDatabase(dir.path());
+        ASSERT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
+        EXPECT_FALSE(kytdb::ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Ann")).isEmpty());
+        for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(dir.filePath(file)));
+        int listings = 0;
+        kytdb::CrewFolderListing::SetTestWhileListing([&] { ++listings; });
+        database.Refresh();
+        kytdb::CrewFolderListing::SetTestWhileListing({});
+        EXPECT_TRUE(database.Pilots()->Exists(QStringLiteral("Bob")));
+        if (c.underWay) {
+            // Still under way after the waits, the change leaves Ann shown as before it.
+            EXPECT_GT(listings, 1);
+        } else {
+            EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Ann")));
+            EXPECT_EQ(listings, 1);
+        }
+        // The leftover keeps Ann's name all the same.
+        EXPECT_FALSE(kytdb::ChangeJournal::KeptForChange(dir.path(), QStringLiteral("Ann")).isEmpty());
+        database.CloseDatabase();
     }
 }
 
