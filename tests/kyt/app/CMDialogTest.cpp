@@ -616,6 +616,13 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
              });
          },
          "The files of 'Cat' were not copied: the file 'Cat.60D' was replaced"},
+        // The same file, which no look can tell from the one judged where it has a birth time: its bytes decide.
+        {"Cat's remarks cut short in place",
+         [&] {
+             QFile file(from + "Cat.60R");
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(7));
+         },
+         "The files of 'Cat' were not copied: the file 'Cat.60R' "},
         {"a link to Ann's remarks in place of Cat's",
          [&] { replacedBy("Cat.60R", [&](const QString& path) { return QFile::link(from + "Ann.60R", path); }); },
          "Error copying file: "},
