@@ -39,6 +39,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
@@ -572,14 +573,16 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWithALinkAmongItsFilesIsNotCopied) {
 
 // A file of the other folder swapped after File > Open judged it and before it is read (another file put in its
 // place, a second name of another crew member's file, a link) is not what was judged: nothing lands, and Cat's files
-// here stay as they were. The same files left as judged land.
+// here stay as they were. The same files left as judged land. The folder is opened where it lies and through a FUSE
+// mirror of it (another device, whose looks show no birth time), the swaps made the same way.
 TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
     MakeCrewMember(QStringLiteral("Cat"));
     MakeCrewMember(QStringLiteral("Ann"));
     Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks("Ann's");
     kyttest::Log(QStringLiteral("Ann"), 1);
     QTemporaryDir other;
-    const QString from = other.path() + u'/';
+    // The folder as this program reaches it: where it lies, or through the mirror.
+    QString from = other.path() + u'/';
     std::map<QString, QByteArray> good;
     for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Ann")}) {
         for (const QString& file : FilesOf(name)) good[file] = kyttest::ReadAll(DataFolder() + file);
@@ -627,38 +630,49 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
          [&] { replacedBy("Cat.60R", [&](const QString& path) { return QFile::link(from + "Ann.60R", path); }); },
          "Error copying file: "},
     };
-    for (const auto& swap : swaps) {
-        SCOPED_TRACE(swap.swap);
-        QDir(from).removeRecursively();
-        QDir().mkpath(from);
+    const auto putBack = [&] {
+        for (const QString& file : QDir(from).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(from + file));
         for (const auto& [file, bytes] : good) kyttest::WriteAll(from + file, bytes);
-        const auto before = DataFiles(DataFolder());
-        opened.clear();
-        bool swapped = false;
-        CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
-            if (step == RestoreChange::Step::Begun && !std::exchange(swapped, true)) swap.run();
-        });
+    };
+    QTemporaryDir mirrors;
+    const QString mirrored = mirrors.filePath(QStringLiteral("mirrored"));
+    const kyttest::FuseMirror mirror(other.path(), mirrored);
+    QStringList ways = {from};
+    if (mirror.Why().isEmpty()) ways << mirrored + u'/';
+    for (const QString& way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        from = way;
+        for (const auto& swap : swaps) {
+            SCOPED_TRACE(swap.swap);
+            putBack();
+            const auto before = DataFiles(DataFolder());
+            opened.clear();
+            bool swapped = false;
+            CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+                if (step == RestoreChange::Step::Begun && !std::exchange(swapped, true)) swap.run();
+            });
+            prompts->AnswerOpenFile(from + "Cat.60D");
+            prompts->AnswerMessage(kytYes);
+            prompts->AnswerMessage(kytOK);
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+            CMDialog::SetOpenStepObserver(nullptr);
+            EXPECT_TRUE(swapped);
+            EXPECT_TRUE(LastText().startsWith(QString::fromLatin1(swap.told))) << LastText().toStdString();
+            EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+            EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+            EXPECT_TRUE(opened.empty());
+        }
+        // Left as judged, the same files land.
+        putBack();
         prompts->AnswerOpenFile(from + "Cat.60D");
         prompts->AnswerMessage(kytYes);
         prompts->AnswerMessage(kytOK);
         CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-        CMDialog::SetOpenStepObserver(nullptr);
-        EXPECT_TRUE(swapped);
-        EXPECT_TRUE(LastText().startsWith(QString::fromLatin1(swap.told))) << LastText().toStdString();
-        EXPECT_EQ(DataFiles(DataFolder()), before);
-        EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(LastText().startsWith("The file: Cat.60D has been copied to: ")) << LastText().toStdString();
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cat.60R"), OtherRemarks());
     }
-    // Left as judged, the same files land.
-    QDir(from).removeRecursively();
-    QDir().mkpath(from);
-    for (const auto& [file, bytes] : good) kyttest::WriteAll(from + file, bytes);
-    prompts->AnswerOpenFile(from + "Cat.60D");
-    prompts->AnswerMessage(kytYes);
-    prompts->AnswerMessage(kytOK);
-    CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
-    EXPECT_TRUE(LastText().startsWith("The file: Cat.60D has been copied to: ")) << LastText().toStdString();
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cat.60R"), OtherRemarks());
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << "through a mirror: " << mirror.Why().toStdString();
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
