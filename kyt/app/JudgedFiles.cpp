@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
-
 #include "kytdb/core/FileStamp.h"
 
 namespace kyt {
@@ -12,7 +10,9 @@ void JudgedFiles::Note(const QString& folder, const QString& name) {
     Noted noted;
     struct stat info {};
     int64_t bornNs = kytdb::FileStamp::kNoBirth;
-    noted.exists = kytdb::FileStamp::Look(-1, QDir(folder).filePath(name), false, info, bornNs);
+    // Joined as text, without a QDir for each: the archive notes every file of every crew member.
+    const QString path = folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    noted.exists = kytdb::FileStamp::Look(-1, path, false, info, bornNs);
     if (noted.exists) {
         noted.stamp.device = info.st_dev;
         noted.stamp.inode = info.st_ino;
