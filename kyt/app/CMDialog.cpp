@@ -207,7 +207,7 @@ struct Brought {
 
 QString ReplacedText(const QString& file) {
     return QStringLiteral("the file '") + file +
-           QStringLiteral("' was replaced, or given another name, after it was looked at; try again");
+           QStringLiteral("' was replaced, removed or given another name after it was looked at; try again");
 }
 
 // Reads one file of the other folder as a whole version, never through a link or from a pipe, and keeps it in the
