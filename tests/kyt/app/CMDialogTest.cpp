@@ -572,9 +572,9 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWithALinkAmongItsFilesIsNotCopied) {
 }
 
 // A file of the other folder swapped after File > Open judged it and before it is read (another file put in its
-// place, a second name of another crew member's file, a link) is not what was judged: nothing lands, and Cat's files
-// here stay as they were. The same files left as judged land. The folder is opened where it lies and through a FUSE
-// mirror of it (another device, whose looks show no birth time), the swaps made the same way.
+// place, a second name of another crew member's file, a link, none left) is not what was judged: nothing lands, and
+// Cat's files here stay as they were. The same files left as judged land. The folder is opened where it lies and
+// through a FUSE mirror of it (another device, whose looks show no birth time), the swaps made the same way.
 TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
     MakeCrewMember(QStringLiteral("Cat"));
     MakeCrewMember(QStringLiteral("Ann"));
@@ -626,6 +626,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
              ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(7));
          },
          "The files of 'Cat' were not copied: the file 'Cat.60R' "},
+        {"Cat's logbook removed", [&] { ASSERT_TRUE(QFile::remove(from + "Cat.60L")); },
+         "The files of 'Cat' were not copied: the file 'Cat.60L' was replaced, removed"},
         {"a link to Ann's remarks in place of Cat's",
          [&] { replacedBy("Cat.60R", [&](const QString& path) { return QFile::link(from + "Ann.60R", path); }); },
          "Error copying file: "},
