@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QPrinter>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "kyt/app/BackupAdvice.h"
 #include "kyt/app/DocumentOpener.h"
+#include "kyt/app/JudgedFiles.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
@@ -153,16 +155,37 @@ QString TargetName(const QString& name, const QString& folder, std::unique_ptr<k
     return MayReplace(pilots->Item(target), folder) ? target : QString();
 }
 
-// Only files the library reads whole come in, and a logbook only with the register of its aircraft: a damaged
-// file would open as an empty crew member and break every later reading of the folder, and a logbook without its
-// register would read here as flights on other aircraft.
-bool FilesTravel(const QString& folder, const QString& name, const QString& aircraft) {
-    QString problem = kytdb::CrewFileChecks::CrewFilesProblem(folder, name);
-    if (problem.isEmpty()) problem = kytdb::CrewFileChecks::RegisterProblem(aircraft);
-    if (problem.isEmpty())
-        problem = RestoreChange::LogbookProblem(kytdb::PathLookup::Resolve(folder, name + kLogbook), aircraft);
-    if (problem.isEmpty()) return true;
+// The reason the files of a crew member may not come in, as the end of a sentence, or the empty text. Only files the
+// library reads whole come in, and a logbook only with the register of its aircraft: a damaged file would open as
+// an empty crew member and break every later reading of the folder, and a logbook without its register would read
+// here as flights on other aircraft. `aircraft` and `logbook` need not exist.
+QString TravelProblem(const QStringList& crewFiles, const QString& aircraft, const QString& logbook) {
+    for (const QString& file : crewFiles) {
+        if (QString problem = kytdb::CrewFileChecks::CrewFileProblem(file); !problem.isEmpty()) return problem;
+    }
+    QString problem = kytdb::CrewFileChecks::RegisterProblem(aircraft);
+    if (problem.isEmpty()) problem = RestoreChange::LogbookProblem(logbook, aircraft);
+    return problem;
+}
+
+void TellNotCopied(const QString& name, const QString& problem) {
     ShowError(QStringLiteral("The files of '") + name + QStringLiteral("' were not copied: ") + problem + u'.');
+}
+
+// Judges the files of the crew member in the other folder, and the register, by their paths, so that nothing is
+// asked of the user about files that may not come; each file is noted first, so that what is read later is known
+// as the file judged or another.
+bool FilesTravel(const QString& folder, const QString& name, const QString& aircraft, JudgedFiles& judged) {
+    const auto types = MKyt::GetDatabase().FileTypes();
+    QStringList files;
+    for (int16_t type = 1; type <= types->Count(); ++type) {
+        judged.Note(folder, name + types->Item(type));
+        files << QDir(folder).filePath(name + types->Item(type));
+    }
+    judged.Note(folder, QFileInfo(aircraft).fileName());
+    const QString problem = TravelProblem(files, aircraft, kytdb::PathLookup::Resolve(folder, name + kLogbook));
+    if (problem.isEmpty()) return true;
+    TellNotCopied(name, problem);
     return false;
 }
 
@@ -173,45 +196,86 @@ bool StopBringing(RestoreChange& change, const QString& error) {
 }
 
 // What File > Open brings, kept in the change's working folder until it lands: each file of the crew member with
-// its place in the data folder, and the register of the folder it comes from, when it has one.
+// its place in the data folder, and the register of the folder it comes from, when it has one; with the name each
+// kept file had there.
 struct Brought {
     Copies files;
     QString aircraft;
     QStringList logbooks;
+    QHash<QString, QString> sourceNames;
 };
 
+QString ReplacedText(const QString& file) {
+    return QStringLiteral("the file '") + file +
+           QStringLiteral("' was replaced, removed or given another name after it was looked at; try again");
+}
+
 // Reads one file of the other folder as a whole version, never through a link or from a pipe, and keeps it in the
-// change's working folder; empty when it could not.
-QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source,
-                const std::pair<QString, QString>& copy) {
+// change's working folder; empty when it could not, or when the file read is not the one judged (another file put
+// in its place meanwhile, or a second name given to it), which the user is told.
+QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source, const JudgedFiles& judged,
+                const QString& crew, const std::pair<QString, QString>& copy) {
     const QString name = QFileInfo(copy.first).fileName();
     QString error;
-    const auto bytes = source.Read(name, &error);
+    platform::WholeFileReader::Stamp stamp;
+    const auto bytes = source.Read(name, &error, &stamp);
+    if (bytes && judged.Of(name, stamp) == JudgedFiles::Verdict::Replaced) {
+        TellNotCopied(crew, ReplacedText(name));
+        return QString();
+    }
     const QString kept = bytes ? change.Keep(name.toCaseFolded(), *bytes, &error) : QString();
     if (kept.isEmpty()) CopyFailed(copy);
     return kept;
 }
 
+// A file judged that is gone when the files are read: what was judged with it (a logbook with its register) is no
+// longer what would come.
+bool StillThere(const JudgedFiles& judged, const QString& crew, const QString& name) {
+    if (!judged.Stood(name)) return true;
+    TellNotCopied(crew, ReplacedText(name));
+    return false;
+}
+
 // Keeps every file of the crew member that the other folder holds, and its register. Nothing of the data folder is
 // written yet, so that every file is read before the folder's lock is taken.
 bool KeepBrought(RestoreChange& change, const QString& folder, const QString& name, const QString& target,
-                 Brought& brought) {
+                 const JudgedFiles& judged, Brought& brought) {
     const platform::WholeFileReader source(folder);
     const auto types = MKyt::GetDatabase().FileTypes();
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString file = name + types->Item(type);
-        if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) continue;
+        if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) {
+            if (!StillThere(judged, name, file)) return false;
+            continue;
+        }
         // A file of the crew member's spelt in other letter case is replaced, never joined by a second.
         const QString destination = change.PathOf(target + types->Item(type));
-        const QString kept = KeepOne(change, source, {QDir(folder).filePath(file), destination});
+        const QString kept = KeepOne(change, source, judged, name, {QDir(folder).filePath(file), destination});
         if (kept.isEmpty()) return false;
         brought.files.append({kept, destination});
+        brought.sourceNames.insert(kept, file);
         if (types->Item(type).compare(kLogbook, Qt::CaseInsensitive) == 0) brought.logbooks << kept;
     }
     const QString aircraft = QFileInfo(kytdb::PathLookup::Resolve(folder, kRegister)).fileName();
-    if (source.KindOf(aircraft) == platform::WholeFileReader::Kind::Missing) return true;
-    brought.aircraft = KeepOne(change, source, {QDir(folder).filePath(aircraft), InDataFolder(kRegister)});
+    if (source.KindOf(aircraft) == platform::WholeFileReader::Kind::Missing) return StillThere(judged, name, aircraft);
+    brought.aircraft =
+        KeepOne(change, source, judged, name, {QDir(folder).filePath(aircraft), InDataFolder(kRegister)});
+    brought.sourceNames.insert(brought.aircraft, aircraft);
     return !brought.aircraft.isEmpty();
+}
+
+// What was kept is judged as the files were, so that the bytes that land are the ones judged, whatever a file the
+// judging looked at held meanwhile (rewritten in place, on a share whose times cannot show it). A file is named as
+// the other folder names it.
+bool KeptTravel(const QString& name, const Brought& brought) {
+    QStringList files;
+    for (const auto& file : brought.files) files << file.first;
+    QString problem = TravelProblem(files, brought.aircraft, brought.logbooks.value(0));
+    if (problem.isEmpty()) return true;
+    for (auto kept = brought.sourceNames.cbegin(); kept != brought.sourceNames.cend(); ++kept)
+        problem.replace(u'\'' + QFileInfo(kept.key()).fileName() + u'\'', u'\'' + kept.value() + u'\'');
+    TellNotCopied(name, problem);
+    return false;
 }
 
 // Under the data folder's lock: only the aircraft that the crew member's logbook names join the register, the
@@ -232,7 +296,8 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     if (!RefusedChange::MayGoOn({}, QStringLiteral("Open"))) return false;
     const QString folder = file.absolutePath();
     const QString aircraft = kytdb::PathLookup::Resolve(folder, kRegister);
-    if (!FilesTravel(folder, name, aircraft)) return false;
+    JudgedFiles judged;
+    if (!FilesTravel(folder, name, aircraft, judged)) return false;
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
@@ -240,7 +305,8 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     QString error;
     if (!change.Begin({}, &error)) return StopBringing(change, error);
     Brought brought;
-    if (!KeepBrought(change, folder, name, target, brought)) return StopBringing(change, QString());
+    if (!KeepBrought(change, folder, name, target, judged, brought) || !KeptTravel(name, brought))
+        return StopBringing(change, QString());
     if (!change.Land([&](QString* failure) { return LandBrought(change, brought, failure); }, &error))
         return StopBringing(change, error);
     // The file is named as it landed: under the crew member's own spelling where they were here already.

@@ -1,7 +1,5 @@
 #include "kyt/transfer/Archive.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -16,7 +14,6 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
@@ -379,20 +376,15 @@ QString Archive::NotAsJudged(const ArchiveSourceReader::Reading& reading, bool* 
     *unjudged = false;
     for (size_t i = 0; i < reading.files.size(); ++i) {
         const QString& name = reading.files[i].first;
-        const auto judged = m_judgedFiles.constFind(name.toCaseFolded());
-        if (judged == m_judgedFiles.cend() || !judged->exists) {
-            *unjudged = true;
-            continue;
+        switch (m_judgedFiles.Of(name, reading.stamps[i])) {
+            case JudgedFiles::Verdict::Judged:
+                continue;
+            case JudgedFiles::Verdict::Unjudged:
+                *unjudged = true;
+                continue;
+            case JudgedFiles::Verdict::Replaced:
+                break;
         }
-        const platform::WholeFileReader::Stamp& then = judged->stamp;
-        const platform::WholeFileReader::Stamp& read = reading.stamps[i];
-        // Without a birth time on both, a number the file system handed out again to a new file is told by its
-        // change time, which a save in place moves too: such a save meanwhile leaves the crew member out as well.
-        const bool born = then.bornNs != platform::WholeFileReader::Stamp::kNoBirth &&
-                          read.bornNs != platform::WholeFileReader::Stamp::kNoBirth;
-        if (then.device == read.device && then.inode == read.inode && then.links == read.links &&
-            (born ? then.bornNs == read.bornNs : then.changedNs == read.changedNs))
-            continue;
         return QStringLiteral("the file '") + m_source + name +
                QStringLiteral(
                    "' was replaced, or given another name, after it was looked at before the run began; "
@@ -702,21 +694,7 @@ QString Archive::SourceProblem(const CrewFiles& member, const QString& registerP
 // Each file of the crew member as the judging is about to look at it, before any look of the judging's own: a file
 // put in its place at any moment after this is not the one noted, whatever the judging then saw.
 void Archive::NoteJudged(const CrewFiles& member) {
-    for (const QString& name : NamesToRead(member)) {
-        JudgedFile judged;
-        struct stat info {};
-        int64_t bornNs = kytdb::FileStamp::kNoBirth;
-        judged.exists = kytdb::FileStamp::Look(-1, m_source + name, false, info, bornNs);
-        if (judged.exists) {
-            judged.stamp.device = info.st_dev;
-            judged.stamp.inode = info.st_ino;
-            judged.stamp.links = info.st_nlink;
-            static_assert(kytdb::FileStamp::kNoBirth == platform::WholeFileReader::Stamp::kNoBirth);
-            judged.stamp.bornNs = bornNs;
-            judged.stamp.changedNs = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-        }
-        m_judgedFiles.insert(name.toCaseFolded(), judged);
-    }
+    for (const QString& name : NamesToRead(member)) m_judgedFiles.Note(m_source, name);
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "kyt/app/JudgedFiles.h"
 #include "kyt/app/RestoreChange.h"
 #include "kyt/transfer/ArchiveDisks.h"
 #include "kyt/transfer/ArchiveObserver.h"
@@ -167,13 +168,9 @@ private:
     std::optional<std::vector<CrewFiles>> m_firstCrew;
     // The names judged whole in the source before any lock was taken, case-folded.
     QSet<QString> m_judged;
-    // Each file of those names as the judging first looked at it, by its case-folded name: whether anything stood
-    // there, and which file it was, under how many names.
-    struct JudgedFile {
-        bool exists = false;
-        platform::WholeFileReader::Stamp stamp;
-    };
-    QHash<QString, JudgedFile> m_judgedFiles;
+    // Each file of those names as the judging first looked at it: whether anything stood there, and which file it was,
+    // under how many names.
+    JudgedFiles m_judgedFiles;
     // The room the system told for what the run keeps (asked once), and the bytes kept so far.
     std::optional<double> m_room;
     qint64 m_keptBytes = 0;

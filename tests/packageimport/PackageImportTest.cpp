@@ -34,6 +34,7 @@
 #include "kytdb/folder/SharedFilesLock.h"
 #include "kytdb/records/AircraftRecord.h"
 #include "kytdb/records/DayRecord.h"
+#include "kytdb/records/DayRemarksRecord.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
@@ -61,6 +62,7 @@ public:
     }
     bool Ask(const QString& question) override {
         asked << question;
+        if (whileAsked) whileAsked();
         return answer;
     }
     bool AskPassword(const QString& request, QString* entered) override {
@@ -74,6 +76,8 @@ public:
     QStringList details;
     QStringList asked;
     bool answer = true;
+    // What happens while the user is asked, after the package was judged.
+    std::function<void()> whileAsked;
 };
 
 using kyttest::AddAircraft;
@@ -234,6 +238,57 @@ TEST_F(PackageImportTest, ANewCrewMemberAppearsWithTheLogbookOnTheFoldersAircraf
     // Nothing of the unpacking is left beside the crew's files.
     EXPECT_THAT(QDir(receiver.path()).entryList({".kytp-import-*"}, QDir::AllEntries | QDir::Hidden),
                 ::testing::IsEmpty());
+}
+
+// The package judged before the question is the one imported: another put at its path while the user is asked (a
+// damaged one, another crew member's files under Cat's names, a second name of another package's file, a link)
+// changes nothing of what comes in.
+TEST_F(PackageImportTest, APackageSwappedWhileTheUserIsAskedImportsTheOneJudged) {
+    WriteSenderPackage();
+    const QByteArray judged = kyttest::ReadAll(Package());
+    kytdb::DayRemarksRecord remark;
+    remark.TheDate = kyttest::kLoggedFlightDay;
+    remark.Remarks.SetText(QStringLiteral("Ann's"));
+    const Entries annsAsCats = {{"Cat.60D", QByteArray()}, {"Cat.60R", remark.ToBytes()}};
+    const QString others = QDir(work.path()).filePath(QStringLiteral("others.kytp"));
+    const QString swapped = QDir(work.path()).filePath(QStringLiteral("swapped.kytp"));
+    const auto renamedOver = [&](const Entries& entries) {
+        WriteZip(swapped, entries);
+        ASSERT_EQ(::rename(QFile::encodeName(swapped), QFile::encodeName(Package())), 0);
+    };
+    const auto replacedBy = [&](const std::function<bool()>& make) {
+        WriteZip(others, annsAsCats);
+        ASSERT_TRUE(QFile::remove(Package()));
+        ASSERT_TRUE(make());
+    };
+    const struct {
+        const char* swap;
+        std::function<void()> run;
+    } swaps[] = {
+        {"a damaged package renamed over it",
+         [&] {
+             renamedOver({{"Cat.60D", QByteArray(7, '\xff')}});
+         }},
+        {"Ann's files under Cat's names renamed over it", [&] { renamedOver(annsAsCats); }},
+        {"a second name of another package",
+         [&] { replacedBy([&] { return ::link(QFile::encodeName(others), QFile::encodeName(Package())) == 0; }); }},
+        {"a link to another package", [&] { replacedBy([&] { return QFile::link(others, Package()); }); }},
+    };
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE(swap.swap);
+        QFile::remove(Package());
+        QFile::remove(others);
+        kyttest::WriteAll(Package(), judged);
+        prompts.told.clear();
+        prompts.whileAsked = swap.run;
+        EXPECT_EQ(Run({Package(), receiver.path()}), 0) << prompts.told.join(u'\n').toStdString();
+        prompts.whileAsked = nullptr;
+        for (const char* file : {"Cat.60D", "Cat.60R"}) {
+            EXPECT_EQ(kyttest::ReadAll(QDir(receiver.path()).filePath(QString::fromLatin1(file))),
+                      kyttest::ReadAll(SenderFile(QString::fromLatin1(file))))
+                << file;
+        }
+    }
 }
 
 // Into a folder whose file system keeps the locks on this computer (a bindfs mirror, as sshfs or a share that GNOME's

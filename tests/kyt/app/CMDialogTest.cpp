@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -36,6 +39,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
@@ -565,6 +569,112 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWithALinkAmongItsFilesIsNotCopied) {
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dee")));
+}
+
+// A file of the other folder swapped after File > Open judged it and before it is read (another file put in its
+// place, a second name of another crew member's file, a link, none left) is not what was judged: nothing lands, and
+// Cat's files here stay as they were. The same files left as judged land. The folder is opened where it lies and
+// through a FUSE mirror of it (another device, whose looks show no birth time), the swaps made the same way.
+TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
+    MakeCrewMember(QStringLiteral("Cat"));
+    MakeCrewMember(QStringLiteral("Ann"));
+    Database().Pilots()->Item(QStringLiteral("Ann"))->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks("Ann's");
+    kyttest::Log(QStringLiteral("Ann"), 1);
+    QTemporaryDir other;
+    // The folder as this program reaches it: where it lies, or through the mirror.
+    QString from = other.path() + u'/';
+    std::map<QString, QByteArray> good;
+    for (const QString& name : {QStringLiteral("Cat"), QStringLiteral("Ann")}) {
+        for (const QString& file : FilesOf(name)) good[file] = kyttest::ReadAll(DataFolder() + file);
+    }
+    good[QStringLiteral("Cat.60R")] = OtherRemarks();
+    good[QStringLiteral("Aircraft.dat")] = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    // Another file put at the name as a save puts it: written beside it, renamed over it.
+    const auto renamedOver = [&](const char* file, const QByteArray& bytes) {
+        kyttest::WriteAll(from + "swapped.tmp", bytes);
+        ASSERT_EQ(::rename(QFile::encodeName(from + "swapped.tmp"), QFile::encodeName(from + file)), 0);
+    };
+    const auto replacedBy = [&](const char* file, const std::function<bool(const QString&)>& make) {
+        ASSERT_TRUE(QFile::remove(from + file));
+        ASSERT_TRUE(make(from + file));
+    };
+    const struct {
+        const char* swap;
+        std::function<void()> run;
+        const char* told;
+    } swaps[] = {
+        {"a damaged file renamed over the remarks", [&] { renamedOver("Cat.60R", "cut short"); },
+         "The files of 'Cat' were not copied: the file 'Cat.60R' was replaced"},
+        {"a copy of Ann's remarks renamed over Cat's", [&] { renamedOver("Cat.60R", good["Ann.60R"]); },
+         "The files of 'Cat' were not copied: the file 'Cat.60R' was replaced"},
+        {"a register that names no aircraft renamed over the register",
+         [&] {
+             renamedOver("Aircraft.dat", RegisterOf({{1, ""}}));
+         },
+         "The files of 'Cat' were not copied: the file 'Aircraft.dat' was replaced"},
+        {"a second name of Ann's day file in place of Cat's",
+         [&] {
+             replacedBy("Cat.60D", [&](const QString& path) {
+                 return ::link(QFile::encodeName(from + "Ann.60D"), QFile::encodeName(path)) == 0;
+             });
+         },
+         "The files of 'Cat' were not copied: the file 'Cat.60D' was replaced"},
+        // The same file, which no look can tell from the one judged where it has a birth time: its bytes decide.
+        {"Cat's remarks cut short in place",
+         [&] {
+             QFile file(from + "Cat.60R");
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(7));
+         },
+         "The files of 'Cat' were not copied: the file 'Cat.60R' "},
+        {"Cat's logbook removed", [&] { ASSERT_TRUE(QFile::remove(from + "Cat.60L")); },
+         "The files of 'Cat' were not copied: the file 'Cat.60L' was replaced, removed"},
+        {"a link to Ann's remarks in place of Cat's",
+         [&] { replacedBy("Cat.60R", [&](const QString& path) { return QFile::link(from + "Ann.60R", path); }); },
+         "Error copying file: "},
+    };
+    const auto putBack = [&] {
+        for (const QString& file : QDir(from).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(from + file));
+        for (const auto& [file, bytes] : good) kyttest::WriteAll(from + file, bytes);
+    };
+    QTemporaryDir mirrors;
+    const QString mirrored = mirrors.filePath(QStringLiteral("mirrored"));
+    const kyttest::FuseMirror mirror(other.path(), mirrored);
+    QStringList ways = {from};
+    if (mirror.Why().isEmpty()) ways << mirrored + u'/';
+    for (const QString& way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        from = way;
+        for (const auto& swap : swaps) {
+            SCOPED_TRACE(swap.swap);
+            putBack();
+            const auto before = DataFiles(DataFolder());
+            opened.clear();
+            bool swapped = false;
+            CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+                if (step == RestoreChange::Step::Begun && !std::exchange(swapped, true)) swap.run();
+            });
+            prompts->AnswerOpenFile(from + "Cat.60D");
+            prompts->AnswerMessage(kytYes);
+            prompts->AnswerMessage(kytOK);
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+            CMDialog::SetOpenStepObserver(nullptr);
+            EXPECT_TRUE(swapped);
+            EXPECT_TRUE(LastText().startsWith(QString::fromLatin1(swap.told))) << LastText().toStdString();
+            EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+            EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+            EXPECT_TRUE(opened.empty());
+        }
+        // Left as judged, the same files land.
+        putBack();
+        prompts->AnswerOpenFile(from + "Cat.60D");
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        EXPECT_TRUE(LastText().startsWith("The file: Cat.60D has been copied to: ")) << LastText().toStdString();
+        EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Cat.60R"), OtherRemarks());
+    }
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << "through a mirror: " << mirror.Why().toStdString();
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
