@@ -1,10 +1,14 @@
 // Backups and restores whose folders lie on a Windows-like file server reached through smbnetfs (as GNOME's SMB mount
 // reaches one), where a file open anywhere cannot be replaced, renamed or removed: each runs as on a local disk.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCryptographicHash>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "kyt/transfer/Archive.h"
 #include "kyt/transfer/ArchiveObserver.h"
@@ -53,25 +57,59 @@ QStringList CrewFilesOf(const QString& folder) {
 
 class SmbShareTransferTest : public kyttest::KytWidgetTest {
 protected:
-    // The library's open folder moved onto the share, and back to the local one before the share ends.
-    void OpenOnShare(const QString& folder) {
+    QString data;
+    QString archive;
+    QString backups;
+
+    // A data folder, an archive folder and a backup folder on the share; the library's open folder moved onto it,
+    // with Ann and Bob. OpenLocal moves it back before the share ends.
+    void UseShare(const kyttest::SmbShare& share) {
+        data = share.Path() + QStringLiteral("/data/");
+        archive = share.Path() + QStringLiteral("/archive/");
+        backups = share.Path() + QStringLiteral("/backups/");
+        for (const QString& folder : {data, archive, backups}) ASSERT_TRUE(QDir().mkpath(folder));
         Database().CloseDatabase();
-        Database().OpenDatabase(folder);
+        Database().OpenDatabase(data);
+        MakeCrewMember(QStringLiteral("Ann"));
+        MakeCrewMember(QStringLiteral("Bob"));
     }
     void OpenLocal() {
         Database().CloseDatabase();
         Database().OpenDatabase(DataFolder());
     }
 
-    void Run(Archive::Procedure procedure, const QString& data, const QString& archive) {
+    ShareRunOutcome RunOf(Archive::Procedure procedure) const {
         ShareRunOutcome outcome;
         Archive run(outcome);
         run.DataPath = data;
         run.ArchivePath = archive;
         run.OverwriteFiles = true;
         run.ArchivePilots(procedure, {QStringLiteral("Ann"), QStringLiteral("Bob")});
+        return outcome;
+    }
+    void Run(Archive::Procedure procedure) const {
+        const ShareRunOutcome outcome = RunOf(procedure);
         EXPECT_EQ(outcome.problems, QStringList());
         EXPECT_TRUE(outcome.completed);
+    }
+    // The automatic backup's zip of the day, made through the program's own service; a message it shows is answered.
+    QString AutomaticBackup(bool answersMessage = false) {
+        prompts->SetNow(QDateTime(QDate(2019, 1, 31), QTime(17, 5)));
+        prompts->AnswerModal(nullptr);
+        if (answersMessage) prompts->AnswerMessage(kytOK);
+        ZipAutomaticBackup().Run(data, backups);
+        return backups + QStringLiteral("2019-01-31 KYT Pilot Data.zip");
+    }
+    // No working folder or temporary file of a run stays on the server's disk: only the lock files, which stay.
+    static void ExpectNothingLeftBehind(const kyttest::SmbShare& share) {
+        for (const char* folder : {"data", "archive", "backups"}) {
+            const QDir served(share.ServedFolder() + u'/' + QLatin1String(folder));
+            for (const QString& name : served.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                EXPECT_TRUE(!name.startsWith(u'.') || name.endsWith(QStringLiteral(".kytlock")) ||
+                            name == QStringLiteral(".kytfolder.lock"))
+                    << folder << '/' << name.toStdString();
+            }
+        }
     }
 };
 
@@ -83,20 +121,14 @@ protected:
 TEST_F(SmbShareTransferTest, ABackupARestoreAndTheAutomaticBackupRunThroughTheShareAsOnALocalDisk) {
     const kyttest::SmbShare share;
     if (!share.Why().isEmpty()) GTEST_SKIP() << share.Why().toStdString();
-    const QString data = share.Path() + QStringLiteral("/data/");
-    const QString archive = share.Path() + QStringLiteral("/archive/");
-    const QString backups = share.Path() + QStringLiteral("/backups/");
-    for (const QString& folder : {data, archive, backups}) ASSERT_TRUE(QDir().mkpath(folder));
-    OpenOnShare(data);
-    MakeCrewMember(QStringLiteral("Ann"));
-    MakeCrewMember(QStringLiteral("Bob"));
+    ASSERT_NO_FATAL_FAILURE(UseShare(share));
     const auto saveDay = [&](float flight) {
         kyttest::SaveDutyDay(Database().Pilots()->Item(QStringLiteral("Ann")), 46000.0, 800, 1600, flight);
     };
     saveDay(2.5f);
-    Run(Archive::kytArchive, data, archive);
+    Run(Archive::kytArchive);
     saveDay(4.0f);
-    Run(Archive::kytArchive, data, archive);
+    Run(Archive::kytArchive);
     const auto backedUp = CrewFilesOf(archive);
     EXPECT_EQ(backedUp.size(), 10);
     EXPECT_EQ(backedUp, CrewFilesOf(data));
@@ -104,29 +136,48 @@ TEST_F(SmbShareTransferTest, ABackupARestoreAndTheAutomaticBackupRunThroughTheSh
     saveDay(6.5f);
     const auto pilots = Database().Pilots();
     ASSERT_TRUE(pilots->Delete(pilots->Item(QStringLiteral("Bob"))));
-    Run(Archive::kytRestore, data, archive);
+    Run(Archive::kytRestore);
     EXPECT_EQ(CrewFilesOf(data), backedUp);
     EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Bob")));
 
-    prompts->SetNow(QDateTime(QDate(2019, 1, 31), QTime(17, 5)));
-    const QString zip = backups + QStringLiteral("2019-01-31 KYT Pilot Data.zip");
-    for (int run = 0; run < 2; ++run) {
-        prompts->AnswerModal(nullptr);
-        ZipAutomaticBackup().Run(data, backups);
-    }
+    AutomaticBackup();
+    const QString zip = AutomaticBackup();
     EXPECT_TRUE(prompts->RecordsOf(PromptKind::Message).empty());
     EXPECT_EQ(QDir(backups).entryList(QDir::Files), QStringList{QFileInfo(zip).fileName()});
     EXPECT_EQ(kyt::test::ZipEntryBytes(zip, QStringLiteral("Ann.60D")),
               kyttest::ReadAll(data + QStringLiteral("Ann.60D")));
     OpenLocal();
 
-    // No working folder or temporary file of a run stays on the server's disk: only the lock files, which stay.
-    for (const char* folder : {"data", "archive", "backups"}) {
-        const QDir served(share.ServedFolder() + u'/' + QLatin1String(folder));
-        for (const QString& name : served.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            EXPECT_TRUE(!name.startsWith(u'.') || name.endsWith(QStringLiteral(".kytlock")) ||
-                        name == QStringLiteral(".kytfolder.lock"))
-                << folder << '/' << name.toStdString();
-        }
-    }
+    ExpectNothingLeftBehind(share);
+}
+
+// A file that another program holds open on such a share cannot be replaced: a backup over it, a restore over it and
+// an automatic backup over the day's zip each stop, leave the file as it was, and say that it is open elsewhere.
+TEST_F(SmbShareTransferTest, AFileOpenElsewhereStopsEachRoadWithThatReasonAndStaysAsItWas) {
+    const kyttest::SmbShare share;
+    if (!share.Why().isEmpty()) GTEST_SKIP() << share.Why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(UseShare(share));
+    Run(Archive::kytArchive);
+    const QString zip = AutomaticBackup();
+    kyttest::SaveDutyDay(Database().Pilots()->Item(QStringLiteral("Ann")), 46000.0, 800, 1600, 3.0f);
+
+    const auto heldOpen = [](const QString& path, const std::function<QString()>& road) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = kyttest::ReadAll(path);
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        const QString told = road();
+        ::close(held);
+        EXPECT_TRUE(told.contains(QStringLiteral("open in another program"))) << told.toStdString();
+        EXPECT_EQ(kyttest::ReadAll(path), before);
+    };
+    heldOpen(archive + QStringLiteral("Ann.60D"), [&] { return RunOf(Archive::kytArchive).problems.join(u'\n'); });
+    heldOpen(data + QStringLiteral("Ann.60D"), [&] { return RunOf(Archive::kytRestore).problems.join(u'\n'); });
+    heldOpen(zip, [&] {
+        AutomaticBackup(true);
+        const auto& messages = prompts->RecordsOf(PromptKind::Message);
+        return messages.empty() ? QString() : messages.back().text;
+    });
+    OpenLocal();
+    ExpectNothingLeftBehind(share);
 }
