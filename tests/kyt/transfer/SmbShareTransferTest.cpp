@@ -152,7 +152,8 @@ TEST_F(SmbShareTransferTest, ABackupARestoreAndTheAutomaticBackupRunThroughTheSh
 }
 
 // A file that another program holds open on such a share cannot be replaced: a backup over it, a restore over it and
-// an automatic backup over the day's zip each stop, leave the file as it was, and say that it is open elsewhere.
+// an automatic backup over the day's zip each stop, leave the folder as it was, and say which file is open
+// elsewhere.
 TEST_F(SmbShareTransferTest, AFileOpenElsewhereStopsEachRoadWithThatReasonAndStaysAsItWas) {
     const kyttest::SmbShare share;
     if (!share.Why().isEmpty()) GTEST_SKIP() << share.Why().toStdString();
@@ -163,16 +164,21 @@ TEST_F(SmbShareTransferTest, AFileOpenElsewhereStopsEachRoadWithThatReasonAndSta
 
     const auto heldOpen = [](const QString& path, const std::function<QString()>& road) {
         SCOPED_TRACE(path.toStdString());
+        const QString folder = QFileInfo(path).path();
         const QByteArray before = kyttest::ReadAll(path);
+        const QStringList crewBefore = CrewFilesOf(folder);
         const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
         const QString told = road();
         ::close(held);
         EXPECT_TRUE(told.contains(QStringLiteral("open in another program"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(path)) << told.toStdString();
         EXPECT_EQ(kyttest::ReadAll(path), before);
+        EXPECT_EQ(CrewFilesOf(folder), crewBefore);
     };
     heldOpen(archive + QStringLiteral("Ann.60D"), [&] { return RunOf(Archive::kytArchive).problems.join(u'\n'); });
-    heldOpen(data + QStringLiteral("Ann.60D"), [&] { return RunOf(Archive::kytRestore).problems.join(u'\n'); });
+    // Bob's files land after Ann's: Ann's, landed already, are taken back.
+    heldOpen(data + QStringLiteral("Bob.60D"), [&] { return RunOf(Archive::kytRestore).problems.join(u'\n'); });
     heldOpen(zip, [&] {
         AutomaticBackup(true);
         const auto& messages = prompts->RecordsOf(PromptKind::Message);
