@@ -39,6 +39,10 @@ bool OnOneDisk(const QString& first, const QString& second) {
            ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
+QString NotReplacedText(const QString& path, const QString& reason) {
+    return QStringLiteral("The file '") + path + QStringLiteral("' could not be replaced: ") + reason;
+}
+
 // The working folder is the change's own: a kept file needs no temporary twin, only to be on the disk before it
 // lands.
 bool WriteSynced(const QString& path, const QByteArray& bytes, QString* error) {
@@ -107,10 +111,20 @@ bool RestoreChange::MayReplace(const QString& path, QString* error) const {
     return false;
 }
 
-bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
+// A file server that lets no open file be renamed tells only why: the user must learn which file to close.
+bool RestoreChange::SetAsideToReplace(const QString& path, QString* error) {
     const bool replacing = QFileInfo::exists(path);
-    if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
+    if (!MayReplace(path, error)) return false;
+    if (!m_journal->SetAside(path, error)) {
+        if (!error->contains(path)) *error = NotReplacedText(path, *error);
+        return false;
+    }
     if (replacing) Reached(Step::FileSetAside);
+    return true;
+}
+
+bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
+    if (!SetAsideToReplace(path, error)) return false;
     if (!kytdb::SafeFile::Write(path, bytes, error) || !TakeOwnersOfReplaced(path, path, error)) return false;
     Reached(Step::FileWritten);
     return true;
@@ -168,15 +182,12 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
         *error = kytdb::SafeFile::LinkRefusal(path);
         return false;
     }
-    const bool replacing = QFileInfo::exists(path);
-    if (!MayReplace(path, error) || !m_journal->SetAside(path, error)) return false;
-    if (replacing) Reached(Step::FileSetAside);
-    if (!TakeOwnersOfReplaced(keptPath, path, error)) return false;
+    if (!SetAsideToReplace(path, error) || !TakeOwnersOfReplaced(keptPath, path, error)) return false;
     const QByteArray from = QFile::encodeName(keptPath);
     const QByteArray to = QFile::encodeName(path);
     for (int attempt = 0; std::rename(from.constData(), to.constData()) != 0;) {
         if (kytdb::SafeFile::WaitWhileBusy(errno, attempt)) continue;
-        *error = kytdb::ErrorDescriptions::MoveReason(errno);
+        *error = NotReplacedText(path, kytdb::ErrorDescriptions::MoveReason(errno));
         return false;
     }
     m_moved = true;

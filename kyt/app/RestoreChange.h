@@ -91,6 +91,8 @@ public:
 private:
     bool MoveKept(const QString& keptPath, const QString& path, QString* error);
     bool MayReplace(const QString& path, QString* error) const;
+    // The file at the path, where there is one, set aside in the journal for its replacement to land.
+    bool SetAsideToReplace(const QString& path, QString* error);
     bool TakeOwnersOfReplaced(const QString& file, const QString& path, QString* error) const;
 
     QString m_dataFolder;

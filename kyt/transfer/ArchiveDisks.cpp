@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 #include "kytdb/core/Misc.h"
 
@@ -31,6 +32,9 @@ bool IsMountRoot(const QString& folder, const QString& parent) {
 double ArchiveDisks::FreeBytes(const QString& folder) const {
     struct statvfs volume {};
     if (::statvfs(QFile::encodeName(folder).constData(), &volume) != 0) return 0.0;
+    // A volume of no size tells no room at all (smbnetfs passes none of the server's figures on, as /proc has
+    // none): it is not taken for full, and a write the server has no room for fails and tells so itself.
+    if (volume.f_blocks == 0) return std::numeric_limits<double>::infinity();
     return static_cast<double>(volume.f_bavail) * static_cast<double>(volume.f_frsize);
 }
 

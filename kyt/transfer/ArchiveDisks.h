@@ -11,7 +11,8 @@ class ArchiveDisks {
 public:
     virtual ~ArchiveDisks() = default;
 
-    // Bytes free for this user on the volume that holds the folder; 0 when it cannot be told.
+    // Bytes free for this user on the volume that holds the folder; 0 when the folder cannot be reached, infinity
+    // when its volume tells no size.
     virtual double FreeBytes(const QString& folder) const;
     // The mount point of the volume that holds the folder, with a trailing "/".
     virtual QString RootOf(const QString& folder) const;

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QSysInfo>
 #include <algorithm>
+#include <cerrno>
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/BackupAdvice.h"
@@ -21,6 +22,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/EntryKind.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderEntries.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/Misc.h"
@@ -439,6 +441,10 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
     for (const QString& name : undecodable)
         m_leftOut << u'\'' + name + QStringLiteral("' (its name is not UTF-8 text: no crew member's file)");
     if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
+    // libzip's words ("Renaming temporary file failed: Device or resource busy") tell no user what to do.
+    if (!written && zip.LastSystemError() == EBUSY)
+        m_errorText = QStringLiteral("The earlier zip of that name could not be replaced: ") +
+                      kytdb::ErrorDescriptions::MoveReason(EBUSY) + u'.';
     return written && m_errorText.isEmpty();
 }
 

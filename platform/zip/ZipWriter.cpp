@@ -252,6 +252,7 @@ QStringList ZipWriter::MatchingFiles(const WholeFileReader& reader, QString* err
 
 bool ZipWriter::Run() {
     m_lastError.clear();
+    m_lastSystemError = 0;
     m_leftOut.clear();
     QString error;
     const WholeFileReader reader(CleanFolder(BaseFolder));
@@ -296,6 +297,9 @@ bool ZipWriter::Run() {
     if (zip_close(archive) < 0) {
         const QString failure = sources.Failure();
         const QString text = failure.isEmpty() ? ArchiveError(archive) : failure;
+        const zip_error_t* details = zip_get_error(archive);
+        if (failure.isEmpty() && zip_error_system_type(details) == ZIP_ET_SYS)
+            m_lastSystemError = zip_error_code_system(details);
         zip_discard(archive);
         return Fail(text);
     }

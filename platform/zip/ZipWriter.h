@@ -43,6 +43,9 @@ public:
     // (the files of one pattern by name). False when it failed; LastError then tells why.
     bool Run();
     QString LastError() const;
+    // The system's error number behind the last run's failure to write or place the zip (EBUSY: a file server that
+    // lets no open file be replaced held today's zip open); 0 when another fault stopped it.
+    int LastSystemError() const { return m_lastSystemError; }
     // The names the patterns matched that were left out of the last run because they are no plain files.
     QStringList LeftOut() const { return m_leftOut; }
 
@@ -58,6 +61,7 @@ private:
     };
     QList<PatternEntry> m_patterns;
     QString m_lastError;
+    int m_lastSystemError = 0;
     QStringList m_leftOut;
     ProgressHandler m_progress;
 };

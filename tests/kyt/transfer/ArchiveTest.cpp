@@ -15,6 +15,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -214,7 +215,7 @@ protected:
 };
 
 // The system's disks are asked of the folder's own volume, without the table of mounts, and answer as that table
-// does: where the volume of a folder is mounted (through a link too), and the room on it.
+// does: where the volume of a folder is mounted (through a link too), and the room on it, or none known.
 TEST(ArchiveDisksTest, TheVolumeOfAFolderIsTheOneTheTableOfMountsNames) {
     const ArchiveDisks disks;
     QTemporaryDir links;
@@ -229,6 +230,8 @@ TEST(ArchiveDisksTest, TheVolumeOfAFolderIsTheOneTheTableOfMountsNames) {
     const auto free = static_cast<double>(QStorageInfo(QDir::tempPath()).bytesAvailable());
     EXPECT_NEAR(told, free, free / 100);
     EXPECT_EQ(disks.FreeBytes(QStringLiteral("/nonexistent-folder")), 0.0);
+    // A volume that tells no size (as smbnetfs tells none of a share's) is not taken for full.
+    EXPECT_EQ(disks.FreeBytes(QStringLiteral("/proc")), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(ArchiveTest, TheFileListTakesTheListedCrewMembersFilesByTypeAndTheRegisterLast) {
