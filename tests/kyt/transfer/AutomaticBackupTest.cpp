@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -465,6 +466,9 @@ TEST_F(AutomaticBackupTest, FilesWhoseNamesAreNoTextAreNamedApartAsLeftOut) {
             << told.toStdString();
     }
     EXPECT_FALSE(told.contains(QChar(0xFFFD))) << told.toStdString();
+    // The data folder's QTemporaryDir removes by decoded names, which these are not.
+    for (const char* name : {"Jos\xE9.60D", "Jos\xE8.60D", "Jos\xE8.60C"})
+        std::filesystem::remove(std::string(QFile::encodeName(data.path()).constData()) + '/' + name);
 }
 
 // Beyond the first few, the message says what the rest are: crew members, files, or both.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,6 +82,8 @@ TEST(CrewFolderListingTest, DayFilesWhoseNamesAreNoTextAreLeftOutEachUnderItsOwn
     // Ann alone, who has no settings file: no name that is no text is taken for a crew member's.
     EXPECT_EQ(database.DamagedPilotNames(), QStringList{"Ann"});
     database.CloseDatabase();
+    // QTemporaryDir removes by decoded names, which these are not.
+    std::filesystem::remove_all(folder.toStdString());
 }
 
 }  // namespace
