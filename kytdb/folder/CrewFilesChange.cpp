@@ -234,11 +234,11 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     if (!stop.isEmpty()) return TakeBackRename(journal, stop);
     // Another program that finishes the same change meanwhile moves the same files: a file it moved on, out of where
     // this finish was to take it from, is no stop. A copy of it elsewhere, the noted file still there, is in the way.
-    const QString asideDay = journal.AsidePath(QDir(journal.m_dataFolder).filePath(dayFile));
+    const QString dataDay = QDir(journal.m_dataFolder).filePath(dayFile);
+    const QString asideDay = journal.AsidePath(dataDay);
     const auto stillIn = [&](const FolderHandle& from, const QString& path, const QString& name) {
         return from.TypeOf(name) == EntryType::File && journal.IsNotedFile(path, name);
     };
-    const QString dataDay = QDir(journal.m_dataFolder).filePath(dayFile);
     const auto dayMovedOn = [&] {
         return !stillIn(data, dataDay, dayFile) && (stillIn(aside, asideDay, dayFile) || IsOwnMoved(journal, dayFile));
     };
