@@ -21,11 +21,11 @@ void JudgedFiles::Note(const QString& folder, const QString& name) {
         noted.stamp.bornNs = bornNs;
         noted.stamp.changedNs = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     }
-    m_noted.insert(name.toCaseFolded(), noted);
+    m_noted.insert(name, noted);
 }
 
 JudgedFiles::Verdict JudgedFiles::Of(const QString& name, const platform::WholeFileReader::Stamp& read) const {
-    const auto noted = m_noted.constFind(name.toCaseFolded());
+    const auto noted = m_noted.constFind(name);
     if (noted == m_noted.cend() || !noted->exists) return Verdict::Unjudged;
     const platform::WholeFileReader::Stamp& then = noted->stamp;
     // Without a birth time on both, a number the file system handed out again to a new file is told by its change
@@ -38,7 +38,7 @@ JudgedFiles::Verdict JudgedFiles::Of(const QString& name, const platform::WholeF
 }
 
 bool JudgedFiles::Stood(const QString& name) const {
-    const auto noted = m_noted.constFind(name.toCaseFolded());
+    const auto noted = m_noted.constFind(name);
     return noted != m_noted.cend() && noted->exists;
 }
 

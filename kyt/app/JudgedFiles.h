@@ -22,8 +22,9 @@ public:
         Replaced,
     };
 
-    // Notes the file at the name in the folder as it stands now, without following a link; to be called before any
-    // look of the judging's own, so that a file put in its place at any moment after is not the one noted.
+    // Notes the file at the name (asked again by the same spelling) in the folder as it stands now, without following a
+    // link; to be called before any look of the judging's own, so that a file put in its place at any moment after is
+    // not the one noted.
     void Note(const QString& folder, const QString& name);
     // What the file read at the name, as the reader stamped it, is to the one noted.
     Verdict Of(const QString& name, const platform::WholeFileReader::Stamp& read) const;
@@ -35,7 +36,8 @@ private:
         bool exists = false;
         platform::WholeFileReader::Stamp stamp;
     };
-    // By the case-folded name.
+    // By the name as the caller spells it, the same at the note and at the read: a case fold of every name cost
+    // more than the look.
     QHash<QString, Noted> m_noted;
 };
 

@@ -674,14 +674,15 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
 // file that is no regular file of a data file's size, or, of a restore, whose look shows damage (their records are
 // read once they are kept). The same looks are taken again as the files are read.
 QString Archive::SourceProblem(const CrewFiles& member, const QString& registerProblem) {
-    NoteJudged(member);
+    const QStringList names = NamesToRead(member);
+    NoteJudged(names);
     if (!m_restoring) {
         bool changing = false;
         const auto damaged = kytdb::ChangeElsewhere::DamageOf(m_source, member.crew, &changing);
         if (changing) return kytdb::ChangeElsewhere::LeftOutText();
         if (damaged) return damaged->Cause();
     }
-    for (const QString& name : NamesToRead(member)) {
+    for (const QString& name : names) {
         const QString path = m_source + name;
         qint64 size = -1;
         QString problem = m_restoring ? kytdb::CrewFileChecks::CrewFileLookProblem(path)
@@ -693,8 +694,8 @@ QString Archive::SourceProblem(const CrewFiles& member, const QString& registerP
 
 // Each file of the crew member as the judging is about to look at it, before any look of the judging's own: a file
 // put in its place at any moment after this is not the one noted, whatever the judging then saw.
-void Archive::NoteJudged(const CrewFiles& member) {
-    for (const QString& name : NamesToRead(member)) m_judgedFiles.Note(m_source, name);
+void Archive::NoteJudged(const QStringList& names) {
+    for (const QString& name : names) m_judgedFiles.Note(m_source, name);
 }
 
 // Files restored under another program that has the crew member open would be written over by its next save, or

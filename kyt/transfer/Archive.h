@@ -119,7 +119,7 @@ private:
     bool LockCrew(const QString& folder, const QStringList& colPilots);
     QStringList NamesCarried(const QStringList& colPilots);
     QString SourceProblem(const CrewFiles& member, const QString& registerProblem);
-    void NoteJudged(const CrewFiles& member);
+    void NoteJudged(const QStringList& names);
     bool BeginJournal(const QStringList& colPilots);
     // Under the destination folder's lock, from the look at the registers to the last file.
     bool Land();
