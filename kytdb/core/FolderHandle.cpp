@@ -175,7 +175,13 @@ QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStri
 }
 
 QString FolderHandle::TextOfName(const char* nativeName) {
-    const QByteArray bytes(nativeName);
+    // Every listing passes each of a data folder's thousand names here, nearly all of them ASCII: ASCII is its own
+    // UTF-8, so such a name is its text without a decoding checked by its encoding.
+    unsigned char any = 0;
+    const char* end = nativeName;
+    for (; *end != '\0'; ++end) any |= static_cast<unsigned char>(*end);
+    if (any < 0x80) return QString::fromLatin1(nativeName, end - nativeName);
+    const QByteArray bytes(nativeName, end - nativeName);
     QString text = QFile::decodeName(bytes);
     return QFile::encodeName(text) == bytes ? text : QString();
 }

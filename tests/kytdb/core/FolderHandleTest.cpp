@@ -30,4 +30,35 @@ TEST(FolderHandleTest, ANameThatIsNoTextIsShownWithEachByteThatDoesNotDecodeWrit
     }
 }
 
+// A name is its text where the bytes are UTF-8 that the text encodes back to, else no text; a name of ASCII alone,
+// as nearly all are, is its own text.
+TEST(FolderHandleTest, ANameIsTextWhereItsBytesAreTheUtf8OfTheText) {
+    const struct {
+        const char* name;
+        const char16_t* text;  // nullptr: no text
+    } cases[] = {
+        {"", u""},
+        {"Ann.60D", u"Ann.60D"},
+        {" !~\x01\x7F", u" !~\x01\x7F"},
+        {"Jos\xC3\xA9.60D", u"Jos\u00E9.60D"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xEF\xBF\xBD", u"\uFFFD"},
+        {"Jos\xE9.60D", nullptr},
+        {"\x80", nullptr},
+        {"cut \xE2\x82", nullptr},
+        {"overlong \xC0\xAF", nullptr},
+        {"surrogate \xED\xA0\x80", nullptr},
+        {"beyond \xF4\x90\x80\x80", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = kytdb::FolderHandle::TextOfName(c.name);
+        if (c.text) {
+            EXPECT_EQ(text, QString::fromUtf16(c.text));
+        } else {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        }
+    }
+}
+
 }  // namespace
