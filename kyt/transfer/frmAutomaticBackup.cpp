@@ -435,8 +435,8 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
     if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
     for (const QString& name : zip.LeftOut()) {
         const QString kind = kytdb::EntryKind::NotOwnFile(kytdb::Misc::PathCombine(dataFolder, name));
-        m_leftOut << u'\'' + name + QStringLiteral("' (") + (kind.isEmpty() ? QStringLiteral("no plain file") : kind) +
-                         u')';
+        m_leftOut << u'\'' + kytdb::FolderHandle::ShownName(name) + QStringLiteral("' (") +
+                         (kind.isEmpty() ? QStringLiteral("no plain file") : kind) + u')';
     }
     for (const QString& name : undecodable)
         m_leftOut << u'\'' + name + QStringLiteral("' (its name is not UTF-8 text: no crew member's file)");

@@ -186,8 +186,14 @@ QString FolderHandle::TextOfName(const char* nativeName) {
     return QFile::encodeName(text) == bytes ? text : QString();
 }
 
+QString FolderHandle::ShownName(const QString& text) {
+    if (!text.contains(u'\\')) return text;
+    QString shown = text;
+    return shown.replace(u'\\', QStringLiteral("\\x5C"));
+}
+
 QString FolderHandle::ShownName(const char* nativeName) {
-    if (QString text = TextOfName(nativeName); !text.isEmpty() || *nativeName == '\0') return text;
+    if (QString text = TextOfName(nativeName); !text.isEmpty() || *nativeName == '\0') return ShownName(text);
     const QByteArray bytes(nativeName);
     QString shown;
     for (qsizetype at = 0; at < bytes.size();) {

@@ -43,9 +43,12 @@ public:
     // system's encoding (UTF-8). Every look by name encodes the text again, which then names another entry or none.
     static QString TextOfName(const char* nativeName);
     // The name of an entry as the user is shown it: its text where it is text (TextOfName), else the text it holds
-    // with each byte that does not decode written as "\xE9" (a backslash too, "\x5C"), so that two names that differ
-    // only in such bytes are told apart, and a user can find the entry. No look by name takes this for the entry.
+    // with each byte that does not decode written as "\xE9"; a backslash is written "\x5C" in either, so that no two
+    // names are shown alike ("Jos\xE9" spelt out in text is "Jos\x5CxE9"), and a user can find the entry. No look by
+    // name takes this for the entry. A crew member's name, which holds no backslash, is shown as it is.
     static QString ShownName(const char* nativeName);
+    // The same of a name that is text (TextOfName), as the system lists it.
+    static QString ShownName(const QString& text);
     // The bytes of a plain file of this folder; nothing for a link, a folder, a file larger than maxBytes or one
     // that cannot be read. With `failure`, the system's reason where the open failed (ENOENT: the file is gone,
     // whatever a share's client remembered of it), else 0.

@@ -109,7 +109,8 @@ QString CrewOfWorkingFolder(ChangeJournal::Kind kind, const QString& folderName)
 }
 
 // What the user is told, once at a load, of an entry named like a working folder that no change can have made: no
-// change waits on it, and it stays where it is until the user moves it out.
+// change waits on it, and it stays where it is until the user moves it out. The name is as shown
+// (FolderHandle::ShownName): two entries are never told alike.
 QString StrayEntryText(const QString& dataFolder, const QString& entryName, const QString& what) {
     return QStringLiteral("The entry '") + entryName + QStringLiteral("' in '") +
            QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) +
@@ -776,7 +777,8 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
     QStringList undecodable;
     for (const QString& name : WorkingFolders(folder, &strays, &undecodable)) {
         if (CrewOfWorkingFolder(KindOf(name), name).isEmpty()) {
-            findings << StrayEntryText(folder, name, QStringLiteral("is named after no crew member"));
+            findings << StrayEntryText(folder, FolderHandle::ShownName(name),
+                                       QStringLiteral("is named after no crew member"));
             continue;
         }
         QString done;
@@ -784,7 +786,8 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
         if (!finding.isEmpty()) findings << finding;
         if (!done.isEmpty()) *finished << done;
     }
-    for (const QString& name : strays) findings << StrayEntryText(folder, name, QStringLiteral("is no folder"));
+    for (const QString& name : strays)
+        findings << StrayEntryText(folder, FolderHandle::ShownName(name), QStringLiteral("is no folder"));
     for (const QString& name : undecodable)
         findings << StrayEntryText(folder, name, QStringLiteral("its name is not UTF-8 text, which no change makes"));
     return findings;

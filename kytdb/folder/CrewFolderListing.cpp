@@ -68,13 +68,6 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Names in the order of their characters without regard to letter case, the spellings of one name then in the
-// order of their characters, whatever order the folder lists them in.
-bool NameOrder(const QString& a, const QString& b) {
-    const int order = a.compare(b, Qt::CaseInsensitive);
-    return order < 0 || (order == 0 && a < b);
-}
-
 // Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
 // names, that is all it costs.
 std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
@@ -114,7 +107,7 @@ std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>&
         if (!IsOtherCrewFile(fileName)) continue;
         if (std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end()) candidates << fileName;
     }
-    std::sort(candidates.begin(), candidates.end(), NameOrder);
+    std::sort(candidates.begin(), candidates.end(), CrewFolderListing::NameOrder);
     for (qsizetype a = 0, b = 0; a < candidates.size(); a = b) {
         for (b = a + 1; b < candidates.size() && SameName(candidates[a], candidates[b]);) ++b;
         if (b - a > 1) groups.push_back(candidates.mid(a, b - a));
@@ -149,6 +142,11 @@ std::function<void()>& TestWhileListing() {
 
 void CrewFolderListing::SetTestWhileListing(std::function<void()> change) {
     TestWhileListing() = std::move(change);
+}
+
+bool CrewFolderListing::NameOrder(const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order < 0 || (order == 0 && a < b);
 }
 
 CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
@@ -208,7 +206,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         const QString name = Misc::RemoveExtension(dayFiles[first]);
         // Files put in the folder by other means: such a name would build the paths the checks exist to keep out.
         if (!Data::IsCrewMemberName(name)) {
-            for (size_t i = first; i < end; ++i) listing.LeftOut.append(dayFiles[i]);
+            for (size_t i = first; i < end; ++i) listing.LeftOut.append(FolderHandle::ShownName(dayFiles[i]));
             continue;
         }
         if (name.isEmpty()) continue;

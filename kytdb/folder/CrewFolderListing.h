@@ -20,12 +20,15 @@ public:
     static bool ChangeUnderWayIn(const QString& folder);
     // For tests: what another program does while a listing reads the folder, after its first entry.
     static void SetTestWhileListing(std::function<void()> change);
+    // The order of names of the listing: by their characters without regard to letter case, the spellings of one
+    // name then by their characters, whatever order the folder lists them in.
+    static bool NameOrder(const QString& a, const QString& b);
 
     // The stems of the regular day files ("*.60D", any letter case, not hidden; a link to a regular file counts),
     // in the order of their names without regard to letter case, one per name in any letter case, at most maxCount.
     QStringList Names;
-    // Day files whose stem is no crew member's name (IsCrewMemberName), in the order of names; one whose name is no
-    // text as shown (FolderHandle::ShownName), whatever it is.
+    // Day files whose stem is no crew member's name (IsCrewMemberName) or whose name is no text, whatever they are,
+    // as shown (FolderHandle::ShownName), in the order of names.
     QStringList LeftOut;
     // Names of day files that are no regular file (a folder, a FIFO, a socket, a device, a link to no regular file).
     QStringList OddDayFiles;

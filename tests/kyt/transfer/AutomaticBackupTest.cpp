@@ -455,6 +455,8 @@ TEST_F(AutomaticBackupTest, FilesWhoseNamesAreNoTextAreNamedApartAsLeftOut) {
         ASSERT_NE(file, nullptr);
         std::fclose(file);
     }
+    // Text that spells the first one's byte out, under which stands no plain file: named apart from it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data.filePath(QStringLiteral("Jos\\xE9.60D"))).constData(), 0600), 0);
     RunBackup(false, backups.path(), true);
     EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"))),
               (QStringList{"Ann.60D", "Ann.60C"}));
@@ -465,6 +467,8 @@ TEST_F(AutomaticBackupTest, FilesWhoseNamesAreNoTextAreNamedApartAsLeftOut) {
                                   QStringLiteral("' (its name is not UTF-8 text: no crew member's file)")))
             << told.toStdString();
     }
+    EXPECT_EQ(told.count(QStringLiteral("'Jos\\xE9.60D'")), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("'Jos\\x5CxE9.60D' ("))) << told.toStdString();
     EXPECT_FALSE(told.contains(QChar(0xFFFD))) << told.toStdString();
     // The data folder's QTemporaryDir removes by decoded names, which these are not.
     for (const char* name : {"Jos\xE9.60D", "Jos\xE8.60D", "Jos\xE8.60C"})

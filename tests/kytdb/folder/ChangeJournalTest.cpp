@@ -315,6 +315,9 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         {"an empty folder, its name not UTF-8", ".kyt-delete-Adxxx-abcde\xEC", folderWith(QByteArray())},
         {"a folder with a whole journal, its name not UTF-8", ".kyt-restore-Ann\xEC-AbCdEf", folderWith(whole)},
         {"the same, its name not UTF-8 in another byte", ".kyt-restore-Ann\xED-AbCdEf", folderWith(whole)},
+        // Text that spells the first one's byte out: shown apart from it.
+        {"a folder named after no crew member, its name spelling \\xEC out", ".kyt-restore-Ann\\xEC-AbCdEf",
+         folderWith(whole)},
         // Whole journals, whose change would have set Ann's day file aside in a folder of its own.
         {"a folder whose set-aside folder is a link", restore,
          [&](const QByteArray& path) {

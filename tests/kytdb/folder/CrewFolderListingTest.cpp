@@ -56,13 +56,15 @@ TEST(CrewFolderListingTest, AListingTellsWhetherTheFolderChangedWhileItWasRead) 
 // Crew files whose names are not UTF-8 text (another computer's encoding) are no crew member's: looked up by the
 // name as decoded, "Jos\xE9" and "Jos\xE8" would both be "Jos\uFFFD", whose files are neither's. They are left out,
 // each under a name that tells it apart and that no look takes for a crew member, whatever stands there, and their
-// other files make no name spelt several ways.
+// other files make no name spelt several ways. A day file whose text spells such a byte out ("Jos\xE9" with a
+// backslash) is shown apart from it.
 TEST(CrewFolderListingTest, DayFilesWhoseNamesAreNoTextAreLeftOutEachUnderItsOwnShownName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     kyttest::WriteAll(dir.filePath(QStringLiteral("Ann.60D")), "days");
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
-    for (const char* name : {"Jos\xE9.60D", "Jos\xE9.60C", "Jos\xE8.60D", "Jos\xE8.60C", "JOS\xE8.60C"}) {
+    for (const char* name :
+         {"Jos\xE9.60D", "Jos\xE9.60C", "Jos\xE8.60D", "Jos\xE8.60C", "JOS\xE8.60C", "Jos\\xE9.60D"}) {
         std::FILE* file = std::fopen((folder + name).constData(), "wb");
         ASSERT_NE(file, nullptr);
         std::fputs("days", file);
@@ -70,7 +72,7 @@ TEST(CrewFolderListingTest, DayFilesWhoseNamesAreNoTextAreLeftOutEachUnderItsOwn
     }
     ASSERT_EQ(::mkdir((folder + "Max\xE9.60D").constData(), 0755), 0);
     ASSERT_EQ(::symlink("Ann.60D", (folder + "Zed\xFF.60D").constData()), 0);
-    const QStringList leftOut{"Jos\\xE8.60D", "Jos\\xE9.60D", "Max\\xE9.60D", "Zed\\xFF.60D"};
+    const QStringList leftOut{"Jos\\x5CxE9.60D", "Jos\\xE8.60D", "Jos\\xE9.60D", "Max\\xE9.60D", "Zed\\xFF.60D"};
     const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
     EXPECT_EQ(listing.Names, QStringList{"Ann"});
     EXPECT_EQ(listing.LeftOut, leftOut);
