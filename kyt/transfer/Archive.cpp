@@ -1,5 +1,7 @@
 #include "kyt/transfer/Archive.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +16,8 @@
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/FolderEntries.h"
+#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
@@ -22,6 +26,7 @@
 #include "kytdb/data/CrewFileChecks.h"
 #include "kytdb/folder/ChangeElsewhere.h"
 #include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
@@ -55,10 +60,32 @@ bool ListHasPilotFiles(const QStringList& files) {
     return false;
 }
 
-QStringList FilesOf(const QString& folder) {
-    // FIFOs, devices and sockets are listed too, so that one under a crew file's name is refused by its name rather
-    // than passed over.
-    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+// A folder, or a link that leads to one.
+bool IsFolder(int folderFd, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat info {};
+    return ::fstatat(folderFd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entries of the folder that are not hidden and lead to no folder, in the order of names. FIFOs, devices, sockets
+// and links are listed too, so that one under a crew file's name is refused by its name rather than passed over.
+// Listed raw, as the data folder's listing is: a name that is not UTF-8 text would be decoded into one that names
+// another entry or none, so it is put in `notText` as shown (FolderHandle::ShownName), whatever stands there.
+QStringList FilesOf(const QString& folder, QStringList* notText) {
+    QStringList files;
+    kytdb::FolderEntries::Visit(folder, [&](int folderFd, const dirent& entry) {
+        if (entry.d_name[0] == '.') return;
+        QString name = kytdb::FolderHandle::TextOfName(entry.d_name);
+        if (name.isEmpty()) {
+            if (notText) *notText << kytdb::FolderHandle::ShownName(entry.d_name);
+        } else if (!IsFolder(folderFd, entry)) {
+            files << std::move(name);
+        }
+    });
+    std::sort(files.begin(), files.end(), kytdb::CrewFolderListing::NameOrder);
+    if (notText) std::sort(notText->begin(), notText->end(), kytdb::CrewFolderListing::NameOrder);
+    return files;
 }
 
 // Halves go to the even number: 8 files give 12, 25, 38, 50, 62, 75, 88, 100.
@@ -132,6 +159,11 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
 void Archive::ReportCompletion() {
     std::vector<LeftOutCrewMember> leftOut = m_leftOut;
     leftOut.insert(leftOut.end(), m_otherSpellings.begin(), m_otherSpellings.end());
+    // No list of crew members can give such a file's name: a run of every crew member names it, as the load does.
+    if (AllCrew) {
+        for (const QString& name : m_namesNotText)
+            leftOut.push_back({name, QStringLiteral("its name is not UTF-8 text: no crew member's file")});
+    }
     // A run whose every question was answered No copied nothing: it says so, never that it succeeded.
     if (leftOut.empty() && m_keptByOwner.isEmpty()) {
         m_observer.CompletedSuccessfully();
@@ -141,7 +173,13 @@ void Archive::ReportCompletion() {
 }
 
 QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const {
-    const QStringList entries = FilesOf(sourceFolder);
+    return BuildFileList(sourceFolder, colPilots, nullptr);
+}
+
+QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringList& colPilots,
+                                   QStringList* namesNotText) const {
+    QStringList notText;
+    const QStringList entries = FilesOf(sourceFolder, namesNotText ? &notText : nullptr);
     QSet<QString> listed;
     for (const QString& name : colPilots) listed.insert(name.toCaseFolded());
     QStringList files;
@@ -152,6 +190,9 @@ QStringList Archive::BuildFileList(const QString& sourceFolder, const QStringLis
             // A file name from another folder builds a path in the data folder only when a crew member could have
             // it; "Admin" would replace the installation's own settings, its administrator password among them.
             if (listed.contains(stem.toCaseFolded()) && kytdb::Data::IsCrewMemberName(stem)) files << name;
+        }
+        for (const QString& name : notText) {
+            if (name.endsWith(extension, Qt::CaseInsensitive) && !namesNotText->contains(name)) *namesNotText << name;
         }
     }
     for (const QString& name : entries) {
@@ -197,8 +238,8 @@ Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
     if (AllCrew) LeaveOutSeveralSpellings(colPilots);
     for (;;) {
         // The first pass lists nothing again: the names carried were taken from its listing.
-        const QStringList files =
-            m_firstListing ? *std::exchange(m_firstListing, std::nullopt) : BuildFileList(m_source, colPilots);
+        const QStringList files = m_firstListing ? *std::exchange(m_firstListing, std::nullopt)
+                                                 : BuildFileList(m_source, colPilots, &m_namesNotText);
         if (!CheckPath(m_source) || !CheckPath(m_destination)) return Outcome::Stopped;
         if (!ListHasPilotFiles(files)) {
             m_observer.ErrorNoFiles();
@@ -629,7 +670,7 @@ QStringList Archive::NamesCarried(const QStringList& colPilots) {
         if (kytdb::Data::IsCrewMemberName(name)) valid << name;
     }
     if (QFileInfo(kytdb::PathLookup::Resolve(m_disks->RootOf(m_source), kMoreDisks)).isFile()) return valid;
-    m_firstListing = BuildFileList(m_source, colPilots);
+    m_firstListing = BuildFileList(m_source, colPilots, &m_namesNotText);
     std::vector<CrewFiles> listed = CrewOf(*m_firstListing, colPilots);
     QHash<QString, size_t> byName;
     for (size_t i = 0; i < listed.size(); ++i) byName.insert(listed[i].crew.toCaseFolded(), i);

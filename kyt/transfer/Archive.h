@@ -54,6 +54,8 @@ public:
 
     // The files of one pass: the listed crew members' files of the folder, by file type in the library's order,
     // then the aircraft register when there is one. Names that no crew member could have are never taken.
+    // A file of a crew member's kind whose name is not UTF-8 text is no crew member's: it is not in the list, and
+    // a run of every crew member names it as left out.
     QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots) const;
 
     // Told of each step a run passes: the tests stop a run there (a kill), or hold it.
@@ -79,6 +81,9 @@ private:
         QStringList names;
     };
 
+    // With `namesNotText`, the files of the kinds carried whose names are not text are added there, as shown.
+    QStringList BuildFileList(const QString& sourceFolder, const QStringList& colPilots,
+                              QStringList* namesNotText) const;
     bool CheckPath(const QString& folder);
     // One run: from the source into the run's working folder, with every question asked, then all at once into
     // the destination.
@@ -156,6 +161,8 @@ private:
     QStringList m_keptByOwner;
     // Files of the source under another spelling of a crew member's name, which stayed where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_otherSpellings;
+    // Files of the source whose names are not UTF-8 text, as shown, each once.
+    QStringList m_namesNotText;
     // Of the pass under way: the register kept last, and the one each crew member kept was read with.
     std::optional<QByteArray> m_passRegister;
     QHash<QString, std::optional<QByteArray>> m_readWith;

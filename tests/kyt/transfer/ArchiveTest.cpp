@@ -13,7 +13,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -799,6 +801,43 @@ TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfAN
     // The listing matches every spelling.
     EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("cat.*")}, QDir::Files),
               (QStringList{"Cat.60A", "Cat.60C", "Cat.60D", "Cat.60L", "Cat.60R"}));
+}
+
+// Crew files whose names are not UTF-8 text are no crew member's: looked up by their names as decoded, they would be
+// found missing. A backup or restore of every crew member names each as left out, as the load does, apart from text
+// that spells such a byte out ("Jos\xE9" with a backslash, no crew member's name either); one of chosen crew members,
+// none of whom they can be, passes over them. Neither copies any of them.
+TEST_F(RestoreTest, ARunOfEveryCrewMemberNamesTheFilesWhoseNamesAreNoTextAsLeftOut) {
+    PutWholeAnnInSource();
+    const QByteArray folder = QFile::encodeName(source.path()) + '/';
+    const char* const notText[] = {"Jos\xE9.60D", "Jos\xE9.60C", "Jos\xE8.60D", "Max\xE9.txt"};
+    for (const char* name : notText) {
+        std::FILE* file = std::fopen((folder + name).constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    Put(Source(), {QStringLiteral("Jos\\xE9.60D")});
+    const QString named = QStringLiteral(
+        "LeftOut Jos\\xE8.60D: its name is not UTF-8 text: no crew member's file|Jos\\xE9.60D: its name is not UTF-8 "
+        "text: no crew member's file|Jos\\xE9.60C: its name is not UTF-8 text: no crew member's file");
+    for (const bool restoring : {false, true}) {
+        for (const bool allCrew : {true, false}) {
+            SCOPED_TRACE(std::string(restoring ? "restore" : "backup") + (allCrew ? " of every crew member" : ""));
+            observer.events.clear();
+            const QStringList crew{QStringLiteral("Ann"), QStringLiteral("Cat")};
+            if (restoring) {
+                RunRestore(Source(), crew, true, allCrew);
+            } else {
+                RunArchive(crew, true, allCrew);
+            }
+            EXPECT_EQ(observer.events.last(), allCrew ? named : QStringLiteral("CompletedSuccessfully"));
+            if (allCrew) EXPECT_EQ(observer.lastCopied, crew);
+            const QString written = restoring ? DataFolder() : Destination();
+            EXPECT_TRUE(QDir(written).entryList({QStringLiteral("Jos*"), QStringLiteral("Max*")}).isEmpty());
+        }
+    }
+    // The source's QTemporaryDir removes by decoded names, which these are not.
+    for (const char* name : notText) std::filesystem::remove((folder + name).toStdString());
 }
 
 // A restore lands no name in several spellings: not from a backup that holds two spellings of Cat's files (named,
