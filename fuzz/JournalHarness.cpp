@@ -1,5 +1,7 @@
 #include "fuzz/JournalHarness.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,12 +9,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <algorithm>
 #include <map>
 
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
@@ -43,6 +47,10 @@ enum Layout : unsigned char {
 
 const char* const kPrefixes[] = {".kytp-import-", ".kyt-restore-", ".kyt-rename-", ".kyt-delete-"};
 
+// The time of last write every set-aside file is given (2020-01-01), so that an identity a seed notes of one, by its
+// length, time and digest, knows it again in every run.
+constexpr int64_t kSetAsideWrittenNs = 1577836800LL * 1000000000LL;
+
 struct Folders {
     QString data;
     QString outside;
@@ -60,6 +68,11 @@ const Folders& TheFolders() {
 void Write(const QString& path, const QByteArray& bytes) {
     QFile out(path);
     if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+}
+
+void SetWritten(const QString& path, int64_t ns) {
+    const timespec times[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 // The seed folder's files of the crew member, by extension (".60D", ...).
@@ -176,7 +189,10 @@ QString MakeFolders(unsigned char layout, const QByteArray& journal) {
     }
     if (layout & kSetAsideFiles) {
         for (const QString& name : NotedAsExisting(journal)) {
-            if (!QFileInfo::exists(QDir(aside).filePath(name))) Write(QDir(aside).filePath(name), SetAsideBytes(name));
+            const QString path = QDir(aside).filePath(name);
+            if (QFileInfo::exists(path)) continue;
+            Write(path, SetAsideBytes(name));
+            SetWritten(path, kSetAsideWrittenNs);
         }
     }
     if (layout & kDayFileAside) {
@@ -248,6 +264,23 @@ std::vector<QByteArray> Seeds() {
     restore[QStringLiteral("files")] =
         QJsonArray::fromStringList(crewFiles + QStringList{QStringLiteral("Aircraft.dat")});
     seeds.push_back(seed(1 | kSetAsideFiles, restore));
+    // As this program writes a journal: the identities of the files it set aside, known through any mount (length,
+    // time of last write and digest: these know the set-aside files again), and as earlier versions note them (a
+    // device and number, which no run's files have). And one of an earlier version, whose identities alone it has.
+    QJsonObject identities;
+    QJsonObject earlier;
+    for (const QString& name : crewFiles) {
+        const QByteArray bytes = SetAsideBytes(name);
+        const QString tail = u':' + QString::number(bytes.size()) + u':' + QString::number(kSetAsideWrittenNs);
+        identities[name] = QStringLiteral("-:-:-") + tail + u':' + QString::number(kytdb::FileDigest::Of(bytes));
+        earlier[name] = QStringLiteral("2049:131074:") + QString::number(kSetAsideWrittenNs) + tail;
+    }
+    QJsonObject noted = restore;
+    noted[QStringLiteral("identitiesOnAnyMount")] = identities;
+    noted[QStringLiteral("identities")] = earlier;
+    seeds.push_back(seed(1 | kSetAsideFiles, noted));
+    noted.remove(QStringLiteral("identitiesOnAnyMount"));
+    seeds.push_back(seed(1 | kSetAsideFiles, noted));
     QJsonObject several = restore;
     several[QStringLiteral("otherCrew")] = QJsonArray{kBystander};
     seeds.push_back(seed(1, several));
