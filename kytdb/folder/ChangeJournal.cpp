@@ -291,9 +291,10 @@ QString FinishedText(ChangeJournal::Kind kind, const QString& crewName, const QS
                 : finished + QStringLiteral(": '") + crewName + QStringLiteral("' is no longer in the folder."));
 }
 
-// The working folder as the user finds it: the folder it lies in may be a data folder or an archive folder.
+// The working folder as the user finds it, by its name as shown (FolderHandle::ShownName): the folder it lies in may
+// be a data folder or an archive folder.
 QString WorkingFolderText(const QString& dataFolder, const QString& folderName) {
-    return QStringLiteral(". Its working folder '") + folderName + QStringLiteral("' in '") +
+    return QStringLiteral(". Its working folder '") + FolderHandle::ShownName(folderName) + QStringLiteral("' in '") +
            QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) +
            QStringLiteral("' was left as it is");
 }
@@ -899,7 +900,8 @@ QString ChangeJournal::KeptText(Kind kind, const QString& dataFolder, const QStr
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     QString text = QStringLiteral("The name '") + name + QStringLiteral("' is kept for ") +
                    ChangeTitle(kind, crewName, creation) + QStringLiteral(" that is not ") + EndingOf(kind) +
-                   QStringLiteral(" yet (its working folder '") + folderName + QStringLiteral("' in '") +
+                   QStringLiteral(" yet (its working folder '") + FolderHandle::ShownName(folderName) +
+                   QStringLiteral("' in '") +
                    QDir::toNativeSeparators(QDir::cleanPath(QDir(dataFolder).absolutePath())) + QStringLiteral("'). ");
     if (!reason.isEmpty()) return text + reason;
     // A making alive in another program is no change cut short: it is told as every road that makes a name tells it.

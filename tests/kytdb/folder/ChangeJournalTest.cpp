@@ -308,6 +308,7 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         {"a link that leads nowhere", restore,
          [](const QByteArray& path) { ASSERT_EQ(::symlink("/nonexistent/folder", path.constData()), 0); }},
         {"a folder whose journal does not read", restore, folderWith(whole.left(whole.size() / 2))},
+        {"the same, its name spelling \\xEC out", ".kyt-restore-Ann-\\xECab", folderWith(whole.left(whole.size() / 2))},
         {"a folder of the reserved name", admins,
          folderWith(R"({"crew":"Admin","files":["Admin.60C"],"existed":[],"addedAircraft":[]})")},
         {"a file naming a crew member, its name not UTF-8", ".kyt-delete-Bob-AbCde\xEC",
