@@ -122,7 +122,9 @@ TEST_F(KytDatabaseTest, DayFilesWhoseNamesCannotBeCrewMembersAreLeftOutAndTouchN
     EXPECT_TRUE(root.Pilots()->Exists("y"));
     QStringList leftOut = root.PilotFilesLeftOut();
     leftOut.sort();
+    // As shown: a backslash written out, as in a name that spells out a byte that is no text.
     QStringList expected = refused;
+    expected.replaceInStrings(QStringLiteral("\\"), QStringLiteral("\\x5C"));
     expected.sort();
     EXPECT_EQ(leftOut, expected);
     EXPECT_EQ(QDir(o).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
