@@ -251,7 +251,15 @@ QStringList RestoreChange::Stop(const QString& error) {
         }
     }
     if (!error.isEmpty()) told << error;
-    if (!problems.isEmpty()) told << QStringLiteral("The data folder could not be put back as it was: ") + problems;
+    // What stays is the change's journal, which takes the rest back later: the user learns when.
+    if (!problems.isEmpty()) {
+        const bool archive = m_into == Into::ArchiveFolder;
+        told << QStringLiteral("The ") + (archive ? QStringLiteral("archive folder") : QStringLiteral("data folder")) +
+                    QStringLiteral(" could not be put back as it was: ") + problems +
+                    QStringLiteral(". The rest is put back ") +
+                    (archive ? QStringLiteral("by the next backup or restore that reaches the archive folder.")
+                             : QStringLiteral("the next time Kyt or the importer opens the data folder."));
+    }
     return told;
 }
 

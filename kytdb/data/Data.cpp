@@ -1300,9 +1300,10 @@ void DeletePilot(const QString& name) {
         ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + dayFile);
     const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
     shared.reset();
-    // What a delete that failed part-way has left, the next load finishes. The user hears first whether the crew
-    // member went: a folder busy in another program may stop the load that follows too. Read again as a refresh:
-    // the other crew members stay the readings they were, so what a caller kept of them is still theirs.
+    // A delete that failed part-way was taken back, or its text says that the next load finishes it. The user hears
+    // first whether the crew member went: a folder busy in another program may stop the load that follows too. Read
+    // again as a refresh: the other crew members stay the readings they were, so what a caller kept of them is still
+    // theirs.
     try {
         RefreshDatabase();
     } catch (const KytError& error) {

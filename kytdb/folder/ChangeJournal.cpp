@@ -389,8 +389,9 @@ ChangeJournal::~ChangeJournal() {
     if (m_runsHere) RunningHere::Remove(WorkingFolderName());
     if (!IsValid() || m_keepWorkingFolder) return;
     const FolderHandle data(m_dataFolder);
-    // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it.
-    if (data.Sub(WorkingFolderName()).FreshTypeOf(kJournal) != FolderHandle::EntryType::Missing) return;
+    // A journal that stays belongs to a change that is neither done nor taken back: the next load needs it. One this
+    // object's commit saw gone is not looked for again, which a share's client may answer from its memory.
+    if (!m_committed && data.Sub(WorkingFolderName()).FreshTypeOf(kJournal) != FolderHandle::EntryType::Missing) return;
     data.RemoveTree(WorkingFolderName());
 }
 
@@ -448,20 +449,30 @@ bool ChangeJournal::NoteAircraftToAdd(const QString& incomingRegister, QString* 
 bool ChangeJournal::Commit(QString* error) {
     const FolderHandle working = FolderHandle(m_dataFolder).Sub(WorkingFolderName());
     // A journal already gone was removed by another program that ended the same change through another mount of the
-    // folder, which a share's client may not show yet: the file system is asked afresh.
-    const bool removed = working.Remove(kJournal);
-    if (!removed && working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) m_endedElsewhere = true;
+    // folder. The removal's own "no such file" is the file server's word for it; a look may be answered from what a
+    // share's client remembers (sshfs keeps what it saw for 20 s, past a forced look), so it is asked only where the
+    // removal failed otherwise.
+    QString reason;
+    const bool removed = working.Remove(kJournal, &reason);
+    if (!removed && (IsGoneReason(reason) || working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing))
+        m_endedElsewhere = true;
     if (!removed && !m_endedElsewhere) {
         if (error) {
             const char* change[] = {"import", "restore", "rename", "delete"};
             *error = m_creation ? QStringLiteral("the journal of the new crew member's making could not be removed")
                                 : QStringLiteral("the ") + QString::fromLatin1(change[static_cast<int>(m_kind)]) +
                                       QStringLiteral("'s journal could not be removed");
+            *error += QStringLiteral(" (") + reason + u')';
         }
         return false;
     }
     working.Sync();
+    m_committed = true;
     return true;
+}
+
+bool ChangeJournal::IsGoneReason(const QString& reason) {
+    return reason == ErrorDescriptions::MoveReason(ENOENT);
 }
 
 bool ChangeJournal::Save(QString* error) {
@@ -650,13 +661,13 @@ QString ChangeJournal::RestoreFiles() {
             if (!aside.IsOpen() || (type != EntryType::Missing && type != EntryType::File)) {
                 problems << QStringLiteral("the file '") + name + QStringLiteral("' set aside could not be read");
             } else if (type == EntryType::File && !aside.MoveTo(name, data, name, &error)) {
-                problems << name + u' ' + error;
+                problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be put back: ") + error;
             } else if (type == EntryType::Missing && data.TypeOf(name) != EntryType::File) {
                 // The change never moved it: whatever is there now (a link, a folder, nothing) came after the kill.
                 strangers << name;
             }
         } else if (data.TypeOf(name) != EntryType::Missing && !data.Remove(name, &error)) {
-            problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be removed");
+            problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be removed: ") + error;
         }
     }
     // The removals too must stay after a power cut (a move syncs the folder itself).
@@ -883,8 +894,9 @@ QString ChangeJournal::KeptAmong(const QString& folder, const QStringList& worki
         // Nor may one that does not read, or whose set-aside files are not where a change keeps them, be under way
         // (MayBeUnderWay): left as it is, it ends by no wait.
         if (!leftoversToo && (!unread.isEmpty() || !journal.SetAsideProblem(working).isEmpty())) continue;
-        const QString reason = TakeBack(kind, folder, folderName, true);
-        if (working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) {
+        bool ended = false;
+        const QString reason = TakeBack(kind, folder, folderName, true, nullptr, nullptr, nullptr, &ended);
+        if (ended || working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing) {
             if (!reason.isEmpty()) TellFinish(reason);
             continue;
         }
@@ -956,7 +968,8 @@ QString ChangeJournal::JournalProblem(Kind kind, const QString& dataFolder, cons
 // With `thisProgramsLocks`, a lock this program holds elsewhere counts as held for the change, unless the change is
 // one this program runs now: the program is not in the middle of it, and may end it.
 QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QString& folderName, bool thisProgramsLocks,
-                                ShownBeforeChange* shown, QString* finished, std::vector<DamagedCrewMember>* left) {
+                                ShownBeforeChange* shown, QString* finished, std::vector<DamagedCrewMember>* left,
+                                bool* ended) {
     const QString crewName = CrewOfWorkingFolder(kind, folderName);
     if (crewName.isEmpty()) return {};
     if (thisProgramsLocks && RunningHere::Contains(folderName)) thisProgramsLocks = false;
@@ -1018,6 +1031,7 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
         return notYet + WorkingFolderText(dataFolder, folderName) + u'.';
     }
     const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
+    if (ended) *ended = journal.m_committed;
     if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo, journal.m_endedElsewhere);
     if (notDone.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;
@@ -1040,9 +1054,9 @@ bool ChangeJournal::IdentitiesToldHere() const {
 }
 
 // Only a crew member whose day file waits set aside in the working folder: one made new by the change never was in a
-// list, and a delete's crew member leaves the list with their day file, which it removes first.
+// list, and a delete's crew member leaves the list with their day file, which it sets aside first to remove it.
 void ChangeJournal::NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const {
-    if (!left) return;
+    if (!left || m_kind == Kind::Delete) return;
     const QString dayFile = QStringLiteral(".60D");
     const QString aside = QDir(m_workingFolder).filePath(kSetAside);
     const auto dayFileUnder = [&](const QString& name) {

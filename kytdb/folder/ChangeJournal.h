@@ -137,9 +137,12 @@ private:
     friend class CrewFilesChange;
 
     ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName, const QString& workingFolder);
+    // With `ended`, whether the journal went once the change was finished or taken back here (or by another program
+    // first): a share's client may show it to a look a while longer.
     static QString TakeBack(Kind kind, const QString& dataFolder, const QString& folderName,
                             bool thisProgramsLocks = false, ShownBeforeChange* shown = nullptr,
-                            QString* finished = nullptr, std::vector<DamagedCrewMember>* left = nullptr);
+                            QString* finished = nullptr, std::vector<DamagedCrewMember>* left = nullptr,
+                            bool* ended = nullptr);
     void NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const;
     bool IdentitiesToldHere() const;
     bool JournalGone(const FolderHandle& working) const;
@@ -157,6 +160,9 @@ private:
     static QString JournalProblem(Kind kind, const QString& dataFolder, const QString& crewName,
                                   const QString& folderName, bool* creation);
     static QString SetAsideFolderName();
+    // Whether a move or removal failed (FolderHandle's reason) because its entry is gone: the file system's own word,
+    // which no cached look of a share's client stands in for.
+    static bool IsGoneReason(const QString& reason);
     bool MayNameOther(const QJsonObject& journal, const QString& name) const;
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
@@ -202,6 +208,10 @@ private:
     bool m_journalGone = false;
     // The journal was gone at the commit: another program, through another mount of the folder, ended the change.
     bool m_endedElsewhere = false;
+    // The journal is gone: removed by the commit, or by another program that ended the change first.
+    bool m_committed = false;
+    // A rename or a delete done whole but for the removal of its journal, which stays: the next load ends it.
+    bool m_doneButJournal = false;
     // A rename that could not be finished and was taken back to the old name, and why.
     QString m_takenBackReason;
 };

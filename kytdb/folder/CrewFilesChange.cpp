@@ -139,6 +139,22 @@ QString NotDeleted(const QString& name, const QString& problem) {
     return u'\'' + name + QStringLiteral("' was not deleted: ") + problem;
 }
 
+// What the user is told of a rename or a delete that failed and that could not be taken back either: what stands, and
+// that its journal ends it. A change told as not made never ends later without a word; where it cannot be taken back,
+// the user learns that it will.
+QString NotTakenBack(const QString& notMade, const QString& why, const QString& workingFolder, const QString& change) {
+    return notMade + QStringLiteral(". Nor could it be taken back (") + why + QStringLiteral("): its journal in '") +
+           QDir::toNativeSeparators(workingFolder) + QStringLiteral("' stays, and the ") + change +
+           QStringLiteral(" is finished by the next program that opens the data folder.");
+}
+
+// What the user is told of a rename or a delete that is done but for the removal of its journal (its commit).
+QString DoneButJournalStays(const QString& done, const QString& why, const QString& workingFolder) {
+    return done + QStringLiteral(", but ") + why + QStringLiteral(": its working folder '") +
+           QDir::toNativeSeparators(workingFolder) +
+           QStringLiteral("' stays until the next program that opens the data folder removes it.");
+}
+
 }  // namespace
 
 QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
@@ -173,9 +189,15 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
     Tell(observer, Step::Begun);
     const QString problem = FinishRename(journal, observer);
     if (problem.isEmpty()) return journal.m_takenBackReason;
-    // A rename that failed before its notices were written goes back to the old name.
+    if (journal.m_doneButJournal)
+        return DoneButJournalStays(
+            QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
+            problem, journal.WorkingFolder());
+    // A rename that failed before its notices were written goes back to the old name, before the user is told.
     const QString left = TakeBackRename(journal, problem);
-    return left.isEmpty() ? problem : left;
+    if (left.isEmpty()) return problem;
+    return NotTakenBack(u'\'' + oldName + QStringLiteral("' was not renamed: ") + problem, left,
+                        journal.WorkingFolder(), QStringLiteral("rename"));
 }
 
 QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
@@ -190,9 +212,16 @@ QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, 
     QString error;
     const QStringList files = CrewFiles(dataFolder, name);
     journal.NoteIdentities(files + QStringList{QDir(dataFolder).filePath(PendingFileName(dataFolder, name))});
-    if (!journal.Begin(files, &error)) return error;
+    if (!journal.Begin(files, &error)) return NotDeleted(name, error);
     Tell(observer, Step::Begun);
-    return FinishDelete(journal, observer);
+    const QString problem = FinishDelete(journal, observer);
+    if (problem.isEmpty()) return {};
+    if (journal.m_doneButJournal)
+        return DoneButJournalStays(u'\'' + name + QStringLiteral("' was deleted"), problem, journal.WorkingFolder());
+    // Every file set aside goes back under its name before the user is told: nothing finishes the delete later.
+    const QString left = TakeBackDelete(journal);
+    if (left.isEmpty()) return NotDeleted(name, problem);
+    return NotTakenBack(NotDeleted(name, problem), left, journal.WorkingFolder(), QStringLiteral("delete"));
 }
 
 std::unique_ptr<SharedFilesLock> CrewFilesChange::HoldFolderForDelete(const QString& dataFolder, const QString& name) {
@@ -231,7 +260,10 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     if (!plan.stranger.isEmpty()) return plan.stranger;
     QString stop = plan.changed;
     if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
-    if (!stop.isEmpty()) return TakeBackRename(journal, stop);
+    if (!stop.isEmpty()) {
+        const QString left = TakeBackRename(journal, stop);
+        return left.isEmpty() ? left : stop + QStringLiteral(", and it cannot be taken back: ") + left;
+    }
     // Another program that finishes the same change meanwhile moves the same files: a file it moved on, out of where
     // this finish was to take it from, is no stop. A copy of it elsewhere, the noted file still there, is in the way.
     const QString dataDay = QDir(journal.m_dataFolder).filePath(dayFile);
@@ -350,6 +382,7 @@ QString CrewFilesChange::LeftAloneText(const QStringList& names) {
 
 // A rename that cannot be finished whole goes back to the old name, when every file it moved can go back: each
 // back-move is looked at before the first one is made, and a file in the way of one leaves every file where it is.
+// Why it could not go back, or empty.
 QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& reason) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
@@ -370,12 +403,11 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
     }
     for (const Move& move : moves) {
         if (data.TypeOf(move.back) != EntryType::Missing)
-            return reason + QStringLiteral(", and it cannot be taken back: the file '") + move.back +
-                   QStringLiteral("' is in the way");
+            return QStringLiteral("the file '") + move.back + QStringLiteral("' is in the way");
     }
     for (const Move& move : moves) {
         if (const QString problem = MoveUnlessTaken(*move.from, move.name, data, move.back, {}); !problem.isEmpty())
-            return reason + QStringLiteral("; ") + problem;
+            return problem;
     }
     QString error;
     if (!journal.Commit(&error)) return error;
@@ -387,8 +419,11 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
     return {};
 }
 
+// The files leave for the working folder, which goes with them once the journal is gone: until then a delete that
+// fails can put every file back (TakeBackDelete), and a program that finishes it later removes them with the folder.
 QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver& observer) {
     const FolderHandle data(journal.m_dataFolder);
+    const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
     if (!data.IsOpen()) return QStringLiteral("the data folder could not be opened");
     const QString name = journal.m_crewNames.value(0);
     // The day file goes first: the crew member leaves the list before any other file of theirs goes.
@@ -404,13 +439,14 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
             leftAlone << file;
             continue;
         }
+        if (!aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
         Tell(observer, Step::FileChanging);
         QString error;
-        // Gone meanwhile: another program finishing the same delete through another mount removed it first.
-        if (!data.Remove(file, &error) && data.FreshTypeOf(file) != EntryType::Missing)
+        // Gone meanwhile: another program finishing the same delete through another mount moved it first.
+        if (!data.MoveTo(file, aside, file, &error) && !ChangeJournal::IsGoneReason(error) &&
+            data.FreshTypeOf(file) != EntryType::Missing)
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
-    data.Sync();
     Tell(observer, Step::NoticesChanging);
     try {
         CrewNotificationFile::RemovePilot(
@@ -420,6 +456,29 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     }
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
+}
+
+// A delete that failed before its journal went: each file it set aside goes back under its name, each looked at
+// before the first moves (a file in the way of one leaves them all where they are), and the journal goes, so that no
+// program finishes the delete later. Why not, or empty.
+QString CrewFilesChange::TakeBackDelete(ChangeJournal& journal) {
+    const FolderHandle data(journal.m_dataFolder);
+    const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
+    QStringList moves;
+    for (const QString& name :
+         journal.m_existed + QStringList{PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0))}) {
+        if (aside.TypeOf(name) != EntryType::File) continue;
+        if (data.TypeOf(name) != EntryType::Missing)
+            return QStringLiteral("the file '") + name + QStringLiteral("' is in the way");
+        moves << name;
+    }
+    for (const QString& name : moves) {
+        if (const QString problem = MoveUnlessTaken(aside, name, data, name, {}); !problem.isEmpty()) return problem;
+    }
+    QString error;
+    if (!journal.Commit(&error)) return error;
+    journal.m_keepWorkingFolder = false;
+    return {};
 }
 
 QMap<QString, QString> CrewFilesChange::FilesBeforeChange(const ChangeJournal& journal, QString* name) {
@@ -459,7 +518,8 @@ QString CrewFilesChange::WhereNow(const ChangeJournal& journal, const FolderHand
 QString CrewFilesChange::Done(ChangeJournal& journal, const StepObserver& observer) {
     Tell(observer, Step::Finished);
     QString error;
-    if (!journal.Commit(&error)) return error;
+    journal.m_doneButJournal = !journal.Commit(&error);
+    if (journal.m_doneButJournal) return error;
     journal.m_keepWorkingFolder = false;
     return {};
 }

@@ -29,13 +29,15 @@ public:
     // Renames the crew member's files (the old name as stored) and the addressee records of their notices to the
     // new name, which the caller has checked; the caller holds both names' locks. Refused, with nothing changed,
     // when a file of the new name exists or a file of the old one is no plain file. A failure puts every file back
-    // under the old name where it can, and leaves the rest for the next load to finish. The reason of a refusal or
-    // failure, or the empty text once done.
+    // under the old name and removes the journal before it is told, so that nothing finishes the rename later; where
+    // that cannot be done, the text says so and that the next load finishes it. The reason of a refusal or failure,
+    // or the empty text once done.
     static QString Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
                           const StepObserver& observer = {});
     // Removes the crew member's files and blanks the addressee records of their notices that were not accepted;
-    // the caller holds the lock. After a failure the next load finishes the delete. The reason of a failure, or
-    // the empty text once done.
+    // the caller holds the lock. The files wait in the working folder until the journal is gone, so that a failure
+    // puts each back under its name and removes the journal before it is told; where that cannot be done, the text
+    // says so and that the next load finishes the delete. The reason of a failure, or the empty text once done.
     static QString Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
     // The data folder's lock that a delete of the crew member takes, taken ahead by a caller that must know the
     // folder free before it closes or reads anything (the delete then takes it again, without a second wait).
@@ -74,6 +76,7 @@ private:
     static QString InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile);
     static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
     static QString TakeBackRename(ChangeJournal& journal, const QString& reason);
+    static QString TakeBackDelete(ChangeJournal& journal);
     static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
     static bool MovedOn(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);

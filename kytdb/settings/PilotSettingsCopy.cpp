@@ -7,6 +7,7 @@
 #include "kytdb/core/CAOSetupEnum.h"
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewViewCheck.h"
@@ -166,16 +167,19 @@ QStringList StoredNames(const QStringList& names) {
     return stored;
 }
 
-// Puts back the files written before a write failed.
-void PutBack(std::vector<Target>& targets, size_t written) {
+// Puts back the files written before a write failed; the names of those that keep the copy.
+QStringList PutBack(std::vector<Target>& targets, size_t written) {
+    QStringList kept;
     for (size_t i = 0; i < written; ++i) {
         try {
             targets[i].before.WriteOptions();
         } catch (...) {
             // The file keeps the copy, and so does this program's view of it.
             *Data::GetSetupOptions(targets[i].name) = targets[i].working;
+            kept << targets[i].name;
         }
     }
+    return kept;
 }
 
 }  // namespace
@@ -232,6 +236,15 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     size_t written = 0;
     try {
         for (; written < targets.size(); ++written) targets[written].working.WriteOptions();
+    } catch (const KytError& error) {
+        // The user is told the copy failed: a target whose settings could not be put back is named, as it keeps it.
+        const QStringList kept = PutBack(targets, written);
+        if (kept.isEmpty()) throw;
+        throw KytError(error.Number(), error.Description() +
+                                           QStringLiteral(" The settings could not be put back as they "
+                                                          "were for '") +
+                                           kept.join(QStringLiteral("', '")) +
+                                           QStringLiteral("', which keep the copied settings."));
     } catch (...) {
         PutBack(targets, written);
         throw;

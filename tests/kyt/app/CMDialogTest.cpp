@@ -27,6 +27,7 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/data/NewCrewFiles.h"
@@ -43,6 +44,7 @@
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/SecondMount.h"
 #include "tests/support/StoppedMaking.h"
 #include "tests/support/TestSupport.h"
@@ -706,6 +708,56 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), OtherRemarks());
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// File > Open over a crew member of the data folder, refused at a step (a file open elsewhere on a file server, no
+// right, a full disk, a failing disk), is taken back before it is told: the data folder as it was, no working folder
+// left. Where a file cannot be put back either, the text says so and when the rest is, which the next open does.
+TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    const auto before = DataFiles(DataFolder());
+    const auto bring = [&](const kyttest::RefusedSteps::Refusal& refusal, int messages) {
+        const kyttest::RefusedSteps::Refused refused(refusal);
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytYes);
+        for (int i = 0; i < messages; ++i) prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    };
+    const auto workingFolders = [&] {
+        return QDir(DataFolder()).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    for (const int error : {EBUSY, EACCES, ENOSPC, EIO}) {
+        SCOPED_TRACE(strerror(error));
+        // The remarks that the incoming ones replace cannot be set aside.
+        bring(kyttest::RefusedSteps::Every(QStringLiteral("/Dee.60R"), error), 1);
+        EXPECT_TRUE(LastText().contains(kytdb::ErrorDescriptions::MoveReason(error))) << LastText().toStdString();
+        EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+        EXPECT_EQ(workingFolders(), QStringList());
+        EXPECT_TRUE(opened.empty());
+    }
+    // The incoming remarks (kept under their case-folded name) cannot land, nor the remarks set aside go back.
+    bring(
+        [](const QString& path, int) {
+            return path.endsWith(QStringLiteral("incoming/dee.60r")) ||
+                           path.endsWith(QStringLiteral("set-aside/Dee.60R"))
+                       ? EIO
+                       : 0;
+        },
+        2);
+    EXPECT_TRUE(LastText().startsWith(
+        QStringLiteral("The data folder could not be put back as it was: the file 'Dee.60R' could not be put back: ")))
+        << LastText().toStdString();
+    EXPECT_TRUE(LastText().endsWith(
+        QStringLiteral(". The rest is put back the next time Kyt or the importer opens the data folder.")))
+        << LastText().toStdString();
+    EXPECT_EQ(workingFolders().size(), 1);
+    Database().OpenDatabase(DataFolder());
+    EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the next open did not put the data folder back";
+    EXPECT_EQ(workingFolders(), QStringList());
+    EXPECT_TRUE(opened.empty());
 }
 
 // Another folder's files of a crew member spelt in other letter case land under the crew member's own spelling:

@@ -151,3 +151,54 @@ TEST(SmbShareTest, ASaveOverAFileOpenElsewhereIsRefusedWithThatReason) {
     settings->Save();
     kyt.CloseDatabase();
 }
+
+// A delete of a crew member whose day file another program holds open is refused, and taken back before the user is
+// told: every file of theirs stays and no working folder is left, so that no later open deletes them, neither through
+// the share once the file is let go nor on the server's own disk while it is held, and a day saved after the refusal
+// lands with the rest.
+TEST(SmbShareTest, ADeleteRefusedForAFileOpenElsewhereIsTakenBackAndNeverFinishedLater) {
+    const kyttest::SmbShare share;
+    if (!share.Why().isEmpty()) GTEST_SKIP() << share.Why().toStdString();
+    const QString folder = share.Path() + QStringLiteral("/held");
+    const QString served = share.ServedFolder() + QStringLiteral("/held");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    KytDatabase kyt;
+    kyt.OpenDatabase(folder);
+    kyt.Pilots()->Add(QStringLiteral("Ann"))->Save();
+    // The lock files a change takes stay once made: only the rest counts.
+    const auto files = [&] {
+        QStringList found = ServedFiles(served);
+        found.removeIf([](const QString& name) { return name.endsWith(QStringLiteral("lock")); });
+        return found;
+    };
+    const QStringList before = files();
+    const int held = ::open(QFile::encodeName(folder + QStringLiteral("/Ann.60D")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    try {
+        kyt.Pilots()->Delete(kyt.Pilots()->Item(QStringLiteral("Ann")));
+        ADD_FAILURE() << "deleted a crew member whose day file is open elsewhere";
+    } catch (const KytError& error) {
+        const QString text = error.Description();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("'Ann' was not deleted: the file 'Ann.60D'"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("open in another program"))) << text.toStdString();
+    }
+    EXPECT_EQ(files(), before);
+    const auto opensWithAnn = [](const QString& at) {
+        std::thread([&] {
+            KytDatabase other;
+            other.OpenDatabase(at);
+            EXPECT_TRUE(other.Pilots()->Exists(QStringLiteral("Ann")));
+            EXPECT_EQ(other.InterruptedChangesLeft(), QStringList());
+            other.CloseDatabase();
+        }).join();
+    };
+    opensWithAnn(served);
+    ::close(held);
+    opensWithAnn(folder);
+    kyttest::SaveDutyDay(kyt.Pilots()->Item(QStringLiteral("Ann")), kDay, 800, 1600, 5.5f);
+    const auto settings = kyt.Pilots()->Item(QStringLiteral("Ann"))->Settings();
+    settings->setEmailAddress(QStringLiteral("ann@example.com"));
+    settings->Save();
+    kyt.CloseDatabase();
+    EXPECT_EQ(files(), before);
+}

@@ -32,6 +32,7 @@
 #include "tests/support/FuseMirror.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -497,6 +498,53 @@ TEST_F(ChangeOnAnotherMount, AChangeAnotherProgramFinishesMidwayIsToldAsDoneOnBo
         EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << "the other program's load";
         EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
         EXPECT_EQ(NamedAfter(folder, kZed).size(), whole.isEmpty() ? 0 : 5);
+    }
+}
+
+// Two programs finish one rename cut short through two mounts, and the other removes its journal just before this
+// one's commit. The removal's own "no such file" is the file server's word, whatever a forced look answers from a
+// share's client's memory (sshfs's, for 20 s): the rename is told as finished by another program and its working
+// folder goes, on the disk itself as through a FUSE mount.
+TEST_F(ChangeOnAnotherMount, AJournalAnotherProgramRemovedFirstIsToldAsItsFinishWhateverTheClientRemembers) {
+    const QString renameFinished = QStringLiteral(
+        "A rename of the files of 'Ann' was cut short and was finished by another program: the files of 'Ann' are now "
+        "those of 'Zed'.");
+    for (const bool throughFuse : {false, true}) {
+        SCOPED_TRACE(throughFuse ? "through a FUSE mount" : "on the disk");
+        const QString folder = Folder() + u'/';
+        QTemporaryDir mounts;
+        std::optional<kyttest::FuseMirror> mirror;
+        if (throughFuse) {
+            mirror.emplace(folder, mounts.filePath(QStringLiteral("here")));
+            if (!mirror->Why().isEmpty()) GTEST_SKIP() << mirror->Why().toStdString();
+            // Noted through a FUSE mount too, as a change that any mount can finish.
+            const kyttest::FuseMirror cut(folder, mounts.filePath(QStringLiteral("cut")));
+            ASSERT_EQ(cut.Why(), QString());
+            ASSERT_TRUE(Killed(
+                FilesChangeKilledAt(mounts.filePath(QStringLiteral("cut")) + u'/', true, Step::FileChanging, 2)));
+        } else {
+            ASSERT_TRUE(Killed(FilesChangeKilledAt(folder, true, Step::FileChanging, 2)));
+        }
+        const QString here = throughFuse ? mounts.filePath(QStringLiteral("here")) + u'/' : folder;
+        std::optional<kyttest::RefusedSteps::RememberedAsFile> remembered;
+        kytdb::CrewFilesChange::SetFinishObserver([&](Step step) {
+            if (step != Step::Finished) return;
+            // The other program's commit, and what this program's client goes on remembering of the journal.
+            for (const QString& working :
+                 QDir(folder).entryList({QStringLiteral(".kyt-rename-*")}, QDir::Dirs | QDir::Hidden))
+                EXPECT_TRUE(QFile::remove(QDir(folder).filePath(working + QStringLiteral("/journal"))));
+            remembered.emplace(QStringLiteral("journal"));
+        });
+        QStringList finished;
+        std::vector<kytdb::DamagedCrewMember> left;
+        const QStringList told = kytdb::ChangeJournal::TakeBackInterrupted(here, nullptr, &finished, &left);
+        kytdb::CrewFilesChange::SetFinishObserver({});
+        remembered.reset();
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(finished, QStringList{renameFinished});
+        EXPECT_TRUE(left.empty()) << (left.empty() ? std::string() : left.front().Reason.toStdString());
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
+        EXPECT_EQ(NamedAfter(folder, kZed).size(), 5);
     }
 }
 

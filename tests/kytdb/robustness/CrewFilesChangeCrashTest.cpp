@@ -29,7 +29,9 @@
 #include "kytdb/api/PilotDay.h"
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/data/PilotAircraftType.h"
 #include "kytdb/data/PilotAircraftTypeSet.h"
@@ -38,8 +40,8 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/LogbookPendingDays.h"
-#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/SetupOptionsAll.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
 #include "kytdb/settings/PilotSettingsCopyOptions.h"
@@ -48,8 +50,8 @@
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
-#include "kytdb/core/SafeFile.h"
 #include "tests/support/OtherComputersHold.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::CrewFilesChange;
@@ -433,9 +435,9 @@ TEST_F(CrewFilesChangeCrash, ALoadThatMayNotFinishAChangeShowsTheCrewMemberAsBef
                 const QString lockPath = QDir(folder->path()).filePath(kytdb::CrewMemberLock::FileName(kOld));
                 std::optional<kyttest::OtherComputersHold> otherHold;
                 if (otherComputer) otherHold.emplace(lockPath);
-                // A delete has removed the day file, which lists the crew member, at its first removal.
-                const bool shown = change.rename || point.step == Step::Begun ||
-                                   (point.step == Step::FileChanging && point.occurrence == 1);
+                // A delete's files, as a rename's, wait in its working folder until its journal goes: the crew
+                // member is shown from where they are at every step.
+                const bool shown = true;
                 if (!otherComputer) MakeWorkingFoldersReadOnly(folder->path(), true);
                 const auto before = Listing(folder->path());
                 QStringList told;
@@ -675,8 +677,8 @@ TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnder
         obstacle.place(folder->path());
         // Names only: a FIFO is never opened. Not the lock files, which stay once a change took them.
         const auto entries = [&] {
-            QStringList names = QDir(folder->path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QStringList names =
+                QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
             return names;
         };
@@ -1231,4 +1233,162 @@ TEST_F(CrewFilesChangeCrash, ARenameOrDeleteOfACrewMemberThisProgramHoldsTakesBa
             EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
         }
     }
+}
+
+namespace {
+
+// A rename or a delete of Bob, run as the library runs it (the locks of every name it touches held), with what the
+// change told.
+QString ChangeOfBob(const QString& folder, bool rename) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    const QString data = kytdb::Data::GetDataDirectory();
+    kytdb::CrewMemberLock old(data, kOld);
+    kytdb::CrewMemberLock renamed(data, kNew);
+    EXPECT_TRUE(old.TryAcquire() && renamed.TryAcquire());
+    const QString told = rename ? CrewFilesChange::Rename(data, kOld, kNew) : CrewFilesChange::Delete(data, kOld);
+    database.CloseDatabase();
+    return told;
+}
+
+QString Reason(int error) {
+    return kytdb::ErrorDescriptions::MoveReason(error);
+}
+
+}  // namespace
+
+// A rename or a delete that a step refuses (a file open in another program on a file server, no right, a full disk,
+// a failing disk) is taken back before the user is told: every file under the old name with its bytes, the notices as
+// they were, no working folder, and no later open finishes it.
+TEST_F(CrewFilesChangeCrash, AChangeRefusedAtAnyStepIsTakenBackBeforeItIsTold) {
+    const struct {
+        const char* step;
+        bool rename;
+        // The path, or the temporary file a write of it renames, whose first move or removal is refused.
+        QString refused;
+    } steps[] = {
+        {"delete, the day file", false, QStringLiteral("/Bob.60D")},
+        {"delete, the settings after the day file", false, QStringLiteral("/Bob.60C")},
+        {"delete, the aircraft types, last", false, QStringLiteral("/Bob.60A")},
+        {"delete, the notices", false, QStringLiteral("NotificationsCrew.dat")},
+        {"rename, the day file", true, QStringLiteral("/Bob.60D")},
+        {"rename, the settings", true, QStringLiteral("/Bob.60C")},
+        {"rename, the day file back from aside", true, QStringLiteral("/set-aside/Bob.60D")},
+        {"rename, the notices", true, QStringLiteral("NotificationsCrew.dat")},
+    };
+    // The first move or removal of that path is refused; a file held open (EBUSY) is tried again for a second, and
+    // refused at every try.
+    const auto refusing = [](const QString& refused, int error) -> kyttest::RefusedSteps::Refusal {
+        return [=, seen = std::make_shared<int>(0)](const QString& path, int) {
+            const bool match = refused.startsWith(u'/') ? path.endsWith(refused) : path.contains(refused);
+            return match && (error == EBUSY || ++*seen == 1) ? error : 0;
+        };
+    };
+    for (const int error : {EBUSY, EACCES, ENOSPC, EIO}) {
+        for (const auto& step : steps) {
+            // A file held open is waited on for a second before the refusal: one step of each change is enough.
+            if (error == EBUSY && step.refused != QStringLiteral("/Bob.60C")) continue;
+            SCOPED_TRACE(std::string(step.step) + ", " + strerror(error));
+            const auto folder = Folder();
+            const auto before = kyttest::FolderBytes(folder->path());
+            QString told;
+            {
+                const kyttest::RefusedSteps::Refused refused(refusing(step.refused, error));
+                told = ChangeOfBob(folder->path(), step.rename);
+            }
+            EXPECT_TRUE(told.contains(kytdb::ErrorDescriptions::SystemReason(error))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("finished by the next program"))) << told.toStdString();
+            if (!step.rename) EXPECT_TRUE(told.startsWith(QStringLiteral("'Bob' was not deleted: ")));
+            EXPECT_TRUE(kyttest::FolderBytes(folder->path()) == before) << "the folder's files changed";
+            ExpectWholeUnder(folder->path(), kOld, kNew);
+        }
+    }
+}
+
+// Where the refused change cannot be taken back either (a file refused its way back too), the text says what stands
+// and that the next open finishes it, which it does; where all of it was done but its journal's removal, the text
+// says it was done, and the next open only removes the working folder.
+TEST_F(CrewFilesChangeCrash, AChangeThatCannotBeTakenBackSaysWhatStandsAndTheNextOpenEndsIt) {
+    const struct {
+        const char* what;
+        bool rename;
+        kyttest::RefusedSteps::Refusal refusal;
+        QString told;
+    } cases[] = {
+        {"delete, the settings refused and the day file's way back", false,
+         [](const QString& path, int) {
+             return path.endsWith(QStringLiteral("/Bob.60C")) || path.endsWith(QStringLiteral("set-aside/Bob.60D"))
+                        ? EIO
+                        : 0;
+         },
+         QStringLiteral("'Bob' was not deleted: the file 'Bob.60C' could not be removed: ") + Reason(EIO) +
+             QStringLiteral(". Nor could it be taken back (the file 'Bob.60D' could not be moved: ") + Reason(EIO) +
+             QStringLiteral("): its journal in '")},
+        {"rename, the settings refused and the remarks' way back", true,
+         [](const QString& path, int) {
+             return path.endsWith(QStringLiteral("/Bob.60C")) || path.endsWith(QStringLiteral("/Robert.60R")) ? EACCES
+                                                                                                              : 0;
+         },
+         QStringLiteral("'Bob' was not renamed: the file 'Bob.60C' could not be moved: ") + Reason(EACCES) +
+             QStringLiteral(". Nor could it be taken back (the file 'Robert.60R' could not be moved: ") +
+             Reason(EACCES) + QStringLiteral("): its journal in '")},
+        {"delete, its journal refused its removal", false,
+         kyttest::RefusedSteps::Every(QStringLiteral("/journal"), EIO),
+         QStringLiteral("'Bob' was deleted, but the delete's journal could not be removed (") + Reason(EIO) +
+             QStringLiteral("): its working folder '")},
+        {"rename, its journal refused its removal", true, kyttest::RefusedSteps::Every(QStringLiteral("/journal"), EIO),
+         QStringLiteral(
+             "The files of 'Bob' are now those of 'Robert', but the rename's journal could not be removed (") +
+             Reason(EIO) + QStringLiteral("): its working folder '")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        QString told;
+        {
+            const kyttest::RefusedSteps::Refused refused(c.refusal);
+            told = ChangeOfBob(folder->path(), c.rename);
+        }
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        const bool undone = told.contains(QStringLiteral("Nor could it be taken back"));
+        EXPECT_EQ(told.endsWith(QStringLiteral("is finished by the next program that opens the data folder.")), undone)
+            << told.toStdString();
+        if (c.rename) {
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+        } else {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder->path());
+            EXPECT_FALSE(database.Pilots()->Exists(kOld));
+            EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+            database.CloseDatabase();
+            EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+        }
+    }
+}
+
+// Setup > Copy writes each target's settings and puts back those written before a write that fails: one that cannot
+// be put back either keeps the copied settings, and the error the user is told names it.
+TEST_F(CrewFilesChangeCrash, ACopyOfSettingsThatCannotBePutBackNamesWhoKeepsTheCopy) {
+    const auto folder = Folder();
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder->path());
+    database.Pilots()->Add(QStringLiteral("Cal"))->Save();
+    const auto crew = std::make_shared<kytdb::Collection<kytdb::Pilot>>();
+    for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Cal")}) crew->Add(database.Pilots()->Item(name));
+    auto options = std::make_shared<kytdb::PilotSettingsCopyOptions>();
+    options->CopyBaseLocation = true;
+    int annWrites = 0;
+    const kyttest::RefusedSteps::Refused refused([&](const QString& path, int) {
+        if (path.contains(QStringLiteral("Cal.60C"))) return EIO;
+        return path.contains(QStringLiteral("Ann.60C")) && ++annWrites == 2 ? EIO : 0;
+    });
+    try {
+        database.Pilots()->Item(kOld)->Settings()->CopyToAll(options, crew);
+        ADD_FAILURE() << "the copy went through a refused write";
+    } catch (const kytdb::KytError& error) {
+        EXPECT_TRUE(error.Description().endsWith(QStringLiteral(
+            " The settings could not be put back as they were for 'Ann', which keep the copied settings.")))
+            << error.Description().toStdString();
+    }
+    database.CloseDatabase();
 }

@@ -13,16 +13,18 @@
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
-#include "kytdb/records/AircraftRecord.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/ImportJournal.h"
 #include "kytdb/folder/SharedFilesLock.h"
+#include "kytdb/records/AircraftRecord.h"
 #include "kytdb/settings/GlobalOptions.h"
 #include "packageimport/PackageImport.h"
 #include "platform/zip/ZipWriter.h"
 #include "tests/support/LoggedAircraft.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/TestSupport.h"
 
 using kyt::packageimport::PackageImport;
@@ -300,8 +302,8 @@ TEST_F(ImportCrash, WhatAKilledProgramLeftOfTheLibrarysOwnGoesUnderItsLockAfterT
     database.CloseDatabase();
     QStringList left = Leftovers(receiver.path());
     left.sort();
-    EXPECT_EQ(left, QStringList({".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60D-LiNkEd12",
-                                 ".kyt-save-notes.txt-AbCdEf12"}));
+    EXPECT_EQ(left, QStringList(
+                        {".kyt-save-Ann.60L-AbCdEf12", ".kyt-save-Cat.60D-LiNkEd12", ".kyt-save-notes.txt-AbCdEf12"}));
     for (const char* name : {"Cat.60L.ab12cd", "Cat.60L.AbCdEf", "Cat.60L.backup"})
         EXPECT_EQ(kyttest::ReadAll(inData(name)), "mine") << name;
     EXPECT_EQ(kyttest::ReadAll(target), "someone else's");
@@ -361,6 +363,51 @@ for (const char* name : {"Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"})
     EXPECT_EQ(now.value(QString::fromLatin1(name)), catBefore.value(QString::fromLatin1(name))) << name;
 }
 EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+}
+
+// An import refused at a step (a file open elsewhere on a file server, no right, a full disk, a failing disk) is taken
+// back before it is told: the folder as it was, and no working folder. Where a file cannot be put back either, the
+// import says so, and the next open puts the rest back.
+TEST_F(ImportCrash, AnImportRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
+    const auto before = Files(receiver.path());
+    const QString remarks = QDir(receiver.path()).filePath(QStringLiteral("Cat.60R"));
+    for (const int error : {EBUSY, EACCES, ENOSPC, EIO}) {
+        SCOPED_TRACE(strerror(error));
+        PackageImport import(receiver.path(), Package());
+        ASSERT_TRUE(import.Read());
+        {
+            // Cat's remarks, which the package's replace, cannot be set aside.
+            const kyttest::RefusedSteps::Refused refused(kyttest::RefusedSteps::Every(remarks, error));
+            EXPECT_FALSE(import.Import());
+        }
+        EXPECT_TRUE(import.TakenBack());
+        EXPECT_TRUE(import.Problem().contains(kytdb::ErrorDescriptions::MoveReason(error)))
+            << import.Problem().toStdString();
+        EXPECT_EQ(Files(receiver.path()), before);
+        EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+    }
+    {
+        PackageImport import(receiver.path(), Package());
+        ASSERT_TRUE(import.Read());
+        {
+            // The package's remarks cannot be moved in, nor Cat's set aside go back.
+            const kyttest::RefusedSteps::Refused refused([](const QString& path, int) {
+                return path.endsWith(QStringLiteral("unpacked/Cat.60R")) ||
+                               path.endsWith(QStringLiteral("set-aside/Cat.60R"))
+                           ? EIO
+                           : 0;
+            });
+            EXPECT_FALSE(import.Import());
+        }
+        EXPECT_FALSE(import.TakenBack());
+        EXPECT_TRUE(
+            import.Problem().contains(QStringLiteral("; and not all it changed could be taken back yet (the "
+                                                     "file 'Cat.60R' could not be put back: ")))
+            << import.Problem().toStdString();
+        EXPECT_EQ(Folders(receiver.path()).size(), 1);
+    }
+    EXPECT_EQ(Reopened(receiver.path()), before);
+    EXPECT_TRUE(Folders(receiver.path()).isEmpty());
 }
 
 }  // namespace

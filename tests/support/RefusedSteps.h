@@ -1,0 +1,117 @@
+#pragma once
+
+// The refusals a test installs for the system's rename, renameat, unlinkat and statx, which RefusedStepsCalls.h (in
+// one source file of the binary) stands in for, for the library as well. While a refusal is installed, a move or
+// removal of an entry is refused with the error it gives (a file open in another program on a file server, EBUSY; no
+// right, EACCES; a full disk, ENOSPC; a failing disk, EIO), and a forced look can be made to answer from a client's
+// memory, as sshfs answers it for 20 s.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+#include <mutex>
+
+namespace kyttest::RefusedSteps {
+
+// A move or a removal of the entry at this path (its folder resolved), and its order among the calls the refusal
+// was asked about: the errno to refuse it with, or 0.
+using Refusal = std::function<int(const QString& path, int call)>;
+
+struct State {
+    std::mutex mutex;
+    Refusal refusal;
+    int calls = 0;
+    QSet<QString> remembered;
+};
+
+inline State& TheState() {
+    static State state;
+    return state;
+}
+
+inline std::atomic<bool>& Armed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+inline QString PathAt(int folder, const char* name) {
+    if (name[0] == '/' || folder == AT_FDCWD) return QFile::decodeName(name);
+    char buffer[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+    if (length < 0) return QFile::decodeName(name);
+    return QFile::decodeName(QByteArray(buffer, static_cast<int>(length))) + u'/' + QFile::decodeName(name);
+}
+
+// The errno the installed refusal gives a move or removal of the entry, or 0.
+inline int RefusalOf(int folder, const char* name) {
+    if (!Armed()) return 0;
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (!state.refusal) return 0;
+    return state.refusal(PathAt(folder, name), ++state.calls);
+}
+
+// Whether a forced look at the entry answers from what the client remembers: a file, whatever stands there now.
+inline bool Remembered(const char* name) {
+    if (!Armed()) return false;
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    const QString path = QFile::decodeName(name);
+    return state.remembered.contains(path.mid(path.lastIndexOf(u'/') + 1));
+}
+
+// Installs the refusal while the object lives.
+class Refused {
+public:
+    explicit Refused(Refusal refusal) {
+        {
+            std::lock_guard lock(TheState().mutex);
+            TheState().refusal = std::move(refusal);
+            TheState().calls = 0;
+        }
+        Armed() = true;
+    }
+    ~Refused() {
+        std::lock_guard lock(TheState().mutex);
+        TheState().refusal = {};
+        Armed() = !TheState().remembered.isEmpty();
+    }
+    Refused(const Refused&) = delete;
+    Refused& operator=(const Refused&) = delete;
+};
+
+// Forced looks at entries of this name answer "a file" while the object lives, as a share's client that remembers
+// them answers.
+class RememberedAsFile {
+public:
+    explicit RememberedAsFile(const QString& entryName) {
+        {
+            std::lock_guard lock(TheState().mutex);
+            TheState().remembered.insert(entryName);
+        }
+        Armed() = true;
+    }
+    ~RememberedAsFile() {
+        std::lock_guard lock(TheState().mutex);
+        TheState().remembered.clear();
+        Armed() = static_cast<bool>(TheState().refusal);
+    }
+    RememberedAsFile(const RememberedAsFile&) = delete;
+    RememberedAsFile& operator=(const RememberedAsFile&) = delete;
+};
+
+// A refusal of every move or removal of an entry whose path ends so.
+inline Refusal Every(const QString& pathEnd, int error) {
+    return [=](const QString& path, int) { return path.endsWith(pathEnd) ? error : 0; };
+}
+
+}  // namespace kyttest::RefusedSteps
