@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
+#include "tests/support/FuseMirror.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::FileStamp;
@@ -34,6 +38,14 @@ protected:
     }
 
     QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }
+
+    // The file's time of last write set so far ahead of this computer's clock (a copy of a file made on a computer
+    // whose clock was ahead, with its times).
+    static void DateAhead(const QString& path, int64_t byNs) {
+        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                          {.tv_sec = ::time(nullptr) + byNs / kSecond, .tv_nsec = 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
 
     QTemporaryDir dir;
 };
@@ -120,9 +132,7 @@ TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShow
         // Another file's time of last write set a day ahead: its change time is now, and nothing settles by it.
         const QString ahead = dir.filePath(QStringLiteral("Bob.60R"));
         kyttest::WriteAll(ahead, "set ahead");
-        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                                          {.tv_sec = ::time(nullptr) + 86400, .tv_nsec = 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ahead).constData(), times, 0), 0);
+        DateAhead(ahead, 24 * kHour);
         EXPECT_FALSE(FileStamp::Of(ahead).Settled());
         EXPECT_FALSE(FileStamp::Of(Path()).Settled());
         // Four seconds on, nothing else shown of that clock.
@@ -137,6 +147,47 @@ TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShow
         WriteProbe();
         kyttest::WriteAll(Path(), "theirs");
         EXPECT_FALSE(read.Proves(FileStamp::Of(Path())));
+    }
+}
+
+// Only a file system that moves a file's change time at every change and keeps its number for good keeps the promise
+// of a settled stamp that matches: the folder itself does, a FUSE mirror of it does not, whatever its looks show
+// (bindfs passes the change time on; with ctime-from-mtime it gives the time of last write, as sshfs does). There the
+// stamp proves nothing and needs the bytes, while a view may still go by what the looks show.
+TEST_F(FileStampTest, OnlyAFileSystemThatShowsEveryChangeInAStampIsProvedByOne) {
+    QTemporaryDir mounts;
+    struct Case {
+        const char* what;
+        const char* options;  // of the mirror; none: the folder itself
+        bool proves;
+    };
+    const std::vector<Case> cases{
+        {"the folder itself", nullptr, true},
+        {"a FUSE mirror", "", false},
+        {"a FUSE mirror that gives the time of last write as the change time", "ctime-from-mtime", false},
+    };
+    kyttest::WriteAll(Path(), "before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mirrored = mounts.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        std::optional<kyttest::FuseMirror> mirror;
+        if (c.options) {
+            mirror.emplace(dir.path(), mirrored, false, QString::fromLatin1(c.options));
+            if (!mirror->Why().isEmpty()) GTEST_SKIP() << mirror->Why().toStdString();
+        }
+        const QString path = c.options ? QDir(mirrored).filePath(QStringLiteral("Ann.60R")) : Path();
+        // Every file time a minute back, the mirror's clock known by a write through it: settled.
+        FileStamp::SetTestLook({.agedNs = 60 * kSecond});
+        QFile probe(QFileInfo(path).dir().filePath(QStringLiteral(".probe")));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        FileStamp::NoteWritten(probe.handle());
+        const FileStamp read = FileStamp::Of(path);
+        ASSERT_TRUE(read.Settled());
+        const FileStamp later = FileStamp::Of(path);
+        EXPECT_TRUE(read.LooksUnchanged(later));
+        EXPECT_EQ(read.Proves(later), c.proves);
+        EXPECT_EQ(read.MayProve(), c.proves);
+        FileStamp::SetTestLook({});
     }
 }
 
