@@ -299,6 +299,12 @@ void FromStatx(const struct statx& from, struct stat& info) {
 
 }  // namespace
 
+// Made at every stamp: inline.
+inline void FileStamp::OfKind(unsigned kind) {
+    m_kernelClock = (kind & kKernelClock) != 0;
+    m_showsEveryChange = (kind & kShowsEveryChange) != 0;
+}
+
 bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat& info, int64_t& bornNs) {
     struct statx found;
     const int flags = (path.isEmpty() ? AT_EMPTY_PATH : 0) | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
@@ -390,16 +396,16 @@ FileStamp FileStamp::OfFresh(const QString& path) {
                    FileSystemKind(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
-void FileStamp::OfKind(unsigned kind) {
-    m_kernelClock = (kind & kKernelClock) != 0;
-    m_showsEveryChange = (kind & kShowsEveryChange) != 0;
-}
-
 void FileStamp::ShowsTheClock() const {
     if (m_kernelClock) return;
-    // The change time as the file system gave it: the kernel's own, which no one sets (a file's time of last write
-    // may be set to any, ahead of the clock too).
+    // The change time as the file system gave it. A file server's kernel gives it, and no one sets it (a file's time
+    // of last write may be set to any, ahead of the clock too). A FUSE program makes it up: sshfs gives the time of
+    // last write, which anyone may set, or a file copied with its times from a computer whose clock was ahead
+    // carries. One later than this computer's clock may be such a time, and is passed over: a share whose clock
+    // runs ahead is then known once this computer's clock has passed what its looks showed, or at once by this
+    // program's writes there.
     const int64_t changedNs = m_changedNs + (g_testLook ? TestLooks().agedNs : 0);
+    if (!m_showsEveryChange && changedNs > m_taken.wallNs + g_clockAheadNs) return;
     if (Clocks().MayRaise(m_device, changedNs, m_taken.bootNs)) Clocks().Saw(m_device, changedNs, Now().bootNs);
 }
 

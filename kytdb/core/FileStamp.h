@@ -70,8 +70,10 @@ public:
     // a file system that keeps this kernel's clock (one on a block device, in memory, btrfs) that clock read
     // before the look; on any other (a file server's, FUSE's) the least its clock can have shown then, as what it
     // has shown of it (the time it gave this program's last write there, else the latest change time seen at a
-    // look, which nobody sets) carried forward by the boot clock. The change must lie more than the coarsest tick
-    // (two seconds on FAT) before it. So a program that only views needs no write: a file seen a
+    // look) carried forward by the boot clock. On NFS and SMB nobody sets a change time; on FUSE anyone may (sshfs
+    // gives the time of last write), so there a look's change time counts only where it lies within this
+    // computer's clock: a file dated a day ahead tells nothing of the share's clock. The change must lie more than
+    // the coarsest tick (two seconds on FAT) before it. So a program that only views needs no write: a file seen a
     // whole tick after the latest change its looks showed settles, and a refresh then keeps what did not change.
     bool Settled() const;
     // Whether this stamp proves that the file stamped later holds what it held then, without a look at its bytes:

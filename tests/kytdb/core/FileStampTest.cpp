@@ -191,4 +191,53 @@ TEST_F(FileStampTest, OnlyAFileSystemThatShowsEveryChangeInAStampIsProvedByOne) 
     }
 }
 
+// Through a share whose change time is the time of last write (sshfs; bindfs with ctime-from-mtime), which anyone may
+// set, a file dated a day ahead tells nothing of the share's clock: a file written after it stays unsettled for a
+// whole tick, as without it. Looks within this computer's clock still tell the share's clock to a program that only
+// views; a share whose clock runs ahead of this computer's is known by this program's write there.
+TEST_F(FileStampTest, AChangeTimeAnyoneCanSetTellsNothingOfTheSharesClock) {
+    QTemporaryDir mounts;
+    const QString share = mounts.filePath(QStringLiteral("share"));
+    const kyttest::FuseMirror mirror(dir.path(), share, false, QStringLiteral("ctime-from-mtime"));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    constexpr int64_t kHour = 3600 * kSecond;
+    // Copied onto the share with its times from a computer whose clock was a day ahead.
+    kyttest::WriteAll(dir.filePath(QStringLiteral("Bob.60R")), "set ahead");
+    DateAhead(dir.filePath(QStringLiteral("Bob.60R")), 24 * kHour);
+    const QString bob = QDir(share).filePath(QStringLiteral("Bob.60R"));
+    struct stat shown {};
+    ASSERT_EQ(::stat(QFile::encodeName(bob).constData(), &shown), 0);
+    ASSERT_GT(shown.st_ctim.tv_sec, ::time(nullptr) + 3600) << "the share shows the change time of the disk";
+    struct Case {
+        const char* what;
+        int64_t aheadNs;  // this computer's clock ahead of the share's
+        bool settlesByLooks;
+    };
+    const std::vector<Case> cases{
+        {"clocks alike", 0, true},
+        {"this computer's clock an hour ahead of the share's", kHour, true},
+        {"this computer's clock an hour behind the share's", -kHour, false},
+    };
+    int each = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = c.aheadNs});
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
+        // Another program's save on the share, after it.
+        const QString name = QStringLiteral("Ann%1.60R").arg(++each);
+        kyttest::WriteAll(dir.filePath(name), "theirs");
+        const QString ann = QDir(share).filePath(name);
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
+        EXPECT_FALSE(FileStamp::Of(ann).Settled());
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_EQ(FileStamp::Of(ann).Settled(), c.settlesByLooks);
+        QFile probe(QDir(share).filePath(QStringLiteral(".probe%1").arg(each)));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        FileStamp::NoteWritten(probe.handle());
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_TRUE(FileStamp::Of(ann).Settled());
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
+    }
+}
+
 }  // namespace
