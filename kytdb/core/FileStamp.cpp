@@ -140,41 +140,46 @@ unsigned KindOf(const struct statfs& info, unsigned deviceMajor) {
 class FileSystemKinds {
 public:
     // The kind of the device's file system, asked at `path` (or of `fd`, where either is given) the first time the
-    // device is met. Where it cannot be asked, the least a stamp may go by: on a block device this kernel's clock,
-    // else a clock of its own; stamps that prove nothing.
+    // device is met.
     unsigned Of(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
         const uint64_t device = (uint64_t{deviceMajor} << 32) | deviceMinor;
-        if (const int slot = Find(device); slot >= 0) return m_kinds[slot].load(std::memory_order_relaxed);
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            const uint64_t entry = m_entries[slot].load(std::memory_order_relaxed);
+            if (entry >> kKindBits == device) return static_cast<unsigned>(entry & kKindMask);
+        }
+        return Learn(path, fd, deviceMajor, device);
+    }
+
+private:
+    static constexpr int kSlots = 32;
+    // Each entry is the device's number and its kind below it: the kernel's device numbers (a major below 2^12) leave
+    // those bits free.
+    static constexpr int kKindBits = 2;
+    static constexpr uint64_t kKindMask = (1u << kKindBits) - 1;
+
+    // Where it cannot be asked, the least a stamp may go by: on a block device this kernel's clock, else a clock of
+    // its own; stamps that prove nothing. Apart from Of, which every stamp runs.
+    [[gnu::noinline]] unsigned Learn(const char* path, int fd, unsigned deviceMajor, uint64_t device) {
         struct statfs info {};
         if ((!path && fd < 0) || !(path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0))
             return deviceMajor != 0 ? kKernelClock : 0;
         const unsigned kind = KindOf(info, deviceMajor);
         const std::lock_guard<std::mutex> lock(m_adding);
         const int count = m_count.load(std::memory_order_relaxed);
+        bool known = false;
+        for (int slot = 0; slot < count; ++slot) known = known || m_entries[slot].load() >> kKindBits == device;
         // Full: the rest are asked at each stamp.
-        if (count < kSlots && Find(device) < 0) {
-            m_kinds[count].store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
-            m_devices[count].store(device, std::memory_order_relaxed);
+        if (count < kSlots && !known) {
+            m_entries[count].store((device << kKindBits) | kind, std::memory_order_relaxed);
             m_count.store(count + 1, std::memory_order_release);
         }
         return kind;
     }
 
-private:
-    static constexpr int kSlots = 32;
-
-    int Find(uint64_t device) const {
-        const int count = m_count.load(std::memory_order_acquire);
-        for (int slot = 0; slot < count; ++slot) {
-            if (m_devices[slot].load(std::memory_order_relaxed) == device) return slot;
-        }
-        return -1;
-    }
-
     std::mutex m_adding;
     std::atomic<int> m_count{0};
-    std::array<std::atomic<uint64_t>, kSlots> m_devices{};
-    std::array<std::atomic<uint8_t>, kSlots> m_kinds{};
+    std::array<std::atomic<uint64_t>, kSlots> m_entries{};
 };
 
 constinit FileSystemKinds g_kinds;

@@ -41,7 +41,7 @@ const std::shared_ptr<FileTypes>& Types() {
 
 CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
@@ -61,7 +61,7 @@ bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
 
 CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         FileStamp stamp;
         const QString path = PathOf(storedName, fileTypes->Item(i), &stamp);
@@ -83,7 +83,7 @@ CrewFileStamps CrewFileStamps::Taken(std::vector<FileStamp> stamps) {
 }
 
 bool CrewFileStamps::StillMatch(const QString& storedName) const {
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
     // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
     for (const FileStamp& stamp : m_stamps) {
@@ -167,7 +167,7 @@ CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, cons
     if (!digest) return Proof::Unknown;
     FileStamp opened;
     const std::optional<quint64> bytes =
-        FileDigest::OfFile(PathOf(storedName, NewFileTypes()->Item(static_cast<int16_t>(index + 1))), &opened);
+        FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(index + 1))), &opened);
     return bytes && *bytes == *digest && opened.Matches(later) ? Proof::Same : Proof::Differs;
 }
 
