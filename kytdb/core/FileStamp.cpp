@@ -16,6 +16,8 @@
 #include <mutex>
 #include <utility>
 
+#include "kytdb/core/LockReach.h"
+
 namespace kytdb {
 namespace {
 
@@ -114,44 +116,65 @@ bool IsLocalWithoutBlockDevice(int64_t type) {
     }
 }
 
-// Which devices without a block device are file systems of this kernel's, by their minor number, as statfs told
-// once for each: read without a lock at every stamp, a device added under one.
-class LocalFileSystems {
-public:
-    // Whether the device is one of this kernel's file systems, the file system at `path` (or of `fd`, where either
-    // is given) asked once per device.
-    bool IsLocal(const char* path, int fd, unsigned deviceMinor) {
-        if (const int slot = Find(deviceMinor); slot >= 0)
-            return (m_entries[slot].load(std::memory_order_relaxed) & 1) != 0;
-        struct statfs info {};
-        if (!path && fd < 0) return false;
-        if (!(path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0)) return false;
-        const bool local = IsLocalWithoutBlockDevice(info.f_type);
-        const std::lock_guard<std::mutex> lock(m_adding);
-        const int count = m_count.load(std::memory_order_relaxed);
-        // Full: the rest are judged by what they show of their clocks, as a file server's are.
-        if (count < kSlots && Find(deviceMinor) < 0) {
-            m_entries[count].store(Entry(deviceMinor, local), std::memory_order_relaxed);
-            m_count.store(count + 1, std::memory_order_release);
-        }
-        return local;
-    }
+// What a device's file system is, as far as its files' stamps go (bits): its files' times are this kernel's wall
+// clock; every change of a file shows in its stamp.
+constexpr unsigned kKernelClock = 1;
+constexpr unsigned kShowsEveryChange = 2;
 
-    void Forget() {
-        const std::lock_guard<std::mutex> lock(m_adding);
-        m_count.store(0, std::memory_order_release);
+// Whether a test treats every file system as one with a clock of its own, as a file server's.
+bool g_testOwnClock = false;
+
+// The kind of the file system statfs told of: a file system on a block device (ext4, XFS, FAT, and FUSE's there,
+// whose program runs here), or one of this kernel's without one, gives a file the time of the kernel's wall clock at
+// its change; a file server's (NFS, SMB, sshfs) and every other FUSE file system gives times by a clock of its own.
+// Every file system but FUSE's (over a block device or not) moves a file's change time at every change and keeps its
+// number for good.
+unsigned KindOf(const struct statfs& info, unsigned deviceMajor) {
+    const bool fuse = LockReach::IsFuse(info.f_type);
+    const bool kernelClock = deviceMajor != 0 || IsLocalWithoutBlockDevice(info.f_type);
+    return (kernelClock ? kKernelClock : 0) | (fuse ? 0 : kShowsEveryChange);
+}
+
+// The kind of each device's file system, as statfs told once for each: read without a lock at every stamp, a device
+// added under one.
+class FileSystemKinds {
+public:
+    // The kind of the device's file system, asked at `path` (or of `fd`, where either is given) the first time the
+    // device is met.
+    unsigned Of(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
+        const uint64_t device = (uint64_t{deviceMajor} << 32) | deviceMinor;
+        const int count = m_count.load(std::memory_order_acquire);
+        for (int slot = 0; slot < count; ++slot) {
+            const uint64_t entry = m_entries[slot].load(std::memory_order_relaxed);
+            if (entry >> kKindBits == device) return static_cast<unsigned>(entry & kKindMask);
+        }
+        return Learn(path, fd, deviceMajor, device);
     }
 
 private:
-    static constexpr int kSlots = 16;
-    static uint64_t Entry(unsigned deviceMinor, bool local) { return (uint64_t{deviceMinor} << 1) | (local ? 1 : 0); }
+    static constexpr int kSlots = 32;
+    // Each entry is the device's number and its kind below it: the kernel's device numbers (a major below 2^12) leave
+    // those bits free.
+    static constexpr int kKindBits = 2;
+    static constexpr uint64_t kKindMask = (1u << kKindBits) - 1;
 
-    int Find(unsigned deviceMinor) const {
-        const int count = m_count.load(std::memory_order_acquire);
-        for (int slot = 0; slot < count; ++slot) {
-            if ((m_entries[slot].load(std::memory_order_relaxed) >> 1) == deviceMinor) return slot;
+    // Where it cannot be asked, the least a stamp may go by: on a block device this kernel's clock, else a clock of
+    // its own; stamps that prove nothing. Apart from Of, which every stamp runs.
+    [[gnu::noinline]] unsigned Learn(const char* path, int fd, unsigned deviceMajor, uint64_t device) {
+        struct statfs info {};
+        if ((!path && fd < 0) || !(path ? ::statfs(path, &info) == 0 : ::fstatfs(fd, &info) == 0))
+            return deviceMajor != 0 ? kKernelClock : 0;
+        const unsigned kind = KindOf(info, deviceMajor);
+        const std::lock_guard<std::mutex> lock(m_adding);
+        const int count = m_count.load(std::memory_order_relaxed);
+        bool known = false;
+        for (int slot = 0; slot < count; ++slot) known = known || m_entries[slot].load() >> kKindBits == device;
+        // Full: the rest are asked at each stamp.
+        if (count < kSlots && !known) {
+            m_entries[count].store((device << kKindBits) | kind, std::memory_order_relaxed);
+            m_count.store(count + 1, std::memory_order_release);
         }
-        return -1;
+        return kind;
     }
 
     std::mutex m_adding;
@@ -159,19 +182,12 @@ private:
     std::array<std::atomic<uint64_t>, kSlots> m_entries{};
 };
 
-constinit LocalFileSystems g_localFileSystems;
+constinit FileSystemKinds g_kinds;
 
-// Whether a test treats every file system as one with a clock of its own, as a file server's.
-bool g_testOwnClock = false;
-
-// Whether the file system of that device keeps this kernel's clock: one on a block device (ext4, XFS, FAT, and
-// FUSE's on a block device, whose program runs here), or one of this kernel's without one, gives a file the time of
-// the kernel's wall clock at its change. A file server's (NFS, SMB, sshfs) and every other FUSE file system gives
-// times by a clock of its own.
-// The file system is asked at `path` or `fd` where given, the first time its device is met.
-bool KeepsThisKernelsClock(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
-    if (g_testOwnClock) return false;
-    return deviceMajor != 0 || g_localFileSystems.IsLocal(path, fd, deviceMinor);
+// The kind of the file system of that device, asked at `path` or `fd` where given, the first time its device is met.
+unsigned FileSystemKind(const char* path, int fd, unsigned deviceMajor, unsigned deviceMinor) {
+    const unsigned kind = g_kinds.Of(path, fd, deviceMajor, deviceMinor);
+    return g_testOwnClock ? kind & ~kKernelClock : kind;
 }
 
 // What each file system without this kernel's clock has shown of its own, by device: the least its clock can be
@@ -288,6 +304,12 @@ void FromStatx(const struct statx& from, struct stat& info) {
 
 }  // namespace
 
+// Made at every stamp: inline.
+inline void FileStamp::OfKind(unsigned kind) {
+    m_kernelClock = (kind & kKernelClock) != 0;
+    m_showsEveryChange = (kind & kShowsEveryChange) != 0;
+}
+
 bool FileStamp::Look(int fd, const QString& path, bool followLinks, struct stat& info, int64_t& bornNs) {
     struct statx found;
     const int flags = (path.isEmpty() ? AT_EMPTY_PATH : 0) | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
@@ -305,14 +327,14 @@ FileStamp FileStamp::Of(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return FileStamp();
     return OfStatx(info, makedev(info.stx_dev_major, info.stx_dev_minor), taken,
-                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
+                   FileSystemKind(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
-FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock) {
+FileStamp FileStamp::OfStatx(const struct statx& info, uint64_t device, Moment taken, unsigned kind) {
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = kernelClock;
+    stamp.OfKind(kind);
     stamp.m_device = device;
     stamp.m_inode = info.stx_ino;
     stamp.m_bornNs = (info.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(info.stx_btime) : kNoBirth;
@@ -338,7 +360,7 @@ void FileStamp::NoteWritten(int fd) {
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME | STATX_CTIME, &info) != 0 ||
         (info.stx_mask & (STATX_MTIME | STATX_CTIME)) != (STATX_MTIME | STATX_CTIME))
         return;
-    if (KeepsThisKernelsClock(nullptr, fd, info.stx_dev_major, info.stx_dev_minor)) return;
+    if ((FileSystemKind(nullptr, fd, info.stx_dev_major, info.stx_dev_minor) & kKernelClock) != 0) return;
     // Read after the look: the write's time lay before it by the file system's clock. Kept as given, whatever a
     // test look does to the stamps' times.
     const int64_t afterNs = Now().bootNs;
@@ -351,11 +373,11 @@ void FileStamp::NoteWritten(int fd) {
     if (inParts != device) Clocks().Wrote(inParts, writtenNs, afterNs);
 }
 
-FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bornNs) {
+FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bornNs, int fd) {
     FileStamp stamp;
     stamp.m_taken = taken;
     stamp.m_present = true;
-    stamp.m_kernelClock = KeepsThisKernelsClock(nullptr, -1, major(info.st_dev), minor(info.st_dev));
+    stamp.OfKind(FileSystemKind(nullptr, fd, major(info.st_dev), minor(info.st_dev)));
     stamp.m_device = static_cast<uint64_t>(info.st_dev);
     stamp.m_inode = static_cast<uint64_t>(info.st_ino);
     stamp.m_bornNs = bornNs;
@@ -376,14 +398,19 @@ FileStamp FileStamp::OfFresh(const QString& path) {
         (info.stx_mask & kNeeded) != kNeeded)
         return FileStamp();
     return OfStatx(info, (uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor, taken,
-                   KeepsThisKernelsClock(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
+                   FileSystemKind(name.constData(), -1, info.stx_dev_major, info.stx_dev_minor));
 }
 
 void FileStamp::ShowsTheClock() const {
     if (m_kernelClock) return;
-    // The change time as the file system gave it: the kernel's own, which no one sets (a file's time of last write
-    // may be set to any, ahead of the clock too).
+    // The change time as the file system gave it. A file server's kernel gives it, and no one sets it (a file's time
+    // of last write may be set to any, ahead of the clock too). A FUSE program makes it up: sshfs gives the time of
+    // last write, which anyone may set, or a file copied with its times from a computer whose clock was ahead
+    // carries. One later than this computer's clock may be such a time, and is passed over: a share whose clock
+    // runs ahead is then known once this computer's clock has passed what its looks showed, or at once by this
+    // program's writes there.
     const int64_t changedNs = m_changedNs + (g_testLook ? TestLooks().agedNs : 0);
+    if (!m_showsEveryChange && changedNs > m_taken.wallNs + g_clockAheadNs) return;
     if (Clocks().MayRaise(m_device, changedNs, m_taken.bootNs)) Clocks().Saw(m_device, changedNs, Now().bootNs);
 }
 
@@ -442,6 +469,10 @@ bool FileStamp::Settled() const {
 }
 
 bool FileStamp::Proves(const FileStamp& later) const {
+    return m_showsEveryChange && LooksUnchanged(later);
+}
+
+bool FileStamp::LooksUnchanged(const FileStamp& later) const {
     return Settled() && Matches(later);
 }
 

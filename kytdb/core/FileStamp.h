@@ -31,7 +31,8 @@ public:
     };
     // The stamp of a file opened just now, from what the open's look told (taken: the clocks read before the open;
     // born: the file's birth time, as Look gives it), so that a file read has its stamp without another look by path.
-    static FileStamp OfOpened(const struct stat& info, Moment taken, int64_t bornNs = kNoBirth);
+    // `fd`: the open file, where the file system of a device not met before is asked what it is.
+    static FileStamp OfOpened(const struct stat& info, Moment taken, int64_t bornNs = kNoBirth, int fd = -1);
     // The clocks as a stamp reads them, for OfOpened.
     static Moment Now();
     // Notes what the file system tells of the file open as `fd` that this program has just written: where the file
@@ -67,19 +68,32 @@ public:
     // the stamp as it was: only a settled stamp that still matches proves the file unchanged. The moment the stamp
     // was taken is told by the file system's own clock, never this computer's wall clock where the two differ: on
     // a file system that keeps this kernel's clock (one on a block device, in memory, btrfs) that clock read
-    // before the look; on any
-    // other (a file server's, FUSE's, one in memory) the least its clock can have shown then, as what it has shown
-    // of it (the time it gave this program's last write there, else the latest change time seen at a look, which
-    // nobody sets) carried forward by the boot clock. The change must lie more than the coarsest tick (two seconds
-    // on FAT) before it. So a program that only views needs no write: a file seen a whole tick after the latest
-    // change its looks showed settles, and a refresh then keeps what did not change.
+    // before the look; on any other (a file server's, FUSE's) the least its clock can have shown then, as what it
+    // has shown of it (the time it gave this program's last write there, else the latest change time seen at a
+    // look) carried forward by the boot clock. On NFS and SMB nobody sets a change time; on FUSE anyone may (sshfs
+    // gives the time of last write), so there a look's change time counts only where it lies within this
+    // computer's clock: a file dated a day ahead tells nothing of the share's clock. The change must lie more than
+    // the coarsest tick (two seconds on FAT) before it. So a program that only views needs no write: a file seen a
+    // whole tick after the latest change its looks showed settles, and a refresh then keeps what did not change.
     bool Settled() const;
     // Whether this stamp proves that the file stamped later holds what it held then, without a look at its bytes:
     // settled, and every part as it was, the change time too, which nobody sets: a rewrite whose times were put back
     // or a file copied over with its times moves it, and a file made later under a number handed out again has a
     // later one (the change time of its making lies after the stamp, which settled a whole tick after the change
-    // time noted). So with or without a birth time, as git trusts its index.
+    // time noted). So with or without a birth time, as git trusts its index. The file systems that keep that
+    // promise are this kernel's own (ext4, XFS, btrfs, FAT, tmpfs, overlay, ZFS) and its NFS and SMB clients, whose
+    // servers keep the change time. A FUSE file system (sshfs, bindfs, gvfs, rclone, ntfs-3g over a block device)
+    // gives what its program makes up: sshfs gives the time of last write as the change time, keeps whole seconds
+    // and numbers files per path. There no stamp proves a file: false, and only the bytes can tell.
     bool Proves(const FileStamp& later) const;
+    // Whether this stamp, still matching a later one, would prove the file (Proves): settled, on a file system that
+    // keeps that promise. A copy of a file whose stamp would not keeps the digest of the bytes it was read from.
+    bool MayProve() const { return m_showsEveryChange && Settled(); }
+    // Whether the file stamped later shows no change since this stamp to the file system's looks: settled, and
+    // every part as it was. Where stamps prove (Proves) that is proof; on FUSE it is all that the share's looks
+    // show, by which a view that another program's change could lag behind, as the share's own looks do, may go,
+    // never a change.
+    bool LooksUnchanged(const FileStamp& later) const;
 
     // For tests: what every stamp made from now on is made from, as a file system of another kind would give it.
     struct TestLook {
@@ -111,14 +125,18 @@ private:
 
     // The test look put on a stamp just made.
     void AsTestLooks();
-    // A stamp of what statx told, the device as the caller numbers it.
-    static FileStamp OfStatx(const struct statx& info, uint64_t device, Moment taken, bool kernelClock);
+    // A stamp of what statx told, the device as the caller numbers it, its file system of that kind (FileSystemKinds).
+    static FileStamp OfStatx(const struct statx& info, uint64_t device, Moment taken, unsigned kind);
+    // Takes what the kind of its file system tells (FileSystemKinds).
+    void OfKind(unsigned kind);
     // Notes the change time as what the stamp's file system has shown of its clock.
     void ShowsTheClock() const;
 
     bool m_present = false;
     // Whether the file system keeps this kernel's clock.
     bool m_kernelClock = false;
+    // Whether the file system shows every change of a file in its stamp (Proves): not FUSE's.
+    bool m_showsEveryChange = false;
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
     int64_t m_bornNs = kNoBirth;

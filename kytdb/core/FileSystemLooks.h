@@ -8,7 +8,8 @@
 // unchanged. A FUSE file system gives what its program makes up: sshfs gives the time of last write as the change
 // time (SFTP carries none), keeps whole seconds, numbers files per path and shows a file as it was for a while after
 // another mount replaced it; bindfs with its ctime-from-mtime option gives the same change time. There a stamp that
-// matches proves nothing of the bytes, and only they can tell that another mount changed a file.
+// matches proves nothing of the bytes, and only they can tell that another mount changed a file: FileStamp learns
+// each device's file system once and answers so itself (FileStamp::Proves, MayProve).
 namespace kytdb::FileSystemLooks {
 
 // Whether the file system holding the path (a file or a folder) is FUSE's, over a block device or not: one statfs.

@@ -36,7 +36,7 @@ ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_taken(FileStam
         m_info = {};
         return;
     }
-    if (t_digests && (t_digests->m_all || !Stamp().Settled())) m_digests = t_digests;
+    if (t_digests && (t_digests->m_all || !Stamp().MayProve())) m_digests = t_digests;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -44,7 +44,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 FileStamp ReadOnlyFile::Stamp() const {
-    return IsOpen() ? FileStamp::OfOpened(m_info, m_taken, m_bornNs) : FileStamp();
+    return IsOpen() ? FileStamp::OfOpened(m_info, m_taken, m_bornNs, m_fd) : FileStamp();
 }
 
 qint64 ReadOnlyFile::ReadUpTo(char* into, qint64 size) {

@@ -42,8 +42,9 @@ public:
     bool ReadAll(QByteArray& into);
 
     // While one lasts, the files this thread reads whole have their bytes digested as they are read (FileDigest):
-    // those whose stamp at the open was not settled, or every one (`all`). A copy in memory so keeps what proves
-    // it was read from a file whose stamp could hide a change, without a second read of the file.
+    // those whose stamp at the open could not prove the file (FileStamp::MayProve: not settled, or on FUSE), or
+    // every one (`all`). A copy in memory so keeps what proves it was read from a file whose stamp could hide a
+    // change, without a second read of the file.
     class Digests {
     public:
         explicit Digests(bool all = false);

@@ -17,7 +17,6 @@
 #include "kytdb/core/Encrypt.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/ReadOnlyFile.h"
@@ -532,7 +531,7 @@ bool ForgetSettingsNotOf(const QString& name, const CrewFileStamps& stamps, bool
     const bool preloaded = t_preload != 0 && cached->PreloadNumber() == t_preload;
     const FileStamp now = stamps.OfExtension(SetupOptionsAll::ConfigExtension());
     if (cached->StandsFor(now) && heldSinceReading) return false;
-    if (cached->StandsFor(now) && preloaded && (cached->StoodFor().Settled() || cached->StoodForDigest())) return true;
+    if (cached->StandsFor(now) && preloaded && (cached->StoodFor().MayProve() || cached->StoodForDigest())) return true;
     if (!cached->HoldsWhatStoodFor(now)) SetupOptionsCache::Forget(name);
     return false;
 }
@@ -592,20 +591,10 @@ bool ChangedElsewhereNow(const QString& name) {
     return ChangeElsewhere::UnderWay(GetDataDirectory(), name);
 }
 
-// Whether the data folder's file system cannot show every change in a stamp (FUSE): every file a reading reads is
-// then digested, so that a change, a delete or a rename is checked by the bytes read (CrewFileStamps). Looked at with
-// each listing of the folder and each reading of one crew member alone.
-thread_local bool t_bytesDecide = false;
-
-void LookWhetherBytesDecide() {
-    t_bytesDecide = !FileSystemLooks::ShowEveryChange(GetDataDirectory());
-}
-
-// `digestAll`: every file read is digested (FileDigest), not only those whose stamp could hide a change, so that a
-// reading again can be told to have read what the one before did (CrewViewCheck::KeepReading); so too wherever the
-// bytes decide (t_bytesDecide).
+// `digestAll`: every file read is digested (FileDigest), not only those whose stamp could hide a change or, on a file
+// system whose stamps cannot show every change (FUSE), prove nothing (FileStamp::MayProve), so that a reading again
+// can be told to have read what the one before did (CrewViewCheck::KeepReading).
 std::optional<DamagedCrewMember> ReadSettledPilot(const QString& name, PilotTableEntry& entry, bool digestAll = false) {
-    digestAll = digestAll || t_bytesDecide;
     // Another program's rename, delete or save may change the files while they are read: they are read again
     // until the stamps before and after one reading agree, as a backup reads its source.
     // Under this program's own hold of their lock no other program changes them: one reading is of one moment, and
@@ -786,7 +775,6 @@ QStringList ListPilots() {
     const CrewFolderListing listing = CrewFolderListing::Of(GetDataDirectory(), kMaxListedPilots);
     const QStringList names = CrewShownBeforeChange().Listed(listing.Names);
     t_listed = names;
-    LookWhetherBytesDecide();
     t_goneAtReading = false;
     t_changeAtListing = listing.ChangeUnderWay;
     t_changedWhileListed = listing.ChangedWhileListed;
@@ -999,7 +987,6 @@ namespace {
 std::optional<DamagedCrewMember> ReadPilotBesideChanges(const QString& name, PilotTableEntry& entry,
                                                         bool digestAll = false) {
     std::optional<DamagedCrewMember> damaged;
-    LookWhetherBytesDecide();
     ChangeElsewhere::ReadAfter(GetDataDirectory(), name, [&] {
         damaged = ReadSettledPilot(name, entry, digestAll);
         return damaged || !entry.Name.isEmpty();

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "kytdb/core/FileDigest.h"
-#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/records/FileTypes.h"
 
@@ -38,18 +37,11 @@ const std::shared_ptr<FileTypes>& Types() {
     return types;
 }
 
-// Whether a stamp that matches may prove a file of the data folder unchanged, without its bytes: not where its file
-// system cannot show every change in a stamp (FileSystemLooks), where only the bytes can. One look at the file
-// system for each proof asked.
-bool StampsProve() {
-    return FileSystemLooks::ShowEveryChange(Data::GetDataDirectory());
-}
-
 }  // namespace
 
 CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
@@ -69,15 +61,14 @@ bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
 
 CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto fileTypes = NewFileTypes();
-    // Where no stamp proves a file, every one is digested: the next check goes by the bytes.
-    const bool digestAll = !StampsProve();
+    const auto& fileTypes = Types();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         FileStamp stamp;
         const QString path = PathOf(storedName, fileTypes->Item(i), &stamp);
         std::optional<quint64> digest;
-        // The stamp of the open that read the bytes goes with their digest.
-        if (!stamp.IsEmpty() && (digestAll || !stamp.Settled())) digest = FileDigest::OfFile(path, &stamp);
+        // Where the stamp would prove nothing (not settled, or on FUSE), the next check goes by the bytes; the stamp
+        // of the open that read them goes with their digest.
+        if (!stamp.IsEmpty() && !stamp.MayProve()) digest = FileDigest::OfFile(path, &stamp);
         stamps.m_stamps.push_back(stamp);
         stamps.m_digests.push_back(digest);
     }
@@ -92,7 +83,7 @@ CrewFileStamps CrewFileStamps::Taken(std::vector<FileStamp> stamps) {
 }
 
 bool CrewFileStamps::StillMatch(const QString& storedName) const {
-    const auto fileTypes = NewFileTypes();
+    const auto& fileTypes = Types();
     if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
     // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
     for (const FileStamp& stamp : m_stamps) {
@@ -100,7 +91,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
     }
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         const FileStamp now = StampOf(storedName, fileTypes->Item(i));
-        if (!m_stamps[static_cast<size_t>(i - 1)].Proves(now)) return false;
+        if (!m_stamps[static_cast<size_t>(i - 1)].LooksUnchanged(now)) return false;
     }
     return true;
 }
@@ -145,7 +136,7 @@ CrewFileStamps CrewFileStamps::WithDigestsRead(const QString& storedName, bool a
     CrewFileStamps digested = *this;
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         const FileStamp& stamp = m_stamps[i];
-        if (stamp.IsEmpty() || digested.m_digests[i] || (!all && stamp.Settled())) continue;
+        if (stamp.IsEmpty() || digested.m_digests[i] || (!all && stamp.MayProve())) continue;
         FileStamp opened;
         const auto digest = FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(i + 1))), &opened);
         if (digest && opened.Matches(stamp)) digested.m_digests[i] = digest;
@@ -164,28 +155,27 @@ bool CrewFileStamps::Agree(const CrewFileStamps& later) const {
     return true;
 }
 
-CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, const CrewFileStamps& now, size_t index,
-                                                 bool stampsProve) const {
+CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, const CrewFileStamps& now,
+                                                 size_t index) const {
     const FileStamp& read = m_stamps[index];
     const FileStamp& later = now.m_stamps[index];
     if (read.IsEmpty() || later.IsEmpty()) return read.IsEmpty() == later.IsEmpty() ? Proof::Same : Proof::Differs;
     // Another file (its birth time tells where its number was handed out again), another length or a later write.
     if (!read.SameContents(later)) return Proof::Differs;
-    if (stampsProve && read.Proves(later)) return Proof::Same;
+    if (read.Proves(later)) return Proof::Same;
     const std::optional<quint64> digest = m_digests[index];
     if (!digest) return Proof::Unknown;
     FileStamp opened;
     const std::optional<quint64> bytes =
-        FileDigest::OfFile(PathOf(storedName, NewFileTypes()->Item(static_cast<int16_t>(index + 1))), &opened);
+        FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(index + 1))), &opened);
     return bytes && *bytes == *digest && opened.Matches(later) ? Proof::Same : Proof::Differs;
 }
 
 CrewFileStamps::Proof CrewFileStamps::Contents(const QString& storedName, const CrewFileStamps& now) const {
     if (m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
     Proof proof = Proof::Same;
-    const bool stampsProve = StampsProve();
     for (size_t i = 0; i < m_stamps.size(); ++i) {
-        const Proof file = ContentsAt(storedName, now, i, stampsProve);
+        const Proof file = ContentsAt(storedName, now, i);
         if (file == Proof::Differs) return file;
         if (file == Proof::Unknown) proof = file;
     }
@@ -196,13 +186,11 @@ CrewFileStamps::Proof CrewFileStamps::ContentsOf(const QString& storedName, cons
                                                  const QString& extension) const {
     const auto index = IndexOf(extension);
     if (!index || m_stamps.size() != now.m_stamps.size()) return Proof::Differs;
-    return ContentsAt(storedName, now, *index, StampsProve());
+    return ContentsAt(storedName, now, *index);
 }
 
 bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
     if (m_stamps.size() != later.m_stamps.size()) return false;
-    // Asked only where a stamp would prove a file.
-    std::optional<bool> stampsProve;
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         const FileStamp& before = m_stamps[i];
         const FileStamp& after = later.m_stamps[i];
@@ -211,7 +199,7 @@ bool CrewFileStamps::SameReading(const CrewFileStamps& later) const {
             continue;
         }
         if (!before.SameContents(after)) return false;
-        if (before.Proves(after) && (stampsProve ? *stampsProve : *(stampsProve = StampsProve()))) continue;
+        if (before.Proves(after)) continue;
         if (!m_digests[i] || m_digests[i] != later.m_digests[i]) return false;
     }
     return true;
@@ -222,9 +210,8 @@ bool CrewFileStamps::ContentsAsRead(const QString& storedName, const CrewFileSta
     if (m_stamps.size() != now.m_stamps.size()) return false;
     // Every file's stamp first: a file that differs refuses without a read of another's bytes.
     QVarLengthArray<Proof, 8> proofs;
-    const bool stampsProve = StampsProve();
     for (size_t i = 0; i < m_stamps.size(); ++i) {
-        proofs.push_back(ContentsAt(storedName, now, i, stampsProve));
+        proofs.push_back(ContentsAt(storedName, now, i));
         if (proofs.back() == Proof::Differs) return false;
     }
     for (size_t i = 0; i < m_stamps.size(); ++i) {
@@ -239,7 +226,7 @@ bool CrewFileStamps::SameDayFile(const CrewFileStamps& later) const {
     const QString day = QStringLiteral(".60D");
     const FileStamp read = OfExtension(day);
     const FileStamp now = later.OfExtension(day);
-    return read.SameFile(now) || (read.Proves(now) && StampsProve());
+    return read.SameFile(now) || read.Proves(now);
 }
 
 }  // namespace kytdb

@@ -14,7 +14,7 @@ namespace kytdb {
 // crew table was read from them, so that a reload can keep an entry that provably still stands for its files and
 // read again only those that may not. Where a stamp could hide a change (not settled when taken), the digest of the
 // bytes the entry was read from (or this program last left in the file) goes with it: the contents then decide. So too
-// for every file where the file system cannot show every change in a stamp (FUSE, FileSystemLooks): there no stamp
+// for every file where the file system cannot show every change in a stamp (FUSE, FileStamp::Proves): there no stamp
 // proves a file to a change, a delete, a rename or a copy of settings, and the bytes decide; only a refresh goes on
 // keeping an entry by its stamps, as the share's own looks lag.
 class CrewFileStamps {
@@ -28,8 +28,8 @@ public:
     // The stamps a look at the files took, one for each extension of FileTypes in its order.
     static CrewFileStamps Taken(std::vector<FileStamp> stamps);
 
-    // True only when every file was settled when stamped (FileStamp::Proves) and its stamp now still matches, its
-    // change time too: nothing another program, or this one, did to the files since can have passed unseen, with or
+    // True only when every file was settled when stamped (FileStamp::LooksUnchanged) and its stamp now still matches,
+    // its change time too: nothing another program, or this one, did to the files since can have passed unseen, with or
     // without a birth time. Stamps of an entry never read (an empty set) never match. A refresh's test: it trusts the
     // stamps on every file system, and on one whose stamps cannot show every change (FUSE) the view then lags as the
     // share's own looks do, while every change is checked by the bytes (Contents).
@@ -88,9 +88,7 @@ public:
 private:
     // Where the file of that extension is, or none for an extension not of FileTypes.
     std::optional<size_t> IndexOf(const QString& extension) const;
-    // `stampsProve`: a settled stamp that still matches proves the file (not where the file system's stamps cannot
-    // show every change, FileSystemLooks).
-    Proof ContentsAt(const QString& storedName, const CrewFileStamps& now, size_t index, bool stampsProve) const;
+    Proof ContentsAt(const QString& storedName, const CrewFileStamps& now, size_t index) const;
 
     std::vector<FileStamp> m_stamps;
     std::vector<std::optional<quint64>> m_digests;

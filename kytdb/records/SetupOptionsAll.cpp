@@ -14,7 +14,6 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FileDigest.h"
 #include "kytdb/core/FileStamp.h"
-#include "kytdb/core/FileSystemLooks.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/OneBased.h"
@@ -582,7 +581,7 @@ void SetupOptionsAll::ReadOptions(const QString& workingDirectory, const QString
     if (!file.ReadAll(bytes)) RaiseUnreadable(path);
     // Its stamp could hide a change made within the same tick of the clock, or any change where the file system
     // cannot show every change in a stamp (FUSE): the bytes read will tell.
-    if (!m_readStamp.Settled() || !FileSystemLooks::ShowEveryChange(m_folder)) m_readDigest = FileDigest::Of(bytes);
+    if (!m_readStamp.MayProve()) m_readDigest = FileDigest::Of(bytes);
     // A shorter file (an older one without its tail) reads as if the missing bytes were zeros.
     if (bytes.size() < SetupOptionsRecord::kFileLength) {
         bytes.append(SetupOptionsRecord::kFileLength - bytes.size(), '\0');
@@ -791,7 +790,7 @@ bool SetupOptionsAll::HoldsWhatStoodFor(const FileStamp& now) const {
     const FileStamp stood = StoodFor();
     if (stood.IsEmpty() || !stood.SameContents(now)) return false;
     // Where the file system cannot show every change in a stamp (FUSE), the bytes alone.
-    if (stood.Proves(now) && FileSystemLooks::ShowEveryChange(m_folder)) return true;
+    if (stood.Proves(now)) return true;
     const std::optional<quint64> digest = StoodForDigest();
     if (!digest) return false;
     FileStamp opened;

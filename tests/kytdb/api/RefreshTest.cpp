@@ -48,6 +48,7 @@
 #include "kytdb/settings/SummaryItemSetups.h"
 #include "tests/support/DutyDay.h"
 #include "tests/support/FolderWatch.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -277,6 +278,39 @@ TEST_F(RefreshTest, AViewerShowsTheLastOfTwoSavesWithinOneSecondWhateverItsClock
         EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 4)->Hours()->FlightTime(), 2.0f);
     }
     FileStamp::SetTestLook({});
+}
+
+// Through a share that gives the time of last write as the change time, in whole seconds, and numbers files per path
+// (sshfs; here bindfs with ctime-from-mtime), a file copied with its times from a computer whose clock was a day ahead
+// hides nothing: a viewer refreshing between two saves of another program within one second shows the second.
+TEST_F(RefreshTest, AViewerThroughAShareShowsTheLastOfTwoSavesBesideAFileDatedADayAhead) {
+    AddCrew({"Ann", "Cat"});
+    const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                      {.tv_sec = ::time(nullptr) + 86400, .tv_nsec = 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path(QStringLiteral("Cat.60R"))).constData(), times, 0), 0);
+    QTemporaryDir mounts;
+    const QString share = mounts.filePath(QStringLiteral("share"));
+    // Its looks not kept by this computer, so that the viewer reads the first save.
+    const kyttest::FuseMirror mirror(dir.path(), share, true,
+                                     QStringLiteral("ctime-from-mtime,attr_timeout=0,entry_timeout=0"));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    // Every file under one number and no birth time, as sshfs numbers a file renamed over another as the one it
+    // replaced.
+    FileStamp::SetTestLook({.tickNs = 1000000000, .noBirth = true, .inode = [](uint64_t) { return uint64_t{1}; }});
+    kyt.OpenDatabase(share);
+    while (QDateTime::currentDateTimeUtc().time().msec() > 300) QThread::msleep(20);
+    for (const float flight : {1.0f, 2.0f}) {
+        OtherProgram([&](KytDatabase& other) { SaveDay(other, "Ann", kDay0 + 4, 800, 1600, flight); });
+        kyt.Refresh();
+    }
+    // Refreshing on, past the share's caching of its looks.
+    for (int refresh = 0; refresh < 30; ++refresh) {
+        QThread::msleep(50);
+        kyt.Refresh();
+    }
+    EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 4)->Hours()->FlightTime(), 2.0f);
+    FileStamp::SetTestLook({});
+    kyt.OpenDatabase(dir.path());
 }
 
 // The crew files among the names.

@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
+#include "tests/support/FuseMirror.h"
 #include "tests/support/TestSupport.h"
 
 using kytdb::FileStamp;
@@ -34,6 +38,14 @@ protected:
     }
 
     QString Path() const { return dir.filePath(QStringLiteral("Ann.60R")); }
+
+    // The file's time of last write set so far ahead of this computer's clock (a copy of a file made on a computer
+    // whose clock was ahead, with its times).
+    static void DateAhead(const QString& path, int64_t byNs) {
+        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                          {.tv_sec = ::time(nullptr) + byNs / kSecond, .tv_nsec = 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
 
     QTemporaryDir dir;
 };
@@ -120,9 +132,7 @@ TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShow
         // Another file's time of last write set a day ahead: its change time is now, and nothing settles by it.
         const QString ahead = dir.filePath(QStringLiteral("Bob.60R"));
         kyttest::WriteAll(ahead, "set ahead");
-        const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                                          {.tv_sec = ::time(nullptr) + 86400, .tv_nsec = 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ahead).constData(), times, 0), 0);
+        DateAhead(ahead, 24 * kHour);
         EXPECT_FALSE(FileStamp::Of(ahead).Settled());
         EXPECT_FALSE(FileStamp::Of(Path()).Settled());
         // Four seconds on, nothing else shown of that clock.
@@ -137,6 +147,96 @@ TEST_F(FileStampTest, TheFileSystemsClockIsWhatItsLooksAndThisProgramsWritesShow
         WriteProbe();
         kyttest::WriteAll(Path(), "theirs");
         EXPECT_FALSE(read.Proves(FileStamp::Of(Path())));
+    }
+}
+
+// Only a file system that moves a file's change time at every change and keeps its number for good keeps the promise
+// of a settled stamp that matches: the folder itself does, a FUSE mirror of it does not, whatever its looks show
+// (bindfs passes the change time on; with ctime-from-mtime it gives the time of last write, as sshfs does). There the
+// stamp proves nothing and needs the bytes, while a view may still go by what the looks show.
+TEST_F(FileStampTest, OnlyAFileSystemThatShowsEveryChangeInAStampIsProvedByOne) {
+    QTemporaryDir mounts;
+    struct Case {
+        const char* what;
+        const char* options;  // of the mirror; none: the folder itself
+        bool proves;
+    };
+    const std::vector<Case> cases{
+        {"the folder itself", nullptr, true},
+        {"a FUSE mirror", "", false},
+        {"a FUSE mirror that gives the time of last write as the change time", "ctime-from-mtime", false},
+    };
+    kyttest::WriteAll(Path(), "before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mirrored = mounts.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        std::optional<kyttest::FuseMirror> mirror;
+        if (c.options) {
+            mirror.emplace(dir.path(), mirrored, false, QString::fromLatin1(c.options));
+            if (!mirror->Why().isEmpty()) GTEST_SKIP() << mirror->Why().toStdString();
+        }
+        const QString path = c.options ? QDir(mirrored).filePath(QStringLiteral("Ann.60R")) : Path();
+        // Every file time a minute back, the mirror's clock known by a write through it: settled.
+        FileStamp::SetTestLook({.agedNs = 60 * kSecond});
+        QFile probe(QFileInfo(path).dir().filePath(QStringLiteral(".probe")));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        FileStamp::NoteWritten(probe.handle());
+        const FileStamp read = FileStamp::Of(path);
+        ASSERT_TRUE(read.Settled());
+        const FileStamp later = FileStamp::Of(path);
+        EXPECT_TRUE(read.LooksUnchanged(later));
+        EXPECT_EQ(read.Proves(later), c.proves);
+        EXPECT_EQ(read.MayProve(), c.proves);
+        FileStamp::SetTestLook({});
+    }
+}
+
+// Through a share whose change time is the time of last write (sshfs; bindfs with ctime-from-mtime), which anyone may
+// set, a file dated a day ahead tells nothing of the share's clock: a file written after it stays unsettled for a
+// whole tick, as without it. Looks within this computer's clock still tell the share's clock to a program that only
+// views; a share whose clock runs ahead of this computer's is known by this program's write there.
+TEST_F(FileStampTest, AChangeTimeAnyoneCanSetTellsNothingOfTheSharesClock) {
+    QTemporaryDir mounts;
+    const QString share = mounts.filePath(QStringLiteral("share"));
+    const kyttest::FuseMirror mirror(dir.path(), share, false, QStringLiteral("ctime-from-mtime"));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    constexpr int64_t kHour = 3600 * kSecond;
+    // Copied onto the share with its times from a computer whose clock was a day ahead.
+    kyttest::WriteAll(dir.filePath(QStringLiteral("Bob.60R")), "set ahead");
+    DateAhead(dir.filePath(QStringLiteral("Bob.60R")), 24 * kHour);
+    const QString bob = QDir(share).filePath(QStringLiteral("Bob.60R"));
+    struct stat shown {};
+    ASSERT_EQ(::stat(QFile::encodeName(bob).constData(), &shown), 0);
+    ASSERT_GT(shown.st_ctim.tv_sec, ::time(nullptr) + 3600) << "the share shows the change time of the disk";
+    struct Case {
+        const char* what;
+        int64_t aheadNs;  // this computer's clock ahead of the share's
+        bool settlesByLooks;
+    };
+    const std::vector<Case> cases{
+        {"clocks alike", 0, true},
+        {"this computer's clock an hour ahead of the share's", kHour, true},
+        {"this computer's clock an hour behind the share's", -kHour, false},
+    };
+    int each = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileStamp::SetTestLook({.tickNs = kSecond, .clockAheadNs = c.aheadNs});
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
+        // Another program's save on the share, after it.
+        const QString name = QStringLiteral("Ann%1.60R").arg(++each);
+        kyttest::WriteAll(dir.filePath(name), "theirs");
+        const QString ann = QDir(share).filePath(name);
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
+        EXPECT_FALSE(FileStamp::Of(ann).Settled());
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_EQ(FileStamp::Of(ann).Settled(), c.settlesByLooks);
+        QFile probe(QDir(share).filePath(QStringLiteral(".probe%1").arg(each)));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        FileStamp::NoteWritten(probe.handle());
+        FileStamp::StepTestClock(4 * kSecond);
+        EXPECT_TRUE(FileStamp::Of(ann).Settled());
+        EXPECT_FALSE(FileStamp::Of(bob).Settled());
     }
 }
 
