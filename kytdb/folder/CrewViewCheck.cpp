@@ -110,7 +110,8 @@ void NoteFilesAsLeft(const CrewMemberLock& releasing) {
 // (RefusalOfOther), which reads what it writes under the lock and so replaces nothing unread.
 QString RefusalUnless(PilotTableEntry& entry, bool ofOther, uint8_t replaced) {
     if (HeldSinceChecked(entry)) {
-        const QString text = ReplacedFilesRefusal(entry, ofOther ? 0 : replaced);
+        if (ofOther) return {};
+        const QString text = ReplacedFilesRefusal(entry, replaced);
         if (text.isEmpty()) return {};
         // The hold's check is over: the reading again reads the files, the settings file too, as they are now.
         entry.CheckedUnder.reset();
@@ -167,6 +168,9 @@ namespace {
 }  // namespace
 
 void RefuseChanged(PilotTableEntry& entry, uint8_t replaced) {
+    // Nobody else changes the files under a hold kept since checked, but a program through another mount of a share
+    // whose locks stay on this computer: the common answer first, asking nothing more.
+    if (HeldSinceChecked(entry) && !Data::LocksKeptHere()) return;
     // A copy: the reading replaces the entry.
     const QString name = entry.Name;
     const QString text = RefusalUnless(entry, false, replaced);

@@ -35,8 +35,7 @@ QString Refusal(const QString& storedName);
 // proved the crew member read, by their day file where its birth time or a stamp tells it (CrewFileStamps::
 // SameDayFile), else by all their files as read (another crew member made under the name may be handed the numbers
 // and the day file's bytes of the one read), or where none are there; the hold kept with the entry only where the
-// files are also as read. Under a hold kept since checked, on a folder whose locks stay on this computer, only where
-// their day file is gone at an open (RefuseChanged).
+// files are also as read.
 QString RefusalOfOther(const QString& storedName);
 // The same for the crew member's entry, as error 1, after the table is read again (Reread), which replaces the
 // entry, where their day file is still theirs; else what became of them (CrewWhereabouts::Told: renamed, deleted, the
