@@ -65,7 +65,7 @@ QString PilotDay::Remarks() const {
 }
 
 void PilotDay::setRemarks(const QString& text) {
-    const CrewWriteHold hold = Data::HoldPilotForSave(m_pilotName);
+    const CrewWriteHold hold = Data::HoldPilotForSave(m_pilotName, {}, kRemarksFile);
     if (hold.Entry()) {
         Data::SaveDayRemarks(*hold.Entry(), m_theDate, text);
     } else {

@@ -95,7 +95,7 @@ int16_t FindAircraftTypeRecord(const PilotAircraftTypeRecords& records, const QS
 
 void SavePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading(), kAircraftTypesFile);
     PilotAircraftTypeRecords& records = AircraftTypesOf(hold, type.PilotName());
     int16_t position = records.Find(type.TheType());
     PilotAircraftTypeRecord record;
@@ -112,7 +112,7 @@ void SavePilotAircraftType(const PilotAircraftType& type) {
 
 void DeletePilotAircraftType(const PilotAircraftType& type) {
     CheckTypeName(type);
-    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading());
+    const CrewWriteHold hold = HoldPilotForSave(type.PilotName(), type.Reading(), kAircraftTypesFile);
     PilotAircraftTypeRecords& records = AircraftTypesOf(hold, type.PilotName());
     const int16_t position = records.Find(type.TheType());
     if (position == 0) ErrorDescriptions::RaiseSubscriptOutOfRange();
@@ -205,7 +205,7 @@ PilotFlightHours GetBroughtForwardHours(const QString& pilotName) {
 }
 
 void SaveBroughtForwardHours(const QString& pilotName, const PilotFlightHours& hours, const CrewReading& read) {
-    const CrewWriteHold hold = HoldPilotForSave(pilotName, read);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName, read, kSettingsFile);
     const auto settings = hold.Settings(pilotName);
     PutBroughtForwardHours(*settings, hours);
     settings->WriteOptions();

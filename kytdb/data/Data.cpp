@@ -1118,7 +1118,7 @@ void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QSt
         const QString storedName = GetPilotEntry(index).Name;
         RefuseNameKeptForChange(storedName);
         // Under the crew member's lock, the settings (the password among them) only of the files they were read from.
-        const CrewWriteHold hold = HoldPilotForSave(storedName);
+        const CrewWriteHold hold = HoldPilotForSave(storedName, {}, kSettingsFile);
         WritePilotSettings(storedName, password);
         return;
     }
@@ -1245,7 +1245,7 @@ void RefuseChangedPilot(const QString& name) {
     if (PilotTableEntry* const now = FindPilotEntry(storedName)) CrewViewCheck::RefuseChanged(*now);
 }
 
-CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read) {
+CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read, uint8_t replaced) {
     // The save's one look-up of the crew member: the hold carries their entry on to the stores.
     PilotTableEntry* const found = FindPilotEntry(name);
     if (!found) {
@@ -1257,7 +1257,7 @@ CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read) {
     if (!CrewViewCheck::HeldSinceChecked(entry)) RefuseShownBeforeChange(entry.Name);
     // Under the lock (this program's own, or one taken for the save), the files under the name are those the table
     // was read from, else the save is refused and the table read again (CrewViewCheck).
-    CrewWriteHold hold = CrewWriteHold::ForSaveOf(entry, read);
+    CrewWriteHold hold = CrewWriteHold::ForSaveOf(entry, read, replaced);
     WriteUpgradesInMemory(entry);
     return hold;
 }

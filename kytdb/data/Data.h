@@ -108,11 +108,14 @@ void RefuseNameMadeElsewhere(const QString& name);
 // (a day, a remark, an aircraft type, the hours brought forward, an upgrade): the program's own lock where it shows
 // them, else one taken until the hold ends (CrewWriteHold; refused while another program holds them). Under it,
 // RefuseChangedPilot: a program that read the table before another program changed, renamed, deleted or made them
-// again learns it there; where this program has held them since, nothing is looked at. A
-// crew member shown as before a change another program finishes (ShownBeforeChange) is refused (error 1), as their
-// files are only viewed. A name the table does not hold gets an empty hold, and the save refuses it as before. An
-// object saved that was made from another reading of the crew member (`read`) is refused (CrewWriteHold::ForSaveOf).
-[[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read = {});
+// again learns it there; where this program has held them since, nothing is looked at, but on a share whose locks
+// stay on this computer the files the save replaces (`replaced`, CrewFile bits), which must hold what this program
+// last read or wrote. A crew member shown as before a change another program finishes (ShownBeforeChange) is refused
+// (error 1), as their files are only viewed. A name the table does not hold gets an empty hold, and the save refuses
+// it as before. An object saved that was made from another reading of the crew member (`read`) is refused
+// (CrewWriteHold::ForSaveOf).
+[[nodiscard]] CrewWriteHold HoldPilotForSave(const QString& name, const CrewReading& read = {},
+                                             uint8_t replaced = kEveryCrewFile);
 // Writes what a load converted and upgraded in memory of the crew member of the table by that name (the older
 // format's password as a hash among it), where this program holds their lock (the main window that opens them), as
 // the first save under it would. Nothing where it holds none (a program that only views) or nothing is held in

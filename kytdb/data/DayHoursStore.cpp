@@ -213,7 +213,7 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 
 void SavePilotHours(PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
-    const CrewWriteHold hold = HoldPilotForSave(pilotName, hours.Reading());
+    const CrewWriteHold hold = HoldPilotForSave(pilotName, hours.Reading(), kDayFile);
     DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
@@ -345,7 +345,7 @@ float GetTotalInstrumentTime(const QString& pilotName, double date) {
 // ---- upgrades ----
 
 void UpgradePart61Data(const QString& pilotName) {
-    const CrewWriteHold hold = HoldPilotForSave(pilotName);
+    const CrewWriteHold hold = HoldPilotForSave(pilotName, {}, kDayFile | kSettingsFile);
     DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
     bool rewritten = false;
     for (int16_t position = 1; position <= store.Count(); ++position) {

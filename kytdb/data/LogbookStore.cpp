@@ -99,11 +99,15 @@ bool PutBack(const std::function<void()>& step, std::optional<KytError>& error) 
 // next load. When a day cannot be stored, the days stored before it get their earlier hours back, `undo` puts the
 // logbook back, and the day's write error is raised. What cannot be put back stays noted for the next load, which
 // brings the days into line with the logbook as it is then; the error says so, and `done` still runs when the
-// logbook change stands, so that the entry object follows the file and a second save does not add it again.
-void ChangeLogbookAndDays(const LogbookSet& logbook, const std::vector<double>& dates,
-                          const std::function<void()>& change, const std::vector<std::shared_ptr<PilotHours>>& days,
-                          const std::vector<std::shared_ptr<PilotHours>>& earlier, const std::function<void()>& undo,
-                          const std::function<void()>& done) {
+// logbook change stands, so that the entry object follows the file and a second save does not add it again. `undo` is
+// handed the logbook to put back: the one changed, or, where a day's store was refused and the crew table read again
+// (which lets go of the entries it held), the crew member's logbook as read anew.
+void ChangeLogbookAndDays(LogbookSet& logbook, const std::vector<double>& dates, const std::function<void()>& change,
+                          const std::vector<std::shared_ptr<PilotHours>>& days,
+                          const std::vector<std::shared_ptr<PilotHours>>& earlier,
+                          const std::function<void(LogbookSet&)>& undo, const std::function<void()>& done) {
+    const QString pilotName = days.front()->PilotName();
+    const quint64 rereads = CrewViewCheck::Rereads();
     const LogbookPendingDays pending(logbook.Path());
     pending.Begin(dates);
     try {
@@ -120,7 +124,8 @@ void ChangeLogbookAndDays(const LogbookSet& logbook, const std::vector<double>& 
         bool daysBack = true;
         for (size_t i = 0; i < stored; ++i)
             daysBack = PutBack([&] { StoreDay(*earlier[i]); }, putBackError) && daysBack;
-        const bool logbookBack = PutBack(undo, putBackError);
+        const bool logbookBack =
+            PutBack([&] { undo(CrewViewCheck::Rereads() == rereads ? logbook : LogbookOf(pilotName)); }, putBackError);
         if (daysBack && logbookBack) pending.End();
         if (!logbookBack) done();
         RaiseSaveError(dayError, putBackError);
@@ -157,8 +162,9 @@ LogbookSet& LogbookForChange(const QString& pilotName, std::optional<CrewMemberL
     if (lock->HeldElsewhere()) {
         ErrorDescriptions::RaiseError(KytErrorCode::General, lock->RefusalText());
     }
-    // Under the lock, which a rename, a delete or a save in another program takes too.
-    CrewViewCheck::RefuseChanged(pilot);
+    // Under the lock, which a rename, a delete or a save in another program takes too: the logbook and the days its
+    // change stores.
+    CrewViewCheck::RefuseChanged(pilot, kLogbookFile | kDayFile);
     // An entry a caller kept across such a change is of the crew member before it.
     read.RefuseOther(&pilot, pilot.Name);
     CompleteHeldLogbookChange(pilot);
@@ -202,8 +208,8 @@ void AppendEntry(LogbookSet& logbook, PilotLogbookEntry& entry) {
     const auto day = DayWithTimes(entry.PilotName(), date, TimesOf(logbook, date, 0, nullptr, &record));
     // Taken back by cutting the file, which needs no space on a disk that the day's write may have found full.
     ChangeLogbookAndDays(
-        logbook, {date}, [&] { logbook.Put(logbook.Count() + 1, record); }, {day}, {}, [&] { logbook.RemoveLast(); },
-        [&] { MarkStored(entry, index); });
+        logbook, {date}, [&] { logbook.Put(logbook.Count() + 1, record); }, {day}, {},
+        [](LogbookSet& changed) { changed.RemoveLast(); }, [&] { MarkStored(entry, index); });
 }
 
 void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) {
@@ -215,7 +221,7 @@ void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t posit
     const LogbookEntryRecord before = logbook.Record(position);
     ChangeLogbookAndDays(
         logbook, {record.TheDate}, [&] { logbook.Put(position, record); }, {day}, {},
-        [&] { logbook.Put(position, before); }, [&] { MarkStored(entry, index); });
+        [&](LogbookSet& changed) { changed.Put(position, before); }, [&] { MarkStored(entry, index); });
 }
 
 // A stored entry whose date changed leaves its old date and joins the new one as its last entry, in one rewrite.
@@ -233,7 +239,7 @@ void MoveEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) 
     records.push_back(record);
     ChangeLogbookAndDays(
         logbook, {oldDate, newDate}, [&] { logbook.Rewrite(std::move(records)); }, {oldDay, newDay},
-        {GetPilotHours(entry.PilotName(), oldDate)}, [&] { logbook.Rewrite(before); },
+        {GetPilotHours(entry.PilotName(), oldDate)}, [&](LogbookSet& changed) { changed.Rewrite(before); },
         [&] { MarkStored(entry, index); });
 }
 
@@ -312,8 +318,8 @@ bool DeleteLogbookEntry(PilotLogbookEntry& entry) {
     std::vector<LogbookEntryRecord> records = before;
     LogbookSet::EraseRenumbering(records, position);
     ChangeLogbookAndDays(
-        logbook, {date}, [&] { logbook.Rewrite(std::move(records)); }, {day}, {}, [&] { logbook.Rewrite(before); },
-        [&] { entry.setUnstored(); });
+        logbook, {date}, [&] { logbook.Rewrite(std::move(records)); }, {day}, {},
+        [&](LogbookSet& changed) { changed.Rewrite(before); }, [&] { entry.setUnstored(); });
     return true;
 }
 

@@ -1,12 +1,17 @@
 #include "kytdb/folder/CrewViewCheck.h"
 
+#include <cerrno>
+
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/HeldContents.h"
+#include "kytdb/records/FileTypes.h"
+#include "kytdb/records/SetupOptionsCache.h"
 
 namespace kytdb::CrewViewCheck {
 namespace {
@@ -14,26 +19,15 @@ namespace {
 QString (*g_reread)() = nullptr;
 thread_local quint64 t_rereads = 0;
 
+// The extensions of FileTypes, made once: a save asks for them.
+const std::shared_ptr<FileTypes>& Types() {
+    static const std::shared_ptr<FileTypes> types = NewFileTypes();
+    return types;
+}
+
 bool SameHold(const CrewMemberLock::HoldMark& mark, const CrewMemberLock::HoldMark& other) {
     return !mark.expired() && !mark.owner_before(other) && !other.owner_before(mark);
 }
-
-// Before this program lets a crew member's lock go: what its own saves wrote under the hold is what the entry holds,
-// so the entry's stamps move on to the files as they are left, with the digest of each that has not settled (read
-// while the lock is still held, so that it is this program's own); from here on another program may change them.
-void NoteFilesAsLeft(const CrewMemberLock& releasing) {
-    const int16_t index = Data::FindPilotIndex(releasing.Name());
-    if (index == 0) return;
-    PilotTableEntry& entry = Data::GetPilotEntry(index);
-    if (!SameHold(entry.CheckedUnder, releasing.Hold())) return;
-    entry.Stamps = CrewFileStamps::OfLeft(entry.Name);
-    entry.CheckedUnder.reset();
-}
-
-[[maybe_unused]] const bool kInstalled = [] {
-    CrewMemberLock::SetBeforeRelease(&NoteFilesAsLeft);
-    return true;
-}();
 
 }  // namespace
 
@@ -57,10 +51,74 @@ bool AsRead(const PilotTableEntry& entry, const CrewFileStamps& read, const Crew
                                });
 }
 
+// Whether the crew member's day file is gone at an open, which a share whose looks lag (sshfs) answers from the
+// server: a rename or a delete took it.
+bool DayFileGoneAtOpen(const PilotTableEntry& entry) {
+    const ReadOnlyFile file(Data::PilotFilePath(entry.Name, QStringLiteral(".60D")));
+    return !file.IsOpen() && file.Failure() == ENOENT;
+}
+
+// Why a save of the crew member's files of `replaced` (CrewFile bits) may not go on, where this program has held them
+// since checked: their files there are not what this program last read or wrote (HeldContents, which every save road
+// keeps, as it keeps the entry), or their day file is gone. The empty text where they are, and on a folder whose locks
+// reach every program, where no other program can have changed them under this program's hold.
+QString ReplacedFilesRefusal(const PilotTableEntry& entry, uint8_t replaced) {
+    if (!Data::LocksKeptHere()) return {};
+    bool dayFileFound = false;
+    const auto& types = Types();
+    for (int16_t i = 1; i <= types->Count(); ++i) {
+        if ((replaced & (1u << (i - 1))) == 0) continue;
+        const QString extension = types->Item(i);
+        // Upgrades only memory holds yet: nothing this program wrote to compare with.
+        const std::optional<HeldContents> held = HeldContents::Of(entry, extension);
+        if (!held) continue;
+        const HeldContents::Found found = held->At(Data::PilotFilePath(entry.Name, extension));
+        if (found == HeldContents::Found::Same || (found == HeldContents::Found::Missing && held->Empty())) {
+            dayFileFound = dayFileFound || (i == 1 && found == HeldContents::Found::Same);
+            continue;
+        }
+        return DayFileGoneAtOpen(entry) ? Data::PilotGoneText(entry.Name) : ChangedText(entry.Name);
+    }
+    return !dayFileFound && DayFileGoneAtOpen(entry) ? Data::PilotGoneText(entry.Name) : QString();
+}
+
+// Before this program lets a crew member's lock go: what its own saves wrote under the hold is what the entry holds,
+// so the entry's stamps move on to the files as they are left, with the digest of each that has not settled (read
+// while the lock is still held, so that it is this program's own); from here on another program may change them. On a
+// share whose locks stay on this computer, only where the files hold what this program last read or wrote: else a
+// program through another mount changed them under the hold, the entry is read again, and a change from it is refused
+// by the stamps it was read with.
+void NoteFilesAsLeft(const CrewMemberLock& releasing) {
+    const int16_t index = Data::FindPilotIndex(releasing.Name());
+    if (index == 0) return;
+    PilotTableEntry& entry = Data::GetPilotEntry(index);
+    if (!SameHold(entry.CheckedUnder, releasing.Hold())) return;
+    entry.CheckedUnder.reset();
+    if (!ReplacedFilesRefusal(entry, kEveryCrewFile).isEmpty()) {
+        entry.ReadAgain = true;
+        return;
+    }
+    entry.Stamps = CrewFileStamps::OfLeft(entry.Name);
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    CrewMemberLock::SetBeforeRelease(&NoteFilesAsLeft);
+    return true;
+}();
+
 // The refusal, or the empty text; `ofOther`: a change that needs the crew member read, whatever their files hold
-// (RefusalOfOther).
-QString RefusalUnless(PilotTableEntry& entry, bool ofOther) {
-    if (HeldSinceChecked(entry)) return {};
+// (RefusalOfOther), which reads what it writes under the lock and so replaces nothing unread.
+QString RefusalUnless(PilotTableEntry& entry, bool ofOther, uint8_t replaced) {
+    if (HeldSinceChecked(entry)) {
+        if (ofOther) return {};
+        const QString text = ReplacedFilesRefusal(entry, replaced);
+        if (text.isEmpty()) return {};
+        // The hold's check is over: the reading again reads the files, the settings file too, as they are now.
+        entry.CheckedUnder.reset();
+        entry.ReadAgain = true;
+        SetupOptionsCache::Forget(entry.Name);
+        return text;
+    }
     const CrewFileStamps now = CrewFileStamps::Of(entry.Name);
     const CrewFileStamps read = HeldContents::StampsOf(entry);
     if (AsRead(entry, read, now)) {
@@ -70,14 +128,16 @@ QString RefusalUnless(PilotTableEntry& entry, bool ofOther) {
     if (ofOther && read.SameDayFile(now)) return {};
     // The reading again after the refusal reads them: their stamps may match where the bytes did not.
     entry.ReadAgain = true;
-    return now.OfExtension(QStringLiteral(".60D")).IsEmpty() ? Data::PilotGoneText(entry.Name)
-                                                             : ChangedText(entry.Name);
+    // A share whose looks lag (sshfs) may still show a day file that an open no longer finds.
+    const bool gone =
+        now.OfExtension(QStringLiteral(".60D")).IsEmpty() || (Data::LocksKeptHere() && DayFileGoneAtOpen(entry));
+    return gone ? Data::PilotGoneText(entry.Name) : ChangedText(entry.Name);
 }
 
 // The same by the stored name: the empty text for a name the table does not hold.
 QString RefusalUnless(const QString& storedName, bool ofOther) {
     PilotTableEntry* const entry = Data::FindPilotEntry(storedName);
-    return entry ? RefusalUnless(*entry, ofOther) : QString();
+    return entry ? RefusalUnless(*entry, ofOther, kEveryCrewFile) : QString();
 }
 
 }  // namespace
@@ -107,17 +167,14 @@ namespace {
 
 }  // namespace
 
-void RefuseChanged(PilotTableEntry& entry) {
+void RefuseChanged(PilotTableEntry& entry, uint8_t replaced) {
+    // Nobody else changes the files under a hold kept since checked, but a program through another mount of a share
+    // whose locks stay on this computer: the common answer first, asking nothing more.
+    if (HeldSinceChecked(entry) && !Data::LocksKeptHere()) return;
     // A copy: the reading replaces the entry.
     const QString name = entry.Name;
-    const QString text = RefusalUnless(entry, false);
+    const QString text = RefusalUnless(entry, false, replaced);
     if (!text.isEmpty()) RefuseAfterRereading(name, text);
-}
-
-void RefuseGoneThroughAnotherMount(PilotTableEntry& entry) {
-    if (!Data::LocksKeptHere() || !FileStamp::OfFresh(entry.DayStore.DayFilePath()).IsEmpty()) return;
-    entry.CheckedUnder.reset();
-    RefuseAfterRereading(entry.Name, Data::PilotGoneText(entry.Name));
 }
 
 KeptReading ReadingToKeep(const PilotTableEntry& entry) {

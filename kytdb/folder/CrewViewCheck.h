@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "kytdb/folder/HeldContents.h"
 #include "kytdb/folder/PilotTableEntry.h"
 
 // A view is checked at every lock, never trusted across it. What this program read of a crew member (their entry of
@@ -11,7 +12,8 @@
 // identity and stamps, CrewFileStamps), and is refused where they differ: the program reads the table again and the
 // user tries again on what the files now hold. While this program holds the lock nobody else changes the files, so
 // one check stands for the whole hold (the hold is kept with the entry), and when the hold ends the entry takes the
-// stamps of what this program's own saves left.
+// stamps of what this program's own saves left; but on a share whose locks stay on this computer a program through
+// another mount does not see the hold, and every save under it checks the files it replaces (RefuseChanged).
 namespace kytdb::CrewViewCheck {
 
 // "'<name>' was changed in another program: the crew summary is refreshed; try again"
@@ -37,14 +39,14 @@ QString Refusal(const QString& storedName);
 QString RefusalOfOther(const QString& storedName);
 // The same for the crew member's entry, as error 1, after the table is read again (Reread), which replaces the
 // entry, where their day file is still theirs; else what became of them (CrewWhereabouts::Told: renamed, deleted, the
-// name holding a new crew member).
-void RefuseChanged(PilotTableEntry& entry);
-// Where the folder's locks stay on this computer (a share that forwards none: another mount's program takes them apart
-// from this one's, LockReach), a crew member held since checked may have been renamed or deleted through another
-// mount all the same: their day file is looked at afresh, past what the share remembers of it, and where it is gone
-// the same refusal as RefuseChanged's, after the table is read again. Nothing is asked of a folder whose locks reach
-// every program.
-void RefuseGoneThroughAnotherMount(PilotTableEntry& entry);
+// name holding a new crew member). Where the folder's locks stay on this computer (a share that forwards none,
+// LockReach: another mount's program takes them apart from this one's), a crew member held since checked may have been
+// changed, renamed or deleted through another mount all the same: each of their files of `replaced` (CrewFile bits:
+// those the save replaces) is opened, which reaches the file itself where the share answers looks from what it saw a
+// while before (sshfs: up to 20 s), and must hold what this program last read or wrote there (HeldContents), and their
+// day file must still be found by an open; else the same refusal, and the hold's check is over. A hold on a folder
+// whose locks reach every program asks nothing of the disk.
+void RefuseChanged(PilotTableEntry& entry, uint8_t replaced = kEveryCrewFile);
 // Reads the table again after a refusal, as SetReread installed; the reason where it could not be, else empty.
 QString Reread();
 // How many times this thread's table was read again after a refusal: a window whose list was filled before shows it

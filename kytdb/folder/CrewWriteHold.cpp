@@ -21,19 +21,21 @@ void CrewWriteHold::TakeLock() {
     }
 }
 
-CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name, const CrewReading& read) {
+CrewWriteHold CrewWriteHold::ForSaveOf(const QString& name, const CrewReading& read, uint8_t replaced) {
     if (Data::IsReservedPilotName(name)) return {};
     PilotTableEntry* const entry = Data::FindPilotEntry(name);
     if (!entry) {
         read.RefuseOther(nullptr, name);
         return {};
     }
-    return ForSaveOf(*entry, read);
+    return ForSaveOf(*entry, read, replaced);
 }
 
-CrewWriteHold CrewWriteHold::ForSaveOf(PilotTableEntry& entry, const CrewReading& read) {
+CrewWriteHold CrewWriteHold::ForSaveOf(PilotTableEntry& entry, const CrewReading& read, uint8_t replaced) {
     if (CrewViewCheck::HeldSinceChecked(entry)) {
-        CrewViewCheck::RefuseGoneThroughAnotherMount(entry);
+        // Nobody else changes the files under the hold, but a program through another mount of a share whose locks
+        // stay on this computer.
+        CrewViewCheck::RefuseChanged(entry, replaced);
         read.RefuseOther(&entry, entry.Name);
         return CrewWriteHold(entry);
     }

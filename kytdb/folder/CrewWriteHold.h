@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kytdb/folder/CrewReading.h"
+#include "kytdb/folder/HeldContents.h"
 
 namespace kytdb {
 
@@ -27,10 +28,15 @@ public:
     // holds the crew member. Error 1 where the files under the name are not those the table was read from
     // (CrewViewCheck::RefuseChanged): "'<name>' was renamed or deleted in another program." when their day file is
     // gone, else "'<name>' was changed in another program: …". The same where the object saved was made from another
-    // reading of the crew member than the table holds (`read`).
-    static CrewWriteHold ForSaveOf(const QString& name, const CrewReading& read = {});
+    // reading of the crew member than the table holds (`read`). Where the folder's locks stay on this computer, a
+    // crew member held since checked is refused the same way where the files the save replaces (`replaced`, CrewFile
+    // bits) no longer hold what this program last read or wrote, or their day file is gone (CrewViewCheck::
+    // RefuseChanged).
+    static CrewWriteHold ForSaveOf(const QString& name, const CrewReading& read = {},
+                                   uint8_t replaced = kEveryCrewFile);
     // The same for the entry of the table the caller found, which the hold carries to the save's stores.
-    static CrewWriteHold ForSaveOf(PilotTableEntry& entry, const CrewReading& read = {});
+    static CrewWriteHold ForSaveOf(PilotTableEntry& entry, const CrewReading& read = {},
+                                   uint8_t replaced = kEveryCrewFile);
     ~CrewWriteHold();
     CrewWriteHold(CrewWriteHold&&) noexcept;
     CrewWriteHold& operator=(CrewWriteHold&&) noexcept;

@@ -1,7 +1,9 @@
 #include "kytdb/folder/HeldContents.h"
 
+#include <cerrno>
 #include <utility>
 
+#include "kytdb/core/FileDigest.h"
 #include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
@@ -21,7 +23,8 @@ QByteArray EncodedRecords(const Set& records) {
     return bytes;
 }
 
-std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString& extension, int& recordLength) {
+std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString& extension, int& recordLength,
+                                    std::optional<quint64>& digest) {
     if (entry.UpgradesInMemory) return std::nullopt;
     if (extension == QStringLiteral(".60D")) {
         recordLength = DayRecord::kLength;
@@ -44,6 +47,7 @@ std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString&
     const auto settings = SetupOptionsCache::Cached(entry.Name);
     if (!settings) return std::nullopt;
     recordLength = 0;
+    digest = settings->StoodForDigest();
     return settings->BytesAsStoodFor();
 }
 
@@ -51,7 +55,7 @@ std::optional<QByteArray> HeldBytes(const PilotTableEntry& entry, const QString&
 
 std::optional<HeldContents> HeldContents::Of(const PilotTableEntry& entry, const QString& extension) {
     HeldContents held;
-    std::optional<QByteArray> bytes = HeldBytes(entry, extension, held.m_recordLength);
+    std::optional<QByteArray> bytes = HeldBytes(entry, extension, held.m_recordLength, held.m_digest);
     if (!bytes) return std::nullopt;
     held.m_bytes = std::move(*bytes);
     return held;
@@ -69,6 +73,21 @@ bool HeldContents::In(const QString& path, const FileStamp& now) const {
     if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Stamp().Matches(now)) return false;
     bytes.truncate(m_recordLength > 0 ? bytes.size() / m_recordLength * m_recordLength : m_bytes.size());
     return bytes == m_bytes;
+}
+
+HeldContents::Found HeldContents::At(const QString& path) const {
+    FileStamp opened;
+    const std::optional<quint64> digest = FileDigest::OfFile(path, &opened);
+    if (!digest) {
+        const ReadOnlyFile file(path);
+        return !file.IsOpen() && file.Failure() == ENOENT ? Found::Missing : Found::Differs;
+    }
+    if (*digest == (m_digest ? *m_digest : FileDigest::Of(m_bytes))) return Found::Same;
+    // A file that ends inside a record (a write cut short), or settings followed by bytes of their own: only the whole
+    // records, or the sections, are held, and they decide. Only then is the file read a second time, which a share's
+    // cache may answer.
+    const bool moreThanHeld = m_recordLength > 0 ? opened.Size() % m_recordLength != 0 : opened.Size() > m_bytes.size();
+    return moreThanHeld && In(path, opened) ? Found::Same : Found::Differs;
 }
 
 }  // namespace kytdb

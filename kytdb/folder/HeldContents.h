@@ -2,12 +2,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/folder/PilotTableEntry.h"
 
 namespace kytdb {
+
+// A crew member's files by kind, as bits in the order of FileTypes: which of them a save replaces.
+enum CrewFile : uint8_t {
+    kDayFile = 1,
+    kRemarksFile = 2,
+    kSettingsFile = 4,
+    kLogbookFile = 8,
+    kAircraftTypesFile = 16,
+    kEveryCrewFile = 31,
+};
 
 // What a crew member's entry of the table holds of one of their files, as the bytes a write would put there. Where
 // neither a stamp nor a digest of the reading tells whether a file still holds what the entry was read from (a file
@@ -28,10 +39,19 @@ public:
     // whole records count, and of the settings their sections, which come first in their file.
     bool In(const QString& path, const FileStamp& now) const;
 
+    // What an open of the file at the path finds against these bytes. The open reaches the file itself where a share
+    // answers looks from what it saw a while before (sshfs), and the bytes are read as a digest's are (FileDigest).
+    enum class Found { Same, Differs, Missing };
+    Found At(const QString& path) const;
+    // Whether memory holds no bytes of the file: a file never made (a crew member without remarks) holds as many.
+    bool Empty() const { return m_bytes.isEmpty(); }
+
 private:
     QByteArray m_bytes;
     // 0: the settings, whose sections are held whole.
     int m_recordLength = 0;
+    // Of the settings, the digest of the whole file their object read or last wrote, where it kept one.
+    std::optional<quint64> m_digest;
 };
 
 }  // namespace kytdb

@@ -148,9 +148,9 @@ QString LocalLocksWarning(const QString& folder) {
            QStringLiteral(
                ". Kyt's locks there stay with this one mount on this computer: Kyt on another computer, or Kyt on "
                "this computer through another mount of the same folder, does not see them. Kyt compares a crew "
-               "member's files with what it read before it changes them, and refuses a change made from a view "
-               "that another program has changed since; but if two programs change the same crew member at the same "
-               "time, or both keep them open, changes saved in one can be lost without a word.\n\n"
+               "member's files with what it last read or wrote there before it changes them, and refuses a change "
+               "made from a view that another program has changed since; but if two programs change the same crew "
+               "member at the same time, changes saved in one can be lost without a word.\n\n"
                "Work in this folder from one computer at a time, through one mount of it. Whoever set up this "
                "computer can ") +
            remedy + QStringLiteral(": then Kyt keeps every computer apart.");

@@ -42,7 +42,7 @@ void SavePilotAircraftTypeKYT(const QString& pilotName, int16_t slot, PilotAircr
     stored.Turbine = type.EngineType() == kytTurbineEngine;
     stored.HoursReferenceDate = type.StartingHoursReferenceDate();
     stored.StartHours = type.StartingHours();
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName, type.Reading());
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(pilotName, type.Reading(), kSettingsFile);
     const auto settings = hold.Settings(pilotName);
     settings->setAircraftType(slot, stored);
     settings->WriteOptions();

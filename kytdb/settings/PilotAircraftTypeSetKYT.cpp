@@ -36,7 +36,7 @@ int16_t PilotAircraftTypeSetKYT::DefaultIndex() const {
 }
 
 void PilotAircraftTypeSetKYT::setDefaultIndex(int16_t value) {
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName, m_reading);
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(m_pilotName, m_reading, kSettingsFile);
     // The settings object the table holds now: one kept since may have been replaced by an upgrade's reading, and
     // writing it whole would undo what that wrote.
     m_settings = hold.Settings(m_pilotName);

@@ -203,7 +203,7 @@ void LoadPilotSettingsTotals(const SetupOptionsAll& record, PilotSettings& setti
 void SavePilotSettings(const PilotSettings& settings) {
     // A crew member another program renamed or deleted gets no settings file of their own name again.
     // Settings a caller kept across another program's change of the crew member are of files no longer there.
-    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName(), settings.Reading());
+    const CrewWriteHold hold = CrewWriteHold::ForSaveOf(settings.PilotName(), settings.Reading(), kSettingsFile);
     const auto cached = hold.Settings(settings.PilotName());
     SetupOptionsAll working = *cached;
     PutPilotSettings(settings, working);

@@ -23,31 +23,40 @@
 
 namespace kyttest {
 
-// A FUSE mirror of a folder (bindfs), mounted under another path and seen by the calling thread only: as a mirror or
-// a share mounted twice is, the folder shows there under a device of its own. The thread moves into a mount namespace
-// of its own, whose mounts reach no other program; bindfs runs there in the foreground and ends with the test's
-// process even when the test dies. The mirror is taken down and the thread goes back to the namespace it came from
-// when the object ends, whatever the test's outcome. Why() says why there is no mirror (not root, no /dev/fuse, no
-// bindfs), for the test to skip with.
+// A FUSE mirror of a folder (bindfs, or sshfs), mounted under another path and seen by the calling thread only: as a
+// mirror or a share mounted twice is, the folder shows there under a device of its own. The thread moves into a mount
+// namespace of its own, whose mounts reach no other program; the mirror's program runs there in the foreground and
+// ends with the test's process even when the test dies. The mirror is taken down and the thread goes back to the
+// namespace it came from when the object ends, whatever the test's outcome. Why() says why there is no mirror (not
+// root, no /dev/fuse, the program not installed), for the test to skip with.
 class FuseMirror {
 public:
-    // `readOnly`: the mirror lets no one write, as a viewer's mount. `options`: FUSE's own mount options, such as
+    // What serves the mirror: bindfs, or sshfs with its defaults, which talks to the system's SFTP server straight (no
+    // ssh, no network) as it would to a file server: it answers looks and listings from what it saw up to 20 s before,
+    // keeps whole seconds, numbers files per path and keeps this mount's locks to itself.
+    enum class Through { kBindfs, kSshfs };
+
+    // `readOnly`: the mirror lets no one write, as a viewer's mount. `options`: the mount options, such as
     // "attr_timeout=30,entry_timeout=30" for a share whose looks lag behind its files for 30 s, as sshfs's do.
-    FuseMirror(const QString& folder, const QString& mountPoint, bool readOnly = false, const QString& options = {})
+    FuseMirror(const QString& folder, const QString& mountPoint, bool readOnly = false, const QString& options = {},
+               Through through = Through::kBindfs)
         : m_mountPoint(mountPoint), m_options(options) {
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        const QString program = through == Through::kSshfs ? QStringLiteral("sshfs") : QStringLiteral("bindfs");
+        const QString path = QStandardPaths::findExecutable(program);
         if (::geteuid() != 0) {
             m_why = QStringLiteral("a FUSE mirror needs root");
         } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             m_why = QStringLiteral("no /dev/fuse");
-        } else if (bindfs.isEmpty()) {
-            m_why = QStringLiteral("bindfs is not installed (scripts/install-deps)");
+        } else if (path.isEmpty()) {
+            m_why = program + QStringLiteral(" is not installed (scripts/install-deps)");
+        } else if (through == Through::kSshfs && !QFile::exists(QString::fromLatin1(kSftpServer))) {
+            m_why = QStringLiteral("no SFTP server (openssh-sftp-server, scripts/install-deps)");
         } else if (!QDir().mkpath(mountPoint)) {
             m_why = QStringLiteral("no mount point");
         } else if (!m_namespace.emplace().Why().isEmpty()) {
             m_why = m_namespace->Why();
         } else {
-            Mount(bindfs, folder, readOnly);
+            Mount(path, folder, readOnly, through);
         }
     }
     ~FuseMirror() {
@@ -80,12 +89,19 @@ public:
     }
 
 private:
-    void Mount(const QString& bindfs, const QString& folder, bool readOnly) {
-        const QByteArray program = QFile::encodeName(bindfs);
-        const QByteArray source = QFile::encodeName(folder);
+    // Where Debian's SFTP server is: sshfs starts it in place of ssh, which would start it on the server.
+    static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
+
+    void Mount(const QString& path, const QString& folder, bool readOnly, Through through) {
+        const QByteArray program = QFile::encodeName(path);
+        const QByteArray source =
+            through == Through::kSshfs ? "localhost:" + QFile::encodeName(folder) : QFile::encodeName(folder);
         const QByteArray target = QFile::encodeName(m_mountPoint);
         std::vector<const char*> arguments = {program.constData(), "-f"};
         QStringList optionList;
+        // sshfs adds ssh's arguments after the command, which the server takes for no options of its own.
+        if (through == Through::kSshfs)
+            optionList << QStringLiteral("ssh_command=%1 --").arg(QLatin1String(kSftpServer));
         if (readOnly) optionList << QStringLiteral("ro");
         if (!m_options.isEmpty()) optionList << m_options;
         const QByteArray options = optionList.join(u',').toLocal8Bit();
@@ -102,14 +118,14 @@ private:
             ::_exit(127);
         }
         if (m_child < 0) {
-            m_why = QStringLiteral("bindfs could not be started: ") + QString::fromLocal8Bit(strerror(errno));
+            m_why = path + QStringLiteral(" could not be started: ") + QString::fromLocal8Bit(strerror(errno));
             return;
         }
-        WaitForMount(source, target);
+        WaitForMount(QFile::encodeName(folder), target, program);
     }
 
     // Mounted once the mount point shows another device than the folder's.
-    void WaitForMount(const QByteArray& source, const QByteArray& target) {
+    void WaitForMount(const QByteArray& source, const QByteArray& target, const QByteArray& program) {
         for (int tries = 0; tries < 500; ++tries) {
             struct stat folder {};
             struct stat mirror {};
@@ -119,12 +135,12 @@ private:
             int status = 0;
             if (::waitpid(m_child, &status, WNOHANG) == m_child) {
                 m_child = -1;
-                m_why = QStringLiteral("bindfs did not mount the folder");
+                m_why = QFile::decodeName(program) + QStringLiteral(" did not mount the folder");
                 return;
             }
             QThread::msleep(10);
         }
-        m_why = QStringLiteral("bindfs did not mount the folder within 5 s");
+        m_why = QFile::decodeName(program) + QStringLiteral(" did not mount the folder within 5 s");
     }
 
     // Made only once the mirror can be: the namespace ends after the mirror is taken down.
