@@ -1,30 +1,16 @@
 #include "kytdb/core/ReadOnlyFile.h"
 
 #include <fcntl.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "kytdb/core/EntryKind.h"
-#include "kytdb/core/LockReach.h"
 
 namespace kytdb {
 namespace {
 
 thread_local ReadOnlyFile::Digests* t_digests = nullptr;
-
-// A FUSE program may have the kernel keep a file's pages across opens (sshfs and bindfs with `kernel_cache`): a file
-// another mount or computer has changed then reads as it was, the same length or not, and a check by its bytes would
-// find the copy this program read. Its pages are dropped before it is read, as FUSE does at each open without that
-// option, so that the reads ask the FUSE program. A file system of a disk of this computer (whose device has a major
-// number: `fuseblk` too) sees every change of its files through this cache and keeps it, at no cost.
-void DropPagesKeptOfShare(int fd, dev_t device) {
-    if (major(device) != 0) return;
-    struct statfs system {};
-    if (::fstatfs(fd, &system) == 0 && LockReach::IsFuse(system.f_type)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-}
 
 }  // namespace
 
@@ -50,7 +36,6 @@ ReadOnlyFile::ReadOnlyFile(const QString& path, bool ownName) : m_taken(FileStam
         m_info = {};
         return;
     }
-    DropPagesKeptOfShare(m_fd, m_info.st_dev);
     if (t_digests && (t_digests->m_all || !Stamp().Settled())) m_digests = t_digests;
 }
 

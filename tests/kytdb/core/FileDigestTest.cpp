@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ReadOnlyFile.h"
 #include "tests/support/FuseMirror.h"
 #include "tests/support/TestSupport.h"
@@ -48,7 +49,8 @@ TEST(FileDigestTest, PiecesAndFilesGiveTheDigestOfTheWhole) {
 
 // A FUSE program may have the kernel keep a file's pages across opens (sshfs and bindfs with `kernel_cache`), so that a
 // file changed through another mount of the share reads as it was. Every read of a data file, the bytes check's
-// digest among them, is of the file as it is now: of the same length or not, rewritten in place or replaced.
+// digest among them, is of the file as it is now: of the same length or not, rewritten in place or replaced, whichever
+// road of the library reads it.
 TEST(FileDigestTest, ThroughAMountThatKeepsPagesAcrossOpensAFileIsReadAsItIsNow) {
     const QByteArray before = Bytes(100000);
     QByteArray sameLength = before;
@@ -75,25 +77,40 @@ TEST(FileDigestTest, ThroughAMountThatKeepsPagesAcrossOpensAFileIsReadAsItIsNow)
         {"grown in place", before + Bytes(300), inPlace},
         {"replaced by a shorter file", before.left(70000), replaced},
     };
+    // What each road read, as its digest.
+    const std::vector<std::pair<const char*, std::function<std::optional<quint64>(const QString&)>>> readers = {
+        {"digest", [](const QString& path) { return kytdb::FileDigest::OfFile(path); }},
+        {"read whole",
+         [](const QString& path) -> std::optional<quint64> {
+             kytdb::ReadOnlyFile file(path);
+             QByteArray read;
+             if (!file.ReadAll(read)) return std::nullopt;
+             return kytdb::FileDigest::Of(read);
+         }},
+        {"opened for reading",
+         [](const QString& path) -> std::optional<quint64> {
+             QFile file;
+             if (!kytdb::EntryKind::OpenForReading(file, path)) return std::nullopt;
+             return kytdb::FileDigest::Of(file.readAll());
+         }},
+    };
     for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        QTemporaryDir dir;
-        QTemporaryDir mounts;
-        const QString mirrored = mounts.filePath(QStringLiteral("share"));
-        const kyttest::FuseMirror mirror(dir.path(), mirrored, false, QStringLiteral("kernel_cache"));
-        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("Ann.60D"));
-        const QString shared = QDir(mirrored).filePath(QStringLiteral("Ann.60D"));
-        kyttest::WriteAll(path, before);
-        ASSERT_EQ(kyttest::ReadAll(shared), before);
-        change.make(path, change.after);
-        // The kernel kept the pages read: a plain read through the share still finds them.
-        if (change.after.size() == before.size()) EXPECT_EQ(kyttest::ReadAll(shared), before);
-        EXPECT_EQ(kytdb::FileDigest::OfFile(shared), kytdb::FileDigest::Of(change.after));
-        kytdb::ReadOnlyFile file(shared);
-        QByteArray read;
-        ASSERT_TRUE(file.ReadAll(read));
-        EXPECT_EQ(read, change.after);
+        for (const auto& [road, read] : readers) {
+            SCOPED_TRACE(std::string(change.what) + ", " + road);
+            QTemporaryDir dir;
+            QTemporaryDir mounts;
+            const QString mirrored = mounts.filePath(QStringLiteral("share"));
+            const kyttest::FuseMirror mirror(dir.path(), mirrored, false, QStringLiteral("kernel_cache"));
+            if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+            const QString path = QDir(dir.path()).filePath(QStringLiteral("Ann.60D"));
+            const QString shared = QDir(mirrored).filePath(QStringLiteral("Ann.60D"));
+            kyttest::WriteAll(path, before);
+            ASSERT_EQ(kyttest::ReadAll(shared), before);
+            change.make(path, change.after);
+            // The kernel kept the pages read: a plain read through the share still finds them.
+            if (change.after.size() == before.size()) EXPECT_EQ(kyttest::ReadAll(shared), before);
+            EXPECT_EQ(read(shared), kytdb::FileDigest::Of(change.after));
+        }
     }
 }
 
