@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "kyt/toolkit/PromptService.h"
+#include "kyt/toolkit/SaveFileName.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/ErrorDescriptions.h"
@@ -103,11 +104,7 @@ void Check(const QString& path) {
 }
 
 bool MayReplace(const QString& path, const QString& title) {
-    // A folder is not replaced: the write fails and tells so.
-    const QFileInfo target(path);
-    if (!target.exists() || target.isDir()) return true;
-    return Prompts().MsgBox(QStringLiteral("'") + path + QStringLiteral("' already exists. Replace it?"),
-                            kytQuestion | kytYesNo | kytDefaultButton2, title) == kytYes;
+    return SaveFileName::MayReplace(path, title);
 }
 
 bool AskPrint(QPrinter& printer, QWidget* owner, const QString& title) {

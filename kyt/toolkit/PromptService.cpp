@@ -1,10 +1,12 @@
 #include "kyt/toolkit/PromptService.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 #include "kyt/toolkit/Installed.h"
 #include "kyt/toolkit/ProgramInfo.h"
 #include "kyt/toolkit/QtPromptService.h"
+#include "kyt/toolkit/SaveFileName.h"
 
 namespace kyt {
 namespace {
@@ -76,7 +78,15 @@ QString PromptService::GetOpenFileName(QWidget* owner, const QString& title, con
 
 QString PromptService::GetSaveFileName(QWidget* owner, const QString& title, const QString& startPath,
                                        const QString& filter) {
-    return AskPath(Request(PromptKind::SaveFile, QString(), TitleOrProgramTitle(title), startPath, filter), owner);
+    PromptRequest request = Request(PromptKind::SaveFile, QString(), TitleOrProgramTitle(title), startPath, filter);
+    const QString suffix = SaveFileName::DefaultSuffixOf(filter);
+    for (;;) {
+        const QString chosen = AskPath(request, owner);
+        const QString path = SaveFileName::WithSuffix(chosen, suffix);
+        // A dialog asks before it replaces the file named as typed; the suffix may name another one. No asks again.
+        if (path == chosen || SaveFileName::MayReplace(path, request.title)) return path;
+        request.detail = path;
+    }
 }
 
 QString PromptService::BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder) {
@@ -86,7 +96,16 @@ QString PromptService::BrowseForFolder(QWidget* owner, const QString& title, con
 }
 
 bool PromptService::PrintDialog(QPrinter& printer, QWidget* owner, const QString& title) {
-    return AskPrint(Request(PromptKind::Print, QString(), TitleOrProgramTitle(title)), printer, owner);
+    const PromptRequest request = Request(PromptKind::Print, QString(), TitleOrProgramTitle(title));
+    for (;;) {
+        if (!AskPrint(request, printer, owner)) return false;
+        // Printed to a file, which Qt writes as PDF under the name as typed: the name gets the suffix a save gives.
+        const QString chosen = printer.outputFileName();
+        const QString path = SaveFileName::WithSuffix(chosen, QStringLiteral("pdf"));
+        if (path == chosen) return true;
+        printer.setOutputFileName(path);
+        if (SaveFileName::MayReplace(path, request.title)) return true;
+    }
 }
 
 bool PromptService::OpenDocument(const QUrl& url) {

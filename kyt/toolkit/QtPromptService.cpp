@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <array>
 
+#include "kyt/toolkit/SaveFileName.h"
+
 namespace kyt {
 namespace {
 
@@ -125,8 +127,14 @@ QString QtPromptService::AskPath(const PromptRequest& request, QWidget* owner) {
     switch (request.kind) {
         case PromptKind::OpenFile:
             return QFileDialog::getOpenFileName(owner, request.title, request.detail, request.filter);
-        case PromptKind::SaveFile:
-            return QFileDialog::getSaveFileName(owner, request.title, request.detail, request.filter);
+        case PromptKind::SaveFile: {
+            QFileDialog dialog(owner, request.title, request.detail, request.filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            // The dialog's own question before it replaces a file is then about the file the name with its suffix
+            // names.
+            dialog.setDefaultSuffix(SaveFileName::DefaultSuffixOf(request.filter));
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        }
         default:
             return QFileDialog::getExistingDirectory(owner, request.title, request.detail, QFileDialog::ShowDirsOnly);
     }

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
 
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/LockReach.h"
 
 namespace kytdb::EntryKind {
 namespace {
@@ -49,6 +52,17 @@ QString NotOwnFile(const QString& path) {
 
 namespace {
 
+// A FUSE program may have the kernel keep a file's pages across opens (sshfs and bindfs with `kernel_cache`): a file
+// another mount or computer has changed then reads as it was, the same length or not, and a check by its bytes would
+// find the copy this program read. Its pages are dropped before it is read, as FUSE does at each open without that
+// option, so that the reads ask the FUSE program. A file system of a disk of this computer (whose device has a major
+// number: `fuseblk` too) sees every change of its files through this cache and keeps it, at no cost.
+void DropPagesKeptOfShare(int fd, dev_t device) {
+    if (major(device) != 0) return;
+    struct statfs system {};
+    if (::fstatfs(fd, &system) == 0 && LockReach::IsFuse(system.f_type)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 // OpenRegular, with what the open's fstat found in `info`.
 int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info, int64_t* bornNs = nullptr) {
     // Without O_NONBLOCK the opening of a FIFO waits for its other end, and that of a device may wait too.
@@ -62,6 +76,7 @@ int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat
         errno = failure;
         return -1;
     }
+    if ((flags & O_ACCMODE) == O_RDONLY) DropPagesKeptOfShare(fd, info.st_dev);
     // The flag stays: it has no effect on a regular file's reads and writes (open(2)), and taking it off would cost
     // two more calls of the system on every save.
     return fd;

@@ -22,7 +22,9 @@ QString OddEntry(const QString& path);
 QString NotOwnFile(const QString& path);
 
 // Opens the path with the system's flags (closed on exec) without waiting on what it finds: the descriptor of a
-// regular file, or -1 with errno telling why; what is not a regular file is closed again with ENXIO.
+// regular file, or -1 with errno telling why; what is not a regular file is closed again with ENXIO. A file opened
+// only to be read on FUSE is read past the pages the kernel kept of it since an earlier open (sshfs's kernel_cache),
+// which another mount's change does not reach.
 int OpenRegular(const QString& path, int flags, unsigned mode = 0666);
 // The same, with what the open's own look (fstat) found in `info`, so that the caller needs no other look.
 int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode = 0666);

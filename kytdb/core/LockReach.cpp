@@ -97,6 +97,15 @@ QString KindInWords(const QString& keptHereBy) {
     return QStringLiteral("a folder mounted by a FUSE program (such as bindfs)");
 }
 
+QString OwnCopiesInWords(const QString& keptHereBy) {
+    if (keptHereBy != QLatin1String("fuse.rclone")) return {};
+    return QStringLiteral(
+        "rclone answers from copies of the files that it keeps for minutes, which Kyt cannot look past: for that long "
+        "a "
+        "change saved on another computer may not show here, and Kyt cannot tell that a crew member it changes here "
+        "was changed there meanwhile.");
+}
+
 bool IsFuse(int64_t fileSystemType) {
     return static_cast<uint32_t>(fileSystemType) == kFuse;
 }

@@ -25,6 +25,12 @@ QString KeptHereIn(QByteArrayView mountInfoLine);
 // Windows (SMB) share mounted with 'nobrl'", "a folder mounted by a FUSE program (such as bindfs)".
 QString KindInWords(const QString& keptHereBy);
 
+// Where the file system KeptHereBy named is that of a FUSE program that answers reads from copies of its own (rclone:
+// its listing of a folder stands for minutes, and what it lists is read from the copy of the file it keeps), which no
+// cache this program drops reaches: what that does to the check of a crew member's files, in a crew office's words.
+// The empty text for any other file system.
+QString OwnCopiesInWords(const QString& keptHereBy);
+
 // Whether statfs's type number of a file system is FUSE's, over a block device or not.
 bool IsFuse(int64_t fileSystemType);
 

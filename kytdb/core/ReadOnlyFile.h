@@ -16,7 +16,8 @@ namespace kytdb {
 // A data file opened to be read on its bare descriptor. The open goes through EntryKind (it never waits, and what is
 // no regular file is refused), its own look at the file answers its length and its stamp, and the reads go straight
 // to the system: a QFile on the descriptor would look at the file twice more and ask where it stands, calls that a
-// load would pay for every file of every crew member.
+// load would pay for every file of every crew member. On FUSE the reads pass the pages the kernel may have kept of the
+// file since an earlier open, which another mount's change does not reach.
 class ReadOnlyFile {
 public:
     // `ownName`: a link at the name is refused too (errno ELOOP), for a file that must be one of its own.

@@ -130,6 +130,20 @@ QString ViewOnlyReason(const QString& folder) {
     return failure == 0 ? QString() : ViewOnlyFolderText(clean, failure);
 }
 
+namespace {
+
+// What the check of a crew member's files before a change sees through the mount, up to the words that follow.
+QString WhatTheCheckSees(const QString& fileSystem) {
+    // Where the mount answers from copies of its own, the check cannot promise what it does elsewhere.
+    const QString copies = LockReach::OwnCopiesInWords(fileSystem);
+    if (!copies.isEmpty()) return copies + QStringLiteral(" And if");
+    return QStringLiteral(
+        "Kyt compares a crew member's files with what it last read or wrote there before it changes them, and refuses "
+        "a change made from a view that another program has changed since; but if");
+}
+
+}  // namespace
+
 QString LocalLocksWarning(const QString& folder) {
     if (folder.isEmpty()) return {};
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -147,10 +161,11 @@ QString LocalLocksWarning(const QString& folder) {
     return u'\'' + QDir::toNativeSeparators(clean) + QStringLiteral("' is ") + LockReach::KindInWords(fileSystem) +
            QStringLiteral(
                ". Kyt's locks there stay with this one mount on this computer: Kyt on another computer, or Kyt on "
-               "this computer through another mount of the same folder, does not see them. Kyt compares a crew "
-               "member's files with what it last read or wrote there before it changes them, and refuses a change "
-               "made from a view that another program has changed since; but if two programs change the same crew "
-               "member at the same time, changes saved in one can be lost without a word.\n\n"
+               "this computer through another mount of the same folder, does not see them. ") +
+           WhatTheCheckSees(fileSystem) +
+           QStringLiteral(
+               " two programs change the same crew member at the same time, changes saved in one can be lost without "
+               "a word.\n\n"
                "Work in this folder from one computer at a time, through one mount of it. Whoever set up this "
                "computer can ") +
            remedy + QStringLiteral(": then Kyt keeps every computer apart.");

@@ -220,4 +220,36 @@ TEST_F(rptPilotCurrencyChecksTest, ThePreviewNeverExportsOrPrintsToAFileOverTheD
         GTEST_SKIP() << "the mirrors' cases: " << other.MirrorsMissing().toStdString();
 }
 
+// A name typed without a suffix gets the suffix of what is written: the preview's PDF and HTML exports and its print to
+// a file each write a file that a viewer offers to open, and nothing under the name as typed.
+TEST_F(rptPilotCurrencyChecksTest, ThePreviewsExportsAndPrintToAFileAddTheSuffixToANameTypedWithoutOne) {
+    StoreChecks({{"Medical", "2024-03-13"}});
+    QTemporaryDir dir;
+    const QString typed = QDir(dir.path()).filePath("day-record");
+    enum Job { Pdf, Html, PrintToFile };
+    const struct {
+        Job job;
+        const char* suffix;
+        const char* starts;
+    } cases[] = {{Pdf, ".pdf", "%PDF"}, {Html, ".html", "<"}, {PrintToFile, ".pdf", "%PDF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.suffix) + " job " + std::to_string(c.job));
+        prompts->AnswerModal([&](QDialog& dialog) {
+            auto& preview = static_cast<platform::ReportPreview&>(dialog);
+            while (!preview.LayoutDone()) QCoreApplication::processEvents();
+            (c.job == Pdf ? preview.cmdExportPdf : c.job == Html ? preview.cmdExportHtml : preview.cmdPrint)->click();
+            preview.reject();
+        });
+        if (c.job == PrintToFile) {
+            prompts->AnswerPrintToFile(typed);
+        } else {
+            prompts->AnswerSaveFile(typed);
+        }
+        MPrint::PrintCurrencyChecksReport(Ann(), WorkDate(), nullptr);
+        EXPECT_TRUE(BytesIfAny(typed + c.suffix).startsWith(c.starts));
+        EXPECT_FALSE(QFile::exists(typed));
+        QFile::remove(typed + c.suffix);
+    }
+}
+
 }  // namespace

@@ -61,6 +61,10 @@ TEST(LockReachTest, TheMountTableTellsWhichFileSystemsKeepTheirLocksOnThisComput
         SCOPED_TRACE(c.line);
         EXPECT_EQ(kytdb::LockReach::KeptHereIn(c.line), QString::fromUtf8(c.keptHereBy));
         if (*c.words != 0) EXPECT_EQ(kytdb::LockReach::KindInWords(c.keptHereBy), QString::fromUtf8(c.words));
+        // rclone alone answers reads from copies of its own, whatever this program drops of the kernel's (sshfs's
+        // kernel_cache keeps only the kernel's): its start message says what the check cannot see.
+        EXPECT_EQ(kytdb::LockReach::OwnCopiesInWords(c.keptHereBy).contains(QStringLiteral("cannot look past")),
+                  QByteArray(c.keptHereBy) == "fuse.rclone");
     }
 }
 

@@ -438,4 +438,34 @@ TEST_F(CrewViewCheckTest, ThroughAMountWhoseStampsCannotShowEveryChangeTheBytesD
     }
 }
 
+// A mount whose FUSE program has the kernel keep a file's pages across opens (sshfs or bindfs with `kernel_cache`):
+// another mount's change that leaves every part of the stamp reads there as it was through a plain read. The bytes
+// that decide are read from the share, and the stale save is refused on every road.
+TEST_F(CrewViewCheckTest, ThroughAMountThatKeepsFilesPagesTheBytesAreReadFromTheShare) {
+    QTemporaryDir mounts;
+    const QString mine = mounts.filePath(QStringLiteral("mine"));
+    const QString theirs = mounts.filePath(QStringLiteral("theirs"));
+    const Outside change = TimesPutBack().front();
+    for (const Road& road : {kRemarkSaved, kDaySaved, kSettingsSaved}) {
+        SCOPED_TRACE(std::string("Bob's remarks ") + change.what + " through another mount, then " + road.what);
+        QTemporaryDir each;
+        kyttest::OtherProgram(each.path(), MakeAnnAndBob);
+        const kyttest::FuseMirror mirror(each.path(), mine, false, QStringLiteral("ctime-from-mtime,kernel_cache"));
+        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+        const kyttest::FuseMirror other(each.path(), theirs, false, QStringLiteral("ctime-from-mtime"));
+        ASSERT_EQ(other.Why(), "");
+        FileStamp::TestLook look{.agedNs = 60 * kSecond};
+        FileStamp::SetTestLook(look);
+        KytDatabase reader;
+        reader.OpenDatabase(mine);
+        EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "before");
+        change.run(QDir(theirs).filePath(QStringLiteral("Bob.60R")), look);
+        FileStamp::SetTestLook(look);
+        ExpectRefused(reader, road, each.path(), QStringLiteral("'Bob' was changed in another program"));
+        EXPECT_EQ(Bob(reader)->Days()->Item(kBobsDay)->Remarks(), "Before");
+        FileStamp::SetTestLook({});
+        reader.CloseDatabase();
+    }
+}
+
 }  // namespace
