@@ -134,10 +134,11 @@ QSet<int16_t> AircraftLogged(const QString& dataFolder) {
 // Data folders in which a listing found no working folder, each with the folder's stamp from just before it. A
 // working folder that any program makes in the folder afterwards changes the folder's modification and change
 // times. Where the stamp was settled (FileStamp::Settled: the folder's last change lay seconds before the stamp, more
-// than the coarsest tick of a file system's times), any later change shows in the times even on a file system that
-// keeps them in whole seconds, so a stamp that still matches proves the folder holds no working folder still. An
-// unsettled stamp proves nothing and is not kept: the folder is listed at every look until it settles. Every save
-// by rename, and every lock taken or let go, changes the stamp, and the next look lists again.
+// than the coarsest tick of a file system's times) on a file system whose stamps show every change (not FUSE), any
+// later change shows in the times even on a file system that keeps them in whole seconds, so a stamp that still matches
+// proves the folder holds no working folder still. An unsettled stamp proves nothing and is not kept: the folder is
+// listed at every look until it settles. Every save by rename, and every lock taken or let go, changes the stamp, and
+// the next look lists again.
 namespace QuietFolders {
 
 struct Kept {
@@ -158,10 +159,12 @@ bool StillQuiet(const QString& folder, const FileStamp& now) {
 }
 
 // After a listing: `stamp` is the folder's from just before it, or the empty stamp where it found a working folder.
+// Only a stamp that would prove the folder unchanged is kept: through FUSE a working folder another mount made may
+// leave every part of the folder's stamp as it was (sshfs), so there every ask lists.
 void Note(const QString& folder, const FileStamp& stamp) {
     Kept& kept = TheKept();
     QMutexLocker locker(&kept.mutex);
-    if (stamp.Settled()) {
+    if (stamp.MayProve()) {
         kept.stamps.insert(folder, stamp);
     } else {
         kept.stamps.remove(folder);

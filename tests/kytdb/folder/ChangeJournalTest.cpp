@@ -22,10 +22,12 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/FileStamp.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "tests/support/CrewLockHolder.h"
+#include "tests/support/FuseMirror.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
 #include "tests/support/TestSupport.h"
@@ -505,6 +507,34 @@ TEST_F(FoundWorkingFolderTest, AWorkingFolderMadeAtAnyMomentKeepsItsNameAtTheNex
     ASSERT_TRUE(kept().isEmpty());
     Plant(kAnnsFolder, journal);
     EXPECT_TRUE(kept().startsWith(keptText)) << kept().toStdString();
+}
+
+// Through a FUSE mount the folder's looks cannot show every change (sshfs keeps whole seconds, gives the time of last
+// write as the change time and answers from what it saw): a working folder that a change through another mount made
+// there, the folder's times then as they were, is looked for at every ask all the same.
+TEST_F(FoundWorkingFolderTest, ThroughAFuseMountAWorkingFolderIsLookedForAtEveryAsk) {
+    QTemporaryDir mounts;
+    const QString mine = mounts.filePath(QStringLiteral("mine"));
+    // Made before the folder settles, moved into place later: the folder's size stays as it was.
+    Plant(QStringLiteral("stash"), R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})");
+    const kyttest::FuseMirror mirror(dir.path(), mine, false, QStringLiteral("ctime-from-mtime"));
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    kytdb::FileStamp::SetTestLook({.agedNs = int64_t{60} * 1000 * 1000 * 1000});
+    const auto kept = [&] { return ChangeJournal::KeptForChange(mine, QStringLiteral("Ann")); };
+    ASSERT_TRUE(kept().isEmpty());
+    ASSERT_TRUE(kept().isEmpty());
+
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &before), 0);
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("stash"), kAnnsFolder));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), times, 0), 0);
+
+    // Ann's lock, held through the data folder itself, is not seen through the mount: the ask may end the change, or
+    // keep the name for it; it may not pass over it.
+    const QString told = kept();
+    EXPECT_TRUE(!told.isEmpty() || !QFileInfo::exists(Path(kAnnsFolder))) << told.toStdString();
+    kytdb::FileStamp::SetTestLook({});
 }
 
 // While this program holds a crew member, only this program can begin a change of their files: a look that found
