@@ -235,7 +235,10 @@ bool StillFree(const QString& lockPath, quint64 hold) {
 }
 
 // After a look that found the name free: `hold` and `changesBefore` are from before it began.
+// Not on a share whose locks stay on this computer (Data::LocksKeptHere): there a program through another mount takes
+// the same lock at the same time, and may begin a change under this program's hold.
 void Note(const QString& lockPath, quint64 hold, quint64 changesBefore) {
+    if (Data::LocksKeptHere()) return;
     Kept& kept = TheKept();
     QMutexLocker locker(&kept.mutex);
     if (hold != 0 && kept.changesBegun == changesBefore) kept.holds.insert(lockPath, hold);

@@ -537,6 +537,29 @@ TEST_F(FoundWorkingFolderTest, ThroughAFuseMountAWorkingFolderIsLookedForAtEvery
     kytdb::FileStamp::SetTestLook({});
 }
 
+// On a share whose locks stay on this computer a program through another mount takes a crew member's lock as freely
+// as this one: a name found free under this program's hold is looked for again at the next ask.
+TEST_F(FoundWorkingFolderTest, ThroughAMountWhoseLocksStayHereANameHeldIsLookedForAtEveryAsk) {
+    QTemporaryDir mounts;
+    const QString mine = mounts.filePath(QStringLiteral("mine"));
+    const kyttest::FuseMirror mirror(dir.path(), mine, false);
+    if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+    kytdb::KytDatabase database;
+    database.OpenDatabase(mine);
+    kytdb::CrewMemberLock hold(mine, QStringLiteral("Ann"));
+    ASSERT_TRUE(hold.TryAcquire());
+    const auto kept = [&] { return ChangeJournal::KeptForChange(mine, QStringLiteral("Ann")); };
+    ASSERT_TRUE(kept().isEmpty());
+    ASSERT_TRUE(kept().isEmpty());
+
+    // Another program's import of Ann through the folder itself, where it found Ann's lock free, left cut short.
+    Plant(kAnnsFolder, R"({"crew":"Ann","files":["Ann.60D"],"existed":[],"addedAircraft":[]})");
+    const QString told = kept();
+    EXPECT_TRUE(!told.isEmpty() || !QFileInfo::exists(Path(kAnnsFolder))) << told.toStdString();
+    hold.Release();
+    database.CloseDatabase();
+}
+
 // While this program holds a crew member, only this program can begin a change of their files: a look that found
 // their name free holds until the hold ends or this program begins a change, and no longer.
 TEST_F(FoundWorkingFolderTest, ANameFoundFreeUnderThisProgramsHoldIsLookedForAgainAfterAChangeOrANewHold) {
