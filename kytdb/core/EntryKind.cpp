@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <cerrno>
 
 #include "kytdb/core/FileStamp.h"
-#include "kytdb/core/LockReach.h"
 
 namespace kytdb::EntryKind {
 namespace {
@@ -59,8 +57,7 @@ namespace {
 // number: `fuseblk` too) sees every change of its files through this cache and keeps it, at no cost.
 void DropPagesKeptOfShare(int fd, dev_t device) {
     if (major(device) != 0) return;
-    struct statfs system {};
-    if (::fstatfs(fd, &system) == 0 && LockReach::IsFuse(system.f_type)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (FileStamp::OnFuse(fd, device)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 // OpenRegular, with what the open's fstat found in `info`.

@@ -373,6 +373,11 @@ void FileStamp::NoteWritten(int fd) {
     if (inParts != device) Clocks().Wrote(inParts, writtenNs, afterNs);
 }
 
+bool FileStamp::OnFuse(int fd, uint64_t device) {
+    const auto number = static_cast<dev_t>(device);
+    return (g_kinds.Of(nullptr, fd, major(number), minor(number)) & kShowsEveryChange) == 0;
+}
+
 FileStamp FileStamp::OfOpened(const struct stat& info, Moment taken, int64_t bornNs, int fd) {
     FileStamp stamp;
     stamp.m_taken = taken;

@@ -35,6 +35,9 @@ public:
     static FileStamp OfOpened(const struct stat& info, Moment taken, int64_t bornNs = kNoBirth, int fd = -1);
     // The clocks as a stamp reads them, for OfOpened.
     static Moment Now();
+    // Whether the file system of the open file `fd` (its device `device`) is a FUSE one, whose stamps cannot show
+    // every change: learnt once per device, as every stamp's kind.
+    static bool OnFuse(int fd, uint64_t device);
     // Notes what the file system tells of the file open as `fd` that this program has just written: where the file
     // system keeps a clock of its own (a file server's), the time it gave the write is that clock's, and from now
     // on it alone tells it (in place of what looks showed, so that a step back of that clock is followed).
