@@ -18,6 +18,7 @@
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/ChangeJournal.h"
+#include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/LogbookPendingDays.h"
 #include "kytdb/records/FileTypes.h"
@@ -64,10 +65,7 @@ QStringList SpeltSeveralWays(const QDir& dir, const QString& name,
             kind.removeIf([&](const QString& each) { return !QFileInfo(dir.filePath(each)).isFile(); });
         if (kind.size() > 1) files += kind;
     }
-    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order < 0 || (order == 0 && a < b);
-    });
+    std::sort(files.begin(), files.end(), CrewFolderListing::NameOrder);
     for (QString& file : files) file = dir.filePath(file);
     return files;
 }

@@ -37,8 +37,7 @@ QString DamageOf(const QString& path) {
 bool OtherNameComesFirst(const QString& own, const QString& other) {
     if (Data::IsSharedFileName(other)) return true;
     if (Data::CrewMemberOfFile(other).isEmpty()) return false;
-    const int order = QString::compare(other, own, Qt::CaseInsensitive);
-    return order < 0 || (order == 0 && other < own);
+    return CrewFolderListing::NameOrder(other, own);
 }
 
 // Another data file of the folder that is the same file as the one at the path (one device and inode), which the
