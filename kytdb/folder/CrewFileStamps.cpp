@@ -31,17 +31,11 @@ FileStamp StampOf(const QString& storedName, const QString& extension) {
     return FileStamp::Of(Data::ReadPathOf(Data::PilotFilePath(storedName, extension)));
 }
 
-// The extensions of FileTypes, made once: a look for one is made for every crew member a load reads.
-const std::shared_ptr<FileTypes>& Types() {
-    static const std::shared_ptr<FileTypes> types = NewFileTypes();
-    return types;
-}
-
 }  // namespace
 
 CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto& fileTypes = Types();
+    const auto& fileTypes = CrewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         stamps.m_stamps.push_back(StampOf(storedName, fileTypes->Item(i)));
     }
@@ -50,7 +44,7 @@ CrewFileStamps CrewFileStamps::Of(const QString& storedName) {
 }
 
 bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
-    const auto& types = Types();
+    const auto& types = CrewFileTypes();
     for (size_t index = 0; index < m_stamps.size(); ++index) {
         if (m_stamps[index].IsEmpty()) continue;
         const ReadOnlyFile file(PathOf(storedName, types->Item(static_cast<int16_t>(index + 1))), true);
@@ -61,7 +55,7 @@ bool CrewFileStamps::GoneAtOpen(const QString& storedName) const {
 
 CrewFileStamps CrewFileStamps::OfLeft(const QString& storedName) {
     CrewFileStamps stamps;
-    const auto& fileTypes = Types();
+    const auto& fileTypes = CrewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count(); ++i) {
         FileStamp stamp;
         const QString path = PathOf(storedName, fileTypes->Item(i), &stamp);
@@ -83,7 +77,7 @@ CrewFileStamps CrewFileStamps::Taken(std::vector<FileStamp> stamps) {
 }
 
 bool CrewFileStamps::StillMatch(const QString& storedName) const {
-    const auto& fileTypes = Types();
+    const auto& fileTypes = CrewFileTypes();
     if (m_stamps.size() != static_cast<size_t>(fileTypes->Count())) return false;
     // The settled test first: it needs no look at the disk, and a missing file's empty stamp fails it.
     for (const FileStamp& stamp : m_stamps) {
@@ -97,7 +91,7 @@ bool CrewFileStamps::StillMatch(const QString& storedName) const {
 }
 
 std::optional<size_t> CrewFileStamps::IndexOf(const QString& extension) const {
-    const auto& fileTypes = Types();
+    const auto& fileTypes = CrewFileTypes();
     for (int16_t i = 1; i <= fileTypes->Count() && static_cast<size_t>(i) <= m_stamps.size(); ++i) {
         if (fileTypes->Item(i).compare(extension, Qt::CaseInsensitive) == 0) return static_cast<size_t>(i - 1);
     }
@@ -138,7 +132,8 @@ CrewFileStamps CrewFileStamps::WithDigestsRead(const QString& storedName, bool a
         const FileStamp& stamp = m_stamps[i];
         if (stamp.IsEmpty() || digested.m_digests[i] || (!all && stamp.MayProve())) continue;
         FileStamp opened;
-        const auto digest = FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(i + 1))), &opened);
+        const auto digest =
+            FileDigest::OfFile(PathOf(storedName, CrewFileTypes()->Item(static_cast<int16_t>(i + 1))), &opened);
         if (digest && opened.Matches(stamp)) digested.m_digests[i] = digest;
     }
     return digested;
@@ -167,7 +162,7 @@ CrewFileStamps::Proof CrewFileStamps::ContentsAt(const QString& storedName, cons
     if (!digest) return Proof::Unknown;
     FileStamp opened;
     const std::optional<quint64> bytes =
-        FileDigest::OfFile(PathOf(storedName, Types()->Item(static_cast<int16_t>(index + 1))), &opened);
+        FileDigest::OfFile(PathOf(storedName, CrewFileTypes()->Item(static_cast<int16_t>(index + 1))), &opened);
     return bytes && *bytes == *digest && opened.Matches(later) ? Proof::Same : Proof::Differs;
 }
 
@@ -216,7 +211,7 @@ bool CrewFileStamps::ContentsAsRead(const QString& storedName, const CrewFileSta
     }
     for (size_t i = 0; i < m_stamps.size(); ++i) {
         if (proofs[i] == Proof::Same) continue;
-        const QString extension = Types()->Item(static_cast<int16_t>(i + 1));
+        const QString extension = CrewFileTypes()->Item(static_cast<int16_t>(i + 1));
         if (!bytesTell(extension, PathOf(storedName, extension), now.m_stamps[i])) return false;
     }
     return true;

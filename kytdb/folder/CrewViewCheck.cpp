@@ -19,12 +19,6 @@ namespace {
 QString (*g_reread)() = nullptr;
 thread_local quint64 t_rereads = 0;
 
-// The extensions of FileTypes, made once: a save asks for them.
-const std::shared_ptr<FileTypes>& Types() {
-    static const std::shared_ptr<FileTypes> types = NewFileTypes();
-    return types;
-}
-
 bool SameHold(const CrewMemberLock::HoldMark& mark, const CrewMemberLock::HoldMark& other) {
     return !mark.expired() && !mark.owner_before(other) && !other.owner_before(mark);
 }
@@ -65,7 +59,7 @@ bool DayFileGoneAtOpen(const PilotTableEntry& entry) {
 QString ReplacedFilesRefusal(const PilotTableEntry& entry, uint8_t replaced) {
     if (!Data::LocksKeptHere()) return {};
     bool dayFileFound = false;
-    const auto& types = Types();
+    const auto& types = CrewFileTypes();
     for (int16_t i = 1; i <= types->Count(); ++i) {
         if ((replaced & (1u << (i - 1))) == 0) continue;
         const QString extension = types->Item(i);

@@ -18,4 +18,9 @@ std::shared_ptr<FileTypes> NewFileTypes() {
     return std::make_shared<FileTypes>(FileTypes::Key{});
 }
 
+const std::shared_ptr<FileTypes>& CrewFileTypes() {
+    static const std::shared_ptr<FileTypes> types = NewFileTypes();
+    return types;
+}
+
 }  // namespace kytdb

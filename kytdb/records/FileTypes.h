@@ -29,5 +29,7 @@ private:
 
 // For the library's own use.
 std::shared_ptr<FileTypes> NewFileTypes();
+// One FileTypes made once, for the library's looks and checks that walk a crew member's files at every load or save.
+const std::shared_ptr<FileTypes>& CrewFileTypes();
 
 }  // namespace kytdb
