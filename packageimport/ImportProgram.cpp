@@ -148,7 +148,7 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     if (const QString warning = kytdb::LockedWrites::LocalLocksWarning(dataFolder); !warning.isEmpty())
         question += QStringLiteral("\n\n") + warning;
     if (!m_prompts.Ask(question)) return 1;
-    if (!import.Import()) {
+    if (import.Import().IsRefused()) {
         const QString outcome = import.TakenBack()
                                     ? QStringLiteral(" was not imported and the data folder is unchanged: ")
                                     : QStringLiteral(" was not imported: ");

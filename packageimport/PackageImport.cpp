@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "kyt/toolkit/DesktopIdentity.h"
 #include "kytdb/api/KytDatabase.h"
@@ -122,11 +123,20 @@ bool PackageImport::CheckNothingInTheWay() {
     return true;
 }
 
-bool PackageImport::Import() {
+kytdb::ChangeOutcome PackageImport::Import() {
+    const bool imported = ImportInJournal();
+    if (imported) return kytdb::ChangeOutcome::Done();
+    const kytdb::ChangeOutcome refused = kytdb::ChangeOutcome::Refused(m_problem);
+    m_problem = refused.Text();
+    return refused;
+}
+
+bool PackageImport::ImportInJournal() {
     // Beside the data folder, so that moving the files in is a rename on one disk; only this user may read it, or in
     // a folder a group shares, its members, who may have to take the import back.
     kytdb::ImportJournal journal(m_dataFolder, m_crewName);
-    if (!journal.IsValid()) return Fail(QStringLiteral("no working folder could be made: ") + journal.Problem());
+    // The journal's reason names the folder and the system's word.
+    if (!journal.IsValid()) return Fail(journal.Problem());
     if (!Unpack(journal.WorkingFolder())) return false;
     Reached(Step::Unpacked);
     // A package without a register merges as an empty one.
@@ -154,7 +164,9 @@ bool PackageImport::Extract(int entry, const QString& path) {
 
 bool PackageImport::Unpack(const QString& workingFolder) {
     const QString unpacked = InFolder(workingFolder, kUnpacked);
-    if (!kytdb::SharedFolderMode::MakeFolder(unpacked)) return Fail(QStringLiteral("no working folder could be made"));
+    if (!kytdb::SharedFolderMode::MakeFolder(unpacked))
+        return Fail(QStringLiteral("no working folder could be made: ") + QDir::toNativeSeparators(unpacked) +
+                    QStringLiteral(": ") + kytdb::ErrorDescriptions::SystemReason(errno));
     for (auto it = m_crewEntries.cbegin(); it != m_crewEntries.cend(); ++it) {
         if (!Extract(it.value(), InFolder(unpacked, m_crewName + it.key()))) return false;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "packageimport/PackageContents.h"
@@ -44,7 +45,8 @@ public:
     // The paths of the crew member's files of each kind that the data folder holds in several spellings, as Read's
     // look at the name found them; empty where each kind has one spelling at most.
     QStringList SpeltFiles() const { return m_spelt; }
-    bool Import();
+    // Done, or refused with why (never an empty text); Problem holds the same reason.
+    kytdb::ChangeOutcome Import();
     QString Problem() const { return m_problem; }
     // After a failed Import: false when part of what it changed could not be taken back yet (the next load of the
     // folder takes it back).
@@ -57,6 +59,7 @@ private:
     bool LockCrewMember(const QString& name);
     bool CheckNothingInTheWay();
     bool CheckEntries();
+    bool ImportInJournal();
     bool Unpack(const QString& workingFolder);
     bool Extract(int entry, const QString& path);
     bool MakeMissing(const QString& unpacked);

@@ -90,7 +90,7 @@ private:
         if (!lock.TryAcquire()) return Refused(lock.Problem());
         kyt::RestoreChange change(m_data, {kDan}, {});
         QString error;
-        if (!change.Begin({}, &error)) return Refused(error);
+        if (const kytdb::ChangeOutcome begun = change.Begin({}); begun.IsRefused()) return Refused(begun.Text());
         std::vector<std::pair<QString, QString>> kept;
         QString keptLogbook;
         for (const QString& extension : kExtensions) {
@@ -112,13 +112,14 @@ private:
             }
             return true;
         };
-        if (!change.Land(land, &error)) return Refused(error, &change);
+        if (const kytdb::ChangeOutcome landed = change.Land(land); landed.IsRefused())
+            return Refused(landed.Text(), &change);
         return true;
     }
 
     bool Import() {
         kyt::packageimport::PackageImport import(m_data, m_package);
-        if (!import.Read() || !import.Import()) return Refused(import.Problem());
+        if (!import.Read() || import.Import().IsRefused()) return Refused(import.Problem());
         return true;
     }
 

@@ -189,7 +189,7 @@ bool FilesTravel(const QString& folder, const QString& name, const QString& airc
     return false;
 }
 
-// A change that stopped is taken back; the user is told why once.
+// A change that stopped is taken back; the user is told why once (an empty error: told already).
 bool StopBringing(RestoreChange& change, const QString& error) {
     for (const QString& text : change.Stop(error)) ShowError(text);
     return false;
@@ -302,13 +302,15 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
     RestoreChange change(kytdb::Data::GetDataDirectory(), {target}, StepObserver());
-    QString error;
-    if (!change.Begin({}, &error)) return StopBringing(change, error);
+    if (const kytdb::ChangeOutcome begun = change.Begin({}); begun.IsRefused())
+        return StopBringing(change, begun.Text());
     Brought brought;
     if (!KeepBrought(change, folder, name, target, judged, brought) || !KeptTravel(name, brought))
         return StopBringing(change, QString());
-    if (!change.Land([&](QString* failure) { return LandBrought(change, brought, failure); }, &error))
-        return StopBringing(change, error);
+    if (const kytdb::ChangeOutcome landed =
+            change.Land([&](QString* failure) { return LandBrought(change, brought, failure); });
+        landed.IsRefused())
+        return StopBringing(change, landed.Text());
     // The file is named as it landed: under the crew member's own spelling where they were here already.
     const QString landed = QFileInfo(change.PathOf(target + kDayFile)).fileName();
     Prompts().MsgBox(QStringLiteral("The file: ") + landed + QStringLiteral(" has been copied to: ") +

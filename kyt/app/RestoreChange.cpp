@@ -63,17 +63,17 @@ RestoreChange::RestoreChange(const QString& dataFolder, const QStringList& crew,
 RestoreChange::~RestoreChange() = default;
 
 // Every file the change may write is noted with whether it exists, also those a load makes for a crew member.
-bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
+kytdb::ChangeOutcome RestoreChange::Begin(const QStringList& otherFiles) {
     // The files of a name that an unfinished change names are that change's to move.
-    *error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
-    if (error->isEmpty() && m_into == Into::DataFolder)
-        *error = kytdb::NewCrewFiles::BroughtNamesRefusal(m_dataFolder, m_crew);
-    if (!error->isEmpty()) return false;
+    QString error = kytdb::ChangeJournal::KeptForChange(m_dataFolder, m_crew);
+    if (error.isEmpty() && m_into == Into::DataFolder)
+        error = kytdb::NewCrewFiles::BroughtNamesRefusal(m_dataFolder, m_crew);
+    if (!error.isEmpty()) return kytdb::ChangeOutcome::Refused(error);
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {
-        *error = m_journal->Problem();
+        error = m_journal->Problem();
         m_journal.reset();
-        return false;
+        return kytdb::ChangeOutcome::Refused(error);
     }
     m_names.clear();
     // Every entry, by its name in any letter case: one pass over the folder as the system lists it, unsorted.
@@ -88,9 +88,9 @@ bool RestoreChange::Begin(const QStringList& otherFiles, QString* error) {
         for (int16_t type = 1; type <= fileTypes->Count(); ++type) files << PathOf(name + fileTypes->Item(type));
     }
     files << otherFiles;
-    if (!m_journal->Begin(files, error)) return false;
+    if (!m_journal->Begin(files, &error)) return kytdb::ChangeOutcome::Refused(error);
     Reached(Step::Begun);
-    return true;
+    return kytdb::ChangeOutcome::Done();
 }
 
 QString RestoreChange::PathOf(const QString& name) const {
@@ -203,10 +203,11 @@ bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& pat
     return false;
 }
 
-bool RestoreChange::Commit(QString* error) {
+kytdb::ChangeOutcome RestoreChange::Commit() {
     if (m_moved) kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept));
     m_moved = false;
-    return m_journal->Commit(error);
+    QString error;
+    return m_journal->Commit(&error) ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(error);
 }
 
 namespace {
@@ -217,25 +218,22 @@ bool IsOpenFolder(const QString& folder) {
 
 }  // namespace
 
-bool RestoreChange::Land(const std::function<bool(QString* error)>& land, QString* error) {
+kytdb::ChangeOutcome RestoreChange::Land(const std::function<bool(QString* error)>& land) {
     try {
         // A folder busy past the lock's one wait has seen nothing land: the stop need not read it again, nor wait
         // for its lock a second time to do so.
         m_landingBegun = false;
         const kytdb::SharedFilesLock lock(m_dataFolder);
         m_landingBegun = true;
-        if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_dataFolder); !left.isEmpty()) {
-            *error = left.join(u'\n');
-            return false;
-        }
+        if (const QStringList left = kytdb::ChangeJournal::TakeBackInterrupted(m_dataFolder); !left.isEmpty())
+            return kytdb::ChangeOutcome::Refused(left.join(u'\n'));
         Reached(Step::Decided);
-        if (!land(error)) return false;
+        if (QString error; !land(&error)) return kytdb::ChangeOutcome::Refused(error);
         if (IsOpenFolder(m_dataFolder)) kytdb::KytDatabase().Refresh();
         Reached(Step::Merged);
-        return Commit(error);
+        return Commit();
     } catch (const kytdb::KytError& failure) {
-        *error = failure.Description();
-        return false;
+        return kytdb::ChangeOutcome::Refused(failure.Description());
     }
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "kytdb/core/ChangeOutcome.h"
+
 namespace kytdb {
 class ChangeJournal;
 }  // namespace kytdb
@@ -37,11 +39,11 @@ public:
     RestoreChange& operator=(const RestoreChange&) = delete;
 
     // Makes the working folder and notes every file of the crew members, and these other files of the data folder;
-    // false, with the reason, when the change may not begin. Into the data folder, a name that is no crew member's
+    // refused, with the reason, when the change may not begin. Into the data folder, a name that is no crew member's
     // there is brought as a new crew member is made: refused while an earlier crew member's file is left under it
     // in any spelling (NewCrewFiles::BroughtNameRefusal), looked at under the crew members' locks, as the spellings
     // the files land under are.
-    bool Begin(const QStringList& otherFiles, QString* error);
+    kytdb::ChangeOutcome Begin(const QStringList& otherFiles);
     // Writes a file of the data folder, setting aside the one it replaces first.
     bool Write(const QString& path, const QByteArray& bytes, QString* error);
     // Keeps a file the change brings in its working folder until it lands, under a name of the change's choosing
@@ -70,10 +72,10 @@ public:
     // Lands what the change kept under the data folder's lock, held from the look at the registers to the last
     // file, so that another program's change of the folder lands wholly before or after this one and the registers
     // looked at are the ones written: a change of the folder that a kill cut short is taken back first. Then reads
-    // the folder again when the library has it open, and commits. False, with the reason, when any of it failed;
+    // the folder again when the library has it open, and commits. Refused, with the reason, when any of it failed;
     // the caller then stops the change.
-    bool Land(const std::function<bool(QString* error)>& land, QString* error);
-    bool Commit(QString* error);
+    kytdb::ChangeOutcome Land(const std::function<bool(QString* error)>& land);
+    kytdb::ChangeOutcome Commit();
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.
     QStringList Stop(const QString& error);

@@ -774,9 +774,9 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
     m_change = std::make_unique<RestoreChange>(
         m_destination, crew, [this](Step step) { Reached(step); },
         m_restoring ? RestoreChange::Into::DataFolder : RestoreChange::Into::ArchiveFolder);
-    QString error;
-    if (m_change->Begin({}, &error)) return true;
-    StopChange(error);
+    const kytdb::ChangeOutcome begun = m_change->Begin({});
+    if (begun.IsDone()) return true;
+    StopChange(begun.Text());
     return false;
 }
 
@@ -784,15 +784,12 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
 // or restore into the same folder lands wholly before or after this one, and the registers this one decided on
 // are the ones it writes.
 bool Archive::Land() {
-    QString error;
-    if (m_kept.empty()) {
-        if (!m_change || m_change->Commit(&error)) return true;
-        StopChange(error);
-        return false;
-    }
-    if (m_change->Land([this](QString* failure) { return LandRegister(failure) && LandCrewFiles(failure); }, &error))
-        return true;
-    StopChange(error);
+    if (!m_change) return true;
+    const kytdb::ChangeOutcome landed =
+        m_kept.empty() ? m_change->Commit()
+                       : m_change->Land([this](QString* failure) { return LandRegister(failure) && LandCrewFiles(failure); });
+    if (landed.IsDone()) return true;
+    StopChange(landed.Text());
     return false;
 }
 

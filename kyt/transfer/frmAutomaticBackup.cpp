@@ -276,7 +276,8 @@ void frmAutomaticBackup::reject() {
 
 void frmAutomaticBackup::RunBackup() {
     repaint();
-    const bool created = CreateBackup(DataFolder, BackupFolder);
+    const kytdb::ChangeOutcome backup = CreateBackup(DataFolder, BackupFolder);
+    const bool created = backup.IsDone();
     if (created) {
         DeleteOldBackups();
         if (!m_leftOut.isEmpty()) {
@@ -285,16 +286,16 @@ void frmAutomaticBackup::RunBackup() {
             Prompts().MsgBox(QStringLiteral("The backup has completed successfully."), kytInformation, windowTitle());
         }
     } else {
-        ReportFailure();
+        ReportFailure(backup.Text());
     }
     m_finished = true;
     done(created ? Accepted : Rejected);
 }
 
-void frmAutomaticBackup::ReportFailure() {
+void frmAutomaticBackup::ReportFailure(const QString& why) {
     const QString crlf = QStringLiteral("\r\n");
     Prompts().MsgBox(QStringLiteral("An error occured creating the backup file '") + m_zipFileName + "'." + crlf +
-                         "Error Description: " + m_errorText + crlf +
+                         "Error Description: " + why + crlf +
                          "To change the backup folder, select the 'Pilot Summary' window, then 'File' > 'Archive' "
                          "and then the 'Automatic Backup' tab.",
                      kytInformation, windowTitle());
@@ -346,7 +347,7 @@ void frmAutomaticBackup::ReportLeftOut() {
     message.Show(kytExclamation, windowTitle());
 }
 
-bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
+kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& backupFolder) {
     m_errorText.clear();
     m_leftOut.clear();
     m_keptEarlier.clear();
@@ -357,16 +358,12 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
-    if (backupFolder.trimmed().isEmpty()) {
-        m_errorText = QStringLiteral("No backup folder is set.");
-        return false;
-    }
+    if (backupFolder.trimmed().isEmpty()) return kytdb::ChangeOutcome::Refused(QStringLiteral("No backup folder is set."));
     QString failedFolder;
     QString reason;
-    if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason)) {
-        m_errorText = QStringLiteral("The folder '") + failedFolder + QStringLiteral("' could not be made: ") + reason;
-        return false;
-    }
+    if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason))
+        return kytdb::ChangeOutcome::Refused(QStringLiteral("The folder '") + failedFolder +
+                                             QStringLiteral("' could not be made: ") + reason);
     bool claimed = false;
     m_zipFileName = BackupPath(marker, backupFolder, today, &claimed, damaged);
     if (const QString earlier = BackupPath(marker, backupFolder, today); earlier != m_zipFileName && Exists(earlier))
@@ -374,7 +371,8 @@ bool frmAutomaticBackup::CreateBackup(const QString& dataFolder, const QString& 
     const bool written = WriteZip(dataFolder, marker, damaged);
     // The name taken and never written goes again; a zip written meanwhile under it is no longer empty.
     if (!written && claimed && QFileInfo(m_zipFileName).size() == 0) QFile::remove(m_zipFileName);
-    return written;
+    // A zip that failed without a word from the writer is refused all the same, never told as a backup.
+    return written ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(m_errorText);
 }
 
 // A crew member is left out whole, as the load leaves them out of its table; the installation's settings when they

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "kytdb/core/ChangeOutcome.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -28,9 +30,10 @@ public:
     // is two folders.
     QString Computer;
 
-    // Writes today's backup, making the backup folder when it is missing; true when it is complete. A failure leaves
-    // an earlier backup of today as it was, and a backup of another data folder is never replaced.
-    bool CreateBackup(const QString& dataFolder, const QString& backupFolder);
+    // Writes today's backup, making the backup folder when it is missing; done when it is complete, else refused with
+    // why. A failure leaves an earlier backup of today as it was, and a backup of another data folder is never
+    // replaced.
+    kytdb::ChangeOutcome CreateBackup(const QString& dataFolder, const QString& backupFolder);
     // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
     // left out as damaged, and the temporary zips that a backup cut short left (of any folder, once no backup can
     // still be writing them); one it cannot delete is passed over.
@@ -66,7 +69,7 @@ protected:
 private:
     void BuildControls();
     void RunBackup();
-    void ReportFailure();
+    void ReportFailure(const QString& why);
 
     void ReportLeftOut();
     static QString MoreText(qsizetype count, qsizetype crew);

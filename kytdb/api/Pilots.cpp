@@ -6,7 +6,9 @@
 #include "kytdb/api/PilotViews.h"
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/DataFolder.h"
@@ -100,8 +102,10 @@ bool Pilots::Delete(const std::shared_ptr<Pilot>& objPilot) {
     Data::RefuseChangedPilot(objPilot->Name());
     // What a caller kept of them is refused with this program's own delete as the cause.
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(storedName);
-    Data::DeletePilot(objPilot->Name());
+    const ChangeOutcome deleted = Data::DeletePilot(objPilot->Name());
     CrewWhereabouts::NoteChangedHere(read, QString());
+    // Done, and what stays of it (its working folder) the user still hears, as a notice rather than a refusal.
+    if (deleted.HasText()) ChangeJournal::TellNotice(deleted.Text());
     return true;
 }
 
@@ -119,13 +123,14 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     TakeForChange(newLock);
     Data::RefuseChangedPilot(oldName);
     const CrewWhereabouts::Read read = CrewWhereabouts::Of(oldName);
-    if (QString reason; !Data::RenamePilotFiles(oldName, strNewName, &reason)) {
+    const ChangeOutcome renamed = Data::RenamePilotFiles(oldName, strNewName);
+    if (renamed.IsRefused()) {
         // A folder opened as the current one is named as the user finds it.
         const QString folderShown = folder.isEmpty() ? QDir::currentPath() + u'/' : folder;
         ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Error occurred renaming '") + strOldName +
                                                                  QStringLiteral("' to '") + strNewName +
                                                                  QStringLiteral("' in '") + folderShown +
-                                                                 QStringLiteral("': ") + reason);
+                                                                 QStringLiteral("': ") + renamed.Text());
     }
     // A window of this program that shows the crew member goes on holding them under the new name, whose lock was
     // taken before the files moved: no other program can take them in between.
@@ -133,6 +138,7 @@ void Pilots::Rename(const QString& strOldName, const QString& strNewName) {
     CrewWhereabouts::NoteChangedHere(read, strNewName);
     Data::RefreshDatabase();
     CrewWhereabouts::NoteMadeHere(strNewName, oldName);
+    if (renamed.HasText()) ChangeJournal::TellNotice(renamed.Text());
 }
 
 Collection<Pilot>::const_iterator Pilots::begin() {

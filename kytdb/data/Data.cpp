@@ -1276,7 +1276,7 @@ bool WriteUpgradesOfHeldPilot(const QString& name) {
     return true;
 }
 
-void DeletePilot(const QString& name) {
+ChangeOutcome DeletePilot(const QString& name) {
     const QString storedName = StoredPilotName(name);
     // The folder's lock is waited for once, before anything is closed: a folder that another program's change
     // keeps busy refuses the delete with nothing to read again, which would wait a second time.
@@ -1285,7 +1285,7 @@ void DeletePilot(const QString& name) {
     const QString dayFile = PilotFilePath(storedName, QStringLiteral(".60D"));
     if (!QFileInfo::exists(dayFile))
         ErrorDescriptions::RaiseFileError(kytRtFileNotFound, QStringLiteral("File not found: ") + dayFile);
-    const QString problem = CrewFilesChange::Delete(GetDataDirectory(), storedName);
+    const ChangeOutcome outcome = CrewFilesChange::Delete(GetDataDirectory(), storedName);
     shared.reset();
     // A delete that failed part-way was taken back, or its text says that the next load finishes it. The user hears
     // first whether the crew member went: a folder busy in another program may stop the load that follows too. Read
@@ -1294,22 +1294,21 @@ void DeletePilot(const QString& name) {
     try {
         RefreshDatabase();
     } catch (const KytError& error) {
-        if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
+        if (outcome.IsRefused()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, outcome.Text());
         // The crew member is gone whatever the folder's other files hold: the table no longer lists them.
         if (const int16_t index = FindPilotIndex(storedName); index != 0)
             PilotTable().erase(PilotTable().begin() + (index - 1));
-        ErrorDescriptions::RaiseError(KytErrorCode::General, u'\'' + storedName +
-                                                                 QStringLiteral("' was deleted, but the data folder "
-                                                                                "could not be read again: ") +
-                                                                 error.Description());
+        ErrorDescriptions::RaiseError(
+            KytErrorCode::General, u'\'' + storedName +
+                                       QStringLiteral("' was deleted, but the data folder could not be read again: ") +
+                                       error.Description() + (outcome.HasText() ? u' ' + outcome.Text() : QString()));
     }
-    if (!problem.isEmpty()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, problem);
+    if (outcome.IsRefused()) ErrorDescriptions::RaiseFileError(kytRtPermissionDenied, outcome.Text());
+    return outcome;
 }
 
-bool RenamePilotFiles(const QString& oldName, const QString& newName, QString* reason) {
-    const QString problem = CrewFilesChange::Rename(GetDataDirectory(), oldName, newName);
-    if (reason) *reason = problem;
-    return problem.isEmpty();
+ChangeOutcome RenamePilotFiles(const QString& oldName, const QString& newName) {
+    return CrewFilesChange::Rename(GetDataDirectory(), oldName, newName);
 }
 
 // ---- global options ----

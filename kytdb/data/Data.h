@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/folder/CrewWriteHold.h"
 #include "kytdb/folder/DataFolder.h"
 
@@ -123,13 +124,15 @@ void RefuseNameMadeElsewhere(const QString& name);
 bool WriteUpgradesOfHeldPilot(const QString& name);
 // Deletes the crew member's files and blanks their unaccepted notice records as one change (CrewFilesChange), then
 // reloads; the caller holds the crew member's lock. Error 5 for a name that is not in the table; a delete that
-// fails part-way is finished by the reload, or else by a later one, and its reason raised.
-void DeletePilot(const QString& name);
+// fails part-way is finished by the reload, or else by a later one, and its reason raised. Done, or done with what
+// the user must still hear (its working folder stays).
+ChangeOutcome DeletePilot(const QString& name);
 // Moves every file of the old name and the addressee records of their notices to the new one as one change
 // (CrewFilesChange); the caller holds both names' locks. Refuses (false, nothing moved) when any target exists, and
-// puts back what it moved when a step fails. The table is not touched. The reason of a refusal or failure in
-// *reason when given (a file of the new name exists, a file that is a link, a folder that is busy or read-only).
-bool RenamePilotFiles(const QString& oldName, const QString& newName, QString* reason = nullptr);
+// puts back what it moved when a step fails. The table is not touched. Refused with the reason of a refusal or
+// failure (a file of the new name exists, a file that is a link, a folder that is busy or read-only); done, or done
+// with what the user must still hear.
+ChangeOutcome RenamePilotFiles(const QString& oldName, const QString& newName);
 
 // ---- global options ----
 

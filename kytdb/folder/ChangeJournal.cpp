@@ -352,6 +352,13 @@ QString NotFinishedHere(const ToldChange& change, const CrewMemberLock& lock, bo
            WorkingFolderText(change.dataFolder, change.folderName) + u'.';
 }
 
+// Why a change could not begin: "no working folder could be made: <path>: <the system's reason>". A reason the
+// system did not give is told as unknown, never as nothing: an empty text would pass for a change begun.
+QString NoWorkingFolderText(const QString& path, const QString& reason) {
+    return QStringLiteral("no working folder could be made: ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(": ") + (reason.trimmed().isEmpty() ? QStringLiteral("the system gave no reason") : reason);
+}
+
 // The registrations of the incoming register that the folder's register does not hold yet.
 QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath) {
     const auto held = AircraftRegister::ReadFile(PathLookup::Resolve(dataFolder, Data::kAircraftFileName));
@@ -371,13 +378,20 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     : m_kind(kind), m_dataFolder(dataFolder), m_crewNames(crewNames) {
     // From here on a look at the folder may meet this change.
     FreeWhileHeld::ChangeBegins();
-    QTemporaryDir folder(QDir(dataFolder).filePath(PrefixOf(kind) + crewNames.value(0) + QStringLiteral("-XXXXXX")));
+    const QString pattern = QDir(dataFolder).filePath(PrefixOf(kind) + crewNames.value(0) + QStringLiteral("-XXXXXX"));
+    QTemporaryDir folder(pattern);
     folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        m_problem = NoWorkingFolderText(pattern, folder.errorString());
+        return;
+    }
     // Another user of a group that shares the folder must be able to read the journal and finish the change.
-    if (folder.isValid()) SharedFolderMode::ApplyTo(folder.path());
-    if (!folder.isValid() || !SharedFolderMode::MakeFolder(QDir(folder.path()).filePath(kSetAside))) {
-        m_problem = folder.errorString();
-        if (folder.isValid()) QDir(folder.path()).removeRecursively();
+    SharedFolderMode::ApplyTo(folder.path());
+    // The folder itself was made: its error text is empty, and only the system's word says why this one was not.
+    const QString aside = QDir(folder.path()).filePath(kSetAside);
+    if (!SharedFolderMode::MakeFolder(aside)) {
+        m_problem = NoWorkingFolderText(aside, ErrorDescriptions::SystemReason(errno));
+        QDir(folder.path()).removeRecursively();
         return;
     }
     m_workingFolder = folder.path();
@@ -837,6 +851,10 @@ void TellFinish(const QString& text) {
 void ChangeJournal::SetFinishNotice(std::function<void(const QString& text)> notice) {
     std::lock_guard lock(TheFinishNotice().mutex);
     TheFinishNotice().tell = std::move(notice);
+}
+
+void ChangeJournal::TellNotice(const QString& text) {
+    TellFinish(text);
 }
 
 QString ChangeJournal::KeptForChange(const QString& dataFolder, const QString& name, Kind* kind) {

@@ -43,7 +43,8 @@ public:
     ChangeJournal(const ChangeJournal&) = delete;
     ChangeJournal& operator=(const ChangeJournal&) = delete;
 
-    // False, with the reason, when no working folder could be made.
+    // False, with the reason, when no working folder could be made: "no working folder could be made: <path>: <the
+    // system's reason>", never empty.
     bool IsValid() const { return !m_workingFolder.isEmpty(); }
     QString Problem() const { return m_problem; }
     QString WorkingFolder() const { return m_workingFolder; }
@@ -132,6 +133,9 @@ public:
     // again, and the user must hear it all the same. A load returns the same texts (TakeBackInterrupted) instead.
     // Nothing is told while no notice is installed.
     static void SetFinishNotice(std::function<void(const QString& text)> notice);
+    // Tells that notice what a change done here must still say (ChangeOutcome::DoneWith): done, and its working
+    // folder stays.
+    static void TellNotice(const QString& text);
 
 private:
     friend class CrewFilesChange;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
@@ -139,6 +140,10 @@ QString NotDeleted(const QString& name, const QString& problem) {
     return u'\'' + name + QStringLiteral("' was not deleted: ") + problem;
 }
 
+QString NotRenamed(const QString& name, const QString& problem) {
+    return u'\'' + name + QStringLiteral("' was not renamed: ") + problem;
+}
+
 // What the user is told of a rename or a delete that failed and that could not be taken back either: what stands, and
 // that its journal ends it. A change told as not made never ends later without a word; where it cannot be taken back,
 // the user learns that it will.
@@ -157,71 +162,79 @@ QString DoneButJournalStays(const QString& done, const QString& why, const QStri
 
 }  // namespace
 
-QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
-                                const StepObserver& observer) {
+ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
+                                      const StepObserver& observer) {
     std::vector<std::unique_ptr<CrewMemberLock>> held;
-    if (const QString refused = HoldNames(dataFolder, {oldName, newName}, held); !refused.isEmpty()) return refused;
+    if (const QString refused = HoldNames(dataFolder, {oldName, newName}, held); !refused.isEmpty())
+        return ChangeOutcome::Refused(refused);
     for (const QString& name : {oldName, newName}) {
-        if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
+        if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty())
+            return ChangeOutcome::Refused(kept);
     }
     const QStringList oldFiles = CrewFiles(dataFolder, oldName);
     QStringList newFiles;
     for (const QString& path : oldFiles) {
         if (QFileInfo(path).isSymLink() || (QFileInfo::exists(path) && !QFileInfo(path).isFile()))
-            return NotPlain(path);
+            return ChangeOutcome::Refused(NotPlain(path));
         const QString target = QFileInfo(path).dir().filePath(RenamedFile(QFileInfo(path).fileName(), newName));
         // A change of letter case alone finds the old file itself under the new name.
         const QString stored = PathLookup::Resolve(dataFolder, QFileInfo(target).fileName());
         if (stored != path && (QFileInfo::exists(stored) || QFileInfo(stored).isSymLink()))
-            return QStringLiteral("the file '") + QFileInfo(stored).fileName() + QStringLiteral("' exists");
+            return ChangeOutcome::Refused(QStringLiteral("the file '") + QFileInfo(stored).fileName() +
+                                          QStringLiteral("' exists"));
         newFiles << target;
     }
     const auto shared = HoldSharedFiles(dataFolder);
-    if (!shared.problem.isEmpty()) return u'\'' + oldName + QStringLiteral("' was not renamed: ") + shared.problem;
+    if (!shared.problem.isEmpty()) return ChangeOutcome::Refused(NotRenamed(oldName, shared.problem));
     const bool caseOnly = oldName.compare(newName, Qt::CaseInsensitive) == 0;
     ChangeJournal journal(ChangeJournal::Kind::Rename, dataFolder,
                           caseOnly ? QStringList{oldName} : QStringList{oldName, newName});
-    if (!journal.IsValid()) return journal.Problem();
+    if (!journal.IsValid()) return ChangeOutcome::Refused(NotRenamed(oldName, journal.Problem()));
     journal.SetRenameTarget(newName);
     QString error;
     journal.NoteIdentities(oldFiles + QStringList{QDir(dataFolder).filePath(PendingFileName(dataFolder, oldName))});
-    if (!journal.Begin(oldFiles + newFiles, &error)) return error;
+    if (!journal.Begin(oldFiles + newFiles, &error)) return ChangeOutcome::Refused(error);
     Tell(observer, Step::Begun);
     const QString problem = FinishRename(journal, observer);
-    if (problem.isEmpty()) return journal.m_takenBackReason;
+    if (problem.isEmpty())
+        return journal.m_takenBackReason.isEmpty() ? ChangeOutcome::Done()
+                                                   : ChangeOutcome::Refused(journal.m_takenBackReason);
     if (journal.m_doneButJournal)
-        return DoneButJournalStays(
+        return ChangeOutcome::DoneWith(DoneButJournalStays(
             QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
-            problem, journal.WorkingFolder());
+            problem, journal.WorkingFolder()));
     // A rename that failed before its notices were written goes back to the old name, before the user is told.
     const QString left = TakeBackRename(journal, problem);
-    if (left.isEmpty()) return problem;
-    return NotTakenBack(u'\'' + oldName + QStringLiteral("' was not renamed: ") + problem, left,
-                        journal.WorkingFolder(), QStringLiteral("rename"));
+    if (left.isEmpty()) return ChangeOutcome::Refused(problem);
+    return ChangeOutcome::Refused(
+        NotTakenBack(NotRenamed(oldName, problem), left, journal.WorkingFolder(), QStringLiteral("rename")));
 }
 
-QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
+ChangeOutcome CrewFilesChange::Delete(const QString& dataFolder, const QString& name, const StepObserver& observer) {
     std::vector<std::unique_ptr<CrewMemberLock>> held;
     if (const QString refused = HoldNames(dataFolder, {name}, held); !refused.isEmpty())
-        return NotDeleted(name, refused);
-    if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty()) return kept;
+        return ChangeOutcome::Refused(NotDeleted(name, refused));
+    if (const QString kept = ChangeJournal::KeptForChange(dataFolder, name); !kept.isEmpty())
+        return ChangeOutcome::Refused(kept);
     const auto shared = HoldSharedFiles(dataFolder);
-    if (!shared.problem.isEmpty()) return NotDeleted(name, shared.problem);
+    if (!shared.problem.isEmpty()) return ChangeOutcome::Refused(NotDeleted(name, shared.problem));
     ChangeJournal journal(ChangeJournal::Kind::Delete, dataFolder, {name});
-    if (!journal.IsValid()) return journal.Problem();
+    if (!journal.IsValid()) return ChangeOutcome::Refused(NotDeleted(name, journal.Problem()));
     QString error;
     const QStringList files = CrewFiles(dataFolder, name);
     journal.NoteIdentities(files + QStringList{QDir(dataFolder).filePath(PendingFileName(dataFolder, name))});
-    if (!journal.Begin(files, &error)) return NotDeleted(name, error);
+    if (!journal.Begin(files, &error)) return ChangeOutcome::Refused(NotDeleted(name, error));
     Tell(observer, Step::Begun);
     const QString problem = FinishDelete(journal, observer);
-    if (problem.isEmpty()) return {};
+    if (problem.isEmpty()) return ChangeOutcome::Done();
     if (journal.m_doneButJournal)
-        return DoneButJournalStays(u'\'' + name + QStringLiteral("' was deleted"), problem, journal.WorkingFolder());
+        return ChangeOutcome::DoneWith(
+            DoneButJournalStays(u'\'' + name + QStringLiteral("' was deleted"), problem, journal.WorkingFolder()));
     // Every file set aside goes back under its name before the user is told: nothing finishes the delete later.
     const QString left = TakeBackDelete(journal);
-    if (left.isEmpty()) return NotDeleted(name, problem);
-    return NotTakenBack(NotDeleted(name, problem), left, journal.WorkingFolder(), QStringLiteral("delete"));
+    if (left.isEmpty()) return ChangeOutcome::Refused(NotDeleted(name, problem));
+    return ChangeOutcome::Refused(
+        NotTakenBack(NotDeleted(name, problem), left, journal.WorkingFolder(), QStringLiteral("delete")));
 }
 
 std::unique_ptr<SharedFilesLock> CrewFilesChange::HoldFolderForDelete(const QString& dataFolder, const QString& name) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "kytdb/core/ChangeOutcome.h"
+
 namespace kytdb {
 
 class ChangeJournal;
@@ -30,15 +32,16 @@ public:
     // new name, which the caller has checked; the caller holds both names' locks. Refused, with nothing changed,
     // when a file of the new name exists or a file of the old one is no plain file. A failure puts every file back
     // under the old name and removes the journal before it is told, so that nothing finishes the rename later; where
-    // that cannot be done, the text says so and that the next load finishes it. The reason of a refusal or failure,
-    // or the empty text once done.
-    static QString Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
-                          const StepObserver& observer = {});
+    // that cannot be done, the text says so and that the next load finishes it. Refused with the reason of a refusal
+    // or failure; done, or done with what the user must still hear (its working folder stays).
+    static ChangeOutcome Rename(const QString& dataFolder, const QString& oldName, const QString& newName,
+                                const StepObserver& observer = {});
     // Removes the crew member's files and blanks the addressee records of their notices that were not accepted;
     // the caller holds the lock. The files wait in the working folder until the journal is gone, so that a failure
     // puts each back under its name and removes the journal before it is told; where that cannot be done, the text
-    // says so and that the next load finishes the delete. The reason of a failure, or the empty text once done.
-    static QString Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
+    // says so and that the next load finishes the delete. Refused with the reason of a failure; done, or done with
+    // what the user must still hear.
+    static ChangeOutcome Delete(const QString& dataFolder, const QString& name, const StepObserver& observer = {});
     // The data folder's lock that a delete of the crew member takes, taken ahead by a caller that must know the
     // folder free before it closes or reads anything (the delete then takes it again, without a second wait).
     // Raises the delete's refusal, "'<name>' was not deleted: <why>" (error 70), when another program's change of

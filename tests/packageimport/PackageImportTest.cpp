@@ -1085,7 +1085,7 @@ TEST_F(PackageImportTest, TheSpellingIsDecidedUnderTheNamesLockWhileAnotherProgr
     const pid_t child = fork();
     if (child == 0) {
         kyt::packageimport::PackageImport import(receiver.path(), Package());
-        _exit(import.Read() && import.Import() ? 0 : 1);
+        _exit(import.Read() && import.Import().IsDone() ? 0 : 1);
     }
     // Stopped as it first reads the lock file it waits on.
     const QString lockName = QFileInfo(lock).fileName();

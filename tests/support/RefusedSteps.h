@@ -114,4 +114,59 @@ inline Refusal Every(const QString& pathEnd, int error) {
     return [=](const QString& path, int) { return path.endsWith(pathEnd) ? error : 0; };
 }
 
+// ---- Folders refused their making ----
+// A making of a folder (mkdir, mkdirat) refused with the error a refusal gives it (a full disk or one whose inodes
+// ran out, ENOSPC; no right, EACCES), installed apart from the moves' and removals' refusal, so that a test of one
+// never meets the other.
+
+// The making of the folder at this path (its parent resolved): the errno to refuse it with, or 0.
+using FolderRefusal = std::function<int(const QString& path)>;
+
+struct FolderState {
+    std::mutex mutex;
+    FolderRefusal refusal;
+};
+
+inline FolderState& TheFolderState() {
+    static FolderState state;
+    return state;
+}
+
+inline std::atomic<bool>& FoldersArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives the making of the folder, or 0.
+inline int FolderRefusalOf(int folder, const char* name) {
+    if (!FoldersArmed()) return 0;
+    FolderState& state = TheFolderState();
+    std::lock_guard lock(state.mutex);
+    return state.refusal ? state.refusal(PathAt(folder, name)) : 0;
+}
+
+// Installs the refusal of folders' making while the object lives.
+class RefusedFolders {
+public:
+    explicit RefusedFolders(FolderRefusal refusal) {
+        {
+            std::lock_guard lock(TheFolderState().mutex);
+            TheFolderState().refusal = std::move(refusal);
+        }
+        FoldersArmed() = true;
+    }
+    ~RefusedFolders() {
+        FoldersArmed() = false;
+        std::lock_guard lock(TheFolderState().mutex);
+        TheFolderState().refusal = {};
+    }
+    RefusedFolders(const RefusedFolders&) = delete;
+    RefusedFolders& operator=(const RefusedFolders&) = delete;
+};
+
+// A refusal of the making of every folder whose path ends so.
+inline FolderRefusal EveryFolder(const QString& pathEnd, int error) {
+    return [=](const QString& path) { return path.endsWith(pathEnd) ? error : 0; };
+}
+
 }  // namespace kyttest::RefusedSteps

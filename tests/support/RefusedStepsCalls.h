@@ -48,3 +48,22 @@ extern "C" int statx(int folder, const char* name, int flags, unsigned int mask,
     }
     return real(folder, name, flags, mask, info);
 }
+
+// The making of folders, refused apart (RefusedFolders).
+extern "C" int mkdir(const char* path, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdir"));
+    if (const int refused = kyttest::RefusedSteps::FolderRefusalOf(AT_FDCWD, path)) {
+        errno = refused;
+        return -1;
+    }
+    return real(path, mode);
+}
+
+extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    if (const int refused = kyttest::RefusedSteps::FolderRefusalOf(folder, name)) {
+        errno = refused;
+        return -1;
+    }
+    return real(folder, name, mode);
+}

@@ -760,6 +760,36 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtAStepIsTakenBackOrToldWhenItWi
     EXPECT_TRUE(opened.empty());
 }
 
+// A file of another folder whose working folder in the data folder cannot be made whole (its inner folder refused: a
+// full disk, inodes run out, no right) is not copied, and the user is told what failed and the system's reason.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseWorkingFolderCannotBeMadeIsToldWhy) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    const auto before = DataFiles(DataFolder());
+    for (const int error : {ENOSPC, EACCES}) {
+        SCOPED_TRACE(strerror(error));
+        const auto told = prompts->Records().size();
+        {
+            const kyttest::RefusedSteps::RefusedFolders refused(
+                kyttest::RefusedSteps::EveryFolder(QStringLiteral("/set-aside"), error));
+            prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+            prompts->AnswerMessage(kytYes);
+            prompts->AnswerMessage(kytOK);
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        }
+        ASSERT_GT(prompts->Records().size(), told);
+        EXPECT_TRUE(LastText().contains(QStringLiteral("no working folder could be made: ")))
+            << LastText().toStdString();
+        EXPECT_TRUE(LastText().endsWith(QStringLiteral("set-aside: ") + kytdb::ErrorDescriptions::SystemReason(error)))
+            << LastText().toStdString();
+        EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+        EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden), QStringList());
+        EXPECT_TRUE(opened.empty());
+    }
+}
+
 // Another folder's files of a crew member spelt in other letter case land under the crew member's own spelling:
 // the data folder never holds BOB's files beside Bob's, of which a load would list either.
 TEST_F(CMDialogTest, AFileOfAnotherFolderInOtherLetterCaseReplacesTheCrewMemberUnderTheirOwnSpelling) {

@@ -27,6 +27,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
@@ -50,6 +51,7 @@
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
@@ -628,6 +630,32 @@ TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
 }
 
+// A backup whose working folder in the archive folder cannot be made whole (its inner folder refused: a full disk,
+// inodes run out, no right) stops with what failed and the system's reason, never without a word, and copies nothing.
+TEST_F(ArchiveTest, ABackupWhoseWorkingFolderCannotBeMadeSaysWhyAndCopiesNothing) {
+    PutWhole(Source(), {"Ann"});
+    for (const int error : {ENOSPC, EACCES}) {
+        SCOPED_TRACE(strerror(error));
+        observer.events.clear();
+        {
+            const kyttest::RefusedSteps::RefusedFolders refused(
+                kyttest::RefusedSteps::EveryFolder(QStringLiteral("/set-aside"), error));
+            RunArchive({"Ann"}, true);
+        }
+        ASSERT_FALSE(observer.events.isEmpty());
+        EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError no working folder could be made: ")))
+            << observer.events.join(u'|').toStdString();
+        EXPECT_TRUE(observer.events.last().endsWith(QStringLiteral("set-aside: ") +
+                                                    kytdb::ErrorDescriptions::SystemReason(error)))
+            << observer.events.last().toStdString();
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+        // Nothing but the lock of the crew member, which stays as every lock file does.
+        QStringList left = QDir(Destination()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
+        EXPECT_EQ(left, QStringList());
+    }
+}
+
 // A logbook names its aircraft by their number in the register of its folder: without every one of them no file of
 // its crew member is copied, and the run says whose files stayed behind and why instead of a plain completion.
 TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItNames) {
@@ -741,6 +769,25 @@ TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndOneWithoutAll
         EXPECT_EQ(kyttest::ReadAll(DataFolder() + name), bytes) << name.toStdString();
     EXPECT_EQ(LoggedRegistration(QStringLiteral("Ann")), QStringLiteral("VH-BBB"));
     EXPECT_FALSE(Database().Aircraft()->Exists(QStringLiteral("VH-AAA")));
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A restore whose working folder in the data folder cannot be made whole stops with what failed and the system's
+// reason, never without a word, and restores nothing.
+TEST_F(RestoreTest, ARestoreWhoseWorkingFolderCannotBeMadeSaysWhyAndRestoresNothing) {
+    {
+        const kyttest::RefusedSteps::RefusedFolders refused(
+            kyttest::RefusedSteps::EveryFolder(QStringLiteral("/set-aside"), ENOSPC));
+        RunRestore(source.path(), {"Cat"});
+    }
+    ASSERT_FALSE(observer.events.isEmpty());
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError no working folder could be made: ")))
+        << observer.events.join(u'|').toStdString();
+    EXPECT_TRUE(observer.events.last().endsWith(QStringLiteral("set-aside: ") +
+                                                kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
+        << observer.events.last().toStdString();
+    EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 

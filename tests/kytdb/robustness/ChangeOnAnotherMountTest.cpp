@@ -480,9 +480,10 @@ TEST_F(ChangeOnAnotherMount, AChangeAnotherProgramFinishesMidwayIsToldAsDoneOnBo
             kytdb::KytDatabase database;
             database.OpenDatabase(herePath);
             const QString data = kytdb::Data::GetDataDirectory();
-            EXPECT_EQ(c.rename ? kytdb::CrewFilesChange::Rename(data, kAnn, kZed, observer)
-                               : kytdb::CrewFilesChange::Delete(data, kAnn, observer),
-                      QString());
+            const kytdb::ChangeOutcome outcome = c.rename ? kytdb::CrewFilesChange::Rename(data, kAnn, kZed, observer)
+                                                          : kytdb::CrewFilesChange::Delete(data, kAnn, observer);
+            EXPECT_TRUE(outcome.IsDone());
+            EXPECT_EQ(outcome.Text(), QString());
             database.CloseDatabase();
         } else {
             // As the importer finds the folder at its start: what it finished is told.

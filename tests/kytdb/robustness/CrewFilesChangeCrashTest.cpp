@@ -48,6 +48,7 @@
 #include "tests/support/BusyFolderOnce.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
+#include "tests/support/InodesRunningOut.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
@@ -135,7 +136,7 @@ protected:
     // Runs the change in a child process, as the library does it (the locks of every name it touches held), and
     // kills it when it reaches the step for the occurrence-th time; false when the change ended before that.
     static bool KillAt(const QString& folder, const KillPoint& point,
-                       const std::function<QString(const CrewFilesChange::StepObserver&)>& change,
+                       const std::function<kytdb::ChangeOutcome(const CrewFilesChange::StepObserver&)>& change,
                        const QStringList& names) {
         const pid_t child = fork();
         if (child == 0) {
@@ -147,10 +148,10 @@ protected:
                 if (!locks.back()->TryAcquire()) _exit(4);
             }
             int seen = 0;
-            const QString problem = change([&](Step reached) {
+            const kytdb::ChangeOutcome outcome = change([&](Step reached) {
                 if (reached == point.step && ++seen == point.occurrence) raise(SIGKILL);
             });
-            _exit(problem.isEmpty() ? 0 : 3);
+            _exit(outcome.IsDone() && !outcome.HasText() ? 0 : 3);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -683,7 +684,7 @@ TEST_F(CrewFilesChangeCrash, ARenameRefusedBeforeItBeganLeavesTheCrewMemberUnder
             return names;
         };
         const QStringList before = entries();
-        EXPECT_FALSE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).isEmpty());
+        EXPECT_TRUE(CrewFilesChange::Rename(kytdb::Data::GetDataDirectory(), kOld, kNew).IsRefused());
         EXPECT_EQ(entries(), before);
         obstacle.remove(folder->path());
         database.CloseDatabase();
@@ -1239,14 +1240,15 @@ namespace {
 
 // A rename or a delete of Bob, run as the library runs it (the locks of every name it touches held), with what the
 // change told.
-QString ChangeOfBob(const QString& folder, bool rename) {
+kytdb::ChangeOutcome ChangeOfBob(const QString& folder, bool rename) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
     const QString data = kytdb::Data::GetDataDirectory();
     kytdb::CrewMemberLock old(data, kOld);
     kytdb::CrewMemberLock renamed(data, kNew);
     EXPECT_TRUE(old.TryAcquire() && renamed.TryAcquire());
-    const QString told = rename ? CrewFilesChange::Rename(data, kOld, kNew) : CrewFilesChange::Delete(data, kOld);
+    const kytdb::ChangeOutcome told =
+        rename ? CrewFilesChange::Rename(data, kOld, kNew) : CrewFilesChange::Delete(data, kOld);
     database.CloseDatabase();
     return told;
 }
@@ -1291,11 +1293,13 @@ TEST_F(CrewFilesChangeCrash, AChangeRefusedAtAnyStepIsTakenBackBeforeItIsTold) {
             SCOPED_TRACE(std::string(step.step) + ", " + strerror(error));
             const auto folder = Folder();
             const auto before = kyttest::FolderBytes(folder->path());
-            QString told;
+            kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
             {
                 const kyttest::RefusedSteps::Refused refused(refusing(step.refused, error));
-                told = ChangeOfBob(folder->path(), step.rename);
+                outcome = ChangeOfBob(folder->path(), step.rename);
             }
+            const QString& told = outcome.Text();
+            EXPECT_TRUE(outcome.IsRefused());
             EXPECT_TRUE(told.contains(kytdb::ErrorDescriptions::SystemReason(error))) << told.toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("finished by the next program"))) << told.toStdString();
             if (!step.rename) EXPECT_TRUE(told.startsWith(QStringLiteral("'Bob' was not deleted: ")));
@@ -1344,13 +1348,16 @@ TEST_F(CrewFilesChangeCrash, AChangeThatCannotBeTakenBackSaysWhatStandsAndTheNex
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto folder = Folder();
-        QString told;
+        kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
         {
             const kyttest::RefusedSteps::Refused refused(c.refusal);
-            told = ChangeOfBob(folder->path(), c.rename);
+            outcome = ChangeOfBob(folder->path(), c.rename);
         }
+        const QString& told = outcome.Text();
         EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
         const bool undone = told.contains(QStringLiteral("Nor could it be taken back"));
+        // Done but for its journal's removal is done, and still told; a change that could not be taken back is not.
+        EXPECT_EQ(outcome.IsDone(), !undone);
         EXPECT_EQ(told.endsWith(QStringLiteral("is finished by the next program that opens the data folder.")), undone)
             << told.toStdString();
         if (c.rename) {
@@ -1363,6 +1370,149 @@ TEST_F(CrewFilesChangeCrash, AChangeThatCannotBeTakenBackSaysWhatStandsAndTheNex
             database.CloseDatabase();
             EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
         }
+    }
+}
+
+// A change whose working folder cannot be made whole (its inner folder, or the folder itself, refused: a full disk,
+// inodes run out, no right) is refused with what failed and the system's reason on every road through the library
+// (rename, delete, a new crew member), never told as done, and leaves every file and no working folder behind.
+TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderCannotBeMadeIsRefusedWithTheSystemsReason) {
+    const struct {
+        const char* what;
+        int error;
+        bool inner;
+    } refusals[] = {
+        {"set-aside refused, a full disk", ENOSPC, true},
+        {"set-aside refused, no right", EACCES, true},
+        {"the working folder itself refused", ENOSPC, false},
+    };
+    const auto refusal = [](bool inner, int error) -> kyttest::RefusedSteps::FolderRefusal {
+        return [=](const QString& path) {
+            const QString name = QFileInfo(path).fileName();
+            return (inner ? name == QStringLiteral("set-aside") : name.startsWith(QStringLiteral(".kyt-"))) ? error : 0;
+        };
+    };
+    // What the library raised for a road, or the empty text where it raised nothing.
+    const auto raised = [](const std::function<void()>& road) {
+        try {
+            road();
+        } catch (const kytdb::KytError& error) {
+            return error.Description();
+        }
+        return QString();
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const QString reason = QStringLiteral("no working folder could be made: ");
+        const QString why = QStringLiteral(": ") + kytdb::ErrorDescriptions::SystemReason(r.error);
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const auto pilots = database.Pilots();
+        QString renamed;
+        QString deleted;
+        QString made;
+        {
+            const kyttest::RefusedSteps::RefusedFolders refused(refusal(r.inner, r.error));
+            renamed = raised([&] { pilots->Rename(kOld, kNew); });
+            deleted = raised([&] { pilots->Delete(pilots->Item(kOld)); });
+            made = raised([&] { pilots->Add(QStringLiteral("Cal"))->Save(); });
+        }
+        EXPECT_TRUE(renamed.contains(QStringLiteral("'Bob' was not renamed: ") + reason)) << renamed.toStdString();
+        EXPECT_TRUE(deleted.startsWith(QStringLiteral("'Bob' was not deleted: ") + reason)) << deleted.toStdString();
+        EXPECT_TRUE(made.startsWith(QStringLiteral("'Cal' cannot be made: ") + reason)) << made.toStdString();
+        for (const QString& told : {renamed, deleted, made}) {
+            EXPECT_TRUE(told.endsWith(why)) << told.toStdString();
+            EXPECT_EQ(told.contains(QStringLiteral("set-aside")), r.inner) << told.toStdString();
+        }
+        database.CloseDatabase();
+        ExpectWholeUnder(folder->path(), kOld, kNew);
+        EXPECT_EQ(NamedAfter(folder->path(), QStringLiteral("Cal")), QStringList());
+    }
+}
+
+// On a disk whose inodes run out part-way (1 to 6 left as the change begins, no injection), a rename or a delete is
+// either done or refused with the system's reason, the crew member whole under the old name: never told as done while
+// the crew member stays as they were.
+TEST_F(CrewFilesChangeCrash, AChangeOnADiskWhoseInodesRunOutIsDoneOrRefusedWithTheReason) {
+    kyttest::InodesRunningOut disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString data = disk.Path() + QStringLiteral("/data");
+    int refusals = 0;
+    for (const bool rename : {true, false}) {
+        for (unsigned long left = 1; left <= 6; ++left) {
+            SCOPED_TRACE(std::string(rename ? "rename, " : "delete, ") + std::to_string(left) + " inodes left");
+            ASSERT_TRUE(disk.Restore());
+            QDir(data).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(data));
+            for (const QString& name : QDir(seed.path()).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(QDir(seed.path()).filePath(name), QDir(data).filePath(name)));
+            kytdb::KytDatabase database;
+            database.OpenDatabase(data);
+            const auto pilots = database.Pilots();
+            ASSERT_TRUE(disk.Leave(left)) << strerror(errno);
+            QString refused;
+            try {
+                if (rename) {
+                    pilots->Rename(kOld, kNew);
+                } else {
+                    pilots->Delete(pilots->Item(kOld));
+                }
+            } catch (const kytdb::KytError& error) {
+                refused = error.Description();
+            }
+            database.CloseDatabase();
+            ASSERT_TRUE(disk.Restore());
+            if (!refused.isEmpty()) {
+                ++refusals;
+                EXPECT_TRUE(refused.contains(kytdb::ErrorDescriptions::SystemReason(ENOSPC))) << refused.toStdString();
+                ExpectWholeUnder(data, kOld, kNew);
+            } else if (rename) {
+                ExpectWholeUnder(data, kNew, kOld);
+            } else {
+                database.OpenDatabase(data);
+                EXPECT_FALSE(database.Pilots()->Exists(kOld));
+                database.CloseDatabase();
+                EXPECT_EQ(NamedAfter(data, kOld), QStringList());
+            }
+        }
+    }
+    // With a single inode left no change can begin: the counts reach refusals.
+    EXPECT_GT(refusals, 0);
+}
+
+// A change done but for what stays of it (its journal, which the next open removes) is done, and the user still
+// hears it through the notice the program installs, as a notice rather than a refusal: the window goes on under the
+// new name, and the crew member deleted is gone from the list.
+TEST_F(CrewFilesChangeCrash, AChangeDoneButForItsJournalIsDoneAndStillTold) {
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "delete");
+        const auto folder = Folder();
+        QStringList told;
+        kytdb::ChangeJournal::SetFinishNotice([&](const QString& text) { told << text; });
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const auto pilots = database.Pilots();
+        {
+            const kyttest::RefusedSteps::Refused refused(kyttest::RefusedSteps::Every(QStringLiteral("/journal"), EIO));
+            try {
+                if (rename) {
+                    pilots->Rename(kOld, kNew);
+                } else {
+                    pilots->Delete(pilots->Item(kOld));
+                }
+            } catch (const kytdb::KytError& error) {
+                ADD_FAILURE() << "a change done was refused: " << error.Description().toStdString();
+            }
+        }
+        kytdb::ChangeJournal::SetFinishNotice(nullptr);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().contains(QStringLiteral("journal could not be removed (") + Reason(EIO)))
+            << told.first().toStdString();
+        EXPECT_FALSE(pilots->Exists(kOld));
+        EXPECT_EQ(pilots->Exists(kNew), rename);
+        database.CloseDatabase();
+        if (rename) ExpectWholeUnder(folder->path(), kNew, kOld);
     }
 }
 

@@ -129,7 +129,7 @@ protected:
             import.SetStepObserver([&](Step reached) {
                 if (reached == step && ++seen == occurrence) raise(SIGKILL);
         });
-        _exit(import.Read() && import.Import() ? 0 : 3);
+        _exit(import.Read() && import.Import().IsDone() ? 0 : 3);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -150,7 +150,7 @@ TEST_F(ImportCrash, AnImportKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpe
     CopyFolder(receiver.path(), whole.path());
     {
         PackageImport import(whole.path(), Package());
-        ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+        ASSERT_TRUE(import.Read() && import.Import().IsDone()) << import.Problem().toStdString();
     }
     const auto after = Reopened(whole.path());
     ASSERT_NE(after, before);
@@ -193,7 +193,7 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
     importTime.start();
     {
         PackageImport import(whole.path(), Package());
-        ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+        ASSERT_TRUE(import.Read() && import.Import().IsDone()) << import.Problem().toStdString();
     }
     const int importMs = static_cast<int>(importTime.elapsed()) + 1;
     const auto after = Reopened(whole.path());
@@ -210,7 +210,7 @@ TEST_F(ImportCrash, AnImportKilledAtRandomMomentsIsTakenBackOrWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             PackageImport import(folder.path(), Package());
-            _exit(import.Read() && import.Import() ? 0 : 3);
+            _exit(import.Read() && import.Import().IsDone() ? 0 : 3);
         }
         // Up to a while after a whole import in this process: a forked child starts slower.
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(4 * importMs)));
@@ -315,7 +315,7 @@ TEST_F(ImportCrash, TheNextImportTakesBackAKilledOneFirst) {
     kytdb::ImportJournal::TakeBackInterrupted(receiver.path());
     EXPECT_TRUE(Folders(receiver.path()).isEmpty());
     PackageImport import(receiver.path(), Package());
-    ASSERT_TRUE(import.Read() && import.Import()) << import.Problem().toStdString();
+    ASSERT_TRUE(import.Read() && import.Import().IsDone()) << import.Problem().toStdString();
     kytdb::KytDatabase().OpenDatabase(receiver.path());
     EXPECT_EQ(kyttest::LoggedRegistration(kCat), QStringLiteral("VH-BBB"));
     kytdb::KytDatabase().CloseDatabase();
@@ -347,7 +347,7 @@ TEST_F(ImportCrash, AFailedImportKeepsWhatAnotherProgramSavedMeanwhile) {
         other.CloseDatabase();
     }).join();
 });
-EXPECT_FALSE(import.Import());
+EXPECT_TRUE(import.Import().IsRefused());
 EXPECT_TRUE(import.TakenBack());
 EXPECT_NE(import.Problem().indexOf(QStringLiteral("could not be merged")), -1) << import.Problem().toStdString();
 
@@ -378,7 +378,7 @@ TEST_F(ImportCrash, AnImportRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
         {
             // Cat's remarks, which the package's replace, cannot be set aside.
             const kyttest::RefusedSteps::Refused refused(kyttest::RefusedSteps::Every(remarks, error));
-            EXPECT_FALSE(import.Import());
+            EXPECT_TRUE(import.Import().IsRefused());
         }
         EXPECT_TRUE(import.TakenBack());
         EXPECT_TRUE(import.Problem().contains(kytdb::ErrorDescriptions::MoveReason(error)))
@@ -397,7 +397,7 @@ TEST_F(ImportCrash, AnImportRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
                            ? EIO
                            : 0;
             });
-            EXPECT_FALSE(import.Import());
+            EXPECT_TRUE(import.Import().IsRefused());
         }
         EXPECT_FALSE(import.TakenBack());
         EXPECT_TRUE(
@@ -408,6 +408,33 @@ TEST_F(ImportCrash, AnImportRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
     }
     EXPECT_EQ(Reopened(receiver.path()), before);
     EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+}
+
+// An import whose working folder cannot be made whole (the journal's inner folder, or the one the package unpacks
+// into, refused: a full disk, no right) is refused with the folder and the system's reason, the folder as it was.
+TEST_F(ImportCrash, AnImportWhoseWorkingFolderCannotBeMadeIsRefusedWithTheSystemsReason) {
+    const auto before = Files(receiver.path());
+    for (const QString& inner : {QStringLiteral("/set-aside"), QStringLiteral("/unpacked")}) {
+        for (const int error : {ENOSPC, EACCES}) {
+            SCOPED_TRACE(inner.toStdString() + ", " + strerror(error));
+            PackageImport import(receiver.path(), Package());
+            ASSERT_TRUE(import.Read());
+            kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
+            {
+                const kyttest::RefusedSteps::RefusedFolders refused(kyttest::RefusedSteps::EveryFolder(inner, error));
+                outcome = import.Import();
+            }
+            EXPECT_TRUE(outcome.IsRefused());
+            EXPECT_TRUE(outcome.Text().startsWith(QStringLiteral("no working folder could be made: ")))
+                << outcome.Text().toStdString();
+            EXPECT_TRUE(outcome.Text().endsWith(QDir::toNativeSeparators(inner) + QStringLiteral(": ") +
+                                                kytdb::ErrorDescriptions::SystemReason(error)))
+                << outcome.Text().toStdString();
+            EXPECT_EQ(import.Problem(), outcome.Text());
+            EXPECT_EQ(Files(receiver.path()), before);
+            EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+        }
+    }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ protected:
     // is refused with the message naming it; the outside folder stays as it was either way.
     void ImportIntoData(const QString& refusedFile) const {
         PackageImport import(DataFolder(), package);
-        const bool imported = import.Read() && import.Import();
+        const bool imported = import.Read() && import.Import().IsDone();
         if (refusedFile.isEmpty()) {
             EXPECT_TRUE(imported) << import.Problem().toStdString();
         } else {
