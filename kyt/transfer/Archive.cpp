@@ -785,9 +785,9 @@ bool Archive::BeginJournal(const QStringList& colPilots) {
 // are the ones it writes.
 bool Archive::Land() {
     if (!m_change) return true;
-    const kytdb::ChangeOutcome landed =
-        m_kept.empty() ? m_change->Commit()
-                       : m_change->Land([this](QString* failure) { return LandRegister(failure) && LandCrewFiles(failure); });
+    const kytdb::ChangeOutcome landed = m_kept.empty() ? m_change->Commit() : m_change->Land([this](QString* failure) {
+        return LandRegister(failure) && LandCrewFiles(failure);
+    });
     if (landed.IsDone()) return true;
     StopChange(landed.Text());
     return false;

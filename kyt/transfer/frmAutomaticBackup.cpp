@@ -358,7 +358,8 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
-    if (backupFolder.trimmed().isEmpty()) return kytdb::ChangeOutcome::Refused(QStringLiteral("No backup folder is set."));
+    if (backupFolder.trimmed().isEmpty())
+        return kytdb::ChangeOutcome::Refused(QStringLiteral("No backup folder is set."));
     QString failedFolder;
     QString reason;
     if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason))

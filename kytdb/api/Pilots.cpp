@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "kytdb/api/PilotViews.h"
+#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/ChangeOutcome.h"
 #include "kytdb/data/Data.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/CrewMemberLock.h"

@@ -355,8 +355,8 @@ QString NotFinishedHere(const ToldChange& change, const CrewMemberLock& lock, bo
 // Why a change could not begin: "no working folder could be made: <path>: <the system's reason>". A reason the
 // system did not give is told as unknown, never as nothing: an empty text would pass for a change begun.
 QString NoWorkingFolderText(const QString& path, const QString& reason) {
-    return QStringLiteral("no working folder could be made: ") + QDir::toNativeSeparators(path) +
-           QStringLiteral(": ") + (reason.trimmed().isEmpty() ? QStringLiteral("the system gave no reason") : reason);
+    return QStringLiteral("no working folder could be made: ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           (reason.trimmed().isEmpty() ? QStringLiteral("the system gave no reason") : reason);
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.

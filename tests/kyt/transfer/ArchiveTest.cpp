@@ -783,8 +783,8 @@ TEST_F(RestoreTest, ARestoreWhoseWorkingFolderCannotBeMadeSaysWhyAndRestoresNoth
     ASSERT_FALSE(observer.events.isEmpty());
     EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError no working folder could be made: ")))
         << observer.events.join(u'|').toStdString();
-    EXPECT_TRUE(observer.events.last().endsWith(QStringLiteral("set-aside: ") +
-                                                kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
+    EXPECT_TRUE(
+        observer.events.last().endsWith(QStringLiteral("set-aside: ") + kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
         << observer.events.last().toStdString();
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
     EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
