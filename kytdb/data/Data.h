@@ -128,7 +128,7 @@ bool WriteUpgradesOfHeldPilot(const QString& name);
 // the user must still hear (its working folder stays).
 ChangeOutcome DeletePilot(const QString& name);
 // Moves every file of the old name and the addressee records of their notices to the new one as one change
-// (CrewFilesChange); the caller holds both names' locks. Refuses (false, nothing moved) when any target exists, and
+// (CrewFilesChange); the caller holds both names' locks. Refuses (nothing moved) when any target exists, and
 // puts back what it moved when a step fails. The table is not touched. Refused with the reason of a refusal or
 // failure (a file of the new name exists, a file that is a link, a folder that is busy or read-only); done, or done
 // with what the user must still hear.
