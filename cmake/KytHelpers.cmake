@@ -18,8 +18,12 @@ endfunction()
 # each (<name>_<suite>), so that they run beside the rest rather than after it in one process; the binary's own entry
 # leaves them out. An entry <suite>.<first words>* takes the suite's tests whose names start so out of the suite's
 # entry into one of their own (<name>_<suite>_<first words>), for a suite with one test far longer than the others.
+# TIMEOUT is each entry's limit in seconds (600 unless given), a few times the longest entry's cost on two loaded cores.
 function(kyt_add_test_folder name dir)
-    cmake_parse_arguments(ARG "UNITY" "SUPPORT" "LIBS;SEPARATE" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY" "SUPPORT;TIMEOUT" "LIBS;SEPARATE" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
     if(NOT ARG_SUPPORT)
         set(ARG_SUPPORT kyt_testsupport)
     endif()
@@ -63,7 +67,7 @@ function(kyt_add_test_folder name dir)
         endif()
         add_test(NAME ${entry_name} COMMAND ${name} --gtest_brief=1 --gtest_filter=${entry_filter})
         # A fresh build has no record of past run times: the long entries start first.
-        set_tests_properties(${entry_name} PROPERTIES TIMEOUT 600 COST 100 ENVIRONMENT "${environment}")
+        set_tests_properties(${entry_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST 100 ENVIRONMENT "${environment}")
         list(APPEND separated ${tests})
     endforeach()
     set(filter)
@@ -72,7 +76,7 @@ function(kyt_add_test_folder name dir)
         set(filter --gtest_filter=-${joined})
     endif()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # kyt_precompile_qt_headers(<target>): the Qt and standard headers nearly every file includes, compiled once.
