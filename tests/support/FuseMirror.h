@@ -73,9 +73,9 @@ public:
     const QString& Why() const { return m_why; }
 
     // Waits until the mirror shows the folder's last change, which the kernel may keep from it for a second; false
-    // when it still does not after three.
+    // when it still does not after thirty, far more than a busy machine needs.
     bool ShowsLastChange(const QString& folder) const {
-        for (int tries = 0; tries < 300; ++tries) {
+        for (int tries = 0; tries < 3000; ++tries) {
             struct stat original {};
             struct stat mirrored {};
             if (::stat(QFile::encodeName(folder).constData(), &original) == 0 &&
@@ -124,9 +124,11 @@ private:
         WaitForMount(QFile::encodeName(folder), target, program);
     }
 
-    // Mounted once the mount point shows another device than the folder's.
+    // Mounted once the mount point shows another device than the folder's. A mount takes a moment; a busy machine
+    // may take far longer, and a mirror given up on would skip its test.
+    static constexpr int kMountTries = 12'000;  // of 10 ms
     void WaitForMount(const QByteArray& source, const QByteArray& target, const QByteArray& program) {
-        for (int tries = 0; tries < 500; ++tries) {
+        for (int tries = 0; tries < kMountTries; ++tries) {
             struct stat folder {};
             struct stat mirror {};
             if (::stat(source.constData(), &folder) == 0 && ::stat(target.constData(), &mirror) == 0 &&
@@ -140,7 +142,7 @@ private:
             }
             QThread::msleep(10);
         }
-        m_why = QFile::decodeName(program) + QStringLiteral(" did not mount the folder within 5 s");
+        m_why = QFile::decodeName(program) + QStringLiteral(" did not mount the folder within two minutes");
     }
 
     // Made only once the mirror can be: the namespace ends after the mirror is taken down.

@@ -180,7 +180,8 @@ private:
     // Ready once smbd answers and smbnetfs reaches it.
     void WaitForShare() {
         const QByteArray share = QFile::encodeName(Path());
-        for (int tries = 0; tries < 300; ++tries) {
+        // A busy machine may take far longer than the few seconds this takes: a share given up on skips its test.
+        for (int tries = 0; tries < 2400; ++tries) {
             if (Listed(share)) return;
             int status = 0;
             if (::waitpid(m_child, &status, WNOHANG) == m_child) {
@@ -190,7 +191,7 @@ private:
             }
             QThread::msleep(50);
         }
-        m_why = QStringLiteral("the SMB share was not reached within 15 s");
+        m_why = QStringLiteral("the SMB share was not reached within two minutes");
     }
 
     QTemporaryDir m_root;

@@ -11,7 +11,7 @@
 namespace kyttest {
 namespace {
 
-constexpr int kStartSeconds = 20;
+constexpr int kStartSeconds = 120;
 
 bool RunOpenssl(const QString& folder, const QStringList& arguments) {
     QProcess openssl;

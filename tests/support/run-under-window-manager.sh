@@ -32,7 +32,8 @@ unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY
 # Xvfb writes the number of the display it took.
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Each wait ends as soon as it is over; its bound is far above what a busy machine needs.
+for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then
     echo "Xvfb did not start:" && cat "$work/xvfb.log"
     exit 1
@@ -41,7 +42,7 @@ export DISPLAY=":$(cat "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is in charge once it names itself on the root window.
-for _ in $(seq 100); do
+for _ in $(seq 2400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
     sleep 0.05
 done

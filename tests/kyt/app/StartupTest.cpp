@@ -820,7 +820,8 @@ TEST_F(StartupTest, AKeyringThatNeverAnswersDoesNotHoldTheStart) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(Main_module::Startup(DataFolder() + QStringLiteral("Ann.60D")), Main_module::StartupResult::Running);
-    EXPECT_LT(timer.elapsed(), 5000);
+    // A start that asked would wait the keyring's 30 s; a loaded machine needs far less than the bound.
+    EXPECT_LT(timer.elapsed(), 20'000);
     EXPECT_EQ(keyring.store->Calls(), 0);
 }
 

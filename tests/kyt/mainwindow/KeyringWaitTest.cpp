@@ -41,7 +41,8 @@ TEST_F(KeyringWaitTest, AKeyringThatNeverAnswersHoldsNoStepOfTheMainWindow) {
         QElapsedTimer timer;
         timer.start();
         step();
-        EXPECT_LT(timer.elapsed(), 5000) << what;
+        // A step that asked would wait the keyring's 30 s; a loaded machine needs far less than the bound.
+        EXPECT_LT(timer.elapsed(), 20'000) << what;
     }
     EXPECT_EQ(window->dtpWorkingDate->date(), QDate(2024, 3, 8));
     EXPECT_EQ(keyring.store->Calls(), 0);

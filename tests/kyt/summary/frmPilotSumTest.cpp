@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -267,25 +265,24 @@ TEST_F(frmPilotSumTest, RefreshesBesideAnotherProgramsRenamesListTheCrewMemberWi
     MakeCrewMember(QStringLiteral("Cat"));
     Database().OpenDatabase(DataFolder());
     Open();
-    const pid_t renamer = kyttest::ChangingProgram(
+    constexpr int kRefreshes = 10;
+    kyttest::ChangingProgram renamer(
         DataFolder(),
-        [](kytdb::KytDatabase& other) {
-            other.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Ann2"));
-            other.Pilots()->Rename(QStringLiteral("Ann2"), QStringLiteral("Ann"));
-        },
-        2000);
-    ASSERT_GT(renamer, 0);
+        [](kytdb::KytDatabase& other) { kyttest::RenameAndBack(other, QStringLiteral("Ann"), QStringLiteral("Ann2")); },
+        10, kRefreshes);
+    ASSERT_TRUE(renamer.Started());
     int refreshes = 0;
     int withoutAnn = 0;
-    int status = 0;
-    while (waitpid(renamer, &status, WNOHANG) == 0) {
+    while (renamer.Running()) {
         window->RefreshList();
         ++refreshes;
+        renamer.Read();
         const QStringList names = Names();
         if (!names.contains(QStringLiteral("Ann")) && !names.contains(QStringLiteral("Ann2"))) ++withoutAnn;
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not go through";
-    EXPECT_GT(refreshes, 0);
+    EXPECT_TRUE(renamer.Ended()) << "the renames did not go through: " << renamer.RoundsDone() << " rounds, "
+                                 << renamer.Refused() << " refused";
+    EXPECT_GE(refreshes, kRefreshes);
     EXPECT_EQ(withoutAnn, 0);
     EXPECT_EQ(Messages(), QStringList());
 }

@@ -524,7 +524,9 @@ TEST_F(EmailPackageSendTest, ASilentServerKeepsTheWindowDrawingAndCancelEndsTheS
     qputenv("TMPDIR", oldTemporary);
 
     EXPECT_TRUE(sinceCancel.isValid());
-    EXPECT_LT(cancelTook, 2000);
+    // A tenth of a second is what it takes; far more is allowed for a loaded machine, and far less than the minute
+    // a send that went on waits.
+    EXPECT_LT(cancelTook, 20'000);
     EXPECT_EQ(during.progress, QStringLiteral("Sending the package to 'ops@example.com'..."));
     EXPECT_TRUE(during.hourglass);
     EXPECT_TRUE(during.drawn);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -630,41 +629,22 @@ TEST_F(ReadingWritesNothingTest, ACrewMemberBeingChangedElsewhereIsShownAsBefore
     }
 }
 
+// Another program's round of renames: Ann to Ann2 and back.
+void RenameAnnAndBack(KytDatabase& other) {
+    kyttest::RenameAndBack(other, QStringLiteral("Ann"), QStringLiteral("Ann2"));
+}
+
 // One program renames Ann to Ann2 and back while this one loads the folder again and again: no load fails with a
 // write error, and no file is left under the other name beside Ann's five. The renames run in a process of their
 // own, whose crew locks this program's loads do not hold.
 TEST_F(ReadingWritesNothingTest, LoadsBesideAnotherProgramsRenamesWriteNothing) {
     QFile::remove(Path("Cat.60D"));
-    constexpr int kRenames = 60;  // even: Ann is Ann again at the end
-    const pid_t renamer = fork();
-    if (renamer == 0) {
-        int done = 0;
-        {
-            KytDatabase other;
-            other.OpenDatabase(folder);
-            QString from = QStringLiteral("Ann"), to = QStringLiteral("Ann2");
-            for (int tries = 0; done < kRenames && tries < 20 * kRenames; ++tries) {
-                try {
-                    other.Pilots()->Rename(from, to);
-                    std::swap(from, to);
-                    ++done;
-                } catch (const KytError&) {
-                    try {
-                        other.Refresh();
-                    } catch (const KytError&) {
-                    }
-                }
-            }
-            other.CloseDatabase();
-        }
-        _exit(done == kRenames ? 0 : 1);
-    }
-    ASSERT_GT(renamer, 0);
+    constexpr int kRenames = 30;  // each to Ann2 and back
+    kyttest::ChangingProgram renamer(folder, RenameAnnAndBack, kRenames, 6);
+    ASSERT_TRUE(renamer.Started());
     QStringList errors;
-    int loads = 0;
-    int status = 0;
     // Each load on a database object of its own reads every file (a refresh would keep what did not change).
-    while (waitpid(renamer, &status, WNOHANG) == 0) {
+    while (renamer.Running()) {
         try {
             KytDatabase loader;
             loader.OpenDatabase(folder);
@@ -672,10 +652,10 @@ TEST_F(ReadingWritesNothingTest, LoadsBesideAnotherProgramsRenamesWriteNothing) 
         } catch (const KytError& error) {
             errors << error.Description();
         }
-        ++loads;
+        renamer.Read();
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not all go through";
-    EXPECT_GT(loads, 5);
+    EXPECT_TRUE(renamer.Ended()) << "the renames did not all go through: " << renamer.RoundsDone() << " of " << kRenames
+                                 << ", " << renamer.Refused() << " refused";
     for (const QString& error : errors) EXPECT_FALSE(error.contains(QStringLiteral("writing"))) << error.toStdString();
     const QStringList annFiles = QDir(folder).entryList({QStringLiteral("Ann*.60?")}, QDir::Files);
     EXPECT_EQ(annFiles, QStringList({"Ann.60A", "Ann.60C", "Ann.60D", "Ann.60L", "Ann.60R"}))
@@ -706,10 +686,7 @@ std::map<QString, QByteArray> FilesOf(const QString& folder, const QString& name
 
 const ChangeRoad kChangeRoads[] = {
     {"renames",
-     [](KytDatabase& other, const auto&) {
-         other.Pilots()->Rename(QStringLiteral("Ann"), QStringLiteral("Ann2"));
-         other.Pilots()->Rename(QStringLiteral("Ann2"), QStringLiteral("Ann"));
-     },
+     [](KytDatabase& other, const auto&) { RenameAnnAndBack(other); },
      QStringLiteral("Cat"),
      {QStringLiteral("Ann"), QStringLiteral("Ann2")}},
     {"new and delete",
@@ -774,18 +751,20 @@ struct ReadingFaults {
 // and brought back, no load and no refresh fails, drops a crew member the change does not touch, lists a crew member
 // being renamed under neither name, or calls anyone damaged.
 TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesListEveryCrewMember) {
+    // Each road's rounds, and the loads and refreshes among them.
+    constexpr int kChanges = 8;
+    constexpr int kReadings = 5;
     const auto catsFiles = FilesOf(folder, QStringLiteral("Cat"));
     for (const ChangeRoad& road : kChangeRoads) {
         SCOPED_TRACE(road.label);
-        const pid_t changer = kyttest::ChangingProgram(
-            folder, [&](KytDatabase& other) { road.round(other, catsFiles); }, 2500);
-        ASSERT_GT(changer, 0);
+        kyttest::ChangingProgram changer(
+            folder, [&](KytDatabase& other) { road.round(other, catsFiles); }, kChanges, kReadings);
+        ASSERT_TRUE(changer.Started());
         ReadingFaults loads;
         ReadingFaults refreshes;
         KytDatabase refreshed;
         refreshed.OpenDatabase(folder);
-        int status = 0;
-        while (waitpid(changer, &status, WNOHANG) == 0) {
+        while (changer.Running()) {
             // A fresh load: the library's state is per thread.
             std::thread([&] {
                 try {
@@ -798,13 +777,14 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
                 }
             }).join();
             refreshes.Refresh(refreshed, road);
+            changer.Read();
         }
         refreshed.CloseDatabase();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the changes did not go through";
+        EXPECT_TRUE(changer.Ended()) << "the changes did not go through: " << changer.RoundsDone() << " of " << kChanges
+                                     << ", " << changer.Refused() << " refused";
         for (const ReadingFaults* faults : {&loads, &refreshes}) {
             const char* what = faults == &loads ? "loads" : "refreshes";
-            // A loaded machine may fit only one reading into a round: one is enough to have looked.
-            EXPECT_GT(faults->readings, 0) << what;
+            EXPECT_GE(faults->readings, kReadings) << what;
             EXPECT_EQ(faults->failures, QStringList()) << what << ": " << faults->failures.join(u'\n').toStdString();
             EXPECT_EQ(faults->withoutStaying, 0) << what << " without " << road.stays.toStdString();
             // A fresh load cannot know of a crew member whose day file is on its way to the new name.
@@ -818,6 +798,9 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
 // beside another program's renames made on the folder itself: a crew member both looks still show, whose files are
 // gone at their open, is left out as a listing a moment later would have, and no refresh fails or calls them damaged.
 TEST_F(ReadingWritesNothingTest, RefreshesThroughAShareWhoseLooksLagBesideRenamesNeitherFailNorFindDamage) {
+    // The renames there and back, and the refreshes among them.
+    constexpr int kChanges = 10;
+    constexpr int kReadings = 10;
     QTemporaryDir elsewhere;
     const QString mirrored = elsewhere.filePath(QStringLiteral("mirror"));
     const kyttest::FuseMirror mirror(folder, mirrored, false, QStringLiteral("attr_timeout=30,entry_timeout=30"));
@@ -825,23 +808,19 @@ TEST_F(ReadingWritesNothingTest, RefreshesThroughAShareWhoseLooksLagBesideRename
     const ChangeRoad& road = kChangeRoads[0];
     // This program's locks do not reach the folder's own mount through the mirror: a refresh here may end a rename
     // of the changer's that it takes for one cut short. The changer goes on from whichever name Ann is under then.
-    const pid_t changer = kyttest::ChangingProgram(
-        folder,
-        [&](KytDatabase& other) {
-            const bool underAnn = other.Pilots()->Exists(QStringLiteral("Ann"));
-            other.Pilots()->Rename(underAnn ? QStringLiteral("Ann") : QStringLiteral("Ann2"),
-                                   underAnn ? QStringLiteral("Ann2") : QStringLiteral("Ann"));
-        },
-        2500);
-    ASSERT_GT(changer, 0);
+    kyttest::ChangingProgram changer(folder, RenameAnnAndBack, kChanges, kReadings);
+    ASSERT_TRUE(changer.Started());
     ReadingFaults refreshes;
     KytDatabase refreshed;
     refreshed.OpenDatabase(mirrored);
-    int status = 0;
-    while (waitpid(changer, &status, WNOHANG) == 0) refreshes.Refresh(refreshed, road);
+    while (changer.Running()) {
+        refreshes.Refresh(refreshed, road);
+        changer.Read();
+    }
     refreshed.CloseDatabase();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the renames did not go through";
-    EXPECT_GT(refreshes.readings, 0);
+    EXPECT_TRUE(changer.Ended()) << "the renames did not go through: " << changer.RoundsDone() << " of " << kChanges
+                                 << ", " << changer.Refused() << " refused";
+    EXPECT_GE(refreshes.readings, kReadings);
     EXPECT_EQ(refreshes.failures, QStringList()) << refreshes.failures.join(u'\n').toStdString();
     EXPECT_EQ(refreshes.withoutStaying, 0);
     EXPECT_EQ(refreshes.damaged, 0);

@@ -114,6 +114,21 @@ protected:
         kyt.OpenDatabase(dir.path());
     }
 
+    // Two saves of Ann's day by another program, `afterEach` after each, from the start of a second of the file
+    // system's clock (this computer's) and within it. A busy machine may fit them into one second only at a later
+    // try: saves a second apart would leave the test nothing to find.
+    void TwoSavesWithinOneSecond(const std::function<void()>& afterEach) {
+        for (int tries = 0; tries < 20; ++tries) {
+            while (QDateTime::currentDateTimeUtc().time().msec() > 300) QThread::msleep(20);
+            const qint64 second = QDateTime::currentSecsSinceEpoch();
+            for (const float flight : {1.0f, 2.0f}) {
+                OtherProgram([&](KytDatabase& other) { SaveDay(other, "Ann", kDay0 + 4, 800, 1600, flight); });
+                afterEach();
+            }
+            if (QDateTime::currentSecsSinceEpoch() == second) return;
+        }
+    }
+
     QString Path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -267,13 +282,11 @@ TEST_F(RefreshTest, AViewerShowsTheLastOfTwoSavesWithinOneSecondWhateverItsClock
         FileStamp::SetTestLook(look);
         kyt.OpenDatabase(dir.path());
         // Both saves and the refresh between them within one second of the file system's clock.
-        while (QDateTime::currentDateTimeUtc().time().msec() > 300) QThread::msleep(20);
-        for (const float flight : {1.0f, 2.0f}) {
-            OtherProgram([&](KytDatabase& other) { SaveDay(other, "Ann", kDay0 + 4, 800, 1600, flight); });
+        TwoSavesWithinOneSecond([&] {
             // What the other program's lock files told of the file system's clock is its own.
             FileStamp::SetTestLook(look);
             kyt.Refresh();
-        }
+        });
         kyt.Refresh();
         EXPECT_FLOAT_EQ(kyt.Pilots()->Item("Ann")->Days()->Item(kDay0 + 4)->Hours()->FlightTime(), 2.0f);
     }
@@ -298,11 +311,7 @@ TEST_F(RefreshTest, AViewerThroughAShareShowsTheLastOfTwoSavesBesideAFileDatedAD
     // replaced.
     FileStamp::SetTestLook({.tickNs = 1000000000, .noBirth = true, .inode = [](uint64_t) { return uint64_t{1}; }});
     kyt.OpenDatabase(share);
-    while (QDateTime::currentDateTimeUtc().time().msec() > 300) QThread::msleep(20);
-    for (const float flight : {1.0f, 2.0f}) {
-        OtherProgram([&](KytDatabase& other) { SaveDay(other, "Ann", kDay0 + 4, 800, 1600, flight); });
-        kyt.Refresh();
-    }
+    TwoSavesWithinOneSecond([&] { kyt.Refresh(); });
     // Refreshing on, past the share's caching of its looks.
     for (int refresh = 0; refresh < 30; ++refresh) {
         QThread::msleep(50);

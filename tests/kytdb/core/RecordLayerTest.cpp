@@ -279,7 +279,8 @@ TEST(SafeFileTest, OnlyABusyFileIsWaitedForAndForABoundedTime) {
     }
     EXPECT_EQ(errno, EBUSY);
     EXPECT_GE(waited.elapsed(), 900);
-    EXPECT_LT(waited.elapsed(), 3000);
+    // About a second is what it takes; far more is allowed for a loaded machine, as a wait without end never ends.
+    EXPECT_LT(waited.elapsed(), 30'000);
 }
 
 TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {

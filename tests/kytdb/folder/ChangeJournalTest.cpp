@@ -331,10 +331,14 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         {"a folder whose set-aside folder is missing", restore, folderWith(waiting)},
     };
     kyttest::WriteAll(Path(QStringLiteral("Admin.60D")), "no crew member's");
-    const auto fastestOpen = [this] {
-        qint64 fastest = std::numeric_limits<qint64>::max();
+    // The fastest of three opens, or of more until one took less than `within` ms, which a busy machine may need: a
+    // wait for a change under way would make none of them so fast.
+    constexpr qint64 kAny = std::numeric_limits<qint64>::max();
+    constexpr int kRunsAtMost = 20;
+    const auto fastestOpen = [this](qint64 within) {
+        qint64 fastest = kAny;
         QStringList told;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 3 || (fastest >= within && run < kRunsAtMost); ++run) {
             QElapsedTimer timer;
             timer.start();
             kytdb::KytDatabase database;
@@ -346,9 +350,9 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         return std::make_pair(fastest, told);
     };
     // A refresh after another program deleted Bob, who was listed.
-    const auto fastestRefresh = [this] {
-        qint64 fastest = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
+    const auto fastestRefresh = [this](qint64 within) {
+        qint64 fastest = kAny;
+        for (int run = 0; run < 3 || (fastest >= within && run < kRunsAtMost); ++run) {
             for (const char* name : {"Bob.60D", "Bob.60L"}) kyttest::WriteAll(Path(name), "Bob's");
             kytdb::KytDatabase database;
             database.OpenDatabase(dir.path());
@@ -361,8 +365,8 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         }
         return fastest;
     };
-    const qint64 alone = fastestOpen().first;
-    const qint64 refreshAlone = fastestRefresh();
+    const qint64 alone = fastestOpen(kAny).first;
+    const qint64 refreshAlone = fastestRefresh(kAny);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = (QFile::encodeName(dir.path()) + '/' + c.name).toStdString();
@@ -371,13 +375,13 @@ TEST_F(FoundWorkingFolderTest, AnEntryNoChangeCanHaveMadeIsToldOnceAndNothingWai
         EXPECT_FALSE(listing.ChangeUnderWay);
         EXPECT_TRUE(listing.WorkingFolders.isEmpty());
         EXPECT_FALSE(kytdb::CrewFolderListing::ChangeUnderWayIn(dir.path()));
-        const auto [beside, told] = fastestOpen();
+        const auto [beside, told] = fastestOpen(alone + 150);
         ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
         // Named as it is, each byte that is no text as "\xEC": two such names differing in it are told apart.
         EXPECT_TRUE(told[0].contains(kytdb::FolderHandle::ShownName(c.name.constData()))) << told[0].toStdString();
         // The waits for a change under way alone would take a quarter of a second.
         EXPECT_LT(beside, alone + 150) << beside << " ms against " << alone << " ms";
-        const qint64 refreshed = fastestRefresh();
+        const qint64 refreshed = fastestRefresh(refreshAlone + 150);
         EXPECT_LT(refreshed, refreshAlone + 150) << refreshed << " ms against " << refreshAlone << " ms";
         EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::not_found);
         ASSERT_GT(std::filesystem::remove_all(path), 0U);

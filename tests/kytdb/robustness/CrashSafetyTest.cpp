@@ -49,19 +49,22 @@ constexpr int kLoggedDays = 2;
 // holds and whether all of its fields come from the same one.
 constexpr int kValues = 50;
 constexpr int kRounds = 25;
+constexpr int kLeastRounds = 6;
 constexpr qint64 kTimeBudgetMs = 12'000;
+// How long a writer may take to open the folder or make its first saves: a bound far above any machine's need.
+constexpr int kTellAtMostMs = 120'000;
 
-// The writer has opened the folder and starts saving.
-void TellOpened(int fd) {
-    if (::write(fd, "o", 1) != 1) _exit(4);
+// The writer tells that it has opened the folder and starts saving, and then that its first saves went through.
+void Tell(int fd) {
+    if (::write(fd, "!", 1) != 1) _exit(4);
 }
 
 // Saves days (with their remarks), logbook entries and settings in turn, for ever: the process is killed.
-[[noreturn]] void SaveForEver(const QString& folder, int openedFd) {
+[[noreturn]] void SaveForEver(const QString& folder, int toldFd) {
     try {
         KytDatabase db;
         db.OpenDatabase(folder);
-        TellOpened(openedFd);
+        Tell(toldFd);
         const auto pilot = db.Pilots()->Item(kCrew);
         const int16_t aircraft = db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID();
         for (int k = 0;; ++k) {
@@ -84,6 +87,7 @@ void TellOpened(int fd) {
             settings->setFlightTotalDays(1, static_cast<int16_t>(100 + value));
             settings->setFlightTotalDays(2, static_cast<int16_t>(200 + value));
             settings->WriteOptions();
+            if (k == 0) Tell(toldFd);
         }
     } catch (...) {
     }
@@ -92,11 +96,11 @@ void TellOpened(int fd) {
 
 // Adds, overwrites, deletes and moves logbook entries of the logged days in turn, for ever: the process is killed.
 // Each save writes its value into the entry's command day hours and details.
-[[noreturn]] void SaveLogbookForEver(const QString& folder, int openedFd) {
+[[noreturn]] void SaveLogbookForEver(const QString& folder, int toldFd) {
     try {
         KytDatabase db;
         db.OpenDatabase(folder);
-        TellOpened(openedFd);
+        Tell(toldFd);
         const auto pilot = db.Pilots()->Item(kCrew);
         const auto logbook = pilot->Logbook();
         const int16_t aircraft = db.Aircraft()->Item(QStringLiteral("VH-ABC"))->ID();
@@ -121,6 +125,7 @@ void TellOpened(int fd) {
             entry->Command()->setDay(static_cast<float>(value) / 10.0f);
             entry->setDetails(QStringLiteral("save %1").arg(value));
             entry->Save();
+            if (k == 0) Tell(toldFd);
         }
     } catch (...) {
     }
@@ -197,25 +202,30 @@ protected:
         QElapsedTimer clock;
         clock.start();
         int killed = 0;
-        for (int round = 0; round < kRounds && clock.elapsed() < kTimeBudgetMs; ++round) {
-            int opened[2];
-            ASSERT_EQ(pipe(opened), 0);
+        // At least a few rounds however slow the machine is: the time only bounds the rounds after them.
+        for (int round = 0; round < kRounds && (round < kLeastRounds || clock.elapsed() < kTimeBudgetMs); ++round) {
+            int told[2];
+            ASSERT_EQ(pipe(told), 0);
             const pid_t child = fork();
             ASSERT_GE(child, 0);
-            if (child == 0) writer(dir.path(), opened[1]);
-            ::close(opened[1]);
-            // Every other round waits until the folder is open, so that a busy machine still ends the child amid
-            // its saves; the others may end it while it still opens the folder.
-            if (round % 2 == 1) {
-                pollfd ready{opened[0], POLLIN, 0};
-                poll(&ready, 1, 60'000);
+            if (child == 0) writer(dir.path(), told[1]);
+            ::close(told[1]);
+            // A round in three kills at any moment, even while the child still opens the folder; the others wait
+            // until it has opened the folder, or until its first saves went through, so that a busy machine still
+            // ends it amid its saves. The pipe stays open until the kill: a write to a closed pipe would end it.
+            bool heard = true;
+            for (int mark = 0; heard && mark < round % 3; ++mark) {
+                char said = 0;
+                pollfd ready{told[0], POLLIN, 0};
+                heard = poll(&ready, 1, kTellAtMostMs) == 1 && ::read(told[0], &said, 1) == 1;
             }
-            ::close(opened[0]);
             std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(10, 400)));
             ASSERT_EQ(kill(child, SIGKILL), 0);
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
+            ::close(told[0]);
             ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << WEXITSTATUS(status);
+            ASSERT_TRUE(heard) << "the saving process told nothing in " << kTellAtMostMs << " ms";
             ++killed;
             SCOPED_TRACE("after kill " + std::to_string(killed));
             check();

@@ -34,7 +34,8 @@ printf '%s' "kyt-test-keyring" | gnome-keyring-daemon --foreground --unlock --co
 daemon=$!
 trap 'kill "$daemon" 2>/dev/null || true; wait "$daemon" 2>/dev/null || true' EXIT
 
-for _ in $(seq 1 100); do
+# Until the keyring answers or ends: far longer than a busy machine needs, as the tests would run without it.
+for _ in $(seq 1 1200); do
     if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep "boolean true" >/dev/null; then
         export KYT_TEST_SECRET_SERVICE=1

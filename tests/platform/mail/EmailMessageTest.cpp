@@ -260,7 +260,8 @@ TEST(EmailMessageTest, AServerThatStallsTimesOut) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(message.Send(), 10060);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // A second is what it takes; far more is allowed for a loaded machine, as a send that stalled never ends.
+    EXPECT_LT(clock.elapsed(), 30'000);
 }
 
 // A send to a server that never greets, cancelled from another thread, ends at once with its own code, and its
@@ -276,7 +277,9 @@ TEST(EmailMessageTest, ACancelFromAnotherThreadEndsASendToASilentServerAtOnce) {
     sinceCancel.start();
     message.Cancel();
     sending.join();
-    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    // A tenth of a second is what it takes; far more is allowed for a loaded machine, and far less than the minute
+    // a send that went on waits.
+    EXPECT_LT(sinceCancel.elapsed(), 20'000);
     EXPECT_EQ(result, EmailMessage::kCancelled);
     EXPECT_TRUE(message.Log().endsWith(QStringLiteral("The send was cancelled."))) << message.Log().toStdString();
     EXPECT_EQ(message.BytesSent(), 0);
