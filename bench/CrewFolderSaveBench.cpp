@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "bench/CrewFolderGenerator.h"
@@ -188,7 +189,10 @@ void BM_CrewFolder_SaveDayShownThroughAMirror(benchmark::State& state) {
     const QString mounted = points.filePath(QStringLiteral("mirror"));
     const kyttest::FuseMirror mirror(copy, mounted);
     if (!mirror.Why().isEmpty()) {
-        state.SkipWithError(mirror.Why().toStdString());
+        // Kept: older versions of the benchmark library keep the text's pointer.
+        static std::string why;
+        why = mirror.Why().toStdString();
+        state.SkipWithError(why.c_str());
         return;
     }
     CrewFolder folder(mounted);
