@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/ReadOnlyFile.h"
@@ -47,17 +46,19 @@ std::optional<RecordsDigest> RecordsDigest::OfFile(const QString& path, int reco
         if (failure) *failure = file.Failure();
         return std::nullopt;
     }
-    // Filled whole before it is digested (ReadUpTo), so that only the end of the file can leave a part record.
-    std::vector<char> piece(static_cast<size_t>(std::max(recordLength, kPieceBytes / recordLength * recordLength)));
-    const auto size = static_cast<qint64>(piece.size());
+    // Filled whole before it is digested (ReadUpTo), so that only the end of the file can leave a part record; on the
+    // stack and not cleared first, which would cost as much as the digest.
+    char piece[kPieceBytes];
+    const qint64 size = std::max(1, kPieceBytes / recordLength) * recordLength;
+    if (size > kPieceBytes) return std::nullopt;
     RecordsDigest digest;
     for (;;) {
-        const qint64 done = file.ReadUpTo(piece.data(), size);
+        const qint64 done = file.ReadUpTo(piece, size);
         if (done < 0) {
             if (failure) *failure = errno;
             return std::nullopt;
         }
-        digest.Add(digest.m_count + 1, piece.data(), recordLength, done / recordLength);
+        digest.Add(digest.m_count + 1, piece, recordLength, done / recordLength);
         if (done < size) return digest;
     }
 }
