@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "bench/CrewFolderGenerator.h"
@@ -21,6 +22,7 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/settings/PilotHours.h"
 #include "kytdb/settings/PilotSettings.h"
+#include "tests/support/FuseMirror.h"
 
 using namespace kytdb;
 using kytbench::CrewFolderGenerator;
@@ -74,8 +76,10 @@ QString FolderCopy(const QString& benchmark, int crew) {
 // than three seconds old), so that a refresh finds them as the window finds what nobody wrote in the last seconds.
 class CrewFolder {
 public:
-    CrewFolder(const QString& benchmark, int crew) {
-        m_database.OpenDatabase(FolderCopy(benchmark, crew));
+    CrewFolder(const QString& benchmark, int crew) : CrewFolder(FolderCopy(benchmark, crew)) {}
+    // The folder at that path (a mirror of a copy).
+    explicit CrewFolder(const QString& folder) {
+        m_database.OpenDatabase(folder);
         m_pilot = m_database.Pilots()->Item(CrewFolderGenerator::CrewName(0));
         m_days = m_pilot->Days();
         benchmark::DoNotOptimize(m_days->Item(DayAt(0))->Totals());
@@ -164,6 +168,48 @@ BENCHMARK(BM_CrewFolder_SaveDayShown)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(qEnvironmentVariableIntValue("KYT_BENCH_SAVES") > 0 ? qEnvironmentVariableIntValue("KYT_BENCH_SAVES")
                                                                      : 20000);
+
+// The bytes this process has read so far (/proc/self/io), through every file system.
+qint64 BytesRead() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+    }
+    return 0;
+}
+
+// The same saves of the crew member shown, through a FUSE mirror of the copy (bindfs, mounted in a mount namespace of
+// this thread's own): a folder whose locks stay on this computer, where every save under the hold opens the file it
+// replaces and compares it with what this program last read or wrote there. Skipped where no mirror can be made (not
+// root, no /dev/fuse, no bindfs). Counts the bytes read per save. KYT_BENCH_SAVES sets the number of saves (2,000).
+void BM_CrewFolder_SaveDayShownThroughAMirror(benchmark::State& state) {
+    const QString copy = FolderCopy(QStringLiteral("save-mirror-shown"), static_cast<int>(state.range(0)));
+    const QTemporaryDir points;
+    const QString mounted = points.filePath(QStringLiteral("mirror"));
+    const kyttest::FuseMirror mirror(copy, mounted);
+    if (!mirror.Why().isEmpty()) {
+        // Kept: older versions of the benchmark library keep the text's pointer.
+        static std::string why;
+        why = mirror.Why().toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    CrewFolder folder(mounted);
+    CrewMemberLock window(Data::GetDataDirectory(), CrewFolderGenerator::CrewName(0));
+    window.TryAcquire();
+    Data::RefuseChangedPilot(CrewFolderGenerator::CrewName(0));
+    int64_t step = 0;
+    const qint64 readBefore = BytesRead();
+    for (auto _ : state) folder.SaveDay(++step);
+    state.counters["read_bytes_per_save"] =
+        static_cast<double>(BytesRead() - readBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CrewFolder_SaveDayShownThroughAMirror)
+    ->Arg(kGeneratedCrew)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(qEnvironmentVariableIntValue("KYT_BENCH_SAVES") > 0 ? qEnvironmentVariableIntValue("KYT_BENCH_SAVES")
+                                                                     : 2000);
 
 // The save alone, as the library's own users make it: every write of it passes the write gate.
 void BM_CrewFolder_SaveDay(benchmark::State& state) {

@@ -211,9 +211,11 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
     hours.OffDutyDisplacement()->setAtHomeBase(true);
 }
 
-void SavePilotHours(PilotHours& hours, bool keepOther) {
+namespace {
+
+// The day written under a hold of its crew member for the save (HoldPilotForSave).
+void StoreDayUnder(const CrewWriteHold& hold, PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
-    const CrewWriteHold hold = HoldPilotForSave(pilotName, hours.Reading(), kDayFile);
     DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
@@ -231,12 +233,21 @@ void SavePilotHours(PilotHours& hours, bool keepOther) {
     Database::PutDayRecord(record, store);
 }
 
+}  // namespace
+
+void SavePilotHours(PilotHours& hours, bool keepOther) {
+    StoreDayUnder(HoldPilotForSave(hours.PilotName(), hours.Reading(), kDayFile), hours, keepOther);
+}
+
 void RefreshDay(const QString& pilotName, double date) {
     DayStore& store = DayStoreOf(pilotName);
     const RecordFile file = Database::DayFile(store);
     const int16_t position = Database::FindDayRecord(store, date);
+    // What is read is what this program last read there (DayStore::NoteFileRecord).
     if (position > 0) {
-        store.ReplaceRecord(position, DayRecord::FromBytes(file.Read(position)));
+        const QByteArray bytes = file.Read(position);
+        store.NoteFileRecord(position, bytes);
+        store.ReplaceRecord(position, DayRecord::FromBytes(bytes));
         return;
     }
     const std::vector<QByteArray> records = file.ReadAll();
@@ -246,10 +257,12 @@ void RefreshDay(const QString& pilotName, double date) {
         if (found.DayNumber != day) continue;
         // The file already holds what it found; the store takes it at the same position.
         if (n <= static_cast<size_t>(store.Count())) {
+            store.NoteFileRecord(static_cast<int32_t>(n), records[n - 1]);
             store.ReplaceRecord(static_cast<int32_t>(n), found);
             return;
         }
         for (size_t m = static_cast<size_t>(store.Count()) + 1; m <= n; ++m) {
+            store.NoteFileRecord(static_cast<int32_t>(m), records[m - 1]);
             store.AppendRecord(DayRecord::FromBytes(records[m - 1]));
         }
         return;
@@ -385,10 +398,13 @@ public:
     bool IsPreLogbookEntry(const QString& pilotName, double date) override {
         return Data::IsPreLogbookEntry(pilotName, date);
     }
+    // Both days under one hold, and so one check of the day file where a save checks it (a share whose locks stay on
+    // this computer): the next day's write follows this program's own.
     void SaveDay(PilotHours& hours) override {
-        SavePilotHours(hours, false);
+        const CrewWriteHold hold = HoldPilotForSave(hours.PilotName(), hours.Reading(), kDayFile);
+        StoreDayUnder(hold, hours, false);
         const auto nextDay = GetPilotHours(hours.PilotName(), hours.TheDate() + 1.0);
-        SavePilotHours(*nextDay, false);
+        StoreDayUnder(hold, *nextDay, false);
     }
     std::shared_ptr<PilotHours> Day(const QString& pilotName, double date) override {
         return GetPilotHours(pilotName, date);

@@ -19,6 +19,7 @@
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/Windows1252.h"
 #include "kytdb/folder/CrewFolderListing.h"
@@ -57,6 +58,9 @@ State& TheState() {
 // and the settings cache refuses defaults to a crew member of this thread's table whose settings file is gone.
 const bool kFolderQuestionsInstalled = [] {
     ReadElsewhere::Install([]() -> const ReadElsewhere* { return &TheState().shownBeforeChange; });
+    // Only on a folder whose locks stay here does a save compare the files it replaces with what this program last
+    // read or wrote of them.
+    RecordsDigest::InstallKept(&LocksKeptHere);
     SetupOptionsCache::InstallCrewMemberQuestion(
         [](const QString& name) { return PilotExists(name) && !IsReservedPilotName(name); });
     return true;

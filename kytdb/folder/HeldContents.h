@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/folder/PilotTableEntry.h"
 
 namespace kytdb {
@@ -20,11 +21,13 @@ enum CrewFile : uint8_t {
     kEveryCrewFile = 31,
 };
 
-// What a crew member's entry of the table holds of one of their files, as the bytes a write would put there. Where
-// neither a stamp nor a digest of the reading tells whether a file still holds what the entry was read from (a file
-// read settled whose change time moved since: a change of its mode, a move or a rename, a rewrite whose times were put
-// back; or one of a file system that gives no birth time), the file's bytes against these do, and go on doing once the
-// entry itself is read again.
+// What this program last read or wrote of one of a crew member's files, as their entry of the table holds it: of a
+// record file, the digest of its records that the reading kept and each write kept in step (RecordsDigest, on a folder
+// whose locks stay on this computer), else the bytes a write of the entry's records would put there; of the settings,
+// the bytes and digest their object read or last wrote. Where neither a stamp nor a digest of the reading tells whether
+// a file still holds what the entry was read from (a file read settled whose change time moved since: a change of its
+// mode, a move or a rename, a rewrite whose times were put back; or one of a file system that gives no birth time), the
+// file against these does, and goes on doing once the entry itself is read again.
 class HeldContents {
 public:
     // Of the entry's file of that extension (of FileTypes); none where memory holds what the file does not (a blank
@@ -39,14 +42,19 @@ public:
     // whole records count, and of the settings their sections, which come first in their file.
     bool In(const QString& path, const FileStamp& now) const;
 
-    // What an open of the file at the path finds against these bytes. The open reaches the file itself where a share
-    // answers looks from what it saw a while before (sshfs), and the bytes are read as a digest's are (FileDigest).
+    // What an open of the file at the path finds against these, the file read once. The open reaches the file itself
+    // where a share answers looks from what it saw a while before (sshfs), as a digest's does (FileDigest).
     enum class Found { Same, Differs, Missing };
     Found At(const QString& path) const;
-    // Whether memory holds no bytes of the file: a file never made (a crew member without remarks) holds as many.
-    bool Empty() const { return m_bytes.isEmpty(); }
+    // Whether this holds no byte of the file: a file never made (a crew member without remarks) holds as many.
+    bool Empty() const { return m_records ? m_records->Count() == 0 : m_bytes.isEmpty(); }
 
 private:
+    // Whether the file's bytes hold these: only whole records count, and of the settings their sections.
+    bool Holds(QByteArray bytes) const;
+
+    // Of a record file whose reading kept it: what this program last read or wrote there, in place of the bytes.
+    std::optional<RecordsDigest> m_records;
     QByteArray m_bytes;
     // 0: the settings, whose sections are held whole.
     int m_recordLength = 0;

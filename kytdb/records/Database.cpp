@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/EntryKind.h"
@@ -11,6 +12,7 @@
 #include "kytdb/core/OleDate.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/records/ReadElsewhere.h"
@@ -58,14 +60,20 @@ QString FileThatCannotBeOpened(const DayStore& store, bool create = true) {
     return QString();
 }
 
-void WriteAt(const DayStore& store, int16_t position, const DayRecord& record, RecordFile::SyncMode sync) {
+void WriteAt(DayStore& store, int16_t position, const DayRecord& record, RecordFile::SyncMode sync) {
+    const QByteArray bytes = record.ToBytes();
+    // Until the write is known to have gone through, what the file holds is not known.
+    std::optional<RecordsDigest> digest = store.Digest();
+    store.setDigest(std::nullopt);
     try {
-        DayFile(store).Write(position, record.ToBytes(), sync);
+        DayFile(store).Write(position, bytes, sync);
     } catch (const KytError& error) {
         // The day file's own write error already names it and the system's reason.
         if (error.Number() == ErrorNumber(KytErrorCode::General)) throw;
         RaiseWriteError(kWhat, store.DayFilePath());
     }
+    store.setDigest(std::move(digest));
+    store.NoteFileRecord(position, bytes);
 }
 
 void ReplaceAt(DayStore& store, int16_t position, const DayRecord& record, RecordFile::SyncMode sync) {
@@ -130,12 +138,15 @@ bool CloseDayFiles(DayStore& store) {
 bool ReadAllDays(DayStore& store, bool writes, bool* fileEmpty) {
     const RecordFile file(ReadElsewhere::PathOf(store.DayFilePath()), DayRecord::kLength, kWhat);
     DayRecords records;
+    std::optional<RecordsDigest> digest;
+    if (RecordsDigest::Kept()) digest.emplace();
     try {
         // No records where nothing, or no regular file, is there: the open tells both, and the count.
         // Decoded as they come in, into memory of their own: a copy of the file's bytes kept beside them, or one
         // that they were decoded from later, would take as much memory again for a while.
         file.ReadInPieces(
             [&](const QByteArray& piece, int count) {
+                if (digest) digest->Add(digest->Count() + 1, piece.constData(), DayRecord::kLength, count);
                 for (int i = 0; i < count; ++i) {
                     RecordReader reader(piece, i * DayRecord::kLength);
                     WalkFields(reader, records.emplace_back());
@@ -148,6 +159,8 @@ bool ReadAllDays(DayStore& store, bool writes, bool* fileEmpty) {
     }
     if (fileEmpty) *fileEmpty = records.empty();
     store.AssignRecords(std::move(records));
+    // What the file held as read, whatever memory adds to it (a blank day held in memory alone).
+    store.setDigest(std::move(digest));
     if (store.Count() > 0) return true;
     if (writes) {
         AddBlankDay(store, OleDate::Today());

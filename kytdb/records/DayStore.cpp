@@ -10,4 +10,10 @@ void DayStore::setPathStem(const QString& pathStem) {
     m_remarksFilePath = PathLookup::ResolvePath(pathStem + kRemarksFileExtension);
 }
 
+void DayStore::NoteFileRecord(int32_t position, const QByteArray& bytes) {
+    if (!m_digest) return;
+    // The record held there is what the file held: the store takes only what this program read or wrote there.
+    m_digest->Put(position, position <= Count() ? Record(position).ToBytes() : QByteArray(), bytes);
+}
+
 }  // namespace kytdb

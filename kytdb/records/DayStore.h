@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/records/DayRecordSet.h"
 
 namespace kytdb {
@@ -25,11 +28,20 @@ public:
     bool FilesOpen() const { return m_filesOpen; }
     void setFilesOpen(bool open) { m_filesOpen = open; }
 
+    // What this program last read or wrote of the day file, where readings keep it (RecordsDigest::Kept); none where
+    // they do not, or where a write's outcome is not known.
+    const std::optional<RecordsDigest>& Digest() const { return m_digest; }
+    void setDigest(std::optional<RecordsDigest> digest) { m_digest = digest; }
+    // The day file holds the bytes at the position (1 to Count + 1) now, as this program just read or wrote them: the
+    // digest, where kept, follows. Before the store takes the record there, while it holds the one the file held.
+    void NoteFileRecord(int32_t position, const QByteArray& bytes);
+
 private:
     QString m_pathStem;
     QString m_dayFilePath;
     QString m_remarksFilePath;
     bool m_filesOpen = false;
+    std::optional<RecordsDigest> m_digest;
 };
 
 }  // namespace kytdb

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/records/DateIndex.h"
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/RecordList.h"
@@ -26,6 +28,8 @@ public:
     // Positions 1 to Count; any other raises "Subscript out of range".
     const LogbookEntryRecord& Record(int32_t position) const { return m_records.At(position); }
     const std::vector<LogbookEntryRecord>& Records() const { return m_records.Records(); }
+    // What this program last read or wrote of the file, where kept (RecordList::Digest).
+    const std::optional<RecordsDigest>& Digest() const { return m_records.Digest(); }
 
     // The first position, in file order, of the entry with that date and index; 0 when none.
     int32_t Find(double date, int16_t index) const;

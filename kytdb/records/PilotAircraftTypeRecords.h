@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/records/PilotAircraftTypeRecord.h"
 #include "kytdb/records/RecordList.h"
 
@@ -19,6 +21,8 @@ public:
     int16_t Count() const;
     // Positions 1 to Count; any other raises "Subscript out of range".
     const PilotAircraftTypeRecord& Record(int16_t position) const { return m_records.At(position); }
+    // What this program last read or wrote of the file, where kept (RecordList::Digest).
+    const std::optional<RecordsDigest>& Digest() const { return m_records.Digest(); }
     // The type name of a record with leading and trailing blanks removed.
     QString TypeName(int16_t position) const;
 

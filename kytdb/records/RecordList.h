@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/core/StoredRecords.h"
 
 namespace kytdb {
@@ -34,11 +37,15 @@ public:
         // What stands at the name but is no file (a folder, a FIFO) is named by the read, never taken for none.
         QByteArray bytes = file.ReadBytesOrNone();
         list.m_readLength = bytes.size();
+        if (RecordsDigest::Kept()) list.m_digest = RecordsDigest::Of(bytes, Record::kLength);
         list.m_records.AssignBytes(std::move(bytes));
         return list;
     }
     // The length of the file as ReadFile read it, a partial last record included.
     qint64 ReadLength() const { return m_readLength; }
+    // What this program last read or wrote of the file, where readings keep it (RecordsDigest::Kept); none where they
+    // do not, or where a write's outcome is not known.
+    const std::optional<RecordsDigest>& Digest() const { return m_digest; }
 
     const QString& Path() const { return m_path; }
     int32_t Size() const { return static_cast<int32_t>(m_records.Size()); }
@@ -52,7 +59,12 @@ public:
     // Writes the record at a position (1 to Size + 1) of the file, then into memory.
     void Put(int32_t position, const Record& record) {
         CheckPosition(position, Size() + 1);
-        File().Write(position, record.ToBytes());
+        const QByteArray bytes = record.ToBytes();
+        // Until the write is known to have gone through, what the file holds is not known.
+        std::optional<RecordsDigest> digest = std::exchange(m_digest, std::nullopt);
+        File().Write(position, bytes);
+        if (digest) digest->Put(position, position <= Size() ? At(position).ToBytes() : QByteArray(), bytes);
+        m_digest = std::move(digest);
         std::vector<Record>& records = m_records.RecordsForChange();
         if (position == Size() + 1) {
             records.push_back(record);
@@ -66,14 +78,26 @@ public:
         std::vector<QByteArray> bytes;
         bytes.reserve(records.size());
         for (const Record& record : records) bytes.push_back(record.ToBytes());
+        std::optional<RecordsDigest> digest = std::exchange(m_digest, std::nullopt);
         File().RewriteAll(bytes);
+        if (digest) {
+            digest = RecordsDigest();
+            for (size_t i = 0; i < bytes.size(); ++i)
+                digest->Add(static_cast<int64_t>(i) + 1, bytes[i].constData(), Record::kLength);
+        }
+        m_digest = std::move(digest);
         m_records.AssignRecords(std::move(records));
     }
 
     // Cuts the file back to its first `count` records (0 to Size), then memory; see RecordFile::Truncate.
     void Truncate(int32_t count) {
         CheckPosition(count + 1, Size() + 1);
+        std::optional<RecordsDigest> digest = std::exchange(m_digest, std::nullopt);
         File().Truncate(count);
+        if (digest) {
+            for (int32_t position = Size(); position > count; --position) digest->Drop(position, At(position).ToBytes());
+        }
+        m_digest = std::move(digest);
         std::vector<Record>& records = m_records.RecordsForChange();
         records.erase(records.begin() + count, records.end());
     }
@@ -105,6 +129,7 @@ private:
     QString m_path;
     QString m_what;
     qint64 m_readLength = 0;
+    std::optional<RecordsDigest> m_digest;
     StoredRecords<Record> m_records;
 };
 

@@ -1,10 +1,13 @@
 #include "kytdb/records/RemarksFile.h"
 
+#include <optional>
+
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/RecordCodec.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/records/Database.h"
 #include "kytdb/records/DayStore.h"
 #include "kytdb/records/ReadElsewhere.h"
@@ -50,7 +53,12 @@ bool SaveThroughSet(RemarksSet& remarks, const DayRemarksRecord& record) {
     if (position != 0 && DayRemarksRecord::FromBytes(file.Read(position)).TheDate != record.TheDate) return false;
     // Until the write is known to have gone through, the set no longer vouches for the file.
     remarks.setStamp(FileStamp());
-    Database::WriteRemarksRecord(file, position == 0 ? remarks.Count() + 1 : position, record, path);
+    std::optional<RecordsDigest> digest = remarks.Digest();
+    remarks.setDigest(std::nullopt);
+    const int32_t at = position == 0 ? remarks.Count() + 1 : position;
+    Database::WriteRemarksRecord(file, at, record, path);
+    remarks.setDigest(std::move(digest));
+    remarks.NoteFileRecord(at, record.ToBytes());
     if (position == 0) {
         remarks.Append(record);
     } else {
@@ -79,6 +87,7 @@ void SaveDayRemark(RemarksSet& remarks, double date, const QString& text) {
     if (SaveThroughSet(remarks, record)) return;
     // Someone else changed the file: it is searched, written and read again whole.
     const QString path = remarks.Path();
+    remarks.setDigest(std::nullopt);
     Database::PutDayRemarks(RemarksFile(path), record, path);
     ReadRemarksPath(path, remarks);
 }
@@ -90,7 +99,9 @@ void RefreshDayRemark(RemarksSet& remarks, double date) {
         ReadRemarksPath(remarks.Path(), remarks);
         return;
     }
-    remarks.Replace(position, DayRemarksRecord::FromBytes(file.Read(position)));
+    const QByteArray bytes = file.Read(position);
+    remarks.NoteFileRecord(position, bytes);
+    remarks.Replace(position, DayRemarksRecord::FromBytes(bytes));
 }
 
 }  // namespace kytdb::Data

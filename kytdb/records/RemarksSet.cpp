@@ -32,12 +32,24 @@ void RemarksSet::Assign(std::vector<DayRemarksRecord> records) {
     if (records.size() > kMaxRecords) ErrorDescriptions::RaiseOverflow();
     m_records.AssignRecords(std::move(records));
     m_indexed = false;
+    m_digest.reset();
 }
 
 void RemarksSet::AssignBytes(QByteArray bytes) {
     if (static_cast<size_t>(bytes.size() / DayRemarksRecord::kLength) > kMaxRecords) ErrorDescriptions::RaiseOverflow();
+    if (RecordsDigest::Kept()) {
+        m_digest = RecordsDigest::Of(bytes, DayRemarksRecord::kLength);
+    } else {
+        m_digest.reset();
+    }
     m_records.AssignBytes(std::move(bytes));
     m_indexed = false;
+}
+
+void RemarksSet::NoteFileRecord(int32_t position, const QByteArray& bytes) {
+    if (!m_digest) return;
+    // The record held there is what the file held: the set takes only what this program read or wrote there.
+    m_digest->Put(position, position <= Count() ? Record(position).ToBytes() : QByteArray(), bytes);
 }
 
 void RemarksSet::Replace(int32_t position, const DayRemarksRecord& record) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kytdb/core/FileStamp.h"
+#include "kytdb/core/RecordsDigest.h"
 #include "kytdb/core/StoredRecords.h"
 #include "kytdb/records/DateIndex.h"
 #include "kytdb/records/DayRemarksRecord.h"
@@ -36,6 +39,14 @@ public:
     // "Overflow" beyond 32767 records.
     void Append(const DayRemarksRecord& record);
 
+    // What this program last read or wrote of the file, where readings keep it (RecordsDigest::Kept: AssignBytes takes
+    // it of the bytes); none where they do not, or where a write's outcome is not known.
+    const std::optional<RecordsDigest>& Digest() const { return m_digest; }
+    void setDigest(std::optional<RecordsDigest> digest) { m_digest = digest; }
+    // The file holds the bytes at the position (1 to Count + 1) now, as this program just read or wrote them: the
+    // digest, where kept, follows. Before the set takes the record there, while it holds the one the file held.
+    void NoteFileRecord(int32_t position, const QByteArray& bytes);
+
     // The file's stamp when the set was read from it or last wrote to it; empty when the set may differ from it.
     const FileStamp& Stamp() const { return m_stamp; }
     void setStamp(const FileStamp& stamp) { m_stamp = stamp; }
@@ -53,6 +64,7 @@ private:
     mutable DateIndex<int16_t> m_byDate;
     mutable bool m_indexed = false;
     FileStamp m_stamp;
+    std::optional<RecordsDigest> m_digest;
 };
 
 }  // namespace kytdb

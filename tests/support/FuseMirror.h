@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,15 +125,20 @@ private:
         WaitForMount(QFile::encodeName(folder), target, program);
     }
 
-    // Mounted once the mount point shows another device than the folder's. A mount takes a moment; a busy machine
-    // may take far longer, and a mirror given up on would skip its test.
+    // Mounted once the mount point shows another device than the folder's, and the file system answers as FUSE: just
+    // after the mount its statfs may still fail, which a program opening the folder then would take for a folder of
+    // this computer, whose locks reach every program. A mount takes a moment; a busy machine may take far longer, and
+    // a mirror given up on would skip its test.
     static constexpr int kMountTries = 12'000;  // of 10 ms
     void WaitForMount(const QByteArray& source, const QByteArray& target, const QByteArray& program) {
+        constexpr unsigned long kFuseMagic = 0x65735546;
         for (int tries = 0; tries < kMountTries; ++tries) {
             struct stat folder {};
             struct stat mirror {};
+            struct statfs system {};
             if (::stat(source.constData(), &folder) == 0 && ::stat(target.constData(), &mirror) == 0 &&
-                folder.st_dev != mirror.st_dev)
+                folder.st_dev != mirror.st_dev && ::statfs(target.constData(), &system) == 0 &&
+                static_cast<unsigned long>(system.f_type) == kFuseMagic)
                 return;
             int status = 0;
             if (::waitpid(m_child, &status, WNOHANG) == m_child) {
