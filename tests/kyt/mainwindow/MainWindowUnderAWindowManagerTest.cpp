@@ -217,8 +217,8 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLat
     ShowCrewList();
     for (const auto& place : places) {
         for (const Held held : {Held::BeforeShowing, Held::OnceFramed}) {
-            SCOPED_TRACE(std::string(place.what) + (held == Held::BeforeShowing ? ", held before showing"
-                                                                                 : ", held once framed"));
+            SCOPED_TRACE(std::string(place.what) +
+                         (held == Held::BeforeShowing ? ", held before showing" : ", held once framed"));
             StorePlacement(QStringLiteral("Ann"), place.stored);
             StorePlacement(QStringLiteral("Bob"), place.stored);
             LoadWindow();
