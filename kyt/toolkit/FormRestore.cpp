@@ -139,16 +139,31 @@ void FormRestore::FitIfFramed() {
         m_placing.start();
         const std::optional<QPoint> place = std::exchange(m_givenPlace, std::nullopt);
         // A minimised or maximised window keeps its place for when it is normal again.
-        if (place && WindowState::Of(*m_form) == WindowState::kytNormal) m_form->move(*place);
+        if (place && WindowState::Of(*m_form) == WindowState::kytNormal) MoveFrameTo(*place);
         FitOnScreen();
         return;
     }
     const QSize frame = WindowLook::FrameOf(*m_form).size() - m_form->size();
     // Until the window manager has placed the window in its frame, whatever it tells may still be the place it
     // was given before (a title bar above the screen, a frame it had before it was last hidden): each word of it is
-    // looked at. From then on only a frame of another size is, and the user may put the window where they like.
-    if (frame != m_fittedFrame || placing) FitOnScreen();
+    // looked at. From then on only a frame of another size is, or a title bar above the screen, which no user can
+    // drag there and no one could grab again: a window manager on a busy machine may tell it after any while. The
+    // user may put the window anywhere else they like.
+    if (frame != m_fittedFrame || placing || TitleBarAboveScreen()) FitOnScreen();
     if (!placing) m_watch.stop();
+}
+
+void FormRestore::MoveFrameTo(const QPoint& place) {
+    // The window system may have put the window's own area where its frame was asked to go, and told nothing of it
+    // where that is where the window was before it was hidden: the window then still has the place it was given,
+    // and a move there alone would ask nothing. A step beside it first makes the move one the window manager hears.
+    if (m_form->pos() == place) m_form->move(place + QPoint(0, 1));
+    m_form->move(place);
+}
+
+bool FormRestore::TitleBarAboveScreen() const {
+    const QScreen* screen = m_form->screen() != nullptr ? m_form->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr && WindowLook::FrameOf(*m_form).top() < screen->availableGeometry().top();
 }
 
 void FormRestore::Save() {

@@ -43,6 +43,10 @@ private:
     // Fits the window again where the frame it has is not the one it was fitted with; once the window manager has
     // framed a window just shown, its frame goes to the place the window was given.
     void FitIfFramed();
+    // Moves the window's frame to the place, asking the window manager even where the window system tells it is there.
+    void MoveFrameTo(const QPoint& place);
+    // Whether the window's frame, as the window system last told it, reaches above its screen's free area.
+    bool TitleBarAboveScreen() const;
     // Looks at the window from its showing until the window manager has placed it.
     void StartPlacing();
     // Where the window's frame lies kept whole on its screen's free area.

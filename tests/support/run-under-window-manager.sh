@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the given tests of a widget test binary on a display of its own with a window manager, as a user's desktop
 # has: Xvfb of that screen size with openbox, which frames each window after it shows. Nothing of the user's own
-# display or settings is touched. Without Xvfb or openbox the tests run on the offscreen platform, where they skip
-# with their reason.
+# display or settings is touched. The tests are told the window manager's process (KYT_TEST_WINDOW_MANAGER_PID), so
+# that they can hold it back as a busy machine holds it back. Without Xvfb or openbox the tests run on the offscreen
+# platform, where they skip with their reason.
 set -euo pipefail
 
 binary="$1"
@@ -46,4 +47,4 @@ for _ in $(seq 2400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
     sleep 0.05
 done
-QT_QPA_PLATFORM=xcb "$binary" --gtest_brief=1 --gtest_filter="$filter"
+KYT_TEST_WINDOW_MANAGER_PID="$wm_pid" QT_QPA_PLATFORM=xcb "$binary" --gtest_brief=1 --gtest_filter="$filter"

@@ -6,6 +6,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "kyt/toolkit/FormRestore.h"
 #include "kyt/toolkit/Twips.h"
@@ -40,6 +45,29 @@ protected:
 
 private:
     QWidget& m_window;
+};
+
+// The window manager held back for a while, as a busy machine holds it back: what the program asks of it, and what it
+// tells of the windows, waits meanwhile. A thread of its own lets it go, for the window manager may be held while it
+// holds the display, where the program waits for the display's answers.
+class HeldWindowManager {
+public:
+    // The window manager the script that runs the tests started; none where it told of none.
+    static pid_t Running() { return static_cast<pid_t>(qEnvironmentVariableIntValue("KYT_TEST_WINDOW_MANAGER_PID")); }
+
+    explicit HeldWindowManager(std::chrono::milliseconds held) {
+        EXPECT_EQ(::kill(Running(), SIGSTOP), 0);
+        m_letGo = std::thread([held] {
+            std::this_thread::sleep_for(held);
+            ::kill(Running(), SIGCONT);
+        });
+    }
+    ~HeldWindowManager() { m_letGo.join(); }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+
+private:
+    std::thread m_letGo;
 };
 
 // The main window as a user's desktop shows it: ctest runs these on Xvfb at 1024x768 under openbox
@@ -166,6 +194,58 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameIsWholeOnTheScreenFromItsFrami
                                               [](const QRect& a, const QRect& b) { return a.height() < b.height(); });
         if (tallest != seen.frames.end()) EXPECT_LE(tallest->height(), screen.height()) << "framed " << Told(*tallest);
         Close();
+    }
+}
+
+// However late the window manager frames the window and tells of its frame, held back before the window shows or
+// once it has framed it, for longer than a window manager on a quiet machine takes, the frame ends whole on the screen,
+// at the program's next start and at the window's next showing, whatever place was stored.
+TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLateTheWindowManagerAnswers) {
+    if (HeldWindowManager::Running() <= 0) GTEST_SKIP() << "no window manager of the tests' own to hold back";
+    // Longer than a window manager takes to answer on a quiet machine.
+    constexpr std::chrono::milliseconds kHeld{3000};
+    const QRect screen = Screen();
+    const struct {
+        const char* what;
+        QRect stored;
+    } places[] = {
+        {"right of the screen", {1333, 0, 792, 743}},
+        {"below the screen", {116, 800, 792, 743}},
+        {"taller than the screen", {116, 0, 792, 1000}},
+    };
+    enum class Held { BeforeShowing, OnceFramed };
+    ShowCrewList();
+    for (const auto& place : places) {
+        for (const Held held : {Held::BeforeShowing, Held::OnceFramed}) {
+            SCOPED_TRACE(std::string(place.what) +
+                         (held == Held::BeforeShowing ? ", held before showing" : ", held once framed"));
+            StorePlacement(QStringLiteral("Ann"), place.stored);
+            StorePlacement(QStringLiteral("Bob"), place.stored);
+            LoadWindow();
+            for (const char* name : {"Ann", "Bob"}) {
+                if (window->isVisible()) window->hide();
+                OpenPilot(QString::fromLatin1(name));
+                std::optional<HeldWindowManager> windowManager;
+                if (held == Held::BeforeShowing) windowManager.emplace(kHeld);
+                window->show();
+                if (held == Held::OnceFramed) {
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] {
+                            const QWindow* handle = window->windowHandle();
+                            return handle->isExposed() && !handle->frameMargins().isNull();
+                        },
+                        60000));
+                    windowManager.emplace(kHeld);
+                }
+                QTest::qWait(static_cast<int>(kHeld.count()));
+                windowManager.reset();
+                // Judged once the window manager has done what it was asked: whole, and still for a while.
+                static_cast<void>(QTest::qWaitFor([&] { return screen.contains(window->frameGeometry()); }, 60000));
+                const QRect frame = Settled();
+                EXPECT_TRUE(screen.contains(frame)) << name << ": " << Told(frame) << " on " << Told(screen);
+            }
+            Close();
+        }
     }
 }
 
