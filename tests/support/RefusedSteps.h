@@ -1,6 +1,6 @@
 #pragma once
 
-// The refusals a test installs for the system's rename, renameat, unlinkat and statx (and apart from them, fsync), which RefusedStepsCalls.h (in
+// The refusals a test installs for the system's rename, renameat, unlinkat and statx, which RefusedStepsCalls.h (in
 // one source file of the binary) stands in for, for the library as well. While a refusal is installed, a move or
 // removal of an entry is refused with the error it gives (a file open in another program on a file server, EBUSY; no
 // right, EACCES; a full disk, ENOSPC; a failing disk, EIO), and a forced look can be made to answer from a client's

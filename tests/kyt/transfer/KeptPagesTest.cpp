@@ -7,6 +7,7 @@
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kyt/transfer/DataPackage.h"
 #include "kyt/transfer/frmAutomaticBackup.h"
+#include "kytdb/records/DayRecord.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/FuseMirror.h"
@@ -17,8 +18,20 @@ using namespace kyt;
 
 namespace {
 
-const QByteArray kBefore = QByteArray("Ann's day as this mount read it ").repeated(200);
-const QByteArray kAfter = QByteArray("Ann's day as another mount saved ").repeated(200).left(kBefore.size());
+// Forty days of Ann's, each of this flight time: a save that changes one field leaves the file's length as it was.
+QByteArray Days(int32_t flightTime) {
+    QByteArray bytes;
+    for (int32_t day = 0; day < 40; ++day) {
+        kytdb::DayRecord record;
+        record.DayNumber = 43000 + day;
+        record.FlightTime = flightTime;
+        bytes += record.ToBytes();
+    }
+    return bytes;
+}
+
+const QByteArray kBefore = Days(10);
+const QByteArray kAfter = Days(25);
 
 // A data folder read through a mount whose FUSE program has the kernel keep a file's pages across opens (bindfs, as
 // sshfs, with `kernel_cache`): Ann's day was read through it, then saved through another mount in place and of the
@@ -33,7 +46,7 @@ protected:
 
     void SetUp() override {
         kyttest::KytWidgetTest::SetUp();
-        for (const char* kind : {".60R", ".60L", ".60A"}) kyttest::WriteAll(Shared(QStringLiteral("Ann") + kind), kind);
+        for (const char* kind : {".60R", ".60L", ".60A"}) kyttest::WriteAll(Shared(QStringLiteral("Ann") + kind), {});
         kyttest::WriteAll(Shared(QStringLiteral("Ann.60C")),
                           QByteArray("Ann").leftJustified(kytdb::SetupOptionsRecord::kFileLength, '\0'));
         kyttest::WriteAll(Shared(QStringLiteral("Aircraft.dat")), QByteArray());
@@ -68,24 +81,36 @@ TEST_F(KeptPagesTest, TheAutomaticBackupsZipHoldsTheDayTheShareHolds) {
     EXPECT_EQ(kyt::test::ZipEntryBytes(Copy(zips.first()), QStringLiteral("Ann.60D")), kAfter);
 }
 
-TEST_F(KeptPagesTest, ABackupIntoAnArchiveFolderCopiesTheDayTheShareHolds) {
-    ArchiveObserver observer;
-    Archive archive(observer);
-    archive.DataPath = Mine();
-    archive.ArchivePath = copies.path();
-    archive.ArchivePilots(Archive::kytArchive, {QStringLiteral("Ann")});
-    EXPECT_EQ(kyttest::ReadAll(Copy(QStringLiteral("Ann.60D"))), kAfter);
-}
+// What an archive run tells of the crew members it could not copy.
+struct TellingObserver : ArchiveObserver {
+    QStringList told;
+    void GeneralError(const QString& text) override { told << text; }
+    void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList&,
+                                  const QStringList&) override {
+        for (const LeftOutCrewMember& each : leftOut) told << each.pilot + QStringLiteral(": ") + each.reason;
+    }
+};
 
-// The archive folder the restore reads is the one behind the mount.
-TEST_F(KeptPagesTest, ARestoreFromTheShareBringsTheDayTheShareHolds) {
-    ArchiveObserver observer;
-    Archive archive(observer);
-    archive.DataPath = DataFolder();
-    archive.ArchivePath = Mine();
-    archive.OverwriteFiles = true;
-    archive.ArchivePilots(Archive::kytRestore, {QStringLiteral("Ann")});
-    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Ann.60D")), kAfter);
+// A backup into an archive folder reading the share, and a restore from an archive folder on the share.
+TEST_F(KeptPagesTest, ABackupAndARestoreCopyTheDayTheShareHolds) {
+    struct Run {
+        const char* what;
+        int procedure;
+        QString from;
+        QString into;
+    };
+    for (const Run& run : {Run{"backup", Archive::kytArchive, Mine(), copies.path() + u'/'},
+                           Run{"restore", Archive::kytRestore, Mine(), DataFolder()}}) {
+        SCOPED_TRACE(run.what);
+        TellingObserver observer;
+        Archive archive(observer);
+        archive.DataPath = run.procedure == Archive::kytArchive ? run.from : run.into;
+        archive.ArchivePath = run.procedure == Archive::kytArchive ? run.into : run.from;
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(run.procedure, {QStringLiteral("Ann")});
+        EXPECT_EQ(kyttest::ReadAll(run.into + QStringLiteral("Ann.60D")), kAfter)
+            << observer.told.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(KeptPagesTest, TheEmailedPackageHoldsTheDayTheShareHolds) {
