@@ -121,7 +121,7 @@ inline Refusal Every(const QString& pathEnd, int error) {
 }
 
 // ---- Syncs of files ----
-// The refusals of the system's fsync a test installs apart from those of moves, so that a sync alone is refused (a
+// The refusals of the system's fsync and fdatasync a test installs apart from those of moves, so that a sync alone is refused (a
 // failing disk, EIO; a full one, ENOSPC): the refusal is given the synced file's path (a folder's too) and the order
 // of the sync among those it was asked about.
 

@@ -49,11 +49,24 @@ extern "C" int statx(int folder, const char* name, int flags, unsigned int mask,
     return real(folder, name, flags, mask, info);
 }
 
-extern "C" int fsync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+// A sync of a file's bytes, and of them with its times (fsync), refused alike.
+template <const char* kName>
+int SyncOrRefuse(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, kName));
     if (const int refused = kyttest::RefusedSteps::SyncRefusalOf(fd)) {
         errno = refused;
         return -1;
     }
     return real(fd);
+}
+
+inline constexpr char kFsync[] = "fsync";
+inline constexpr char kFdatasync[] = "fdatasync";
+
+extern "C" int fsync(int fd) {
+    return SyncOrRefuse<kFsync>(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    return SyncOrRefuse<kFdatasync>(fd);
 }

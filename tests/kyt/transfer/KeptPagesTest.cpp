@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -7,10 +6,9 @@
 #include "kyt/transfer/ArchiveObserver.h"
 #include "kyt/transfer/DataPackage.h"
 #include "kyt/transfer/frmAutomaticBackup.h"
-#include "kytdb/records/DayRecord.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
-#include "tests/support/FuseMirror.h"
+#include "tests/support/KeptPagesShare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
 
@@ -18,54 +16,32 @@ using namespace kyt;
 
 namespace {
 
-// Forty days of Ann's, each of this flight time: a save that changes one field leaves the file's length as it was.
-QByteArray Days(int32_t flightTime) {
-    QByteArray bytes;
-    for (int32_t day = 0; day < 40; ++day) {
-        kytdb::DayRecord record;
-        record.DayNumber = 43000 + day;
-        record.FlightTime = flightTime;
-        bytes += record.ToBytes();
-    }
-    return bytes;
-}
+const QByteArray kBefore = kyttest::KeptPagesShare::Days(10);
+const QByteArray kAfter = kyttest::KeptPagesShare::Days(25);
 
-const QByteArray kBefore = Days(10);
-const QByteArray kAfter = Days(25);
-
-// A data folder read through a mount whose FUSE program has the kernel keep a file's pages across opens (bindfs, as
-// sshfs, with `kernel_cache`): Ann's day was read through it, then saved through another mount in place and of the
-// same length, so that a plain read through this mount still finds the day as it was. Every copy of her files reads
-// them as the share holds them: a backup of the old day, told complete, would later restore over the other save.
+// A data folder read through a mount that keeps pages (KeptPagesShare), whose Ann's day another mount saved after
+// this one read it. Every copy of her files reads them as the share holds them: a backup of the old day, told
+// complete, would later restore over the other save.
 class KeptPagesTest : public kyttest::KytWidgetTest {
 protected:
     QTemporaryDir share;
     QTemporaryDir mounts;
     QTemporaryDir copies;
-    std::optional<kyttest::FuseMirror> mirror;
+    std::optional<kyttest::KeptPagesShare> mount;
 
     void SetUp() override {
         kyttest::KytWidgetTest::SetUp();
-        for (const char* kind : {".60R", ".60L", ".60A"}) kyttest::WriteAll(Shared(QStringLiteral("Ann") + kind), {});
-        kyttest::WriteAll(Shared(QStringLiteral("Ann.60C")),
+        for (const char* kind : {".60R", ".60L", ".60A"})
+            kyttest::WriteAll(share.filePath(QStringLiteral("Ann") + kind), {});
+        kyttest::WriteAll(share.filePath(QStringLiteral("Ann.60C")),
                           QByteArray("Ann").leftJustified(kytdb::SetupOptionsRecord::kFileLength, '\0'));
-        kyttest::WriteAll(Shared(QStringLiteral("Aircraft.dat")), QByteArray());
-        kyttest::WriteAll(Shared(QStringLiteral("Ann.60D")), kBefore);
-        mirror.emplace(share.path(), Mine(), false, QStringLiteral("kernel_cache"));
-        if (!mirror->Why().isEmpty()) GTEST_SKIP() << mirror->Why().toStdString();
-        ASSERT_EQ(kyttest::ReadAll(Mine(QStringLiteral("Ann.60D"))), kBefore);
-        QFile day(Shared(QStringLiteral("Ann.60D")));
-        ASSERT_TRUE(day.open(QIODevice::ReadWrite));
-        ASSERT_EQ(day.write(kAfter), kAfter.size());
-        day.close();
-        ASSERT_EQ(kyttest::ReadAll(Mine(QStringLiteral("Ann.60D"))), kBefore) << "the mount kept no pages";
+        kyttest::WriteAll(share.filePath(QStringLiteral("Aircraft.dat")), QByteArray());
+        mount.emplace(share.path(), Mine());
+        if (!mount->Why().isEmpty()) GTEST_SKIP() << mount->Why().toStdString();
+        ASSERT_TRUE(mount->SavedBehind(QStringLiteral("Ann.60D"), kBefore, kAfter)) << "the mount kept no pages";
     }
 
-    QString Shared(const QString& name) const { return share.filePath(name); }
-    QString Mine(const QString& name = {}) const {
-        const QString mine = mounts.filePath(QStringLiteral("mine"));
-        return name.isEmpty() ? mine : QDir(mine).filePath(name);
-    }
+    QString Mine() const { return mounts.filePath(QStringLiteral("mine")); }
     QString Copy(const QString& name) const { return copies.filePath(name); }
 };
 
