@@ -26,6 +26,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
     kytdb::SetupOptionsAll::SetPasswordHashCost(4);
     MakeFolder(data, {QStringLiteral("Ann"), kDan, QStringLiteral("Eve")}, QStringLiteral("-here"));
     MakeFolder(source, {kDan}, QStringLiteral("-there"));
-    kyt::platform::ZipWriter writer;
+    kyt::platform::ZipWriter writer(kytdb::EntryKind::OpenRegularAt);
     writer.ZipFileName = package;
     writer.BaseFolder = source;
     writer.AddFilePattern(source + QStringLiteral("Aircraft.dat"));

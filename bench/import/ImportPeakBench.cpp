@@ -18,6 +18,7 @@
 
 #include "bench/CrewFolderGenerator.h"
 #include "bench/FreshProcess.h"
+#include "kytdb/core/EntryKind.h"
 #include "packageimport/ImportProgram.h"
 #include "packageimport/ImportPrompts.h"
 #include "platform/zip/ZipWriter.h"
@@ -79,7 +80,7 @@ QString MakePackage(const QTemporaryDir& work) {
         QFile::copy(small + u'/' + name, staging + u'/' + kImported + name.mid(stem.size()));
     }
     QFile::copy(small + QStringLiteral("/Aircraft.dat"), staging + QStringLiteral("/Aircraft.dat"));
-    kyt::platform::ZipWriter zip;
+    kyt::platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
     zip.ZipFileName = work.filePath(kImported + QStringLiteral(".kytp"));
     zip.BaseFolder = staging;
     zip.AddFilePattern(staging + QStringLiteral("/*"));

@@ -13,6 +13,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
 #include "platform/zip/ZipWriter.h"
 
 using kytbench::CrewFolderGenerator;
@@ -102,7 +103,7 @@ void BM_AutomaticBackupZip(benchmark::State& state) {
     ProgressGaps gaps;
     for (auto _ : state) {
         QTemporaryDir output;
-        kyt::platform::ZipWriter zip;
+        kyt::platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
         zip.SetProgressHandler([&gaps](const QString&) { gaps.Report(); });
         zip.ZipFileName = output.filePath(QStringLiteral("backup.zip"));
         zip.BaseFolder = folder;

@@ -25,6 +25,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftSet.h"
@@ -240,7 +241,7 @@ bool StillThere(const JudgedFiles& judged, const QString& crew, const QString& n
 // written yet, so that every file is read before the folder's lock is taken.
 bool KeepBrought(RestoreChange& change, const QString& folder, const QString& name, const QString& target,
                  const JudgedFiles& judged, Brought& brought) {
-    const platform::WholeFileReader source(folder);
+    const platform::WholeFileReader source(folder, kytdb::EntryKind::OpenRegularAt);
     const auto types = MKyt::GetDatabase().FileTypes();
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString file = name + types->Item(type);

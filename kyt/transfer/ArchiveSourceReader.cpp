@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/LockFile.h"
@@ -10,7 +11,7 @@
 namespace kyt {
 
 ArchiveSourceReader::ArchiveSourceReader(const QString& folder, ReadHook hook)
-    : m_folder(folder), m_reader(folder), m_hook(std::move(hook)) {}
+    : m_folder(folder), m_reader(folder, kytdb::EntryKind::OpenRegularAt), m_hook(std::move(hook)) {}
 
 ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, const QStringList& names,
                                                        const QString& registerName) const {

@@ -4,6 +4,7 @@
 
 #include "kyt/app/MKyt.h"
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/records/FileTypes.h"
 #include "platform/zip/ZipReader.h"
@@ -41,7 +42,7 @@ bool DataPackage::Write() {
     m_problem.clear();
     Remove();
     if (!m_folder.isValid()) return Fail(m_folder.errorString());
-    platform::ZipWriter zip;
+    platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
     zip.ZipFileName = Path();
     zip.BaseFolder = m_dataDirectory;
     for (const QString& name : EntryNames()) zip.AddFile(kytdb::Misc::PathCombine(m_dataDirectory, name));

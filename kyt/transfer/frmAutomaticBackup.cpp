@@ -417,7 +417,7 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
 }
 
 bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged) {
-    platform::ZipWriter zip;
+    platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;

@@ -60,11 +60,10 @@ void DropPagesKeptOfShare(int fd, dev_t device) {
     if (FileStamp::OnFuse(fd, device)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
-// OpenRegular, with what the open's fstat found in `info`.
-int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info, int64_t* bornNs = nullptr) {
+// OpenRegularAt, with what the open's fstat found in `info`.
+int OpenLooked(int folder, const char* name, int flags, unsigned mode, struct stat& info, int64_t* bornNs = nullptr) {
     // Without O_NONBLOCK the opening of a FIFO waits for its other end, and that of a device may wait too.
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
+    const int fd = ::openat(folder, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return -1;
     const bool looked = bornNs ? FileStamp::Look(fd, QString(), true, info, *bornNs) : ::fstat(fd, &info) == 0;
     if (!looked || !S_ISREG(info.st_mode)) {
@@ -77,6 +76,11 @@ int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat
     // The flag stays: it has no effect on a regular file's reads and writes (open(2)), and taking it off would cost
     // two more calls of the system on every save.
     return fd;
+}
+
+// OpenRegular, with what the open's fstat found in `info`.
+int OpenRegularLooked(const QString& path, int flags, unsigned mode, struct stat& info, int64_t* bornNs = nullptr) {
+    return OpenLooked(AT_FDCWD, QFile::encodeName(path).constData(), flags, mode, info, bornNs);
 }
 
 bool OpenDescriptor(QFile& file, const QString& path, int fd, bool unbuffered) {
@@ -103,6 +107,11 @@ int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode
 
 int OpenRegular(const QString& path, int flags, struct stat& info, int64_t* bornNs) {
     return OpenRegularLooked(path, flags, 0666, info, bornNs);
+}
+
+int OpenRegularAt(int folder, const char* name, int flags) {
+    struct stat info {};
+    return OpenLooked(folder, name, flags, 0666, info);
 }
 
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered) {

@@ -31,6 +31,11 @@ int OpenRegular(const QString& path, int flags, struct stat& info, unsigned mode
 // The same, with the file's birth time where the file system gives one (FileStamp::Look).
 int OpenRegular(const QString& path, int flags, struct stat& info, int64_t* bornNs);
 
+// The same, of a name in the folder open as `folder` (AT_FDCWD: the current folder), as platform::WholeFileReader
+// opens the files it reads: a reader that holds its folder open names its files relative to it, and a copy of a file
+// reads past the share's kept pages as every other read does.
+int OpenRegularAt(int folder, const char* name, int flags);
+
 // Opens the QFile (not yet open) on the path for reading as OpenRegular does; false, with errno telling why.
 bool OpenForReading(QFile& file, const QString& path, bool unbuffered = false);
 

@@ -65,6 +65,7 @@ bool ReadFromStart(int fd, off_t size, QByteArray& bytes) {
 }
 
 QString Reason(const QString& name, int failure) {
+    if (failure == ENXIO) return QStringLiteral("'%1' is not a plain file").arg(name);
     if (failure == ELOOP) return QStringLiteral("'%1' is a link, which is never read").arg(name);
     return QStringLiteral("'%1' could not be read: %2").arg(name, QString::fromLocal8Bit(std::strerror(failure)));
 }
@@ -110,8 +111,8 @@ void StampOf(int fd, WholeFileReader::Stamp& stamp) {
 
 }  // namespace
 
-WholeFileReader::WholeFileReader(const QString& folder)
-    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+WholeFileReader::WholeFileReader(const QString& folder, Opener open)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), m_open(open) {}
 
 WholeFileReader::~WholeFileReader() {
     if (m_fd >= 0) ::close(m_fd);
@@ -127,17 +128,10 @@ WholeFileReader::Kind WholeFileReader::KindOf(const QString& name) const {
 }
 
 std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, Stamp* stamp) const {
-    // Not blocking: a pipe put in a file's place must not stop the program.
-    const Descriptor file{
-        m_fd < 0 ? -1
-                 : ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    // The opener never waits: a pipe put in a file's place must not stop the program.
+    const Descriptor file{m_fd < 0 ? -1 : m_open(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW)};
     if (file.fd < 0) {
         if (error) *error = Reason(name, m_fd < 0 ? ENOENT : errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (error) *error = QStringLiteral("'%1' is not a plain file").arg(name);
         return std::nullopt;
     }
     for (int attempt = 1; attempt <= kTries; ++attempt) {

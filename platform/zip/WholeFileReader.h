@@ -12,12 +12,19 @@ namespace kyt::platform {
 // the whole read. A save that replaces the file by a rename leaves the open file as it was; one that writes in place
 // shows in its times. Entries are named relative to the folder held open, so a link put in a name's place is never
 // followed.
+//
+// The files are opened by the caller's opener, the one road every read of a data file takes (the library's
+// EntryKind::OpenRegularAt): this layer knows nothing of the shares whose kept pages a copy must read past.
 class WholeFileReader {
 public:
     enum class Kind { Missing, File, Folder, Link, Other };
 
-    // The folder at the path, which may itself be reached through links.
-    explicit WholeFileReader(const QString& folder);
+    // Opens the name in the folder open as `folder` with the open flags given: the descriptor of a regular file,
+    // opened without waiting, or -1 with errno telling why (ENXIO for what is no regular file).
+    using Opener = int (*)(int folder, const char* name, int flags);
+
+    // The folder at the path, which may itself be reached through links; its files opened by `open`.
+    WholeFileReader(const QString& folder, Opener open);
     ~WholeFileReader();
     WholeFileReader(const WholeFileReader&) = delete;
     WholeFileReader& operator=(const WholeFileReader&) = delete;
@@ -50,6 +57,7 @@ public:
 
 private:
     int m_fd = -1;
+    Opener m_open;
 };
 
 }  // namespace kyt::platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/zip/SyncedZipFile.h"
 #include "platform/zip/WholeFileReader.h"
 
 namespace kyt::platform {
@@ -255,21 +256,23 @@ bool ZipWriter::Run() {
     m_lastSystemError = 0;
     m_leftOut.clear();
     QString error;
-    const WholeFileReader reader(CleanFolder(BaseFolder));
+    const WholeFileReader reader(CleanFolder(BaseFolder), m_open);
     if (!reader.IsOpen()) return Fail(QStringLiteral("the folder could not be opened: ") + BaseFolder);
     const QStringList names = MatchingFiles(reader, &error);
     if (!error.isEmpty()) return Fail(error);
     // libzip removes the file rather than write an empty zip: that would take an earlier backup away.
     if (names.isEmpty()) return Fail(QStringLiteral("Nothing to do!"));
-    int openError = 0;
-    zip_t* archive = zip_open(QFile::encodeName(ZipFileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    // The file outlives the archive, whose source it is.
+    SyncedZipFile file(ZipFileName);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_t* archive = file.Open(&openError);
     if (!archive) {
-        zip_error_t details;
-        zip_error_init_with_code(&details, openError);
-        const QString text = QString::fromLocal8Bit(zip_error_strerror(&details));
-        zip_error_fini(&details);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&openError));
+        zip_error_fini(&openError);
         return Fail(text);
     }
+    zip_error_fini(&openError);
     EntrySources sources;
     for (const QString& name : names) {
         zip_source_t* source = sources.Add(archive, reader, name);
@@ -293,12 +296,12 @@ bool ZipWriter::Run() {
     }
     CloseProgress progress{&names, &m_progress};
     zip_register_progress_callback_with_state(archive, 0.0001, OnProgress, nullptr, &progress);
-    // zip_close writes beside the target and renames over it only when everything was written.
+    // zip_close writes beside the target and renames over it only when everything was written and is on the disk.
     if (zip_close(archive) < 0) {
-        const QString failure = sources.Failure();
+        const QString failure = sources.Failure().isEmpty() ? file.Failure() : sources.Failure();
         const QString text = failure.isEmpty() ? ArchiveError(archive) : failure;
         const zip_error_t* details = zip_get_error(archive);
-        if (failure.isEmpty() && zip_error_system_type(details) == ZIP_ET_SYS)
+        if (sources.Failure().isEmpty() && zip_error_system_type(details) == ZIP_ET_SYS)
             m_lastSystemError = zip_error_code_system(details);
         zip_discard(archive);
         return Fail(text);

@@ -4,22 +4,26 @@
 #include <QStringList>
 #include <functional>
 
-namespace kyt::platform {
+#include "platform/zip/WholeFileReader.h"
 
-class WholeFileReader;
+namespace kyt::platform {
 
 // Writes one zip file of files that lie directly in a base folder, each stored under its bare name. It reports
 // each file it adds as a line holding "adding:" and each failure as a line holding "zip error:" with the text of
 // the failure; the owner shows them.
 //
-// The zip is written under a temporary name beside the target and renamed over it only once it is complete, so
-// a failed run leaves an earlier file of that name as it was and no half-written zip behind.
+// The zip is written under a temporary name beside the target and renamed over it only once it is complete and on
+// the disk (SyncedZipFile), so a failed run leaves an earlier file of that name as it was and no half-written zip
+// behind, and a power cut leaves the earlier zip or the whole new one.
 //
 // Each file goes in as one whole version of it, read while the zip is written (WholeFileReader), and only plain
 // files go in: a name that is a link, a pipe or a device is left out and listed in LeftOut, never read through.
 class ZipWriter {
 public:
     using ProgressHandler = std::function<void(const QString& line)>;
+
+    // The files are opened by `open` (WholeFileReader::Opener).
+    explicit ZipWriter(WholeFileReader::Opener open) : m_open(open) {}
 
     // Whether zips can be written at all.
     static bool IsAvailable();
@@ -59,6 +63,7 @@ private:
         QString path;
         bool literal = false;
     };
+    WholeFileReader::Opener m_open;
     QList<PatternEntry> m_patterns;
     QString m_lastError;
     int m_lastSystemError = 0;

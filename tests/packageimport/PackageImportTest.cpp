@@ -21,6 +21,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
@@ -128,7 +129,7 @@ protected:
     QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Update.kytp")); }
 
     void WriteSenderPackage() {
-        kyt::platform::ZipWriter writer;
+        kyt::platform::ZipWriter writer(kytdb::EntryKind::OpenRegularAt);
         writer.ZipFileName = Package();
         writer.BaseFolder = sender.path();
         for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {

@@ -42,13 +42,19 @@ inline std::atomic<bool>& Armed() {
     return armed;
 }
 
+// The path the open descriptor was opened at; empty where the system does not tell it.
+inline QString PathOf(int fd) {
+    char buffer[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(buffer, static_cast<int>(length)));
+}
+
 inline QString PathAt(int folder, const char* name) {
     if (name[0] == '/' || folder == AT_FDCWD) return QFile::decodeName(name);
-    char buffer[4096];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
-    if (length < 0) return QFile::decodeName(name);
-    return QFile::decodeName(QByteArray(buffer, static_cast<int>(length))) + u'/' + QFile::decodeName(name);
+    const QString path = PathOf(folder);
+    if (path.isEmpty()) return QFile::decodeName(name);
+    return path + u'/' + QFile::decodeName(name);
 }
 
 // The errno the installed refusal gives a move or removal of the entry, or 0.
@@ -168,5 +174,49 @@ public:
 inline FolderRefusal EveryFolder(const QString& pathEnd, int error) {
     return [=](const QString& path) { return path.endsWith(pathEnd) ? error : 0; };
 }
+
+// ---- Syncs of files ----
+// The refusals of the system's fsync and fdatasync a test installs apart from those of moves, so that a sync alone is refused (a
+// failing disk, EIO; a full one, ENOSPC): the refusal is given the synced file's path (a folder's too) and the order
+// of the sync among those it was asked about.
+
+inline State& SyncState() {
+    static State state;
+    return state;
+}
+
+inline std::atomic<bool>& SyncArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives a sync of the open file, or 0.
+inline int SyncRefusalOf(int fd) {
+    if (!SyncArmed()) return 0;
+    State& state = SyncState();
+    std::lock_guard lock(state.mutex);
+    if (!state.refusal) return 0;
+    return state.refusal(PathOf(fd), ++state.calls);
+}
+
+// Installs the refusal of syncs while the object lives.
+class RefusedSyncs {
+public:
+    explicit RefusedSyncs(Refusal refusal) {
+        {
+            std::lock_guard lock(SyncState().mutex);
+            SyncState().refusal = std::move(refusal);
+            SyncState().calls = 0;
+        }
+        SyncArmed() = true;
+    }
+    ~RefusedSyncs() {
+        SyncArmed() = false;
+        std::lock_guard lock(SyncState().mutex);
+        SyncState().refusal = {};
+    }
+    RefusedSyncs(const RefusedSyncs&) = delete;
+    RefusedSyncs& operator=(const RefusedSyncs&) = delete;
+};
 
 }  // namespace kyttest::RefusedSteps

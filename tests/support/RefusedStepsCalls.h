@@ -67,3 +67,25 @@ extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
     }
     return real(folder, name, mode);
 }
+
+// A sync of a file's bytes, and of them with its times (fsync), refused alike.
+template <const char* kName>
+int SyncOrRefuse(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, kName));
+    if (const int refused = kyttest::RefusedSteps::SyncRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
+    return real(fd);
+}
+
+inline constexpr char kFsync[] = "fsync";
+inline constexpr char kFdatasync[] = "fdatasync";
+
+extern "C" int fsync(int fd) {
+    return SyncOrRefuse<kFsync>(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    return SyncOrRefuse<kFdatasync>(fd);
+}

@@ -1,12 +1,27 @@
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QFile>
 #include <QStringList>
+#include <cerrno>
 
 // Reads a zip back with libzip: its entry names in the stored order, one entry's bytes and its mode.
 namespace kyt::test {
+
+// The opener the zip layer's own tests give its reader (WholeFileReader::Opener): a regular file, opened without
+// waiting, as the library's EntryKind::OpenRegularAt opens one, without the FUSE page drop that layer adds.
+inline int OpenRegularFile(int folder, const char* name, int flags) {
+    const int fd = ::openat(folder, name, flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))) return fd;
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+}
 
 inline QStringList ZipEntryNames(const QString& path) {
     QStringList names;

@@ -41,6 +41,7 @@
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/FuseMirror.h"
+#include "tests/support/KeptPagesShare.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
@@ -518,6 +519,27 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsCopiedInWithItsCrewMembersFilesAndOpe
     EXPECT_TRUE(LastText().startsWith("The file: Dee.60D has been copied to: ")) << LastText().toStdString();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Dee");
+}
+
+// Through a mount whose FUSE program keeps a file's pages across opens (KeptPagesShare), the copy holds Dee's day as
+// the share holds it since another mount saved it, not as this mount read it before.
+TEST_F(CMDialogTest, AFileOfAnotherFolderReadThroughAMountThatKeepsPagesIsCopiedAsTheShareHoldsIt) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    QTemporaryDir mounts;
+    for (const QString& file : FilesOf(QStringLiteral("Dee")))
+        if (!file.endsWith(QStringLiteral(".60D"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    QFile::copy(DataFolder() + "Aircraft.dat", other.filePath("Aircraft.dat"));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    const kyttest::KeptPagesShare mount(other.path(), mounts.filePath(QStringLiteral("mine")));
+    if (!mount.Why().isEmpty()) GTEST_SKIP() << mount.Why().toStdString();
+    const QByteArray saved = kyttest::KeptPagesShare::Days(25);
+    ASSERT_TRUE(mount.SavedBehind(QStringLiteral("Dee.60D"), kyttest::KeptPagesShare::Days(10), saved));
+
+    prompts->AnswerOpenFile(mount.Mounted(QStringLiteral("Dee.60D")));
+    prompts->AnswerMessage(kytOK);
+    CMDialog::OpenPilotFile(nullptr, QStringLiteral("Ann"), false, Opener());
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + QStringLiteral("Dee.60D")), saved) << LastText().toStdString();
 }
 
 // A folder shared by several crew members holds aircraft that Dee never flew: only Dee's aircraft join the

@@ -51,7 +51,7 @@
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherProgram.h"
-#include "tests/support/RefusedStepsCalls.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
@@ -654,6 +654,27 @@ TEST_F(ArchiveTest, ABackupWhoseWorkingFolderCannotBeMadeSaysWhyAndCopiesNothing
         left.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
         EXPECT_EQ(left, QStringList());
     }
+}
+
+// A copy kept for the archive folder is on the disk before it takes the place of the archive's earlier copy: a sync
+// the disk refuses is told with its reason, and the archive keeps its earlier copy.
+TEST_F(ArchiveTest, ACopyWhoseSyncTheDiskRefusesIsToldAndTheArchiveKeepsItsEarlierCopy) {
+    PutWhole(Source(), {"Ann"});
+    RunArchive({"Ann"}, true);
+    const QByteArray earlier = kyttest::ReadAll(Destination() + QStringLiteral("Ann.60D"));
+    kyttest::WriteAll(Source() + QStringLiteral("Ann.60D"), "later");
+    observer.events.clear();
+    {
+        const kyttest::RefusedSteps::RefusedSyncs refused(
+            [](const QString& path, int) { return path.contains(QStringLiteral("/incoming/")) ? EIO : 0; });
+        RunArchive({"Ann"}, true);
+    }
+    ASSERT_FALSE(observer.events.isEmpty());
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError")) &&
+                observer.events.last().contains(QStringLiteral("Input/output error")))
+        << observer.events.last().toStdString();
+    EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+    EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Ann.60D")), earlier);
 }
 
 // A logbook names its aircraft by their number in the register of its folder: without every one of them no file of

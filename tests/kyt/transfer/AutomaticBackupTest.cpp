@@ -19,6 +19,8 @@
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
+#include "tests/support/RefusedSteps.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
@@ -159,6 +161,29 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
                                            QStringLiteral("' could not be made: File exists\r\n")))
         << Messages().last().toStdString();
     EXPECT_TRUE(QFile::exists(old));
+}
+
+// The day's zip replaces the earlier one only once it is on the disk: a sync the disk refuses keeps the earlier zip,
+// prunes nothing and is told with the system's reason, as a failed write is.
+TEST_F(AutomaticBackupTest, ASyncTheDiskRefusesKeepsTodaysEarlierZipAndIsTold) {
+    Crew(QStringLiteral("Ann"), "earlier");
+    RunBackup(false, backups.path());
+    const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+    const QString old = Backup(QStringLiteral("2018-01-01 KYT Pilot Data.zip"));
+    WriteFile(old, "old");
+    Crew(QStringLiteral("Ann"), "later");
+    {
+        const kyttest::RefusedSteps::RefusedSyncs refused(
+            [&](const QString& path, int) { return path.startsWith(zip + u'.') ? EIO : 0; });
+        RunBackup(true, backups.path(), true);
+    }
+    EXPECT_EQ(ZipEntryBytes(zip, QStringLiteral("Ann.60D")), QByteArray("earlier"));
+    EXPECT_EQ(BackupFiles(), (QStringList{"2018-01-01 KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+    EXPECT_EQ(Messages(), QStringList{"An error occured creating the backup file '" + zip +
+                                      "'.\r\nError Description: The disk could not hold the new zip: Input/output "
+                                      "error. The earlier zip of that name was left as it was.\r\nTo change the "
+                                      "backup folder, select the 'Pilot Summary' window, then 'File' > 'Archive' and "
+                                      "then the 'Automatic Backup' tab."});
 }
 
 // The backup folder is made when it went missing since it was chosen, where the zip library would fail with

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
@@ -108,7 +109,7 @@ protected:
         kyttest::Log(kCat, kyttest::AddAircraft(QStringLiteral("VH-ZZZ")));
         kytdb::KytDatabase().CloseDatabase();
 
-        kyt::platform::ZipWriter writer;
+        kyt::platform::ZipWriter writer(kytdb::EntryKind::OpenRegularAt);
         writer.ZipFileName = Package();
         writer.BaseFolder = sender.path();
         for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {

@@ -10,6 +10,7 @@
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"
 #include "kytdb/api/Pilots.h"
+#include "kytdb/core/EntryKind.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/folder/DataFolder.h"
@@ -43,7 +44,7 @@ QString CatPackage() {
         kytdb::KytDatabase().Pilots()->Add(QStringLiteral("Cat"))->Save();
         kyttest::Log(QStringLiteral("Cat"), kyttest::AddAircraft(QStringLiteral("VH-BBB")));
         kytdb::KytDatabase().CloseDatabase();
-        kyt::platform::ZipWriter writer;
+        kyt::platform::ZipWriter writer(kytdb::EntryKind::OpenRegularAt);
         writer.ZipFileName = QDir(sender.path()).filePath(QStringLiteral("Cat.kytp"));
         writer.BaseFolder = sender.path();
         for (const char* name : {"Aircraft.dat", "Cat.60D", "Cat.60R", "Cat.60C", "Cat.60L", "Cat.60A"}) {

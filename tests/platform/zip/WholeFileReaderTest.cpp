@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/zip/WholeFileReader.h"
+#include "tests/support/ZipContents.h"
 
 using kyt::platform::WholeFileReader;
 
@@ -14,7 +15,7 @@ namespace {
 TEST(WholeFileReader, AFileReadWholeHoldsItsBytesAndLittleMore) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const WholeFileReader reader(folder.path());
+    const WholeFileReader reader(folder.path(), kyt::test::OpenRegularFile);
     for (const qsizetype size :
          {qsizetype{0}, qsizetype{46}, qsizetype{64 * 1024}, qsizetype{64 * 1024 + 1}, qsizetype{300'000}}) {
         SCOPED_TRACE(size);

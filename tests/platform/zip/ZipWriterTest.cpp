@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/RefusedSteps.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/ZipContents.h"
 
 using kyt::platform::ZipWriter;
@@ -37,7 +40,7 @@ protected:
     QString Data(const QString& name) const { return m_root.filePath(QStringLiteral("data/") + name); }
 
     QTemporaryDir m_root;
-    ZipWriter m_writer;
+    ZipWriter m_writer{kyt::test::OpenRegularFile};
     QStringList m_lines;
 };
 
@@ -150,6 +153,54 @@ TEST_F(ZipWriterTest, AFailedRunLeavesTheEarlierZipAndNoTemporaryFile) {
     EXPECT_EQ(after.readAll(), before);
     EXPECT_EQ(QDir(m_root.filePath(QStringLiteral("out"))).entryList(QDir::Files),
               QStringList{QStringLiteral("test.zip")});
+}
+
+// libzip renames its new zip over the earlier one with its bytes maybe only in memory: a power cut could leave an
+// empty or torn zip in the earlier one's place. The new zip is on the disk before the rename, and its folder after;
+// a sync the disk refuses is a failure with the system's reason, before the rename with the earlier zip kept.
+TEST_F(ZipWriterTest, TheNewZipIsOnTheDiskBeforeItReplacesTheEarlierOneAndARefusedSyncIsAFailure) {
+    using kyttest::RefusedSteps::RefusedSyncs;
+    struct Case {
+        const char* what;
+        bool folderSync;
+        int error;
+        bool written;
+        QString told;
+    };
+    const QString zipName = QFileInfo(m_writer.ZipFileName).fileName();
+    const QString folder = QFileInfo(m_writer.ZipFileName).absolutePath();
+    const std::vector<Case> cases = {
+        {"the new zip's sync refused", false, EIO, false,
+         "The disk could not hold the new zip: Input/output error. The earlier zip of that name was left as it was."},
+        {"the folder's sync refused", true, EIO, false,
+         "The zip was written, but the disk reported an error as its folder was to name it: Input/output error. A "
+         "power cut may yet take the zip away."},
+        {"no folder sync offered", true, EINVAL, true, {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        WriteFile(Data(QStringLiteral("A.60D")), "earlier");
+        m_writer.ClearFilePatterns();
+        m_writer.AddFilePattern(Data(QStringLiteral("A.60D")));
+        ASSERT_TRUE(m_writer.Run()) << m_writer.LastError().toStdString();
+        WriteFile(Data(QStringLiteral("A.60D")), "later");
+        QStringList synced;
+        {
+            const RefusedSyncs refused([&](const QString& path, int) {
+                synced << path;
+                return (each.folderSync ? path == folder : path != folder) ? each.error : 0;
+            });
+            EXPECT_EQ(m_writer.Run(), each.written);
+        }
+        EXPECT_EQ(m_writer.LastError(), each.told);
+        // The new zip under its temporary name, then its folder once it is renamed.
+        ASSERT_FALSE(synced.isEmpty());
+        EXPECT_TRUE(synced.first().startsWith(m_writer.ZipFileName + u'.')) << synced.first().toStdString();
+        EXPECT_EQ(synced.last(), each.folderSync ? folder : synced.first());
+        const QByteArray held = each.folderSync ? QByteArray("later") : QByteArray("earlier");
+        EXPECT_EQ(ZipEntryBytes(m_writer.ZipFileName, QStringLiteral("A.60D")), held);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{zipName});
+    }
 }
 
 TEST_F(ZipWriterTest, AnUnwritableTargetIsAnError) {

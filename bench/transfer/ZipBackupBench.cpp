@@ -1,0 +1,45 @@
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "bench/CrewFolderGenerator.h"
+#include "kyt/transfer/frmAutomaticBackup.h"
+
+using kytbench::CrewFolderGenerator;
+
+namespace {
+
+// One zip of the data folder over the day's earlier zip; kept apart, so that a count of instructions can take these
+// runs alone (`--toggle-collect='*ZipBackupOverTodays*'`).
+[[gnu::noinline]] bool ZipBackupOverTodays(kyt::frmAutomaticBackup& window, const QString& data,
+                                           const QString& backups) {
+    return window.CreateBackup(data, backups);
+}
+
+// The zip that Backup All and the automatic backup at exit write (frmAutomaticBackup::CreateBackup) of every crew
+// member of the generated folder, over the day's earlier zip, as every backup of a day after its first writes it.
+void BM_ZipBackupOverTodays(benchmark::State& state) {
+    const QString data =
+        CrewFolderGenerator::Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    QTemporaryDir backups;
+    kyt::frmAutomaticBackup window;
+    if (!window.CreateBackup(data, backups.path())) {
+        state.SkipWithError("the first backup failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!ZipBackupOverTodays(window, data, backups.path())) {
+            state.SkipWithError("the backup failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_ZipBackupOverTodays)
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
