@@ -204,9 +204,14 @@ bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& pat
 }
 
 bool RestoreChange::Commit(QString* error) {
-    if (m_moved) kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept));
+    // A disk that reports an error putting the moved files' names on it keeps the journal: the change is taken back.
+    const bool synced = !m_moved || kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept), error);
     m_moved = false;
-    return m_journal->Commit(error);
+    return synced && m_journal->Commit(error);
+}
+
+QString RestoreChange::NotOnDisk() const {
+    return m_journal ? m_journal->NotOnDisk() : QString();
 }
 
 namespace {

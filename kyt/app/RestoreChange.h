@@ -74,6 +74,9 @@ public:
     // the caller then stops the change.
     bool Land(const std::function<bool(QString* error)>& land, QString* error);
     bool Commit(QString* error);
+    // What the disk reported as the commit was put on it, or empty (kytdb::ChangeJournal::NotOnDisk): the change is
+    // done, and the user must hear this with its success.
+    QString NotOnDisk() const;
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.
     QStringList Stop(const QString& error);

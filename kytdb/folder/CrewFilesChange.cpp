@@ -99,7 +99,9 @@ QString MoveUnlessTaken(const FolderHandle& from, const QString& name, const Fol
     }
     Tell(observer, Step::FileChanging);
     QString error;
-    if (!from.MoveTo(name, to, toName, &error) && !(arrived && arrived()))
+    // A move the disk may not keep (its sync failed) is no move made: the change is taken back.
+    bool moved = false;
+    if (!from.MoveTo(name, to, toName, &error, &moved) && (moved || !(arrived && arrived())))
         return QStringLiteral("the file '") + name + QStringLiteral("' could not be moved: ") + error;
     return {};
 }
@@ -190,9 +192,10 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
     const QString problem = FinishRename(journal, observer);
     if (problem.isEmpty()) return journal.m_takenBackReason;
     if (journal.m_doneButJournal)
-        return DoneButJournalStays(
-            QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
-            problem, journal.WorkingFolder());
+        return DoneButText(journal,
+                           QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") +
+                               newName + u'\'',
+                           problem);
     // A rename that failed before its notices were written goes back to the old name, before the user is told.
     const QString left = TakeBackRename(journal, problem);
     if (left.isEmpty()) return problem;
@@ -216,8 +219,7 @@ QString CrewFilesChange::Delete(const QString& dataFolder, const QString& name, 
     Tell(observer, Step::Begun);
     const QString problem = FinishDelete(journal, observer);
     if (problem.isEmpty()) return {};
-    if (journal.m_doneButJournal)
-        return DoneButJournalStays(u'\'' + name + QStringLiteral("' was deleted"), problem, journal.WorkingFolder());
+    if (journal.m_doneButJournal) return DoneButText(journal, u'\'' + name + QStringLiteral("' was deleted"), problem);
     // Every file set aside goes back under its name before the user is told: nothing finishes the delete later.
     const QString left = TakeBackDelete(journal);
     if (left.isEmpty()) return NotDeleted(name, problem);
@@ -442,9 +444,11 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
         if (!aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
         Tell(observer, Step::FileChanging);
         QString error;
-        // Gone meanwhile: another program finishing the same delete through another mount moved it first.
-        if (!data.MoveTo(file, aside, file, &error) && !ChangeJournal::IsGoneReason(error) &&
-            data.FreshTypeOf(file) != EntryType::Missing)
+        bool moved = false;
+        // Gone meanwhile: another program finishing the same delete through another mount moved it first. Only a
+        // look that reaches the file system tells so: the move's "no such file" may be of the working folder, which
+        // another program removed meanwhile, the file still in the data folder.
+        if (!data.MoveTo(file, aside, file, &error, &moved) && (moved || data.FreshTypeOf(file) != EntryType::Missing))
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     Tell(observer, Step::NoticesChanging);
@@ -520,8 +524,25 @@ QString CrewFilesChange::Done(ChangeJournal& journal, const StepObserver& observ
     QString error;
     journal.m_doneButJournal = !journal.Commit(&error);
     if (journal.m_doneButJournal) return error;
-    journal.m_keepWorkingFolder = false;
-    return {};
+    // The change is done with its journal gone: what fails from here is told with its success. A delete's working
+    // folder holds the crew member's files it set aside, and the user learns that they stay, and until when.
+    QStringList notes;
+    if (!journal.NotOnDisk().isEmpty()) notes << journal.NotOnDisk();
+    QString reason;
+    const bool removed = FolderHandle(journal.m_dataFolder).RemoveTree(journal.WorkingFolderName(), &reason);
+    if (!removed) notes << QStringLiteral("the removal of its working folder failed (") + reason + u')';
+    // Not tried again as the journal object goes: the next load removes it.
+    journal.m_keepWorkingFolder = !removed;
+    journal.m_doneButJournal = !notes.isEmpty();
+    return notes.join(QStringLiteral("; "));
+}
+
+// What the user is told of a rename or a delete that is done but for what Done found (`why`).
+QString CrewFilesChange::DoneButText(const ChangeJournal& journal, const QString& done, const QString& why) {
+    // The working folder stays with a journal that stays, or where its own removal failed.
+    if (!journal.m_committed || journal.m_keepWorkingFolder)
+        return DoneButJournalStays(done, why, journal.WorkingFolder());
+    return done + QStringLiteral(", but ") + why + u'.';
 }
 
 }  // namespace kytdb

@@ -114,4 +114,77 @@ inline Refusal Every(const QString& pathEnd, int error) {
     return [=](const QString& path, int) { return path.endsWith(pathEnd) ? error : 0; };
 }
 
+// Syncs refused: a test installs a refusal of the system's fsync and fdatasync, which RefusedStepsCalls.h stands in for,
+// as a failing disk refuses them (EIO), a full one (ENOSPC), or a file system that offers no sync of a folder
+// (EINVAL). Kept apart from the refusals above: a test may refuse a move and a sync at once.
+
+// The sync of the file or folder at this path, and its order among the syncs the refusal was asked about: the errno
+// to refuse it with, or 0.
+using SyncRefusal = std::function<int(const QString& path, int call)>;
+
+struct SyncState {
+    std::mutex mutex;
+    SyncRefusal refusal;
+    int calls = 0;
+};
+
+inline SyncState& TheSyncState() {
+    static SyncState state;
+    return state;
+}
+
+inline std::atomic<bool>& SyncsArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives a sync of the open file or folder, or 0.
+inline int SyncRefusalOf(int fd) {
+    if (!SyncsArmed()) return 0;
+    char buffer[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+    const QString path = length < 0 ? QString() : QFile::decodeName(QByteArray(buffer, static_cast<int>(length)));
+    SyncState& state = TheSyncState();
+    std::lock_guard lock(state.mutex);
+    return state.refusal ? state.refusal(path, ++state.calls) : 0;
+}
+
+// Installs the sync refusal while the object lives; Calls() tells how many syncs were asked about so far.
+class RefusedSyncs {
+public:
+    explicit RefusedSyncs(SyncRefusal refusal) {
+        {
+            std::lock_guard lock(TheSyncState().mutex);
+            TheSyncState().refusal = std::move(refusal);
+            TheSyncState().calls = 0;
+        }
+        SyncsArmed() = true;
+    }
+    ~RefusedSyncs() {
+        SyncsArmed() = false;
+        std::lock_guard lock(TheSyncState().mutex);
+        TheSyncState().refusal = {};
+    }
+    int Calls() const {
+        std::lock_guard lock(TheSyncState().mutex);
+        return TheSyncState().calls;
+    }
+    RefusedSyncs(const RefusedSyncs&) = delete;
+    RefusedSyncs& operator=(const RefusedSyncs&) = delete;
+};
+
+// A refusal of the call-th sync only (counted from 1), with the error.
+inline SyncRefusal OnlySync(int call, int error) {
+    return [=](const QString&, int at) { return at == call ? error : 0; };
+}
+
+// A refusal of every sync of a folder (no file), as a file system that offers none answers.
+inline SyncRefusal EveryFolderSync(int error) {
+    return [=](const QString& path, int) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) ? error : 0;
+    };
+}
+
 }  // namespace kyttest::RefusedSteps

@@ -48,3 +48,21 @@ extern "C" int statx(int folder, const char* name, int flags, unsigned int mask,
     }
     return real(folder, name, flags, mask, info);
 }
+
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (const int refused = kyttest::RefusedSteps::SyncRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    if (const int refused = kyttest::RefusedSteps::SyncRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
+    return real(fd);
+}
