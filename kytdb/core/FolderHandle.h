@@ -60,8 +60,9 @@ public:
                 bool* moved = nullptr) const;
     // Removes a file, or a link itself; never a folder. False, with the reason, when it could not.
     bool Remove(const QString& name, QString* error = nullptr) const;
-    // Removes a folder of this one with all it holds; links in it go as themselves. False when not all of it went,
-    // with the system's reason of the first entry that stayed in *error when given.
+    // Removes a folder of this one with all it holds; links in it go as themselves, and what is gone already is
+    // removed. An entry a file server keeps busy is waited on (SafeFile::WaitWhileBusy). False when not all of it
+    // went, with the system's reason of the first entry that stayed in *error when given.
     bool RemoveTree(const QString& name, QString* error = nullptr) const;
     // Puts the folder's entries on the disk, so that what was renamed or removed in it stays after a power cut. False,
     // with ErrorDescriptions::SyncReason in *error when given, where the disk reported an error: what was done may not

@@ -288,13 +288,10 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
                                   [&] { return !stillIn(aside, asideDay, dayFile) && IsOwnMoved(journal, dayFile); });
     if (!problem.isEmpty()) return problem;
     Tell(observer, Step::NoticesChanging);
-    try {
-        CrewNotificationFile::RenamePilot(
-            PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName)), oldName,
-            journal.m_renameTo);
-    } catch (const KytError& error) {
-        return error.Description();
-    }
+    const QString noticesFailed = ChangeNotices(journal, false, [&](const QString& path) {
+        CrewNotificationFile::RenamePilot(path, oldName, journal.m_renameTo);
+    });
+    if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty())
         journal.m_finishNote = QStringLiteral(" and was finished: '") + journal.m_renameTo +
                                QStringLiteral("' has every file of theirs. ") + LeftAloneText(leftAlone);
@@ -452,12 +449,9 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     Tell(observer, Step::NoticesChanging);
-    try {
-        CrewNotificationFile::RemovePilot(
-            PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName)), name);
-    } catch (const KytError& error) {
-        return error.Description();
-    }
+    const QString noticesFailed = ChangeNotices(
+        journal, true, [&](const QString& path) { CrewNotificationFile::RemovePilot(path, name); });
+    if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
 }
@@ -535,6 +529,36 @@ QString CrewFilesChange::Done(ChangeJournal& journal, const StepObserver& observ
     journal.m_keepWorkingFolder = !removed;
     journal.m_doneButJournal = !notes.isEmpty();
     return notes.join(QStringLiteral("; "));
+}
+
+// The notices' step, the last before the commit: the reason it failed, or empty. A write that failed once the new
+// file had replaced the old one (the disk reported an error as its folder was synced) left the notices changed, and no
+// take-back puts them back: the step is done, the change goes on, and the user hears the disk's error with its
+// success. Only where a record still names the crew member (of a delete, one not accepted, which it blanks) did the
+// notices stay as they were. The notices are read again on that failure alone.
+QString CrewFilesChange::ChangeNotices(ChangeJournal& journal, bool acceptedStay,
+                                       const std::function<void(const QString& path)>& change) {
+    const QString path =
+        PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName));
+    const QString name = journal.m_crewNames.value(0);
+    try {
+        change(path);
+        return {};
+    } catch (const KytError& error) {
+        try {
+            for (const NotificationCrewRecord& record : CrewNotificationFile::ReadAll(path)) {
+                if (record.PilotName.Text().compare(name, Qt::CaseInsensitive) == 0 &&
+                    !(acceptedStay && record.AcceptedDate != 0))
+                    return error.Description();
+            }
+        } catch (const KytError&) {
+            return error.Description();
+        }
+        QString told = error.Description();
+        if (!told.isEmpty()) told[0] = told[0].toLower();
+        journal.m_notOnDisk = told;
+        return {};
+    }
 }
 
 // What the user is told of a rename or a delete that is done but for what Done found (`why`).

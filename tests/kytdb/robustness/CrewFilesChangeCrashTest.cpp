@@ -1439,9 +1439,10 @@ TEST_F(CrewFilesChangeCrash, ASyncRefusedAtAnyPointOfAChangeIsToldAndTheChangeWh
             ++(changed ? toldDone : refusedBefore);
             expectEnded(folder->path(), changed);
         }
-        // The journal's removal is the change's last sync: only there is it told done.
-        EXPECT_EQ(toldDone, 1);
-        EXPECT_EQ(refusedBefore, syncs - 1);
+        // Told done only where the step had landed: at the notices, which had replaced their file as its folder's sync
+        // failed, and at the commit, the change's last sync.
+        EXPECT_EQ(toldDone, 2);
+        EXPECT_EQ(refusedBefore, syncs - 2);
     }
 }
 

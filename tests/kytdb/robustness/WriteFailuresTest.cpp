@@ -40,25 +40,12 @@
 #include "kytdb/settings/GlobalOptions.h"
 #include "kytdb/settings/PilotHours.h"
 #include "tests/kytdb/robustness/SeedFolderSaves.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kytdb;
 
 namespace {
-
-// While set, the disk takes the bytes of every write but cannot put them on the disk: each sync fails with an
-// I/O error, as a failing disk or a lost network share gives.
-std::atomic<bool> g_syncFails{false};
-
-template <class Real>
-int SyncOrFail(const char* name, int fd) {
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
-    if (g_syncFails) {
-        errno = EIO;
-        return -1;
-    }
-    return real(fd);
-}
 
 // While at 0 or more, the room left on a disk that is filling up: a write that makes a file longer takes room,
 // and one that needs more than is left fails as on a full disk, having written nothing. Overwriting bytes a file
@@ -69,15 +56,8 @@ std::atomic<bool> g_truncateFails{false};
 
 }  // namespace
 
-// This binary's own syncs, writes and truncations stand in for the system's, for the library as well.
-extern "C" int fsync(int fd) {
-    return SyncOrFail<int (*)(int)>("fsync", fd);
-}
-
-extern "C" int fdatasync(int fd) {
-    return SyncOrFail<int (*)(int)>("fdatasync", fd);
-}
-
+// This binary's own writes and truncations stand in for the system's, for the library as well (its syncs are
+// RefusedSteps'.)
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
     struct stat info {};
@@ -167,14 +147,18 @@ protected:
         for (const auto& [name, bytes] : after) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " is new";
     }
 
-    // The save raised the write error, and neither a file nor memory changed.
-    void ExpectWriteErrorAndNothingChanged(const std::function<void()>& save) {
+    // The save raised the write error, and neither a file nor memory changed. With `disk`, a refusal that names
+    // that reason of the disk's, before any file was written (the making of a crew member, whose working folder the
+    // disk could not keep), stands for the write error.
+    void ExpectWriteErrorAndNothingChanged(const std::function<void()>& save, const QString& disk = {}) {
         try {
             save();
             ADD_FAILURE() << "the save succeeded";
         } catch (const KytError& error) {
             EXPECT_EQ(error.Number(), ErrorNumber(KytErrorCode::General));
-            EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart)) << error.Description().toStdString();
+            EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart) ||
+                        (!disk.isEmpty() && error.Description().contains(disk)))
+                << error.Description().toStdString();
         }
         ExpectFilesAsBefore();
         EXPECT_TRUE(MemoryImage() == memory) << "memory changed";
@@ -197,14 +181,14 @@ TEST_P(WriteFailures, AFullDiskGivesTheWriteErrorAndChangesNothing) {
 }
 
 TEST_P(WriteFailures, ADiskThatCannotSyncGivesTheWriteErrorAndChangesNothing) {
-    struct SyncFailure {
-        SyncFailure() { g_syncFails = true; }
-        ~SyncFailure() { g_syncFails = false; }
-    };
-    ExpectWriteErrorAndNothingChanged([&] {
-        SyncFailure failing;
-        GetParam().save(db);
-    });
+    // The disk takes the bytes of every write but cannot put them on the disk: each sync fails with an I/O error, as
+    // a failing disk or a lost network share gives.
+    ExpectWriteErrorAndNothingChanged(
+        [&] {
+            const kyttest::RefusedSteps::RefusedSyncs failing([](const QString&, int) { return EIO; });
+            GetParam().save(db);
+        },
+        ErrorDescriptions::SyncReason(EIO));
 }
 
 // What the save in the child process gave, as its exit status.
