@@ -1056,11 +1056,16 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (ended) *ended = journal.m_committed;
     // Finished, its journal gone, but for what the user must still hear (CrewFilesChange::Done).
-    if (journal.m_committed && GoesForward(kind) && !notDone.isEmpty())
+    if (journal.m_committed && GoesForward(kind) && !notDone.isEmpty()) {
+        const QString stays = journal.m_keepWorkingFolder
+                                  ? WorkingFolderText(dataFolder, folderName) +
+                                        QStringLiteral(", until the next program that opens the data folder removes it")
+                                  : QString();
         return ChangeOf(change) +
                (journal.m_finishNote.isEmpty() ? QStringLiteral(" and was finished, but ") + notDone
                                                : journal.m_finishNote + QStringLiteral(" But ") + notDone) +
-               u'.';
+               stays + u'.';
+    }
     if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo, journal.m_endedElsewhere);
     if (notDone.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;

@@ -1486,6 +1486,29 @@ TEST_F(CrewFilesChangeCrash, AWorkingFolderThatStaysAfterTheChangeIsToldWithItsR
             EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
         }
     }
+    // The same of a delete cut short that a load finishes: the load tells it.
+    const auto folder = Folder();
+    ASSERT_TRUE(DeleteKilledAt(folder->path(), {Step::Finished, 1}));
+    QStringList told;
+    {
+        const kyttest::RefusedSteps::Refused refused(
+            kyttest::RefusedSteps::Every(QStringLiteral("/set-aside/Bob.60C"), EIO));
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_FALSE(database.Pilots()->Exists(kOld));
+        told = database.InterruptedChangesLeft();
+        database.CloseDatabase();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QStringLiteral("A delete of the files of 'Bob' was cut short and was finished, "
+                                                       "but the removal of its working folder failed (") +
+                                        Reason(EIO) + QStringLiteral("). Its working folder '.kyt-delete-Bob-")))
+        << told.front().toStdString();
+    EXPECT_TRUE(told.front().endsWith(
+        QStringLiteral("' was left as it is, until the next program that opens the data folder removes it.")))
+        << told.front().toStdString();
+    ExpectBobDeleted(folder->path());
+    EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
 }
 
 // A move into the working folder refused with "no such file" because another program removed that folder meanwhile is
