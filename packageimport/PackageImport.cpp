@@ -151,8 +151,8 @@ bool PackageImport::Extract(int entry, const QString& path) {
     kytdb::SharedFolderMode::ApplyTo(path);
     // Its bytes are on the disk before it is moved in: once the import is done, a power cut must find them there.
     if (QString error; !kytdb::SafeFile::SyncFile(path, &error))
-        return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() + QStringLiteral("' could not be unpacked: ") +
-                    error);
+        return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() +
+                    QStringLiteral("' could not be unpacked: ") + error);
     return true;
 }
 

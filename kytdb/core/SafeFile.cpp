@@ -295,8 +295,7 @@ bool SyncFolder(const QString& path, QString* error) {
 }
 
 bool SyncFile(const QString& path, QString* error) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = FailureReason(path, errno);
         return false;

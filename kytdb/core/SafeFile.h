@@ -18,8 +18,8 @@ namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
 // untouched. Also false where the disk reported an error as the folder was synced once the new file had replaced
-// the old one (SafeFile::Rename): the new file may then not stay after a power cut. A file that is a link is refused with ErrorDescriptions::LinkRefusal as the reason, and one the
-// installed WriteGate refuses with the gate's reason.
+// the old one (SafeFile::Rename): the new file may then not stay after a power cut. A file that is a link is refused
+// with ErrorDescriptions::LinkRefusal as the reason, and one the installed WriteGate refuses with the gate's reason.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether the path's last part is a symbolic link (one that points nowhere too).

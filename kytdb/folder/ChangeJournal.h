@@ -219,7 +219,8 @@ private:
     // of its journal, which stays for the next load to end it, or of its working folder, which the next load removes,
     // failed, or the disk reported an error as the commit was put on it.
     bool m_doneButJournal = false;
-    // The commit's sync failed (NotOnDisk).
+    // What the disk reported once a step of the change had landed: the commit's sync (NotOnDisk), or of a rename or
+    // a delete, the write of the notices (CrewFilesChange::ChangeNotices).
     QString m_notOnDisk;
     // A journal was written by this object's Save.
     bool m_journalWritten = false;

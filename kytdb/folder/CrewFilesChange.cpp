@@ -192,10 +192,10 @@ QString CrewFilesChange::Rename(const QString& dataFolder, const QString& oldNam
     const QString problem = FinishRename(journal, observer);
     if (problem.isEmpty()) return journal.m_takenBackReason;
     if (journal.m_doneButJournal)
-        return DoneButText(journal,
-                           QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") +
-                               newName + u'\'',
-                           problem);
+        return DoneButText(
+            journal,
+            QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
+            problem);
     // A rename that failed before its notices were written goes back to the old name, before the user is told.
     const QString left = TakeBackRename(journal, problem);
     if (left.isEmpty()) return problem;
@@ -449,8 +449,8 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     Tell(observer, Step::NoticesChanging);
-    const QString noticesFailed = ChangeNotices(
-        journal, true, [&](const QString& path) { CrewNotificationFile::RemovePilot(path, name); });
+    const QString noticesFailed =
+        ChangeNotices(journal, true, [&](const QString& path) { CrewNotificationFile::RemovePilot(path, name); });
     if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);

@@ -114,8 +114,8 @@ inline Refusal Every(const QString& pathEnd, int error) {
     return [=](const QString& path, int) { return path.endsWith(pathEnd) ? error : 0; };
 }
 
-// Syncs refused: a test installs a refusal of the system's fsync and fdatasync, which RefusedStepsCalls.h stands in for,
-// as a failing disk refuses them (EIO), a full one (ENOSPC), or a file system that offers no sync of a folder
+// Syncs refused: a test installs a refusal of the system's fsync and fdatasync, which RefusedStepsCalls.h stands in
+// for, as a failing disk refuses them (EIO), a full one (ENOSPC), or a file system that offers no sync of a folder
 // (EINVAL). Kept apart from the refusals above: a test may refuse a move and a sync at once.
 
 // The sync of the file or folder at this path, and its order among the syncs the refusal was asked about: the errno

@@ -1257,7 +1257,8 @@ QString Reason(int error) {
 
 // The same change, with `during` asked around it alone (the folder's opening and the locks before it are not), and
 // the observer told its steps.
-QString ChangeOfBobWhile(const QString& folder, bool rename, const std::function<QString(const std::function<QString()>&)>& during,
+QString ChangeOfBobWhile(const QString& folder, bool rename,
+                         const std::function<QString(const std::function<QString()>&)>& during,
                          const CrewFilesChange::StepObserver& observer = {}) {
     kytdb::KytDatabase database;
     database.OpenDatabase(folder);
@@ -1266,7 +1267,8 @@ QString ChangeOfBobWhile(const QString& folder, bool rename, const std::function
     kytdb::CrewMemberLock renamed(data, kNew);
     EXPECT_TRUE(old.TryAcquire() && renamed.TryAcquire());
     const QString told = during([&] {
-        return rename ? CrewFilesChange::Rename(data, kOld, kNew, observer) : CrewFilesChange::Delete(data, kOld, observer);
+        return rename ? CrewFilesChange::Rename(data, kOld, kNew, observer)
+                      : CrewFilesChange::Delete(data, kOld, observer);
     });
     database.CloseDatabase();
     return told;
@@ -1434,7 +1436,8 @@ TEST_F(CrewFilesChangeCrash, ASyncRefusedAtAnyPointOfAChangeIsToldAndTheChangeWh
             });
             // A refusal names the system's reason; what was done also says that the disk reported it.
             const bool changed = told.startsWith(done);
-            EXPECT_TRUE(told.contains(changed ? disk : kytdb::ErrorDescriptions::SystemReason(EIO))) << told.toStdString();
+            EXPECT_TRUE(told.contains(changed ? disk : kytdb::ErrorDescriptions::SystemReason(EIO)))
+                << told.toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("finished by the next program"))) << told.toStdString();
             ++(changed ? toldDone : refusedBefore);
             expectEnded(folder->path(), changed);
@@ -1474,7 +1477,8 @@ TEST_F(CrewFilesChangeCrash, AWorkingFolderThatStaysAfterTheChangeIsToldWithItsR
         EXPECT_TRUE(told.startsWith(done + QStringLiteral(", but the removal of its working folder failed (") +
                                     Reason(c.error) + QStringLiteral("): its working folder '")))
             << told.toStdString();
-        EXPECT_TRUE(told.endsWith(QStringLiteral("' stays until the next program that opens the data folder removes it.")))
+        EXPECT_TRUE(
+            told.endsWith(QStringLiteral("' stays until the next program that opens the data folder removes it.")))
             << told.toStdString();
         const QStringList left = QDir(folder->path()).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden);
         ASSERT_EQ(left.size(), 1);
