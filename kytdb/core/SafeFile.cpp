@@ -20,7 +20,6 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
-#include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/core/WriteGate.h"
 
@@ -291,7 +290,15 @@ QString FailureReason(const QString& path, int failure) {
 }
 
 bool SyncFolder(const QString& path, QString* error) {
-    return FolderHandle(QFileInfo(path).absolutePath()).Sync(error);
+    // Opened here, without a FolderHandle, as every save passes here; the answer is taken as FolderHandle::Sync takes
+    // it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool synced = ::fsync(fd) == 0 || ErrorDescriptions::IsSyncNotOffered(errno);
+    if (!synced && error) *error = ErrorDescriptions::SyncReason(errno);
+    ::close(fd);
+    return synced;
 }
 
 bool SyncFile(const QString& path, QString* error) {
