@@ -148,7 +148,8 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
     if (const QString warning = kytdb::LockedWrites::LocalLocksWarning(dataFolder); !warning.isEmpty())
         question += QStringLiteral("\n\n") + warning;
     if (!m_prompts.Ask(question)) return 1;
-    if (import.Import().IsRefused()) {
+    const kytdb::ChangeOutcome imported = import.Import();
+    if (imported.IsRefused()) {
         const QString outcome = import.TakenBack()
                                     ? QStringLiteral(" was not imported and the data folder is unchanged: ")
                                     : QStringLiteral(" was not imported: ");
@@ -159,8 +160,14 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
         m_prompts.Tell(text, Icon::Critical);
         return 1;
     }
-    m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),
-                   Icon::Information);
+    if (imported.HasText()) {
+        m_prompts.Tell(Quoted(name) + QStringLiteral(" was imported to ") + Quoted(dataFolder) + QStringLiteral(", but ") +
+                           Sentence(imported.Text()),
+                       Icon::Exclamation);
+    } else {
+        m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),
+                       Icon::Information);
+    }
     return 0;
 }
 

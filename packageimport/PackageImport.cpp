@@ -125,7 +125,8 @@ bool PackageImport::CheckNothingInTheWay() {
 
 kytdb::ChangeOutcome PackageImport::Import() {
     const bool imported = ImportInJournal();
-    if (imported) return kytdb::ChangeOutcome::Done();
+    // Done: what the disk reported once the import stood the user still hears.
+    if (imported) return kytdb::ChangeOutcome::DoneWith(m_notOnDisk);
     const kytdb::ChangeOutcome refused = kytdb::ChangeOutcome::Refused(m_problem);
     m_problem = refused.Text();
     return refused;
@@ -144,6 +145,7 @@ bool PackageImport::ImportInJournal() {
     QString error;
     if (MoveIn(journal, InFolder(journal.WorkingFolder(), kUnpacked)) && Merge(journal, aircraft)) {
         if (journal.Commit(&error)) {
+            m_notOnDisk = journal.NotOnDisk();
             Reached(Step::Done);
             return true;
         }
@@ -159,6 +161,10 @@ bool PackageImport::ImportInJournal() {
 bool PackageImport::Extract(int entry, const QString& path) {
     if (!m_zip.Extract(entry, path, kMaxEntryBytes)) return Fail(m_zip.LastError());
     kytdb::SharedFolderMode::ApplyTo(path);
+    // Its bytes are on the disk before it is moved in: once the import is done, a power cut must find them there.
+    if (QString error; !kytdb::SafeFile::SyncFile(path, &error))
+        return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() +
+                    QStringLiteral("' could not be unpacked: ") + error);
     return true;
 }
 

@@ -84,6 +84,8 @@ private:
     bool m_replaces = false;
     bool m_takenBack = true;
     QString m_problem;
+    // What the disk reported as the import's commit was put on it: done, and told with its success.
+    QString m_notOnDisk;
     std::unique_ptr<kytdb::CrewMemberLock> m_lock;
     std::function<void(Step)> m_observer;
 };

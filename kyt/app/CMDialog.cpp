@@ -308,16 +308,17 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     Brought brought;
     if (!KeepBrought(change, folder, name, target, judged, brought) || !KeptTravel(name, brought))
         return StopBringing(change, QString());
-    if (const kytdb::ChangeOutcome landed =
-            change.Land([&](QString* failure) { return LandBrought(change, brought, failure); });
-        landed.IsRefused())
-        return StopBringing(change, landed.Text());
+    const kytdb::ChangeOutcome outcome =
+        change.Land([&](QString* failure) { return LandBrought(change, brought, failure); });
+    if (outcome.IsRefused()) return StopBringing(change, outcome.Text());
     // The file is named as it landed: under the crew member's own spelling where they were here already.
-    const QString landed = QFileInfo(change.PathOf(target + kDayFile)).fileName();
-    Prompts().MsgBox(QStringLiteral("The file: ") + landed + QStringLiteral(" has been copied to: ") +
+    const QString landedName = QFileInfo(change.PathOf(target + kDayFile)).fileName();
+    // Done, and what the disk reported once the copy stood is told with it.
+    const QString diskReported = outcome.HasText() ? QStringLiteral("\n") + outcome.Text() : QString();
+    Prompts().MsgBox(QStringLiteral("The file: ") + landedName + QStringLiteral(" has been copied to: ") +
                          QDir::toNativeSeparators(QDir(Main_module::DataFolder()).path() + u'/') +
-                         QStringLiteral("\nThis copied file will be used instead, in the future."),
-                     kytInformation, QStringLiteral("Copying"));
+                         QStringLiteral("\nThis copied file will be used instead, in the future.") + diskReported,
+                     outcome.HasText() ? kytExclamation : kytInformation, QStringLiteral("Copying"));
     return true;
 }
 

@@ -204,10 +204,17 @@ bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& pat
 }
 
 kytdb::ChangeOutcome RestoreChange::Commit() {
-    if (m_moved) kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept));
-    m_moved = false;
     QString error;
-    return m_journal->Commit(&error) ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(error);
+    // A disk that reports an error putting the moved files' names on it keeps the journal: the change is taken back.
+    const bool synced = !m_moved || kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept), &error);
+    m_moved = false;
+    if (!synced || !m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(error);
+    const QString notOnDisk = m_journal->NotOnDisk();
+    return notOnDisk.isEmpty() ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::DoneWith(notOnDisk);
+}
+
+QString RestoreChange::NotOnDisk() const {
+    return m_journal ? m_journal->NotOnDisk() : QString();
 }
 
 namespace {

@@ -75,7 +75,12 @@ public:
     // the folder again when the library has it open, and commits. Refused, with the reason, when any of it failed;
     // the caller then stops the change.
     kytdb::ChangeOutcome Land(const std::function<bool(QString* error)>& land);
+    // A disk that reports an error putting the moved files' names on it refuses the commit: the journal stays, and
+    // the change is taken back.
     kytdb::ChangeOutcome Commit();
+    // What the disk reported as the commit was put on it, or empty (kytdb::ChangeJournal::NotOnDisk): the change is
+    // done, and the user must hear this with its success.
+    QString NotOnDisk() const;
     // Puts the data folder back as the change found it, reloads it when there was an error (the merge may have
     // begun), and returns what the user is to be told: the error, when there is one, and what could not be put back.
     QStringList Stop(const QString& error);

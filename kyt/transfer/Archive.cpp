@@ -164,6 +164,8 @@ void Archive::ReportCompletion() {
         for (const QString& name : m_namesNotText)
             leftOut.push_back({name, QStringLiteral("its name is not UTF-8 text: no crew member's file")});
     }
+    // What the disk reported once the run's change stood comes first: the files are there, the disk may not keep them.
+    if (!m_diskReported.isEmpty()) m_observer.DiskReportedAnError(m_diskReported);
     // A run whose every question was answered No copied nothing: it says so, never that it succeeded.
     if (leftOut.empty() && m_keptByOwner.isEmpty()) {
         m_observer.CompletedSuccessfully();
@@ -788,7 +790,10 @@ bool Archive::Land() {
     const kytdb::ChangeOutcome landed = m_kept.empty() ? m_change->Commit() : m_change->Land([this](QString* failure) {
         return LandRegister(failure) && LandCrewFiles(failure);
     });
-    if (landed.IsDone()) return true;
+    if (landed.IsDone()) {
+        m_diskReported = landed.Text();
+        return true;
+    }
     StopChange(landed.Text());
     return false;
 }

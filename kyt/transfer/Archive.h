@@ -159,6 +159,8 @@ private:
     std::vector<ArchiveObserver::LeftOutCrewMember> m_leftOut;
     // The crew members whose files in the destination the owner chose to keep, a sentence each.
     QStringList m_keptByOwner;
+    // What the disk reported once the run's change stood, or empty.
+    QString m_diskReported;
     // Files of the source under another spelling of a crew member's name, which stayed where they were.
     std::vector<ArchiveObserver::LeftOutCrewMember> m_otherSpellings;
     // Files of the source whose names are not UTF-8 text, as shown, each once.

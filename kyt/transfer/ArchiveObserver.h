@@ -56,6 +56,9 @@ public:
     // The next file does not fit on the destination; the run stops.
     virtual void LocalDriveFull() {}
     virtual void CompletedSuccessfully() {}
+    // The run's change stood, but the disk reported an error as it was put on it (the text says what and why): told
+    // before the run's completion, which follows as ever.
+    virtual void DiskReportedAnError(const QString& text) { (void)text; }
     // The run ended without being stopped, but no file of the crew members named in `leftOut` was copied: a logbook
     // of theirs would have come without the aircraft register its entries are numbered in, not all of their files
     // are in the source, one is a link or no plain file, another program was changing them, or (into the data

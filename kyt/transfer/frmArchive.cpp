@@ -468,6 +468,10 @@ void frmArchive::LocalDriveFull() {
                      kytOKCancel, kTitle);
 }
 
+void frmArchive::DiskReportedAnError(const QString& text) {
+    Prompts().MsgBox(text, kytExclamation, kTitle);
+}
+
 void frmArchive::CompletedSuccessfully() {
     Prompts().MsgBox(QStringLiteral("The archiving has been successfully completed."), kytInformation, kTitle);
 }

@@ -119,6 +119,7 @@ private:
     void FileCopy(const QString& strFile, int intPercentage) override;
     void LocalDriveFull() override;
     void CompletedSuccessfully() override;
+    void DiskReportedAnError(const QString& text) override;
     void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
                                   const QStringList& kept) override;
 

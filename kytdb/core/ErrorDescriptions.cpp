@@ -149,6 +149,15 @@ QString MoveReason(int errorNumber) {
                "lets no file be replaced, renamed or removed while it is open; close it there and try again");
 }
 
+QString SyncReason(int errorNumber) {
+    return QStringLiteral("the disk reported an error as the change was put on it (") + SystemReason(errorNumber) +
+           u')';
+}
+
+bool IsSyncNotOffered(int errorNumber) {
+    return errorNumber == EINVAL || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS;
+}
+
 void RaiseFileError(int32_t number, const QString& text) {
     throw KytError(number, text);
 }

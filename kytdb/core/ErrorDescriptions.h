@@ -51,6 +51,13 @@ QString SystemReason(int errorNumber);
 // Why a file could not be renamed, replaced or removed: the system's text, and for a file busy (EBUSY, which an SMB
 // share gives for a file that a program has open) what that means and what to do.
 QString MoveReason(int errorNumber);
+// Why what was just written, moved or removed may not be on the disk: the sync that puts it there failed ("the disk
+// reported an error as the change was put on it (Input/output error)"). Such an error is told once by most file
+// systems and then forgotten, so it is never passed over.
+QString SyncReason(int errorNumber);
+// Whether a sync of a folder that failed so failed only because the file system offers none (EINVAL, ENOTSUP, ENOSYS,
+// as some shares answer): nothing is lost then, as SQLite takes it.
+bool IsSyncNotOffered(int errorNumber);
 
 // A file error with its run-time number and a text that names the path.
 [[noreturn]] void RaiseFileError(int32_t number, const QString& text);

@@ -57,10 +57,26 @@ std::vector<QByteArray> EntryNames(int folder) {
     return names;
 }
 
-bool RemoveTreeAt(int parent, const QByteArray& name, int depth) {
-    if (depth > kMaxTreeDepth) return false;
-    const int folder = OpenFolderAt(parent, name);
-    if (folder < 0) return false;
+// Removes an entry of the folder, waiting while a file server keeps it busy (SafeFile::WaitWhileBusy); one gone
+// already is removed. False, with `failure` set where it is 0 still, when it stays.
+bool RemoveEntryAt(int folder, const QByteArray& name, int flags, int& failure) {
+    for (int attempt = 0; ::unlinkat(folder, name.constData(), flags) != 0;) {
+        if (SafeFile::WaitWhileBusy(errno, attempt)) continue;
+        if (errno == ENOENT) return true;
+        if (failure == 0) failure = errno;
+        return false;
+    }
+    return true;
+}
+
+// `failure` keeps the system's error of the first entry that stayed, 0 while every one went.
+bool RemoveTreeAt(int parent, const QByteArray& name, int depth, int& failure) {
+    const int folder = depth > kMaxTreeDepth ? -1 : OpenFolderAt(parent, name);
+    if (folder < 0) {
+        if (depth <= kMaxTreeDepth && errno == ENOENT) return true;
+        if (failure == 0) failure = depth > kMaxTreeDepth ? ENOTEMPTY : errno;
+        return false;
+    }
     bool whole = true;
     for (const QByteArray& entry : EntryNames(folder)) {
         struct stat info = {};
@@ -68,11 +84,11 @@ bool RemoveTreeAt(int parent, const QByteArray& name, int depth) {
             ::fstatat(folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         // A folder swapped for a link meanwhile fails to open as a folder and stays.
         const bool removed =
-            isFolder ? RemoveTreeAt(folder, entry, depth + 1) : ::unlinkat(folder, entry.constData(), 0) == 0;
+            isFolder ? RemoveTreeAt(folder, entry, depth + 1, failure) : RemoveEntryAt(folder, entry, 0, failure);
         whole = whole && removed;
     }
     ::close(folder);
-    return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 && whole;
+    return RemoveEntryAt(parent, name, AT_REMOVEDIR, failure) && whole;
 }
 
 }  // namespace
@@ -239,7 +255,9 @@ std::optional<QByteArray> FolderHandle::Read(const QString& name, qint64 maxByte
     return bytes;
 }
 
-bool FolderHandle::MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error) const {
+bool FolderHandle::MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error,
+                          bool* moved) const {
+    if (moved) *moved = false;
     if (!IsOpen() || !to.IsOpen()) {
         SetReason(error, EBADF);
         return false;
@@ -251,9 +269,10 @@ bool FolderHandle::MoveTo(const QString& name, const FolderHandle& to, const QSt
         SetReason(error, errno);
         return false;
     }
-    to.Sync();
-    Sync();
-    return true;
+    if (moved) *moved = true;
+    // Both folders are synced whatever the first answers: the entry has left the one and reached the other.
+    const bool synced = to.Sync(error);
+    return (m_fd == to.m_fd || Sync(synced ? error : nullptr)) && synced;
 }
 
 bool FolderHandle::Remove(const QString& name, QString* error) const {
@@ -270,12 +289,17 @@ bool FolderHandle::Remove(const QString& name, QString* error) const {
     return true;
 }
 
-bool FolderHandle::RemoveTree(const QString& name) const {
-    return IsOpen() && RemoveTreeAt(m_fd, Native(name), 0);
+bool FolderHandle::RemoveTree(const QString& name, QString* error) const {
+    int failure = IsOpen() ? 0 : EBADF;
+    if (failure == 0 && RemoveTreeAt(m_fd, Native(name), 0, failure)) return true;
+    SetReason(error, failure);
+    return false;
 }
 
-void FolderHandle::Sync() const {
-    if (IsOpen()) ::fsync(m_fd);
+bool FolderHandle::Sync(QString* error) const {
+    if (!IsOpen() || ::fsync(m_fd) == 0 || ErrorDescriptions::IsSyncNotOffered(errno)) return true;
+    if (error) *error = ErrorDescriptions::SyncReason(errno);
+    return false;
 }
 
 }  // namespace kytdb

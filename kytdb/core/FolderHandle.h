@@ -54,14 +54,20 @@ public:
     // whatever a share's client remembered of it), else 0.
     std::optional<QByteArray> Read(const QString& name, qint64 maxBytes, int* failure = nullptr) const;
     // Moves an entry (a link as itself) to a name in another open folder on the same disk, replacing what is
-    // there, and syncs both folders. False, with the system's reason in *error when given, when it could not.
-    bool MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error = nullptr) const;
+    // there, and syncs both folders. False, with the system's reason in *error when given, when it could not, or when
+    // a sync failed after the move (Sync): *moved, when given, then tells that the entry did move.
+    bool MoveTo(const QString& name, const FolderHandle& to, const QString& toName, QString* error = nullptr,
+                bool* moved = nullptr) const;
     // Removes a file, or a link itself; never a folder. False, with the reason, when it could not.
     bool Remove(const QString& name, QString* error = nullptr) const;
-    // Removes a folder of this one with all it holds; links in it go as themselves. False when not all of it went.
-    bool RemoveTree(const QString& name) const;
-    // Puts the folder's entries on the disk, so that what was renamed or removed in it stays after a power cut.
-    void Sync() const;
+    // Removes a folder of this one with all it holds; links in it go as themselves, and what is gone already is
+    // removed. An entry a file server keeps busy is waited on (SafeFile::WaitWhileBusy). False when not all of it
+    // went, with the system's reason of the first entry that stayed in *error when given.
+    bool RemoveTree(const QString& name, QString* error = nullptr) const;
+    // Puts the folder's entries on the disk, so that what was renamed or removed in it stays after a power cut. False,
+    // with ErrorDescriptions::SyncReason in *error when given, where the disk reported an error: what was done may not
+    // be on it. A file system that offers no sync of a folder (ErrorDescriptions::IsSyncNotOffered) fails nothing.
+    bool Sync(QString* error = nullptr) const;
 
 private:
     explicit FolderHandle(int fd) : m_fd(fd) {}

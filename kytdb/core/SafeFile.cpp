@@ -289,13 +289,28 @@ QString FailureReason(const QString& path, int failure) {
     return failure == ELOOP && IsLink(path) ? LinkRefusal(path) : ErrorDescriptions::SystemReason(failure);
 }
 
-void SyncFolder(const QString& path) {
+bool SyncFolder(const QString& path, QString* error) {
+    // Opened here, without a FolderHandle, as every save passes here; the answer is taken as FolderHandle::Sync takes
+    // it.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) return true;
+    const bool synced = ::fsync(fd) == 0 || ErrorDescriptions::IsSyncNotOffered(errno);
+    if (!synced && error) *error = ErrorDescriptions::SyncReason(errno);
+    ::close(fd);
+    return synced;
+}
+
+bool SyncFile(const QString& path, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = FailureReason(path, errno);
+        return false;
     }
+    const bool synced = ::fdatasync(fd) == 0;
+    if (!synced && error) *error = ErrorDescriptions::SyncReason(errno);
+    ::close(fd);
+    return synced;
 }
 
 bool WaitWhileBusy(int failure, int& attempt) {
@@ -319,9 +334,10 @@ bool Rename(const QString& from, const QString& to, QString* error) {
         if (error) *error = ErrorDescriptions::MoveReason(errno);
         return false;
     }
-    SyncFolder(to);
-    if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath()) SyncFolder(from);
-    return true;
+    // Both folders are synced whatever the first answers: the file has left the one and reached the other.
+    const bool synced = SyncFolder(to, error);
+    const bool sameFolder = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath();
+    return (sameFolder || SyncFolder(from, synced ? error : nullptr)) && synced;
 }
 
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {

@@ -17,8 +17,9 @@ struct stat;
 namespace kytdb::SafeFile {
 
 // False (with a reason in *error when given) when the file could not be written; the old file is then
-// untouched. A file that is a link is refused with ErrorDescriptions::LinkRefusal as the reason, and one the
-// installed WriteGate refuses with the gate's reason.
+// untouched. Also false where the disk reported an error as the folder was synced once the new file had replaced
+// the old one (SafeFile::Rename): the new file may then not stay after a power cut. A file that is a link is refused
+// with ErrorDescriptions::LinkRefusal as the reason, and one the installed WriteGate refuses with the gate's reason.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether the path's last part is a symbolic link (one that points nowhere too).
@@ -42,7 +43,8 @@ QString FailureReason(const QString& path, int failure);
 
 // Moves a file to a new path on the same disk in one step, replacing a file already there (as the system's rename
 // does; Qt's refuses an existing target), and syncs the folders of both so that the move stays after a power cut.
-// False, with the system's reason in *error when given, when it could not.
+// False, with the system's reason in *error when given, when it could not, or when the disk reported an error as a
+// folder was synced (SyncFolder): the file has moved then, and may not stay moved after a power cut.
 bool Rename(const QString& from, const QString& to, QString* error = nullptr);
 
 // Whether a rename or removal that failed with `failure` is to be tried again, after a short wait made here: an SMB
@@ -56,8 +58,13 @@ bool WaitWhileBusy(int failure, int& attempt);
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes);
 
 // Puts the folder holding `path` on the disk, so that a file created or renamed there stays after a power cut; a
-// folder that cannot be synced is left as it is.
-void SyncFolder(const QString& path);
+// folder that cannot be opened is left as it is. False, with ErrorDescriptions::SyncReason in *error when given, where
+// the disk reported an error (FolderHandle::Sync): what was made or renamed there may not be on it.
+bool SyncFolder(const QString& path, QString* error = nullptr);
+// Puts the bytes of the file at the path (never through a link) on the disk, before a rename gives them a name that
+// must hold them after a power cut. False, with the reason in *error when given, where the file cannot be opened or
+// the disk reported an error (ErrorDescriptions::SyncReason).
+bool SyncFile(const QString& path, QString* error = nullptr);
 
 // A rewrite gives the new file the owner (as root), the group (where the saver is one of its members) and the
 // permissions of the file it replaces. Where the group cannot be kept, the save is made all the same and, once the

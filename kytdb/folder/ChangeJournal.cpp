@@ -394,11 +394,15 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
         QDir(folder.path()).removeRecursively();
         return;
     }
+    // The folder must be found after a power cut that keeps the changes made next: a disk that reports an error
+    // putting it there takes no change.
+    if (!SafeFile::SyncFolder(folder.path(), &m_problem)) {
+        QDir(folder.path()).removeRecursively();
+        return;
+    }
     m_workingFolder = folder.path();
     m_runsHere = true;
     RunningHere::Add(WorkingFolderName());
-    // The folder must be found after a power cut that keeps the changes made next.
-    SafeFile::SyncFolder(m_workingFolder);
 }
 
 ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString& crewName,
@@ -486,7 +490,8 @@ bool ChangeJournal::Commit(QString* error) {
         }
         return false;
     }
-    working.Sync();
+    // Done either way: the journal is gone from the folder. What the disk reported is told with the success.
+    working.Sync(&m_notOnDisk);
     m_committed = true;
     return true;
 }
@@ -513,7 +518,18 @@ bool ChangeJournal::Save(QString* error) {
         journal.insert(kIdentities, JsonOf(m_identities));
         journal.insert(kEarlierIdentities, JsonOf(m_earlierIdentities));
     }
-    return SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error);
+    if (SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error)) {
+        m_journalWritten = true;
+        return true;
+    }
+    // The first journal may have reached its name though the disk reported an error as its folder was synced: left
+    // there, it would have a later load finish or take back a change that the user was told was refused. A later one
+    // stands for a change under way, which the caller takes back from it.
+    QString left;
+    if (!m_journalWritten && !FolderHandle(m_workingFolder).Remove(kJournal, &left) && !IsGoneReason(left) && error)
+        *error += QStringLiteral("; and its journal could not be removed (") + left +
+                  QStringLiteral("): the next program that opens the data folder ends the change");
+    return false;
 }
 
 // The journal is only ever replaced whole, so one that does not read, or that names what no change of its crew
@@ -690,8 +706,9 @@ QString ChangeJournal::RestoreFiles() {
             problems << QStringLiteral("the file '") + name + QStringLiteral("' could not be removed: ") + error;
         }
     }
-    // The removals too must stay after a power cut (a move syncs the folder itself).
-    if (!m_files.isEmpty()) data.Sync();
+    // The removals too must stay after a power cut (a move syncs the folder itself): a disk that reports an error
+    // keeps the journal, and the next load takes the change back again.
+    if (QString error; !m_files.isEmpty() && !data.Sync(&error)) problems << error;
     if (!strangers.isEmpty())
         m_finishNote = QStringLiteral(" and was taken back, but the file(s) '") +
                        strangers.join(QStringLiteral("', '")) +
@@ -1056,6 +1073,17 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
     }
     const QString notDone = GoesForward(kind) ? CrewFilesChange::Finish(journal) : journal.RollBack();
     if (ended) *ended = journal.m_committed;
+    // Finished, its journal gone, but for what the user must still hear (CrewFilesChange::Done).
+    if (journal.m_committed && GoesForward(kind) && !notDone.isEmpty()) {
+        const QString stays = journal.m_keepWorkingFolder
+                                  ? WorkingFolderText(dataFolder, folderName) +
+                                        QStringLiteral(", until the next program that opens the data folder removes it")
+                                  : QString();
+        return ChangeOf(change) +
+               (journal.m_finishNote.isEmpty() ? QStringLiteral(" and was finished, but ") + notDone
+                                               : journal.m_finishNote + QStringLiteral(" But ") + notDone) +
+               stays + u'.';
+    }
     if (notDone.isEmpty() && journal.m_finishNote.isEmpty() && finished && GoesForward(kind))
         *finished = FinishedText(kind, crewName, journal.m_renameTo, journal.m_endedElsewhere);
     if (notDone.isEmpty()) return journal.m_finishNote.isEmpty() ? QString() : ChangeOf(change) + journal.m_finishNote;

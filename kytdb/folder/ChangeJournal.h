@@ -73,8 +73,13 @@ public:
     // Of a restore: the files make their crew member new (a new crew member, a copy under a new name), which the
     // texts of a change cut short then say; noted by the next Begin.
     void NoteCreation() { m_creation = true; }
-    // The change is done: the journal goes, and nothing is taken back.
+    // The change is done: the journal goes, and nothing is taken back. True also where the disk then reported an
+    // error as the folder was synced (NotOnDisk).
     bool Commit(QString* error);
+    // What the disk reported as the commit was put on it (ErrorDescriptions::SyncReason), or empty: the change is
+    // done, but a power cut may yet bring its journal back, and the next load then takes an import or a restore back
+    // (a rename or a delete it finishes). The user must be told with the change's success.
+    const QString& NotOnDisk() const { return m_notOnDisk; }
     // Puts the crew members' older files back (of a restore or backup, also the register it replaced whole),
     // removes their files that did not exist and the aircraft that the change added (those that no logbook of the
     // folder names once the older ones are back), under the folder's lock. The reasons of what failed, or empty; after
@@ -214,8 +219,15 @@ private:
     bool m_endedElsewhere = false;
     // The journal is gone: removed by the commit, or by another program that ended the change first.
     bool m_committed = false;
-    // A rename or a delete done whole but for the removal of its journal, which stays: the next load ends it.
+    // A rename or a delete done whole but for something the user must still hear (CrewFilesChange::Done): the removal
+    // of its journal, which stays for the next load to end it, or of its working folder, which the next load removes,
+    // failed, or the disk reported an error as the commit was put on it.
     bool m_doneButJournal = false;
+    // What the disk reported once a step of the change had landed: the commit's sync (NotOnDisk), or of a rename or
+    // a delete, the write of the notices (CrewFilesChange::ChangeNotices).
+    QString m_notOnDisk;
+    // A journal was written by this object's Save.
+    bool m_journalWritten = false;
     // A rename that could not be finished and was taken back to the old name, and why.
     QString m_takenBackReason;
 };

@@ -100,7 +100,9 @@ QString MoveUnlessTaken(const FolderHandle& from, const QString& name, const Fol
     }
     Tell(observer, Step::FileChanging);
     QString error;
-    if (!from.MoveTo(name, to, toName, &error) && !(arrived && arrived()))
+    // A move the disk may not keep (its sync failed) is no move made: the change is taken back.
+    bool moved = false;
+    if (!from.MoveTo(name, to, toName, &error, &moved) && (moved || !(arrived && arrived())))
         return QStringLiteral("the file '") + name + QStringLiteral("' could not be moved: ") + error;
     return {};
 }
@@ -200,9 +202,10 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
         return journal.m_takenBackReason.isEmpty() ? ChangeOutcome::Done()
                                                    : ChangeOutcome::Refused(journal.m_takenBackReason);
     if (journal.m_doneButJournal)
-        return ChangeOutcome::DoneWith(DoneButJournalStays(
+        return ChangeOutcome::DoneWith(DoneButText(
+            journal,
             QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
-            problem, journal.WorkingFolder()));
+            problem));
     // A rename that failed before its notices were written goes back to the old name, before the user is told.
     const QString left = TakeBackRename(journal, problem);
     if (left.isEmpty()) return ChangeOutcome::Refused(problem);
@@ -228,8 +231,7 @@ ChangeOutcome CrewFilesChange::Delete(const QString& dataFolder, const QString& 
     const QString problem = FinishDelete(journal, observer);
     if (problem.isEmpty()) return ChangeOutcome::Done();
     if (journal.m_doneButJournal)
-        return ChangeOutcome::DoneWith(
-            DoneButJournalStays(u'\'' + name + QStringLiteral("' was deleted"), problem, journal.WorkingFolder()));
+        return ChangeOutcome::DoneWith(DoneButText(journal, u'\'' + name + QStringLiteral("' was deleted"), problem));
     // Every file set aside goes back under its name before the user is told: nothing finishes the delete later.
     const QString left = TakeBackDelete(journal);
     if (left.isEmpty()) return ChangeOutcome::Refused(NotDeleted(name, problem));
@@ -299,13 +301,10 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
                                   [&] { return !stillIn(aside, asideDay, dayFile) && IsOwnMoved(journal, dayFile); });
     if (!problem.isEmpty()) return problem;
     Tell(observer, Step::NoticesChanging);
-    try {
-        CrewNotificationFile::RenamePilot(
-            PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName)), oldName,
-            journal.m_renameTo);
-    } catch (const KytError& error) {
-        return error.Description();
-    }
+    const QString noticesFailed = ChangeNotices(journal, false, [&](const QString& path) {
+        CrewNotificationFile::RenamePilot(path, oldName, journal.m_renameTo);
+    });
+    if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty())
         journal.m_finishNote = QStringLiteral(" and was finished: '") + journal.m_renameTo +
                                QStringLiteral("' has every file of theirs. ") + LeftAloneText(leftAlone);
@@ -455,18 +454,17 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
         if (!aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
         Tell(observer, Step::FileChanging);
         QString error;
-        // Gone meanwhile: another program finishing the same delete through another mount moved it first.
-        if (!data.MoveTo(file, aside, file, &error) && !ChangeJournal::IsGoneReason(error) &&
-            data.FreshTypeOf(file) != EntryType::Missing)
+        bool moved = false;
+        // Gone meanwhile: another program finishing the same delete through another mount moved it first. Only a
+        // look that reaches the file system tells so: the move's "no such file" may be of the working folder, which
+        // another program removed meanwhile, the file still in the data folder.
+        if (!data.MoveTo(file, aside, file, &error, &moved) && (moved || data.FreshTypeOf(file) != EntryType::Missing))
             return QStringLiteral("the file '") + file + QStringLiteral("' could not be removed: ") + error;
     }
     Tell(observer, Step::NoticesChanging);
-    try {
-        CrewNotificationFile::RemovePilot(
-            PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName)), name);
-    } catch (const KytError& error) {
-        return error.Description();
-    }
+    const QString noticesFailed =
+        ChangeNotices(journal, true, [&](const QString& path) { CrewNotificationFile::RemovePilot(path, name); });
+    if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
 }
@@ -533,8 +531,55 @@ QString CrewFilesChange::Done(ChangeJournal& journal, const StepObserver& observ
     QString error;
     journal.m_doneButJournal = !journal.Commit(&error);
     if (journal.m_doneButJournal) return error;
-    journal.m_keepWorkingFolder = false;
-    return {};
+    // The change is done with its journal gone: what fails from here is told with its success. A delete's working
+    // folder holds the crew member's files it set aside, and the user learns that they stay, and until when.
+    QStringList notes;
+    if (!journal.NotOnDisk().isEmpty()) notes << journal.NotOnDisk();
+    QString reason;
+    const bool removed = FolderHandle(journal.m_dataFolder).RemoveTree(journal.WorkingFolderName(), &reason);
+    if (!removed) notes << QStringLiteral("the removal of its working folder failed (") + reason + u')';
+    // Not tried again as the journal object goes: the next load removes it.
+    journal.m_keepWorkingFolder = !removed;
+    journal.m_doneButJournal = !notes.isEmpty();
+    return notes.join(QStringLiteral("; "));
+}
+
+// The notices' step, the last before the commit: the reason it failed, or empty. A write that failed once the new
+// file had replaced the old one (the disk reported an error as its folder was synced) left the notices changed, and no
+// take-back puts them back: the step is done, the change goes on, and the user hears the disk's error with its
+// success. Only where a record still names the crew member (of a delete, one not accepted, which it blanks) did the
+// notices stay as they were. The notices are read again on that failure alone.
+QString CrewFilesChange::ChangeNotices(ChangeJournal& journal, bool acceptedStay,
+                                       const std::function<void(const QString& path)>& change) {
+    const QString path =
+        PathLookup::Resolve(journal.m_dataFolder, QString::fromLatin1(CrewNotificationFile::kFileName));
+    const QString name = journal.m_crewNames.value(0);
+    try {
+        change(path);
+        return {};
+    } catch (const KytError& error) {
+        try {
+            for (const NotificationCrewRecord& record : CrewNotificationFile::ReadAll(path)) {
+                if (record.PilotName.Text().compare(name, Qt::CaseInsensitive) == 0 &&
+                    !(acceptedStay && record.AcceptedDate != 0))
+                    return error.Description();
+            }
+        } catch (const KytError&) {
+            return error.Description();
+        }
+        QString told = error.Description();
+        if (!told.isEmpty()) told[0] = told[0].toLower();
+        journal.m_notOnDisk = told;
+        return {};
+    }
+}
+
+// What the user is told of a rename or a delete that is done but for what Done found (`why`).
+QString CrewFilesChange::DoneButText(const ChangeJournal& journal, const QString& done, const QString& why) {
+    // The working folder stays with a journal that stays, or where its own removal failed.
+    if (!journal.m_committed || journal.m_keepWorkingFolder)
+        return DoneButJournalStays(done, why, journal.WorkingFolder());
+    return done + QStringLiteral(", but ") + why + u'.';
 }
 
 }  // namespace kytdb

@@ -84,6 +84,9 @@ private:
     static bool MovedOn(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);
     static QString Done(ChangeJournal& journal, const StepObserver& observer);
+    static QString DoneButText(const ChangeJournal& journal, const QString& done, const QString& why);
+    static QString ChangeNotices(ChangeJournal& journal, bool acceptedStay,
+                                 const std::function<void(const QString& path)>& change);
     static QString WhereNow(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,
                             const QString& name);
 };

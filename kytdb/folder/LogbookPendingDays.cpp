@@ -45,8 +45,12 @@ void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
         End();
         RaiseWriteError(m_path, failure);
     }
-    // The file must be found after a power cut that keeps the logbook write made next.
-    SafeFile::SyncFolder(m_path);
+    // The file must be found after a power cut that keeps the logbook write made next: a disk that reports an error
+    // putting it there takes no logbook write.
+    if (QString reason; !SafeFile::SyncFolder(m_path, &reason)) {
+        End();
+        ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
+    }
 }
 
 // A file left at the name (a change cut short that was completed, a second name of another file) is replaced whole,

@@ -176,47 +176,74 @@ inline FolderRefusal EveryFolder(const QString& pathEnd, int error) {
 }
 
 // ---- Syncs of files ----
-// The refusals of the system's fsync and fdatasync a test installs apart from those of moves, so that a sync alone is refused (a
-// failing disk, EIO; a full one, ENOSPC): the refusal is given the synced file's path (a folder's too) and the order
-// of the sync among those it was asked about.
+// Syncs refused: a test installs a refusal of the system's fsync and fdatasync, which RefusedStepsCalls.h stands in
+// for, as a failing disk refuses them (EIO), a full one (ENOSPC), or a file system that offers no sync of a folder
+// (EINVAL). Kept apart from the refusals above: a test may refuse a move and a sync at once.
 
-inline State& SyncState() {
-    static State state;
+// The sync of the file or folder at this path, and its order among the syncs the refusal was asked about: the errno
+// to refuse it with, or 0.
+using SyncRefusal = std::function<int(const QString& path, int call)>;
+
+struct SyncState {
+    std::mutex mutex;
+    SyncRefusal refusal;
+    int calls = 0;
+};
+
+inline SyncState& TheSyncState() {
+    static SyncState state;
     return state;
 }
 
-inline std::atomic<bool>& SyncArmed() {
+inline std::atomic<bool>& SyncsArmed() {
     static std::atomic<bool> armed{false};
     return armed;
 }
 
-// The errno the installed refusal gives a sync of the open file, or 0.
+// The errno the installed refusal gives a sync of the open file or folder, or 0.
 inline int SyncRefusalOf(int fd) {
-    if (!SyncArmed()) return 0;
-    State& state = SyncState();
+    if (!SyncsArmed()) return 0;
+    const QString path = PathOf(fd);
+    SyncState& state = TheSyncState();
     std::lock_guard lock(state.mutex);
-    if (!state.refusal) return 0;
-    return state.refusal(PathOf(fd), ++state.calls);
+    return state.refusal ? state.refusal(path, ++state.calls) : 0;
 }
 
-// Installs the refusal of syncs while the object lives.
+// Installs the sync refusal while the object lives; Calls() tells how many syncs were asked about so far.
 class RefusedSyncs {
 public:
-    explicit RefusedSyncs(Refusal refusal) {
+    explicit RefusedSyncs(SyncRefusal refusal) {
         {
-            std::lock_guard lock(SyncState().mutex);
-            SyncState().refusal = std::move(refusal);
-            SyncState().calls = 0;
+            std::lock_guard lock(TheSyncState().mutex);
+            TheSyncState().refusal = std::move(refusal);
+            TheSyncState().calls = 0;
         }
-        SyncArmed() = true;
+        SyncsArmed() = true;
     }
     ~RefusedSyncs() {
-        SyncArmed() = false;
-        std::lock_guard lock(SyncState().mutex);
-        SyncState().refusal = {};
+        SyncsArmed() = false;
+        std::lock_guard lock(TheSyncState().mutex);
+        TheSyncState().refusal = {};
+    }
+    int Calls() const {
+        std::lock_guard lock(TheSyncState().mutex);
+        return TheSyncState().calls;
     }
     RefusedSyncs(const RefusedSyncs&) = delete;
     RefusedSyncs& operator=(const RefusedSyncs&) = delete;
 };
+
+// A refusal of the call-th sync only (counted from 1), with the error.
+inline SyncRefusal OnlySync(int call, int error) {
+    return [=](const QString&, int at) { return at == call ? error : 0; };
+}
+
+// A refusal of every sync of a folder (no file), as a file system that offers none answers.
+inline SyncRefusal EveryFolderSync(int error) {
+    return [=](const QString& path, int) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) ? error : 0;
+    };
+}
 
 }  // namespace kyttest::RefusedSteps

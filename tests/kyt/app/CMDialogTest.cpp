@@ -1326,4 +1326,43 @@ TEST_F(CMDialogTest, FileNamesRefuseSeparatorsWildcardsAndBlanks) {
         EXPECT_TRUE(CMDialog::IsValidFileName(QString::fromLatin1(name))) << name;
 }
 
+
+// File > Open whose sync of the data folder the disk refuses (a failing disk), at any of them, the last before the
+// change is done among them (the files moved in), is taken back before it is told, with the disk's reason: the data
+// folder as it was, no working folder left. Past the last of them, the copy lands.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseSyncTheDiskRefusesIsTakenBackBeforeItIsTold) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    const auto before = DataFiles(DataFolder());
+    const QString data = QDir(DataFolder()).absolutePath();
+    int refused = 1;
+    for (;; ++refused) {
+        SCOPED_TRACE("sync of the data folder " + std::to_string(refused));
+        bool fired = false;
+        {
+            int seen = 0;
+            const kyttest::RefusedSteps::RefusedSyncs syncs([&](const QString& path, int) {
+                if (path != data || ++seen != refused) return 0;
+                fired = true;
+                return EIO;
+            });
+            prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+            prompts->AnswerMessage(kytYes);
+            prompts->AnswerMessage(kytOK);
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        }
+        EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden), QStringList());
+        if (!fired) break;
+        EXPECT_TRUE(LastText().contains(kytdb::ErrorDescriptions::SyncReason(EIO))) << LastText().toStdString();
+        EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+        EXPECT_TRUE(opened.empty());
+    }
+    // At least the working folder's making, the remarks and the day file set aside, and the files moved in.
+    EXPECT_GE(refused, 5);
+    EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), OtherRemarks());
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 }  // namespace

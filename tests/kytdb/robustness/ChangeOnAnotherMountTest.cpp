@@ -642,3 +642,29 @@ TEST_F(ChangeOnAnotherMount, ASaveAfterAnotherMountsRenameOrDeleteTellsWhatBecam
 }
 
 }  // namespace
+
+// Every sync of a rename or a delete is looked at: a share's client that answers a folder's sync (bindfs, sshfs) as
+// done, or as one it does not offer, fails no change made through it. A rename, a save and a delete through each are
+// told done and leave nothing of the change.
+TEST_F(ChangeOnAnotherMount, ARenameASaveAndADeleteThroughEachShareAreDone) {
+    for (const auto through : {kyttest::FuseMirror::Through::kBindfs, kyttest::FuseMirror::Through::kSshfs}) {
+        SCOPED_TRACE(through == kyttest::FuseMirror::Through::kBindfs ? "bindfs" : "sshfs");
+        const QString folder = Folder();
+        QTemporaryDir mounts;
+        const kyttest::FuseMirror mirror(folder, mounts.filePath(QStringLiteral("share")), false, {}, through);
+        if (!mirror.Why().isEmpty()) GTEST_SKIP() << mirror.Why().toStdString();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(mounts.filePath(QStringLiteral("share")) + u'/');
+        const QString data = kytdb::Data::GetDataDirectory();
+        const kytdb::ChangeOutcome renamed = kytdb::CrewFilesChange::Rename(data, kAnn, kZed);
+        EXPECT_TRUE(renamed.IsDone() && !renamed.HasText()) << renamed.Text().toStdString();
+        database.Refresh();
+        database.Pilots()->Item(kZed)->Days()->Item(kyttest::kLoggedFlightDay)->setRemarks(QStringLiteral("Saved"));
+        const kytdb::ChangeOutcome deleted = kytdb::CrewFilesChange::Delete(data, QStringLiteral("Bob"));
+        EXPECT_TRUE(deleted.IsDone() && !deleted.HasText()) << deleted.Text().toStdString();
+        database.CloseDatabase();
+        EXPECT_EQ(NamedAfter(folder, kAnn), QStringList());
+        EXPECT_EQ(NamedAfter(folder, QStringLiteral("Bob")), QStringList());
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(kZed + QStringLiteral(".60D"))));
+    }
+}

@@ -1257,6 +1257,35 @@ QString Reason(int error) {
     return kytdb::ErrorDescriptions::MoveReason(error);
 }
 
+// The same change, with `during` asked around it alone (the folder's opening and the locks before it are not), and
+// the observer told its steps.
+kytdb::ChangeOutcome ChangeOfBobWhile(
+    const QString& folder, bool rename,
+    const std::function<kytdb::ChangeOutcome(const std::function<kytdb::ChangeOutcome()>&)>& during,
+    const CrewFilesChange::StepObserver& observer = {}) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    const QString data = kytdb::Data::GetDataDirectory();
+    kytdb::CrewMemberLock old(data, kOld);
+    kytdb::CrewMemberLock renamed(data, kNew);
+    EXPECT_TRUE(old.TryAcquire() && renamed.TryAcquire());
+    const kytdb::ChangeOutcome told = during([&] {
+        return rename ? CrewFilesChange::Rename(data, kOld, kNew, observer)
+                      : CrewFilesChange::Delete(data, kOld, observer);
+    });
+    database.CloseDatabase();
+    return told;
+}
+
+// What a delete left of Bob, opened as Kyt opens it: nothing, and no change to end.
+void ExpectBobDeleted(const QString& folder) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    EXPECT_FALSE(database.Pilots()->Exists(kOld));
+    EXPECT_EQ(database.InterruptedChangesLeft(), QStringList());
+    database.CloseDatabase();
+}
+
 }  // namespace
 
 // A rename or a delete that a step refuses (a file open in another program on a file server, no right, a full disk,
@@ -1541,4 +1570,151 @@ TEST_F(CrewFilesChangeCrash, ACopyOfSettingsThatCannotBePutBackNamesWhoKeepsTheC
             << error.Description().toStdString();
     }
     database.CloseDatabase();
+}
+
+// A sync the disk refuses (EIO) at any point of a rename or a delete is told, never passed over: before the change is
+// done it is taken back and refused with the disk's reason; once it is done, the user is told so and what the disk
+// reported. Either way the crew member is whole under one name, or gone, and the next open finds nothing to end. A
+// file system that offers no sync of a folder (EINVAL, as some shares answer) fails nothing.
+TEST_F(CrewFilesChangeCrash, ASyncRefusedAtAnyPointOfAChangeIsToldAndTheChangeWholeOneWayOrTheOther) {
+    using kyttest::RefusedSteps::RefusedSyncs;
+    const QString disk = kytdb::ErrorDescriptions::SyncReason(EIO);
+    for (const bool rename : {true, false}) {
+        const QString done = rename ? QStringLiteral("The files of 'Bob' are now those of 'Robert', but ")
+                                    : QStringLiteral("'Bob' was deleted, but ");
+        const auto expectEnded = [&](const QString& folder, bool changed) {
+            if (!changed) return ExpectWholeUnder(folder, kOld, kNew);
+            if (rename) return ExpectWholeUnder(folder, kNew, kOld);
+            ExpectBobDeleted(folder);
+            EXPECT_EQ(NamedAfter(folder, kOld), QStringList());
+        };
+        int syncs = 0;
+        {
+            SCOPED_TRACE(rename ? "rename, folders that offer no sync" : "delete, folders that offer no sync");
+            const auto folder = Folder();
+            const kytdb::ChangeOutcome outcome =
+                ChangeOfBobWhile(folder->path(), rename, [&](const auto& change) {
+                    const RefusedSyncs refused(kyttest::RefusedSteps::EveryFolderSync(EINVAL));
+                    const kytdb::ChangeOutcome told = change();
+                    syncs = refused.Calls();
+                    return told;
+                });
+            EXPECT_TRUE(outcome.IsDone() && !outcome.HasText()) << outcome.Text().toStdString();
+            expectEnded(folder->path(), true);
+        }
+        ASSERT_GT(syncs, 4);
+        int refusedBefore = 0;
+        int toldDone = 0;
+        for (int call = 1; call <= syncs; ++call) {
+            SCOPED_TRACE((rename ? "rename, sync " : "delete, sync ") + std::to_string(call));
+            const auto folder = Folder();
+            const kytdb::ChangeOutcome outcome = ChangeOfBobWhile(folder->path(), rename, [&](const auto& change) {
+                const RefusedSyncs refused(kyttest::RefusedSteps::OnlySync(call, EIO));
+                return change();
+            });
+            const QString told = outcome.Text();
+            // A refusal names the system's reason; what was done also says that the disk reported it, as a notice.
+            const bool changed = told.startsWith(done);
+            EXPECT_EQ(outcome.IsDone(), changed) << told.toStdString();
+            EXPECT_TRUE(told.contains(changed ? disk : kytdb::ErrorDescriptions::SystemReason(EIO)))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("finished by the next program"))) << told.toStdString();
+            ++(changed ? toldDone : refusedBefore);
+            expectEnded(folder->path(), changed);
+        }
+        // Told done only where the step had landed: at the notices, which had replaced their file as its folder's sync
+        // failed, and at the commit, the change's last sync.
+        EXPECT_EQ(toldDone, 2);
+        EXPECT_EQ(refusedBefore, syncs - 2);
+    }
+}
+
+// Once its journal is gone, a rename or a delete whose working folder cannot be removed (a failing disk, no right, a
+// file a file server keeps busy past the wait) is told done and that the folder stays, with the reason: a delete's
+// holds the crew member's files. The next open removes it.
+TEST_F(CrewFilesChangeCrash, AWorkingFolderThatStaysAfterTheChangeIsToldWithItsReason) {
+    const struct {
+        const char* what;
+        bool rename;
+        QString refused;
+        int error;
+    } cases[] = {
+        {"delete, a set-aside file, failing disk", false, QStringLiteral("/set-aside/Bob.60C"), EIO},
+        {"delete, a set-aside file, no right", false, QStringLiteral("/set-aside/Bob.60D"), EACCES},
+        {"delete, a set-aside file kept busy", false, QStringLiteral("/set-aside/Bob.60L"), EBUSY},
+        {"rename, its folder of set-aside files", true, QStringLiteral("/set-aside"), EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = Folder();
+        QString told;
+        {
+            const kyttest::RefusedSteps::Refused refused(kyttest::RefusedSteps::Every(c.refused, c.error));
+            const kytdb::ChangeOutcome outcome = ChangeOfBob(folder->path(), c.rename);
+            EXPECT_TRUE(outcome.IsDone()) << outcome.Text().toStdString();
+            told = outcome.Text();
+        }
+        const QString done = c.rename ? QStringLiteral("The files of 'Bob' are now those of 'Robert'")
+                                      : QStringLiteral("'Bob' was deleted");
+        EXPECT_TRUE(told.startsWith(done + QStringLiteral(", but the removal of its working folder failed (") +
+                                    Reason(c.error) + QStringLiteral("): its working folder '")))
+            << told.toStdString();
+        EXPECT_TRUE(
+            told.endsWith(QStringLiteral("' stays until the next program that opens the data folder removes it.")))
+            << told.toStdString();
+        const QStringList left = QDir(folder->path()).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_TRUE(told.contains(left.front())) << told.toStdString();
+        if (c.rename) {
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+        } else {
+            ExpectBobDeleted(folder->path());
+            EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+        }
+    }
+    // The same of a delete cut short that a load finishes: the load tells it.
+    const auto folder = Folder();
+    ASSERT_TRUE(DeleteKilledAt(folder->path(), {Step::Finished, 1}));
+    QStringList told;
+    {
+        const kyttest::RefusedSteps::Refused refused(
+            kyttest::RefusedSteps::Every(QStringLiteral("/set-aside/Bob.60C"), EIO));
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        EXPECT_FALSE(database.Pilots()->Exists(kOld));
+        told = database.InterruptedChangesLeft();
+        database.CloseDatabase();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QStringLiteral("A delete of the files of 'Bob' was cut short and was finished, "
+                                                       "but the removal of its working folder failed (") +
+                                        Reason(EIO) + QStringLiteral("). Its working folder '.kyt-delete-Bob-")))
+        << told.front().toStdString();
+    EXPECT_TRUE(told.front().endsWith(
+        QStringLiteral("' was left as it is, until the next program that opens the data folder removes it.")))
+        << told.front().toStdString();
+    ExpectBobDeleted(folder->path());
+    EXPECT_EQ(NamedAfter(folder->path(), kOld), QStringList());
+}
+
+// A move into the working folder refused with "no such file" because another program removed that folder meanwhile is
+// no file gone: the delete is refused and taken back, and Bob stays whole.
+TEST_F(CrewFilesChangeCrash, ADeleteWhoseWorkingFolderWentMeanwhileIsRefusedNotTakenForDone) {
+    const auto folder = Folder();
+    bool removed = false;
+    const kytdb::ChangeOutcome outcome = ChangeOfBobWhile(
+        folder->path(), false, [](const auto& change) { return change(); },
+        [&](Step step) {
+            if (step != Step::FileChanging || removed) return;
+            for (const QString& working :
+                 QDir(folder->path()).entryList({QStringLiteral(".kyt-delete-*")}, QDir::Dirs | QDir::Hidden))
+                removed = QDir(folder->filePath(working)).removeRecursively();
+        });
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(outcome.IsRefused());
+    const QString told = outcome.Text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("'Bob' was not deleted: the file 'Bob.60D' could not be removed: ") +
+                                Reason(ENOENT)))
+        << told.toStdString();
+    ExpectWholeUnder(folder->path(), kOld, kNew);
 }

@@ -147,14 +147,18 @@ protected:
         for (const auto& [name, bytes] : after) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " is new";
     }
 
-    // The save raised the write error, and neither a file nor memory changed.
-    void ExpectWriteErrorAndNothingChanged(const std::function<void()>& save) {
+    // The save raised the write error, and neither a file nor memory changed. With `disk`, a refusal that names
+    // that reason of the disk's, before any file was written (the making of a crew member, whose working folder the
+    // disk could not keep), stands for the write error.
+    void ExpectWriteErrorAndNothingChanged(const std::function<void()>& save, const QString& disk = {}) {
         try {
             save();
             ADD_FAILURE() << "the save succeeded";
         } catch (const KytError& error) {
             EXPECT_EQ(error.Number(), ErrorNumber(KytErrorCode::General));
-            EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart)) << error.Description().toStdString();
+            EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart) ||
+                        (!disk.isEmpty() && error.Description().contains(disk)))
+                << error.Description().toStdString();
         }
         ExpectFilesAsBefore();
         EXPECT_TRUE(MemoryImage() == memory) << "memory changed";
@@ -177,12 +181,14 @@ TEST_P(WriteFailures, AFullDiskGivesTheWriteErrorAndChangesNothing) {
 }
 
 TEST_P(WriteFailures, ADiskThatCannotSyncGivesTheWriteErrorAndChangesNothing) {
-    ExpectWriteErrorAndNothingChanged([&] {
-        // The disk takes the bytes of every write but cannot put them on the disk: each sync fails with an I/O error,
-        // as a failing disk or a lost network share gives.
-        const kyttest::RefusedSteps::RefusedSyncs failing([](const QString&, int) { return EIO; });
-        GetParam().save(db);
-    });
+    // The disk takes the bytes of every write but cannot put them on the disk: each sync fails with an I/O error, as
+    // a failing disk or a lost network share gives.
+    ExpectWriteErrorAndNothingChanged(
+        [&] {
+            const kyttest::RefusedSteps::RefusedSyncs failing([](const QString&, int) { return EIO; });
+            GetParam().save(db);
+        },
+        ErrorDescriptions::SyncReason(EIO));
 }
 
 // What the save in the child process gave, as its exit status.
