@@ -182,16 +182,11 @@ inline FolderRefusal EveryFolder(const QString& pathEnd, int error) {
 
 // The sync of the file or folder at this path, and its order among the syncs the refusal was asked about: the errno
 // to refuse it with, or 0.
-using SyncRefusal = std::function<int(const QString& path, int call)>;
+using SyncRefusal = Refusal;
 
-struct SyncState {
-    std::mutex mutex;
-    SyncRefusal refusal;
-    int calls = 0;
-};
-
-inline SyncState& TheSyncState() {
-    static SyncState state;
+// Of the same kind as the moves' state, and apart from it.
+inline State& TheSyncState() {
+    static State state;
     return state;
 }
 
@@ -204,7 +199,7 @@ inline std::atomic<bool>& SyncsArmed() {
 inline int SyncRefusalOf(int fd) {
     if (!SyncsArmed()) return 0;
     const QString path = PathOf(fd);
-    SyncState& state = TheSyncState();
+    State& state = TheSyncState();
     std::lock_guard lock(state.mutex);
     return state.refusal ? state.refusal(path, ++state.calls) : 0;
 }
