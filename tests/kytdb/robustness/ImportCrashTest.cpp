@@ -439,3 +439,40 @@ TEST_F(ImportCrash, AnImportWhoseWorkingFolderCannotBeMadeIsRefusedWithTheSystem
 }
 
 }  // namespace
+
+namespace {
+
+// An import whose last sync of its working folder (the commit's, once the journal is gone) the disk refuses is done,
+// its files in the folder, and says so with the disk's reason: never a refusal of what stands, never a plain success.
+TEST_F(ImportCrash, AnImportWhoseCommitTheDiskReportsAnErrorOnIsDoneAndSaysSo) {
+    // The syncs of the import's working folder, counted on a first import into a copy of the folder.
+    const auto syncsOfWorkingFolder = [](const QString& path) { return path.contains(QStringLiteral("/.kytp-import-")); };
+    int last = 0;
+    {
+        QTemporaryDir copy;
+        CopyFolder(receiver.path(), copy.path());
+        PackageImport import(copy.path(), Package());
+        ASSERT_TRUE(import.Read());
+        const kyttest::RefusedSteps::RefusedSyncs counting([&](const QString& path, int) {
+            if (syncsOfWorkingFolder(path)) ++last;
+            return 0;
+        });
+        ASSERT_TRUE(import.Import().IsDone());
+    }
+    ASSERT_GT(last, 0);
+    PackageImport import(receiver.path(), Package());
+    ASSERT_TRUE(import.Read());
+    kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Refused(QStringLiteral("not run"));
+    {
+        int seen = 0;
+        const kyttest::RefusedSteps::RefusedSyncs refused([&](const QString& path, int) {
+            return syncsOfWorkingFolder(path) && ++seen == last ? EIO : 0;
+        });
+        outcome = import.Import();
+    }
+    EXPECT_TRUE(outcome.IsDone()) << outcome.Text().toStdString();
+    EXPECT_EQ(outcome.Text(), kytdb::ErrorDescriptions::SyncReason(EIO));
+    EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+}
+
+}  // namespace
