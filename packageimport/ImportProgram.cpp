@@ -161,8 +161,8 @@ int ImportProgram::Import(const QString& packagePath, const QString& dataFolder)
         return 1;
     }
     if (imported.HasText()) {
-        m_prompts.Tell(Quoted(name) + QStringLiteral(" was imported to ") + Quoted(dataFolder) + QStringLiteral(", but ") +
-                           Sentence(imported.Text()),
+        m_prompts.Tell(Quoted(name) + QStringLiteral(" was imported to ") + Quoted(dataFolder) +
+                           QStringLiteral(", but ") + Sentence(imported.Text()),
                        Icon::Exclamation);
     } else {
         m_prompts.Tell(Quoted(name) + QStringLiteral(" was successfully imported to ") + Quoted(dataFolder),

@@ -95,7 +95,8 @@ public:
         std::optional<RecordsDigest> digest = std::exchange(m_digest, std::nullopt);
         File().Truncate(count);
         if (digest) {
-            for (int32_t position = Size(); position > count; --position) digest->Drop(position, At(position).ToBytes());
+            for (int32_t position = Size(); position > count; --position)
+                digest->Drop(position, At(position).ToBytes());
         }
         m_digest = std::move(digest);
         std::vector<Record>& records = m_records.RecordsForChange();

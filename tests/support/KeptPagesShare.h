@@ -19,7 +19,9 @@ namespace kyttest {
 class KeptPagesShare {
 public:
     KeptPagesShare(const QString& folder, const QString& mountPoint)
-        : m_folder(folder), m_mountPoint(mountPoint), m_mirror(folder, mountPoint, false, QStringLiteral("kernel_cache")) {}
+        : m_folder(folder),
+          m_mountPoint(mountPoint),
+          m_mirror(folder, mountPoint, false, QStringLiteral("kernel_cache")) {}
 
     const QString& Why() const { return m_mirror.Why(); }
     QString Mounted(const QString& name) const { return QDir(m_mountPoint).filePath(name); }

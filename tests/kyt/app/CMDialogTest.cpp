@@ -1326,7 +1326,6 @@ TEST_F(CMDialogTest, FileNamesRefuseSeparatorsWildcardsAndBlanks) {
         EXPECT_TRUE(CMDialog::IsValidFileName(QString::fromLatin1(name))) << name;
 }
 
-
 // File > Open whose sync of the data folder the disk refuses (a failing disk), at any of them, the last before the
 // change is done among them (the files moved in), is taken back before it is told, with the disk's reason: the data
 // folder as it was, no working folder left. Past the last of them, the copy lands.

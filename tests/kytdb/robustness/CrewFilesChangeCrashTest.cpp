@@ -1592,13 +1592,12 @@ TEST_F(CrewFilesChangeCrash, ASyncRefusedAtAnyPointOfAChangeIsToldAndTheChangeWh
         {
             SCOPED_TRACE(rename ? "rename, folders that offer no sync" : "delete, folders that offer no sync");
             const auto folder = Folder();
-            const kytdb::ChangeOutcome outcome =
-                ChangeOfBobWhile(folder->path(), rename, [&](const auto& change) {
-                    const RefusedSyncs refused(kyttest::RefusedSteps::EveryFolderSync(EINVAL));
-                    const kytdb::ChangeOutcome told = change();
-                    syncs = refused.Calls();
-                    return told;
-                });
+            const kytdb::ChangeOutcome outcome = ChangeOfBobWhile(folder->path(), rename, [&](const auto& change) {
+                const RefusedSyncs refused(kyttest::RefusedSteps::EveryFolderSync(EINVAL));
+                const kytdb::ChangeOutcome told = change();
+                syncs = refused.Calls();
+                return told;
+            });
             EXPECT_TRUE(outcome.IsDone() && !outcome.HasText()) << outcome.Text().toStdString();
             expectEnded(folder->path(), true);
         }

@@ -446,7 +446,9 @@ namespace {
 // its files in the folder, and says so with the disk's reason: never a refusal of what stands, never a plain success.
 TEST_F(ImportCrash, AnImportWhoseCommitTheDiskReportsAnErrorOnIsDoneAndSaysSo) {
     // The syncs of the import's working folder, counted on a first import into a copy of the folder.
-    const auto syncsOfWorkingFolder = [](const QString& path) { return path.contains(QStringLiteral("/.kytp-import-")); };
+    const auto syncsOfWorkingFolder = [](const QString& path) {
+        return path.contains(QStringLiteral("/.kytp-import-"));
+    };
     int last = 0;
     {
         QTemporaryDir copy;
@@ -465,9 +467,8 @@ TEST_F(ImportCrash, AnImportWhoseCommitTheDiskReportsAnErrorOnIsDoneAndSaysSo) {
     kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Refused(QStringLiteral("not run"));
     {
         int seen = 0;
-        const kyttest::RefusedSteps::RefusedSyncs refused([&](const QString& path, int) {
-            return syncsOfWorkingFolder(path) && ++seen == last ? EIO : 0;
-        });
+        const kyttest::RefusedSteps::RefusedSyncs refused(
+            [&](const QString& path, int) { return syncsOfWorkingFolder(path) && ++seen == last ? EIO : 0; });
         outcome = import.Import();
     }
     EXPECT_TRUE(outcome.IsDone()) << outcome.Text().toStdString();
