@@ -13,7 +13,7 @@ namespace {
 // runs alone (`--toggle-collect='*ZipBackupOverTodays*'`).
 [[gnu::noinline]] bool ZipBackupOverTodays(kyt::frmAutomaticBackup& window, const QString& data,
                                            const QString& backups) {
-    return window.CreateBackup(data, backups);
+    return window.CreateBackup(data, backups).IsDone();
 }
 
 // The zip that Backup All and the automatic backup at exit write (frmAutomaticBackup::CreateBackup) of every crew
@@ -23,7 +23,7 @@ void BM_ZipBackupOverTodays(benchmark::State& state) {
         CrewFolderGenerator::Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     QTemporaryDir backups;
     kyt::frmAutomaticBackup window;
-    if (!window.CreateBackup(data, backups.path())) {
+    if (window.CreateBackup(data, backups.path()).IsRefused()) {
         state.SkipWithError("the first backup failed");
         return;
     }
