@@ -52,14 +52,16 @@ int ImportProgram::Run(const QStringList& arguments) {
         return 1;
     }
     const QString dataFolder = arguments.size() == 2 ? arguments[1] : DefaultDataFolder(m_programFolder);
-    // A file whose group a save could not keep, and a change cut short that the import ended on its way, are told
-    // once the import has ended, never while it holds the folder.
+    // A file whose group a save could not keep or that the disk reported an error on, and a change cut short that the
+    // import ended on its way, are told once the import has ended, never while it holds the folder.
     QStringList notices;
     const auto keep = [&notices](const QString& text) { notices << text; };
     kytdb::SafeFile::SetGroupChangeNotice(keep);
+    kytdb::SafeFile::SetDiskErrorNotice(keep);
     kytdb::ChangeJournal::SetFinishNotice(keep);
     const int result = Import(packagePath, dataFolder);
     kytdb::SafeFile::SetGroupChangeNotice(nullptr);
+    kytdb::SafeFile::SetDiskErrorNotice(nullptr);
     kytdb::ChangeJournal::SetFinishNotice(nullptr);
     TellAll(notices, Icon::Exclamation);
     return result;

@@ -197,7 +197,9 @@ bool PackageImport::MakeMissing(const QString& unpacked) {
                 kytdb::SetupOptionsAll defaults;
                 defaults.ReadOptions(unpacked, m_crewName);
                 defaults.WriteOptions();
-            } else if (QString error; !kytdb::SafeFile::Write(path, QByteArray(), &error)) {
+            } else if (QString error;
+                       kytdb::SafeFile::Write(path, QByteArray(), &error, kytdb::SafeFile::CallerTellsDiskError) !=
+                       kytdb::SafeFile::Written) {
                 return Fail(QStringLiteral("the file '") + m_crewName + extension +
                             QStringLiteral("' could not be made: ") + error);
             }

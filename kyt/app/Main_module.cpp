@@ -208,12 +208,14 @@ void TellWhenIdle(const QString& text) {
         QCoreApplication::instance(), [text] { Prompts().MsgBox(text, kytExclamation); }, Qt::QueuedConnection);
 }
 
-// A save that could not keep a shared file's group is told when the program next turns its event loop: the save may
-// have been made anywhere, and the message must not break into it. So is what the end of a change cut short says
+// A save that could not keep a shared file's group, or that stands though the disk reported an error as it was put on
+// it, is told when the program next turns its event loop: the save may have been made anywhere, and the message must
+// not break into it. So is what the end of a change cut short says
 // (files left alone, a rename taken back) when a road after the start ended it on its way: a creation, a save, an
 // opening, a rename, a restore, a copy of settings.
 void TellNoticesWhenIdle() {
     kytdb::SafeFile::SetGroupChangeNotice(&TellWhenIdle);
+    kytdb::SafeFile::SetDiskErrorNotice(&TellWhenIdle);
     kytdb::ChangeJournal::SetFinishNotice(&TellWhenIdle);
 }
 

@@ -125,7 +125,10 @@ bool RestoreChange::SetAsideToReplace(const QString& path, QString* error) {
 
 bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
     if (!SetAsideToReplace(path, error)) return false;
-    if (!kytdb::SafeFile::Write(path, bytes, error) || !TakeOwnersOfReplaced(path, path, error)) return false;
+    // A file the disk reported an error on fails its step: the change's take-back puts the one set aside back.
+    if (kytdb::SafeFile::Write(path, bytes, error, kytdb::SafeFile::CallerTellsDiskError) != kytdb::SafeFile::Written ||
+        !TakeOwnersOfReplaced(path, path, error))
+        return false;
     Reached(Step::FileWritten);
     return true;
 }

@@ -177,8 +177,11 @@ int CreateNamed(const QString& path, QString& temporary) {
     return -1;
 }
 
-// Writes the bytes to a new file beside the target and puts them on the disk (renaming a file whose bytes may still
-// be only in memory could leave an empty file after a power cut), under a temporary name in `temporary`. 0, or the
+// Writes the bytes to a new file beside the target under a temporary name in `temporary`, and puts the file on the
+// disk: renaming a file whose bytes may still be only in memory could leave an empty file after a power cut. The sync
+// comes once the file has its name: synced before, a file without a name is on the disk with no name and no link, and
+// on a file system without a journal (ext2, ext4 made without one) a power cut after the rename can leave the folder
+// entry pointing at an inode the check then clears, losing old and new file alike. One sync either way. 0, or the
 // system's error number; a failure leaves no file behind.
 int WriteTemporary(const QString& path, const QByteArray& bytes, const struct stat* existing, QString& temporary,
                    LostGroup& lost) {
@@ -187,8 +190,9 @@ int WriteTemporary(const QString& path, const QByteArray& bytes, const struct st
     const bool unnamed = fd >= 0;
     if (!unnamed) fd = CreateNamed(path, temporary);
     if (fd < 0) return errno;
-    int failure = KeepTargetsMode(fd, path, existing, lost) && WriteAllAt(fd, 0, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+    int failure = KeepTargetsMode(fd, path, existing, lost) && WriteAllAt(fd, 0, bytes) ? 0 : errno;
     if (failure == 0 && unnamed && !NameUnnamed(fd, path, temporary)) failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0 && !temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
     return failure;
@@ -200,14 +204,51 @@ int Created(int fd, const QString& path) {
     return fd;
 }
 
-bool Refuse(const QString& path, QString* error) {
+WriteOutcome Refuse(const QString& path, QString* error) {
     if (error) *error = LinkRefusal(path);
-    return false;
+    return NotWritten;
+}
+
+// What tells the program of a write that stands though the disk reported an error as it was put on it.
+struct DiskErrorNotice {
+    std::mutex mutex;
+    std::function<void(const QString&)> tell;
+};
+
+DiskErrorNotice& TheDiskErrorNotice() {
+    static DiskErrorNotice notice;
+    return notice;
+}
+
+void TellDiskErrorOf(const QString& path, const QString& reason) {
+    DiskErrorNotice& notice = TheDiskErrorNotice();
+    std::function<void(const QString&)> tell;
+    {
+        std::lock_guard lock(notice.mutex);
+        tell = notice.tell;
+    }
+    if (tell) tell(QStringLiteral("The file '") + path + QStringLiteral("' was saved, but ") + reason + u'.');
+}
+
+// Renames `from` over `to` and syncs both folders: not written where the rename failed, written with a disk error
+// where it was made but a folder's sync reported one (the file has moved, and may not stay moved after a power cut).
+WriteOutcome MoveOver(const QString& from, const QString& to, QString* error) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    for (int attempt = 0; std::rename(source.constData(), target.constData()) != 0;) {
+        if (WaitWhileBusy(errno, attempt)) continue;
+        if (error) *error = ErrorDescriptions::MoveReason(errno);
+        return NotWritten;
+    }
+    // Both folders are synced whatever the first answers: the file has left the one and reached the other.
+    const bool synced = SyncFolder(to, error);
+    const bool sameFolder = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath();
+    return (sameFolder || SyncFolder(from, synced ? error : nullptr)) && synced ? Written : WrittenWithDiskError;
 }
 
 }  // namespace
 
-bool Write(const QString& path, const QByteArray& bytes, QString* error) {
+WriteOutcome Write(const QString& path, const QByteArray& bytes, QString* error, DiskErrorTelling telling) {
     // One look at the target serves the refusal of a link and the owners and permissions its replacement keeps.
     const QByteArray target = QFile::encodeName(path);
     struct stat existing {};
@@ -216,17 +257,17 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     // What is not a regular file (a folder, a FIFO) is not the library's to replace.
     if (const QString odd = exists ? EntryKind::OddEntry(path) : QString(); !odd.isEmpty()) {
         if (error) *error = ErrorDescriptions::NotADataFile(path, odd);
-        return false;
+        return NotWritten;
     }
     if (const QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
         if (error) *error = refusal;
-        return false;
+        return NotWritten;
     }
     // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
     // permissions.
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         if (error) *error = ErrorDescriptions::SystemReason(errno);
-        return false;
+        return NotWritten;
     }
     QString temporary;
     LostGroup lost;
@@ -235,14 +276,17 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error) {
     // A link put in the file's place after the look above would be replaced by the rename, not written through; it
     // is refused all the same, as links are.
     const bool linked = failure == 0 && IsLink(path);
-    if (failure == 0 && !linked && Rename(temporary, path, &reason)) {
+    const WriteOutcome outcome = failure == 0 && !linked ? MoveOver(temporary, path, &reason) : NotWritten;
+    if (outcome != NotWritten) {
         if (lost.lost) TellGroupChanged(path, lost.kept, lost.made);
-        return true;
+        if (outcome == WrittenWithDiskError && error) *error = reason;
+        if (outcome == WrittenWithDiskError && telling == TellDiskError) TellDiskErrorOf(path, reason);
+        return outcome;
     }
     if (failure == 0) ::unlink(QFile::encodeName(temporary).constData());
     if (linked) return Refuse(path, error);
     if (error) *error = reason;
-    return false;
+    return NotWritten;
 }
 
 bool IsLink(const QString& path) {
@@ -327,17 +371,7 @@ bool WaitWhileBusy(int failure, int& attempt) {
 }
 
 bool Rename(const QString& from, const QString& to, QString* error) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    for (int attempt = 0; std::rename(source.constData(), target.constData()) != 0;) {
-        if (WaitWhileBusy(errno, attempt)) continue;
-        if (error) *error = ErrorDescriptions::MoveReason(errno);
-        return false;
-    }
-    // Both folders are synced whatever the first answers: the file has left the one and reached the other.
-    const bool synced = SyncFolder(to, error);
-    const bool sameFolder = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath();
-    return (sameFolder || SyncFolder(from, synced ? error : nullptr)) && synced;
+    return MoveOver(from, to, error) == Written;
 }
 
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {
@@ -372,6 +406,12 @@ void SetGroupChangeNotice(std::function<void(const QString& text)> notice) {
     std::lock_guard lock(state.mutex);
     state.tell = std::move(notice);
     state.told.clear();
+}
+
+void SetDiskErrorNotice(std::function<void(const QString& text)> notice) {
+    DiskErrorNotice& state = TheDiskErrorNotice();
+    std::lock_guard lock(state.mutex);
+    state.tell = std::move(notice);
 }
 
 bool HasTemporaryMark(const char* fileName) {

@@ -16,11 +16,30 @@ struct stat;
 
 namespace kytdb::SafeFile {
 
-// False (with a reason in *error when given) when the file could not be written; the old file is then
-// untouched. Also false where the disk reported an error as the folder was synced once the new file had replaced
-// the old one (SafeFile::Rename): the new file may then not stay after a power cut. A file that is a link is refused
-// with ErrorDescriptions::LinkRefusal as the reason, and one the installed WriteGate refuses with the gate's reason.
-bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// What a whole-file write came to. Not written is 0, so that `!Write(...)` asks whether the file is as it was.
+enum WriteOutcome {
+    // The old file is untouched; *error, when given, says what failed and the system's reason.
+    NotWritten = 0,
+    Written,
+    // The new file has replaced the old one, but the disk reported an error as its folder was synced (*error, when
+    // given, holds ErrorDescriptions::SyncReason): the file holds the new bytes, which may not stay after a power cut.
+    // The write is done: what the caller keeps in memory follows the new bytes.
+    WrittenWithDiskError,
+};
+
+// Who tells the user of a write that stands with a disk error: the notice SetDiskErrorNotice installed, or the
+// caller, which asked for the outcome to act on it (a change's journal refuses its step).
+enum DiskErrorTelling { TellDiskError, CallerTellsDiskError };
+
+// Replaces the file at the path with the bytes. A file that is a link is refused with ErrorDescriptions::LinkRefusal
+// as the reason, and one the installed WriteGate refuses with the gate's reason.
+WriteOutcome Write(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                   DiskErrorTelling telling = TellDiskError);
+
+// A write that stands though the disk reported an error is done, never a failure to write; the notice is called
+// with a text naming the file and what the disk said, for the program to tell the user once its save has ended.
+// Nothing is told while none is installed.
+void SetDiskErrorNotice(std::function<void(const QString& text)> notice);
 
 // Whether the path's last part is a symbolic link (one that points nowhere too).
 bool IsLink(const QString& path);

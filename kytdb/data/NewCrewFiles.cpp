@@ -245,7 +245,9 @@ void NewCrewFiles::Begin() {
 void NewCrewFiles::Write(const QString& extension, const QByteArray& bytes) {
     QString error;
     const QString path = Data::PilotFileStem(m_name) + extension;
-    if (!SafeFile::Write(path, bytes, &error)) ErrorDescriptions::RaiseWriteError(kWhat, path, error);
+    // A file the disk reported an error on fails its step: the making is taken back.
+    if (SafeFile::Write(path, bytes, &error, SafeFile::CallerTellsDiskError) != SafeFile::Written)
+        ErrorDescriptions::RaiseWriteError(kWhat, path, error);
     Reached(Step::FileMade);
 }
 

@@ -518,7 +518,9 @@ bool ChangeJournal::Save(QString* error) {
         journal.insert(kIdentities, JsonOf(m_identities));
         journal.insert(kEarlierIdentities, JsonOf(m_earlierIdentities));
     }
-    if (SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error)) {
+    // A journal the disk reported an error on is a step refused: the change must not go on from it.
+    if (SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error,
+                        SafeFile::CallerTellsDiskError) == SafeFile::Written) {
         m_journalWritten = true;
         return true;
     }

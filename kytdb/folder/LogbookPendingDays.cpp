@@ -54,11 +54,14 @@ void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
 }
 
 // A file left at the name (a change cut short that was completed, a second name of another file) is replaced whole,
-// never emptied in place: what another name of it holds stays.
+// never emptied in place: what another name of it holds stays. As for a new one, a disk that reported an error
+// putting it there takes no logbook write.
 void LogbookPendingDays::Replace(const QByteArray& bytes) const {
     QString reason;
-    if (!SafeFile::Write(m_path, bytes, &reason))
-        ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
+    const SafeFile::WriteOutcome outcome = SafeFile::Write(m_path, bytes, &reason, SafeFile::CallerTellsDiskError);
+    if (outcome == SafeFile::Written) return;
+    if (outcome == SafeFile::WrittenWithDiskError) End();
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
 }
 
 void LogbookPendingDays::End() const {

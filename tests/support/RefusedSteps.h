@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QString>
 #include <atomic>
@@ -238,6 +239,21 @@ inline SyncRefusal EveryFolderSync(int error) {
     return [=](const QString& path, int) {
         struct stat info {};
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) ? error : 0;
+    };
+}
+
+// A refusal of every sync of the folder of the file at `path` once that file was replaced (renamed over: no longer the
+// file that stood there when the refusal was made), as a disk that fails as the replacement is put on it refuses it.
+// Syncs of the folder before then, and of files, go through.
+inline SyncRefusal FolderSyncAfterReplacing(const QString& path, int error) {
+    struct stat first {};
+    const QByteArray file = QFile::encodeName(path);
+    if (::stat(file.constData(), &first) != 0) first = {};
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return [=](const QString& synced, int) {
+        struct stat now {};
+        if (synced != folder || ::stat(file.constData(), &now) != 0) return 0;
+        return now.st_ino != first.st_ino || now.st_dev != first.st_dev ? error : 0;
     };
 }
 
