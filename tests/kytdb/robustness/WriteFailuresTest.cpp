@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/SafeFile.h"
 #include "kytdb/data/Aircraft.h"
 #include "kytdb/data/AircraftSet.h"
 #include "kytdb/data/AircraftStore.h"
@@ -191,6 +193,55 @@ TEST_P(WriteFailures, ADiskThatCannotSyncGivesTheWriteErrorAndChangesNothing) {
         ErrorDescriptions::SyncReason(EIO));
 }
 
+// The file's inode, 0 when there is none: a file replaced whole has another.
+ino_t InodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// What the notice of writes that stand with a disk error told while the object lives.
+class DiskErrorsTold {
+public:
+    DiskErrorsTold() {
+        SafeFile::SetDiskErrorNotice([this](const QString& text) { texts << text; });
+    }
+    ~DiskErrorsTold() { SafeFile::SetDiskErrorNotice(nullptr); }
+    DiskErrorsTold(const DiskErrorsTold&) = delete;
+    DiskErrorsTold& operator=(const DiskErrorsTold&) = delete;
+
+    QStringList texts;
+};
+
+// What a fresh open of the folder reads, as MemoryImage gives it; the folder is then open anew.
+QByteArray ImageOfAFreshOpen(KytDatabase& db, const QString& folder) {
+    db.OpenDatabase(folder);
+    return MemoryImage();
+}
+
+// The disk reports an error as the folder is synced once the save's file has replaced the old one. The file holds
+// the change, so the save is done (the user hears the disk's reason through the notice, never a write error), and
+// memory is what a fresh open reads: the next save writes by the positions the file has.
+TEST_P(WriteFailures, AFolderSyncRefusedOnceTheFileWasReplacedIsDoneToldAndFollowedByMemory) {
+    const QString file = QString::fromLatin1(GetParam().file);
+    if (file.isEmpty()) GTEST_SKIP() << "the save creates its files";
+    const QString path = dir.filePath(file);
+    const ino_t inode = InodeOf(path);
+    DiskErrorsTold told;
+    {
+        const kyttest::RefusedSteps::RefusedSyncs failing(kyttest::RefusedSteps::FolderSyncAfterReplacing(path, EIO));
+        EXPECT_NO_THROW(GetParam().save(db));
+    }
+    if (InodeOf(path) == inode) {
+        EXPECT_TRUE(told.texts.isEmpty()) << told.texts.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(told.texts.size(), 1);
+        EXPECT_TRUE(told.texts[0].contains(file) && told.texts[0].contains(ErrorDescriptions::SyncReason(EIO)))
+            << told.texts[0].toStdString();
+    }
+    const QByteArray held = MemoryImage();
+    EXPECT_TRUE(ImageOfAFreshOpen(db, dir.path()) == held) << "memory is not what the file holds";
+}
+
 // What the save in the child process gave, as its exit status.
 enum ChildResult { kWriteError = 0, kSaved = 1, kOtherError = 2, kMemoryChanged = 3 };
 
@@ -324,6 +375,61 @@ TEST_F(SeedFolderTest, ALogbookEntryThatCannotBeTakenBackIsToldAndBroughtIntoLin
     entry->Save();
     EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
     EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 2.0f);
+}
+
+// A logbook entry deleted while the disk reports an error as the logbook's replacement is put on it: the delete is
+// done, the day's times follow the logbook, and later saves of the other entries and of a new one land where the
+// file has them.
+TEST_F(SeedFolderTest, SavesAfterALogbookDeleteTheDiskReportedAnErrorOnLandWhereTheFileHasThem) {
+    const auto logbook = Crew(db)->Logbook();
+    {
+        DiskErrorsTold told;
+        const kyttest::RefusedSteps::RefusedSyncs failing(
+            kyttest::RefusedSteps::FolderSyncAfterReplacing(dir.filePath("Crew.60L"), EIO));
+        ASSERT_TRUE(logbook->Delete(logbook->Item(kFirstDay)->Item(int16_t{1})));
+        EXPECT_EQ(told.texts.size(), 1);
+    }
+    const auto second = logbook->Item(kFirstDay + 1)->Item(int16_t{1});
+    second->ICUS()->setNight(0.9f);
+    second->Save();
+    NewEntry(db, kFirstDay + 3, 1.2f)->Save();
+
+    db.OpenDatabase(dir.path());
+    EXPECT_EQ(Data::LogbookOf(kCrew).Count(), 2);
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, kFirstDay), 0);
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, kFirstDay)->FlightTime(), 0.0f);
+    ASSERT_EQ(Data::CountLogbookEntries(kCrew, kFirstDay + 1), 1);
+    EXPECT_FLOAT_EQ(Crew(db)->Logbook()->Item(kFirstDay + 1)->Item(int16_t{1})->ICUS()->Night(), 0.9f);
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, kFirstDay + 1)->NightFlightTime(), 0.9f);
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, kFirstDay + 3), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Crew.60L.pending")));
+}
+
+// The same for a crew member's aircraft types: a type deleted so, then another edited, leaves each type once.
+TEST_F(SeedFolderTest, ATypeEditedAfterADeleteTheDiskReportedAnErrorOnStaysOnceWithTheOthers) {
+    for (const char* name : {"A1", "C3"}) {
+        const auto type = Crew(db)->AircraftTypes()->Add();
+        type->setTheType(QString::fromLatin1(name));
+        type->Save();
+    }
+    {
+        DiskErrorsTold told;
+        const kyttest::RefusedSteps::RefusedSyncs failing(
+            kyttest::RefusedSteps::FolderSyncAfterReplacing(dir.filePath("Crew.60A"), EIO));
+        const auto types = Crew(db)->AircraftTypes();
+        types->Delete(types->Item("B737"));
+        EXPECT_EQ(told.texts.size(), 1);
+    }
+    const auto edited = Crew(db)->AircraftTypes()->Item("A1");
+    edited->setRemarks(QStringLiteral("edited"));
+    edited->Save();
+
+    db.OpenDatabase(dir.path());
+    QStringList names;
+    const auto types = Crew(db)->AircraftTypes();
+    for (const auto& type : *types) names << type->TheType();
+    EXPECT_EQ(names, QStringList({"C172", "A1", "C3"}));
+    EXPECT_EQ(Crew(db)->AircraftTypes()->Item("A1")->Remarks(), QStringLiteral("edited"));
 }
 
 // A logbook save writes the logbook and then the day whose times follow it: when the day cannot be written, the
