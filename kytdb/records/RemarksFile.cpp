@@ -56,9 +56,13 @@ bool SaveThroughSet(RemarksSet& remarks, const DayRemarksRecord& record) {
     std::optional<RecordsDigest> digest = remarks.Digest();
     remarks.setDigest(std::nullopt);
     const int32_t at = position == 0 ? remarks.Count() + 1 : position;
-    Database::WriteRemarksRecord(file, at, record, path);
-    remarks.setDigest(std::move(digest));
-    remarks.NoteFileRecord(at, record.ToBytes());
+    // Encoded once, for the write and for the digest where one is kept.
+    const QByteArray bytes = record.ToBytes();
+    Database::WriteRemarksBytes(file, at, bytes, path);
+    if (digest) {
+        remarks.setDigest(std::move(digest));
+        remarks.NoteFileRecord(at, bytes);
+    }
     if (position == 0) {
         remarks.Append(record);
     } else {
@@ -131,8 +135,12 @@ void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const
 }
 
 void WriteRemarksRecord(const RecordFile& file, int32_t position, const DayRemarksRecord& record, const QString& path) {
+    WriteRemarksBytes(file, position, record.ToBytes(), path);
+}
+
+void WriteRemarksBytes(const RecordFile& file, int32_t position, const QByteArray& bytes, const QString& path) {
     try {
-        file.Write(position, record.ToBytes());
+        file.Write(position, bytes);
     } catch (const KytError& error) {
         // The file's own write error already names it and the system's reason.
         if (error.Number() == ErrorNumber(KytErrorCode::General)) throw;

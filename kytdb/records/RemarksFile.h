@@ -36,6 +36,8 @@ int32_t FindRemarksRecord(const RecordFile& file, double date);
 void PutDayRemarks(const RecordFile& file, const DayRemarksRecord& record, const QString& path);
 // Writes the record at a position (1 to the count + 1) and puts it on the disk, with PutDayRemarks's write error.
 void WriteRemarksRecord(const RecordFile& file, int32_t position, const DayRemarksRecord& record, const QString& path);
+// The same for a record already encoded.
+void WriteRemarksBytes(const RecordFile& file, int32_t position, const QByteArray& bytes, const QString& path);
 // A remark of only blanks and NUL characters, in both texts: one that a day without a remark never stores.
 bool IsBlankRemark(const DayRemarksRecord& record);
 
