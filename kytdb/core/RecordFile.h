@@ -66,7 +66,9 @@ public:
     // Overwrites record n with zero bytes: files whose records are found by number delete this way, so numbers
     // are never reused.
     void Blank(int32_t recordNumber) const;
-    // Replaces the whole file through a safe rewrite.
+    // Replaces the whole file through a safe rewrite. Raises the write error where the file was not written; one the
+    // disk reported an error on once it had replaced the old file is done (SafeFile::WrittenWithDiskError, told through
+    // the disk-error notice), so that what the caller keeps in memory follows the file.
     void RewriteAll(const std::vector<QByteArray>& records) const;
     // Cuts the file back to its first `count` records, on the disk when it returns. Needs no new space, unlike a
     // rewrite, so it can take back an append on a full disk. Raises the write error when the system cannot.

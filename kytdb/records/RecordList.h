@@ -17,7 +17,8 @@
 namespace kytdb {
 
 // The records of one fixed-length record file held in memory in file order: position n is record n of the file.
-// Every change goes to the file before memory, so a failed write leaves both as they were; a change of more than
+// Every change goes to the file before memory, so a failed write leaves both as they were, and a write that stands
+// (though the disk reported an error as it was put there) is taken by memory too; a change of more than
 // one record is a safe rewrite of the whole file. Record needs kLength, a layout (WalkFields), FromBytes and
 // ToBytes. Records read from the file are decoded when first asked for (see StoredRecords).
 template <class Record>
