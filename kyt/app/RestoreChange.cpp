@@ -156,7 +156,7 @@ bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QSt
 bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error) {
     const QString named =
         Keep(QStringLiteral("named-aircraft"),
-             kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadIncoming(keptRegister), keptLogbooks), error);
+             kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadKept(keptRegister), keptLogbooks), error);
     return !named.isEmpty() && MergeRegisterInto(named, keptLogbooks, error);
 }
 

@@ -573,6 +573,55 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// Another program removes what File > Open kept in its working folder (the other folder's register alone, or the
+// working folder whole) before the merge has read it back: the copy is refused and the data folder stays as it was,
+// never landed with the register read as none, which puts Dee's flight on the folder's VH-HERE of the same number.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseKeptFilesAnotherProgramRemovedIsNeverMergedAsNone) {
+    MakeCrewMember(QStringLiteral("Dee"));
+    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+    const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
+    kyttest::Log(QStringLiteral("Dee"), flown);
+    QTemporaryDir other;
+    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
+    kyttest::WriteAll(other.filePath("Aircraft.dat"), RegisterOf({{flown, "VH-DEE"}}));
+    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+    kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
+    Database().Refresh();
+    const auto before = DataFiles(DataFolder());
+    const auto workingFolder = [this] {
+        const QStringList found = QDir(DataFolder()).entryList({".kyt-restore-*"}, QDir::Dirs | QDir::Hidden);
+        return found.size() == 1 ? DataFolder() + found[0] : QString();
+    };
+    const auto removeRegister = [&] { return QFile::remove(workingFolder() + "/incoming/aircraft.dat"); };
+    const auto removeWorkingFolder = [&] { return QDir(workingFolder()).removeRecursively(); };
+    using Step = RestoreChange::Step;
+    const struct {
+        const char* what;
+        Step at;
+        std::function<bool()> remove;
+    } cases[] = {{"the register", Step::Decided, removeRegister},
+                 {"the working folder", Step::Decided, removeWorkingFolder},
+                 {"the working folder", Step::AircraftNoted, removeWorkingFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
+        bool removed = false;
+        CMDialog::SetOpenStepObserver([&](Step step) {
+            if (step == c.at && !removed) removed = c.remove();
+        });
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        CMDialog::SetOpenStepObserver(nullptr);
+        ASSERT_TRUE(removed);
+        Database().Refresh();
+        ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dee")))
+            << "copied with Dee's flight on " << kyttest::LoggedRegistration(QStringLiteral("Dee")).toStdString();
+        EXPECT_EQ(prompts->Records().back().title, "Error") << LastText().toStdString();
+        EXPECT_EQ(DataFiles(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
+}
+
 // A link among the files of the other folder could carry a file from anywhere (another user's) into the data
 // folder: it is refused, and nothing comes.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWithALinkAmongItsFilesIsNotCopied) {

@@ -1082,6 +1082,50 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
     }
 }
 
+// Another program removes what the restore kept in its working folder (the archive's register alone, or the working
+// folder whole) before the merge has read it back: the restore stops and the data folder stays as it was, never
+// landed with the register read as none, which puts Cat's flight on the folder's aircraft of VH-BBB's number there.
+TEST_F(RestoreTest, WhatTheRestoreKeptIsNeverMergedAsNoneOnceAnotherProgramRemovedIt) {
+    const auto before = kyttest::FolderBytes(DataFolder());
+    const auto workingFolder = [this] {
+        const QStringList found = QDir(DataFolder()).entryList({".kyt-restore-*"}, QDir::Dirs | QDir::Hidden);
+        return found.size() == 1 ? DataFolder() + found[0] : QString();
+    };
+    const auto removeRegister = [&] {
+        const QDir kept(workingFolder() + "/incoming");
+        const QStringList found = kept.entryList({"aircraft.dat"}, QDir::Files);
+        return found.size() == 1 && QFile::remove(kept.filePath(found[0]));
+    };
+    const auto removeWorkingFolder = [&] { return QDir(workingFolder()).removeRecursively(); };
+    using Step = Archive::Step;
+    const struct {
+        const char* what;
+        Step at;
+        std::function<bool()> remove;
+    } cases[] = {{"the register", Step::Decided, removeRegister},
+                 {"the working folder", Step::Decided, removeWorkingFolder},
+                 {"the working folder", Step::AircraftNoted, removeWorkingFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
+        observer.events.clear();
+        Archive archive(observer, disks);
+        bool removed = false;
+        archive.SetStepObserver([&](Step step) {
+            if (step == c.at && !removed) removed = c.remove();
+        });
+        archive.DataPath = DataFolder();
+        archive.ArchivePath = source.path();
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {"Cat"});
+        ASSERT_TRUE(removed);
+        Database().Refresh();
+        ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")))
+            << "restored with Cat's flight on " << LoggedRegistration(QStringLiteral("Cat")).toStdString();
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before) << observer.events.join(u'\n').toStdString();
+    }
+}
+
 // Another program sharing the folder: a process that adds an aircraft through the library and ends.
 void AddAircraftInAnotherProgram(const QString& folder, const QString& registration) {
     const pid_t child = fork();
