@@ -1,5 +1,6 @@
 #include "kytdb/data/JournaledRegisterMerge.h"
 
+#include "kytdb/core/KeptFile.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/folder/ChangeJournal.h"
@@ -40,6 +41,8 @@ bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& i
         AircraftRegister held = AircraftRegister::ReadFile(PathLookup::Resolve(folder, Data::kAircraftFileName));
         const auto remap = RegisterMerge::Into(held, incoming);
         for (const QString& path : logbooks) {
+            // Gone from the working folder, it is refused by name, never renumbered as a logbook of no entries.
+            KeptFile::Require(path);
             LogbookSet logbook = LogbookSet::ReadFile(path);
             RegisterMerge::Renumber(logbook, remap);
         }

@@ -1,6 +1,5 @@
 #include "kytdb/records/RegisterMerge.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KeptFile.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/records/LogbookSet.h"
@@ -46,13 +46,6 @@ void CheckRecords(const QString& path, const AircraftRegister& incoming) {
     }
 }
 
-[[noreturn]] void RaiseNotKept(const QString& path, int failure) {
-    ErrorDescriptions::RaiseError(
-        KytErrorCode::General, QStringLiteral("The file '") + QDir::toNativeSeparators(path) +
-                                   QStringLiteral("' that the change kept in its working folder could not be read: ") +
-                                   ErrorDescriptions::SystemReason(failure));
-}
-
 }  // namespace
 
 AircraftRegister RegisterMerge::ReadIncoming(const QString& path) {
@@ -66,8 +59,8 @@ AircraftRegister RegisterMerge::ReadIncoming(const QString& path) {
 AircraftRegister RegisterMerge::ReadKept(const QString& path) {
     ReadOnlyFile file(path, true);
     QByteArray bytes;
-    if (!file.IsOpen()) RaiseNotKept(path, file.Failure());
-    if (!file.ReadAll(bytes)) RaiseNotKept(path, errno);
+    if (!file.IsOpen()) KeptFile::RaiseUnreadable(path, file.Failure());
+    if (!file.ReadAll(bytes)) KeptFile::RaiseUnreadable(path, errno);
     CheckLength(path, bytes.size());
     AircraftRegister incoming;
     for (qsizetype at = 0; at + AircraftRecord::kLength <= bytes.size(); at += AircraftRecord::kLength)

@@ -616,7 +616,9 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseKeptFilesAnotherProgramRemovedIsNe
         Database().Refresh();
         ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dee")))
             << "copied with Dee's flight on " << kyttest::LoggedRegistration(QStringLiteral("Dee")).toStdString();
-        EXPECT_EQ(prompts->Records().back().title, "Error") << LastText().toStdString();
+        EXPECT_EQ(prompts->Records().back().title, "Error");
+        EXPECT_TRUE(LastText().contains("' that the change kept in its working folder could not be read: No such file"))
+            << LastText().toStdString();
         EXPECT_EQ(DataFiles(DataFolder()), before);
         EXPECT_TRUE(opened.empty());
     }

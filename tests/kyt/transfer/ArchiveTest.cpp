@@ -1121,8 +1121,10 @@ TEST_F(RestoreTest, WhatTheRestoreKeptIsNeverMergedAsNoneOnceAnotherProgramRemov
         Database().Refresh();
         ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")))
             << "restored with Cat's flight on " << LoggedRegistration(QStringLiteral("Cat")).toStdString();
-        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
-        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before) << observer.events.join(u'\n').toStdString();
+        EXPECT_THAT(
+            observer.events.last().toStdString(),
+            ::testing::HasSubstr("' that the change kept in its working folder could not be read: No such file"));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     }
 }
 
