@@ -37,6 +37,7 @@
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
+#include "tests/kyt/support/KeptFilesRemoved.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
@@ -130,6 +131,22 @@ protected:
             prompt.txt(1)->setText(password);
             prompt.cmdOK->click();
         });
+    }
+    // Dee's files in the other folder, with a flight on VH-DEE, beside its register, which holds VH-OLD and VH-NEW
+    // too; Dee is gone from the data folder, whose register numbers VH-HERE as the other numbers VH-DEE.
+    void PutDeeInOtherFolder(const QTemporaryDir& other) {
+        MakeCrewMember(QStringLiteral("Dee"));
+        const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+        const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
+        kyttest::Log(QStringLiteral("Dee"), flown);
+        for (const QString& file : FilesOf(QStringLiteral("Dee")))
+            QFile::copy(DataFolder() + file, other.filePath(file));
+        kyttest::WriteAll(
+            other.filePath("Aircraft.dat"),
+            RegisterOf({{int16_t(flown - 1), "VH-OLD"}, {flown, "VH-DEE"}, {int16_t(flown + 1), "VH-NEW"}}));
+        ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+        kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
+        Database().Refresh();
     }
     std::vector<Opened> opened;
 };
@@ -545,17 +562,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReadThroughAMountThatKeepsPagesIsCopied
 // A folder shared by several crew members holds aircraft that Dee never flew: only Dee's aircraft join the
 // register, under a number of their own where Dee's number names another aircraft here, and Dee's flight stays on it.
 TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
-    MakeCrewMember(QStringLiteral("Dee"));
-    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
-    const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
-    kyttest::Log(QStringLiteral("Dee"), flown);
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Aircraft.dat"),
-                      RegisterOf({{int16_t(flown - 1), "VH-OLD"}, {flown, "VH-DEE"}, {int16_t(flown + 1), "VH-NEW"}}));
-    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
-    kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
-    Database().Refresh();
+    PutDeeInOtherFolder(other);
     const int32_t aircraftBefore = Database().Aircraft()->Count();
 
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
@@ -577,35 +585,13 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
 // working folder whole) before the merge has read it back: the copy is refused and the data folder stays as it was,
 // never landed with the register read as none, which puts Dee's flight on the folder's VH-HERE of the same number.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseKeptFilesAnotherProgramRemovedIsNeverMergedAsNone) {
-    MakeCrewMember(QStringLiteral("Dee"));
-    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
-    const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
-    kyttest::Log(QStringLiteral("Dee"), flown);
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Aircraft.dat"), RegisterOf({{flown, "VH-DEE"}}));
-    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
-    kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
-    Database().Refresh();
+    PutDeeInOtherFolder(other);
     const auto before = DataFiles(DataFolder());
-    const auto workingFolder = [this] {
-        const QStringList found = QDir(DataFolder()).entryList({".kyt-restore-*"}, QDir::Dirs | QDir::Hidden);
-        return found.size() == 1 ? DataFolder() + found[0] : QString();
-    };
-    const auto removeRegister = [&] { return QFile::remove(workingFolder() + "/incoming/aircraft.dat"); };
-    const auto removeWorkingFolder = [&] { return QDir(workingFolder()).removeRecursively(); };
-    using Step = RestoreChange::Step;
-    const struct {
-        const char* what;
-        Step at;
-        std::function<bool()> remove;
-    } cases[] = {{"the register", Step::Decided, removeRegister},
-                 {"the working folder", Step::Decided, removeWorkingFolder},
-                 {"the working folder", Step::AircraftNoted, removeWorkingFolder}};
-    for (const auto& c : cases) {
+    for (const auto& c : kyttest::KeptFilesRemovals(DataFolder())) {
         SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
         bool removed = false;
-        CMDialog::SetOpenStepObserver([&](Step step) {
+        CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
             if (step == c.at && !removed) removed = c.remove();
         });
         prompts->AnswerOpenFile(other.filePath("Dee.60D"));

@@ -46,6 +46,7 @@
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
 #include "kytdb/records/SetupOptionsRecord.h"
+#include "tests/kyt/support/KeptFilesRemoved.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
 #include "tests/support/CrewLockHolder.h"
@@ -1087,30 +1088,12 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
 // landed with the register read as none, which puts Cat's flight on the folder's aircraft of VH-BBB's number there.
 TEST_F(RestoreTest, WhatTheRestoreKeptIsNeverMergedAsNoneOnceAnotherProgramRemovedIt) {
     const auto before = kyttest::FolderBytes(DataFolder());
-    const auto workingFolder = [this] {
-        const QStringList found = QDir(DataFolder()).entryList({".kyt-restore-*"}, QDir::Dirs | QDir::Hidden);
-        return found.size() == 1 ? DataFolder() + found[0] : QString();
-    };
-    const auto removeRegister = [&] {
-        const QDir kept(workingFolder() + "/incoming");
-        const QStringList found = kept.entryList({"aircraft.dat"}, QDir::Files);
-        return found.size() == 1 && QFile::remove(kept.filePath(found[0]));
-    };
-    const auto removeWorkingFolder = [&] { return QDir(workingFolder()).removeRecursively(); };
-    using Step = Archive::Step;
-    const struct {
-        const char* what;
-        Step at;
-        std::function<bool()> remove;
-    } cases[] = {{"the register", Step::Decided, removeRegister},
-                 {"the working folder", Step::Decided, removeWorkingFolder},
-                 {"the working folder", Step::AircraftNoted, removeWorkingFolder}};
-    for (const auto& c : cases) {
+    for (const auto& c : kyttest::KeptFilesRemovals(DataFolder())) {
         SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
         observer.events.clear();
         Archive archive(observer, disks);
         bool removed = false;
-        archive.SetStepObserver([&](Step step) {
+        archive.SetStepObserver([&](Archive::Step step) {
             if (step == c.at && !removed) removed = c.remove();
         });
         archive.DataPath = DataFolder();
