@@ -155,8 +155,6 @@ bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QSt
 }
 
 bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error) {
-    // A kept logbook that is gone would name no aircraft: it is refused by name before any aircraft is merged.
-    for (const QString& logbook : keptLogbooks) kytdb::KeptFile::Require(logbook);
     const QString named =
         Keep(QStringLiteral("named-aircraft"),
              kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadKept(keptRegister), keptLogbooks), error);

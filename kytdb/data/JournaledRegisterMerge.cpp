@@ -37,12 +37,13 @@ bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incom
 bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
                  const QStringList& logbooks, QString* error, const std::function<void()>& noted) {
     const AircraftRegister incoming = RegisterMerge::ReadKept(incomingRegister);
+    // A logbook gone from the working folder is refused by name before any aircraft is merged: read as one of no
+    // entries, it would name none.
+    for (const QString& path : logbooks) KeptFile::Require(path);
     return NoteThenMerge(journal, folder, incoming, error, noted, [&] {
         AircraftRegister held = AircraftRegister::ReadFile(PathLookup::Resolve(folder, Data::kAircraftFileName));
         const auto remap = RegisterMerge::Into(held, incoming);
         for (const QString& path : logbooks) {
-            // Gone from the working folder, it is refused by name, never renumbered as a logbook of no entries.
-            KeptFile::Require(path);
             LogbookSet logbook = LogbookSet::ReadFile(path);
             RegisterMerge::Renumber(logbook, remap);
         }
