@@ -140,8 +140,10 @@ bool PackageImport::ImportInJournal() {
     if (!journal.IsValid()) return Fail(journal.Problem());
     if (!Unpack(journal.WorkingFolder())) return false;
     Reached(Step::Unpacked);
-    // A package without a register merges as an empty one.
-    const QString aircraft = InFolder(journal.WorkingFolder(), kytdb::Data::kAircraftFileName);
+    // A package without a register merges as an empty one. The package's register is read back from where it was
+    // unpacked: gone from there, it refuses the import, never merges as none.
+    const QString aircraft =
+        m_aircraftEntry >= 0 ? InFolder(journal.WorkingFolder(), kytdb::Data::kAircraftFileName) : QString();
     QString error;
     if (MoveIn(journal, InFolder(journal.WorkingFolder(), kUnpacked)) && Merge(journal, aircraft)) {
         if (journal.Commit(&error)) {
@@ -267,6 +269,10 @@ bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft
         if (m_crewEntries.contains(QStringLiteral(".60L"))) {
             database.Pilots()->Item(m_crewName)->Integrate();
             Reached(Step::LogbookMerged);
+            if (!LogbookStillIn()) {
+                database.CloseDatabase();
+                return false;
+            }
         }
         database.CloseDatabase();
     } catch (const kytdb::KytError& error) {
@@ -274,6 +280,16 @@ bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft
         return Fail(QStringLiteral("the data could not be merged: ") + error.Description());
     }
     return true;
+}
+
+// The load reads a logbook that is not there as one without entries, which the renumbering leaves as it is: the
+// package's logbook, moved in, must still be there once it is renumbered, or the crew member would come without it.
+bool PackageImport::LogbookStillIn() {
+    const QString name = m_crewName + QStringLiteral(".60L");
+    if (QFileInfo::exists(InFolder(m_dataFolder, name))) return true;
+    return Fail(QStringLiteral("the file '") + name +
+                QStringLiteral("' moved in is no longer there (another program removed it): its aircraft could not be "
+                               "renumbered"));
 }
 
 bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft) {

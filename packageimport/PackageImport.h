@@ -67,6 +67,7 @@ private:
     bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);
     bool Merge(kytdb::ImportJournal& journal, const QString& aircraft);
     bool MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft);
+    bool LogbookStillIn();
     void Reached(Step step) const;
     bool Fail(const QString& problem);
 

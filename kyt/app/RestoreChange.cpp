@@ -13,6 +13,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/FolderEntries.h"
 #include "kytdb/core/ForeignFile.h"
+#include "kytdb/core/KeptFile.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
 #include "kytdb/core/SafeFile.h"
@@ -159,7 +160,7 @@ bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QSt
 bool RestoreChange::MergeNamedAircraft(const QString& keptRegister, const QStringList& keptLogbooks, QString* error) {
     const QString named =
         Keep(QStringLiteral("named-aircraft"),
-             kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadIncoming(keptRegister), keptLogbooks), error);
+             kytdb::RegisterMerge::NamedBy(kytdb::RegisterMerge::ReadKept(keptRegister), keptLogbooks), error);
     return !named.isEmpty() && MergeRegisterInto(named, keptLogbooks, error);
 }
 
@@ -169,7 +170,7 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
     QByteArray bytes;
     // Never waiting on what another program may have put in the working folder in its place.
     if (!kytdb::EntryKind::OpenForReading(kept, keptPath)) {
-        *error = kytdb::SafeFile::FailureReason(keptPath, errno);
+        *error = kytdb::KeptFile::UnreadableText(keptPath, errno);
         return false;
     }
     bytes = kept.readAll();
@@ -183,6 +184,11 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
 bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QString* error) {
     if (kytdb::SafeFile::IsLink(path)) {
         *error = kytdb::SafeFile::LinkRefusal(path);
+        return false;
+    }
+    // Another program may have removed it from the working folder: the user hears which file went, not only why.
+    if (struct stat kept{}; ::lstat(QFile::encodeName(keptPath).constData(), &kept) != 0) {
+        *error = kytdb::KeptFile::UnreadableText(keptPath, errno);
         return false;
     }
     if (!SetAsideToReplace(path, error) || !TakeOwnersOfReplaced(keptPath, path, error)) return false;

@@ -631,7 +631,7 @@ bool Archive::AskAboutRegister() {
     if (!QFileInfo::exists(held)) return true;
     try {
         if (!kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
-                                                    kytdb::RegisterMerge::ReadIncoming(incoming->path)))
+                                                    kytdb::RegisterMerge::ReadKept(incoming->path)))
             return true;
     } catch (const kytdb::KytError& failure) {
         m_observer.GeneralError(failure.Description());
@@ -814,7 +814,7 @@ bool Archive::LandRegister(QString* error) {
     }
     const QString held = kytdb::PathLookup::Resolve(m_destination, kRegister);
     if (!m_keepRegister && kytdb::RegisterMerge::KeepsEveryNumber(kytdb::AircraftRegister::ReadFile(held),
-                                                                  kytdb::RegisterMerge::ReadIncoming(incoming->path)))
+                                                                  kytdb::RegisterMerge::ReadKept(incoming->path)))
         return m_change->WriteKept(incoming->path, held, error);
     m_observer.Status(kIntegrating);
     return m_change->MergeRegisterInto(incoming->path, KeptLogbooks(), error);

@@ -260,7 +260,10 @@ std::shared_ptr<AircraftType> GetAircraftType(const QString& name) {
 // ---- merging another register ----
 
 std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path) {
-    const AircraftRegister incoming = RegisterMerge::ReadIncoming(path);
+    return IntegrateAircraft(RegisterMerge::ReadIncoming(path));
+}
+
+std::vector<AircraftUnIntegrated> IntegrateAircraft(const AircraftRegister& incoming) {
     const SharedFilesLock lock(GetDataDirectory());
     ReadAircraftFile();
     const std::vector<AircraftUnIntegrated> remap = RegisterMerge::Into(Register(), incoming);
@@ -270,8 +273,14 @@ std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path) {
 }
 
 void BeginAircraftIntegration(const QString& path) {
+    // A file that cannot be merged leaves no remap of an earlier one either.
     EndAircraftIntegration();
-    CurrentAircraftIntegration() = AircraftIntegration{IntegrateAircraft(path), {}};
+    BeginAircraftIntegration(RegisterMerge::ReadIncoming(path));
+}
+
+void BeginAircraftIntegration(const AircraftRegister& incoming) {
+    EndAircraftIntegration();
+    CurrentAircraftIntegration() = AircraftIntegration{IntegrateAircraft(incoming), {}};
 }
 
 void EndAircraftIntegration() {

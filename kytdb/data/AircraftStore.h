@@ -10,6 +10,7 @@
 
 namespace kytdb {
 class Aircraft;
+class AircraftRegister;
 class AircraftType;
 }  // namespace kytdb
 
@@ -87,9 +88,13 @@ std::shared_ptr<AircraftType> GetAircraftType(const QString& name);
 // hold (with the next free ID where theirs is taken), and gives the remap of the IDs that changed. The other file
 // is only read: a missing file, or one without an aircraft, merges as an empty register (no remap, nothing added).
 std::vector<AircraftUnIntegrated> IntegrateAircraft(const QString& path);
+// The same of a register read already (RegisterMerge).
+std::vector<AircraftUnIntegrated> IntegrateAircraft(const AircraftRegister& incoming);
 // Starts an import: merges the file and keeps its remap for the crew members of this import. Any remap kept
 // before is dropped first, so a failed merge leaves none.
 void BeginAircraftIntegration(const QString& path);
+// The same of a register read already (RegisterMerge).
+void BeginAircraftIntegration(const AircraftRegister& incoming);
 // Drops the remap of the import in progress; loading or closing the database ends an import.
 void EndAircraftIntegration();
 // Applies the remap of the import in progress to the crew member's logbook, once per crew member and import.

@@ -1,7 +1,8 @@
 #include "kytdb/data/JournaledRegisterMerge.h"
 
+#include "kytdb/core/KeptFile.h"
 #include "kytdb/core/PathLookup.h"
-#include "kytdb/data/AircraftSet.h"
+#include "kytdb/data/AircraftStore.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/SharedFilesLock.h"
@@ -12,11 +13,12 @@
 namespace kytdb::JournaledRegisterMerge {
 namespace {
 
-// The aircraft are noted, then merged, under one hold of the folder's lock.
-bool NoteThenMerge(ChangeJournal& journal, const QString& folder, const QString& incomingRegister, QString* error,
+// The register the change kept is read once, before anything is noted: the aircraft noted are those the merge adds,
+// whatever becomes of the file meanwhile. The aircraft are noted, then merged, under one hold of the folder's lock.
+bool NoteThenMerge(ChangeJournal& journal, const QString& folder, const AircraftRegister& incoming, QString* error,
                    const std::function<void()>& noted, const std::function<void()>& merge) {
     const SharedFilesLock lock(folder);
-    if (!journal.NoteAircraftToAdd(incomingRegister, error)) return false;
+    if (!journal.NoteAircraftToAdd(incoming, error)) return false;
     if (noted) noted();
     merge();
     return true;
@@ -26,14 +28,19 @@ bool NoteThenMerge(ChangeJournal& journal, const QString& folder, const QString&
 
 bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incomingRegister, QString* error,
          const std::function<void()>& noted) {
-    return NoteThenMerge(journal, dataFolder, incomingRegister, error, noted,
-                         [&] { NewAircraftSet()->Integrate(incomingRegister); });
+    const AircraftRegister incoming =
+        incomingRegister.isEmpty() ? AircraftRegister() : RegisterMerge::ReadKept(incomingRegister);
+    return NoteThenMerge(journal, dataFolder, incoming, error, noted,
+                         [&] { Data::BeginAircraftIntegration(incoming); });
 }
 
 bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
                  const QStringList& logbooks, QString* error, const std::function<void()>& noted) {
-    return NoteThenMerge(journal, folder, incomingRegister, error, noted, [&] {
-        const AircraftRegister incoming = RegisterMerge::ReadIncoming(incomingRegister);
+    const AircraftRegister incoming = RegisterMerge::ReadKept(incomingRegister);
+    // A logbook gone from the working folder is refused by name before any aircraft is merged: read as one of no
+    // entries, it would name none.
+    for (const QString& path : logbooks) KeptFile::Require(path);
+    return NoteThenMerge(journal, folder, incoming, error, noted, [&] {
         AircraftRegister held = AircraftRegister::ReadFile(PathLookup::Resolve(folder, Data::kAircraftFileName));
         const auto remap = RegisterMerge::Into(held, incoming);
         for (const QString& path : logbooks) {

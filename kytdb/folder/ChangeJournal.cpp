@@ -360,9 +360,8 @@ QString NoWorkingFolderText(const QString& path, const QString& reason) {
 }
 
 // The registrations of the incoming register that the folder's register does not hold yet.
-QStringList AircraftToAdd(const QString& dataFolder, const QString& incomingPath) {
+QStringList AircraftToAdd(const QString& dataFolder, const AircraftRegister& incoming) {
     const auto held = AircraftRegister::ReadFile(PathLookup::Resolve(dataFolder, Data::kAircraftFileName));
-    const auto incoming = AircraftRegister::ReadFile(incomingPath);
     QStringList added;
     for (int16_t position = 1; position <= incoming.Count(); ++position) {
         const QString registration = incoming.Record(position).TrimmedRegistration();
@@ -463,8 +462,8 @@ bool ChangeJournal::SetAside(const QString& path, QString* error) {
     return SafeFile::Rename(path, AsidePath(path), error);
 }
 
-bool ChangeJournal::NoteAircraftToAdd(const QString& incomingRegister, QString* error) {
-    for (const QString& registration : AircraftToAdd(m_dataFolder, incomingRegister)) {
+bool ChangeJournal::NoteAircraftToAdd(const AircraftRegister& incoming, QString* error) {
+    for (const QString& registration : AircraftToAdd(m_dataFolder, incoming)) {
         if (!m_addedAircraft.contains(registration, Qt::CaseInsensitive)) m_addedAircraft << registration;
     }
     return Save(error);

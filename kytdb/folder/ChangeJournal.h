@@ -11,6 +11,7 @@ class QJsonObject;
 
 namespace kytdb {
 
+class AircraftRegister;
 class CrewMemberLock;
 struct DamagedCrewMember;
 class FolderHandle;
@@ -60,9 +61,9 @@ public:
     QString SetAsideCopyOf(const QString& path) const { return AsidePath(path); }
     // Notes the registrations of the incoming register that the folder's register does not hold: the aircraft the
     // register merge is about to add. The caller holds the folder's lock (SharedFilesLock) from before this until
-    // the merge has written the register, so that no other program adds one of them in between. A register that
-    // cannot be read raises its error.
-    bool NoteAircraftToAdd(const QString& incomingRegister, QString* error);
+    // the merge has written the register, so that no other program adds one of them in between. The incoming
+    // register is read once for the noting and the merge (RegisterMerge::ReadKept).
+    bool NoteAircraftToAdd(const AircraftRegister& incoming, QString* error);
     // Of a rename: the crew member's new name (the second name, or the first in other letter case), noted by the
     // next Begin.
     void SetRenameTarget(const QString& newName) { m_renameTo = newName; }

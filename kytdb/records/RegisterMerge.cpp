@@ -3,10 +3,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KeptFile.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ReadOnlyFile.h"
 #include "kytdb/records/LogbookSet.h"
 
 namespace kytdb {
@@ -32,17 +35,37 @@ void MergeRecord(AircraftRegister& destination, AircraftRecord incoming, std::ve
     destination.Put(static_cast<int16_t>(destination.Count() + 1), incoming);
 }
 
+// Less than one record stands for an empty register, as a file of no aircraft always has.
+void CheckLength(const QString& path, qint64 size) {
+    if (size >= AircraftRecord::kLength && size % AircraftRecord::kLength != 0) RaiseDamagedRegister(path);
+}
+
+void CheckRecords(const QString& path, const AircraftRegister& incoming) {
+    for (int16_t position = 1; position <= incoming.Count(); ++position) {
+        if (!incoming.Record(position).NamesAnAircraft()) RaiseDamagedRegister(path);
+    }
+}
+
 }  // namespace
 
 AircraftRegister RegisterMerge::ReadIncoming(const QString& path) {
     const QString resolved = PathLookup::ResolvePath(path);
-    // Less than one record stands for an empty register, as a file of no aircraft always has.
-    const qint64 size = QFileInfo(resolved).size();
-    if (size >= AircraftRecord::kLength && size % AircraftRecord::kLength != 0) RaiseDamagedRegister(path);
+    CheckLength(path, QFileInfo(resolved).size());
     AircraftRegister incoming = AircraftRegister::ReadFile(resolved);
-    for (int16_t position = 1; position <= incoming.Count(); ++position) {
-        if (!incoming.Record(position).NamesAnAircraft()) RaiseDamagedRegister(path);
-    }
+    CheckRecords(path, incoming);
+    return incoming;
+}
+
+AircraftRegister RegisterMerge::ReadKept(const QString& path) {
+    ReadOnlyFile file(path, true);
+    QByteArray bytes;
+    if (!file.IsOpen()) KeptFile::RaiseUnreadable(path, file.Failure());
+    if (!file.ReadAll(bytes)) KeptFile::RaiseUnreadable(path, errno);
+    CheckLength(path, bytes.size());
+    AircraftRegister incoming;
+    for (qsizetype at = 0; at + AircraftRecord::kLength <= bytes.size(); at += AircraftRecord::kLength)
+        incoming.AppendToMemory(AircraftRecord::FromBytes(bytes.mid(at, AircraftRecord::kLength)));
+    CheckRecords(path, incoming);
     return incoming;
 }
 

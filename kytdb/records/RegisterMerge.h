@@ -23,6 +23,11 @@ public:
     // records of aircraft with an ID and a registration, so that nothing of a damaged file is merged. A missing
     // file, or one shorter than a record, brings no aircraft. It is only read.
     static AircraftRegister ReadIncoming(const QString& path);
+    // A register a change kept in its own working folder (a package's, what a restore or File > Open brings), checked
+    // as ReadIncoming checks it and read through one open, never through a link. The change wrote it there, so a file
+    // that is not there (another program removed it) or cannot be read is never taken for a register of no aircraft,
+    // which would add none and renumber no logbook: it raises KeptFile's text.
+    static AircraftRegister ReadKept(const QString& path);
     // Adds the incoming aircraft that the register lacks (each written to its file before memory) and gives the
     // numbers that changed: each incoming aircraft's number and the register's number for it.
     static std::vector<AircraftUnIntegrated> Into(AircraftRegister& destination, const AircraftRegister& incoming);

@@ -715,6 +715,70 @@ TEST_F(PackageImportTest, AFailedMergePutsTheFoldersFilesBack) {
     EXPECT_EQ(Snapshot(receiver.path()), before);
 }
 
+// Another program removes what the import made and reads back (its working folder whole, the package's register
+// there, or the logbook moved in) at each step before it is read: the import is refused and leaves the folder as it
+// was, or, where the file was read before it went, is done whole with Cat's flight on VH-BBB. Never done with the file
+// read as none: a register of no aircraft leaves Cat's flight on the folder's aircraft of the sender's number of
+// VH-BBB (VH-ZZZ), and a logbook of no entries leaves Cat without it.
+TEST_F(PackageImportTest, WhatTheImportMadeIsNeverReadAsNoneOnceAnotherProgramRemovedIt) {
+    using Step = kyt::packageimport::PackageImport::Step;
+    WriteSenderPackage();
+    const auto before = Snapshot(receiver.path());
+    const auto workingFolder = [](const QString& data) {
+        const QStringList found = QDir(data).entryList({".kytp-import-*"}, QDir::Dirs | QDir::Hidden);
+        return found.size() == 1 ? QDir(data).filePath(found[0]) : QString();
+    };
+    using Removal = std::function<bool(const QString& data)>;
+    const Removal folderWhole = [&](const QString& data) { return QDir(workingFolder(data)).removeRecursively(); };
+    const Removal registerThere = [&](const QString& data) {
+        return QFile::remove(workingFolder(data) + "/Aircraft.dat");
+    };
+    const Removal logbook = [](const QString& data) { return QFile::remove(data + "/Cat.60L"); };
+    struct Case {
+        std::string what;
+        Removal remove;
+        Step at;
+        int occurrence;
+    };
+    std::vector<Case> cases;
+    for (const auto& [what, remove] : {std::pair{"the working folder", folderWhole}, {"the register", registerThere}}) {
+        cases.push_back({what, remove, Step::Unpacked, 1});
+        cases.push_back({what, remove, Step::Begun, 1});
+        for (int file = 1; file <= 5; ++file) cases.push_back({what, remove, Step::FileMovedIn, file});
+        cases.push_back({what, remove, Step::AircraftNoted, 1});
+    }
+    // The logbook is the fourth file moved in; the folder is read once all are in, before the aircraft are noted.
+    for (const auto& [at, occurrence] :
+         {std::pair{Step::FileMovedIn, 4}, {Step::FileMovedIn, 5}, {Step::AircraftNoted, 1}})
+        cases.push_back({"the logbook moved in", logbook, at, occurrence});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + " removed at step " + std::to_string(static_cast<int>(c.at)) + ", occurrence " +
+                     std::to_string(c.occurrence));
+        QTemporaryDir folder;
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            kyttest::WriteAll(QDir(folder.path()).filePath(file.key()), file.value());
+        kyt::packageimport::PackageImport import(folder.path(), Package());
+        ASSERT_TRUE(import.Read()) << import.Problem().toStdString();
+        int reached = 0;
+        bool removed = false;
+        import.SetStepObserver([&](Step step) {
+            if (step == c.at && ++reached == c.occurrence) removed = c.remove(folder.path());
+    });
+    const kytdb::ChangeOutcome outcome = import.Import();
+    ASSERT_TRUE(removed);
+    if (outcome.IsDone()) {
+        kytdb::KytDatabase().OpenDatabase(folder.path());
+        QString flown;
+        EXPECT_NO_THROW(flown = LoggedRegistration(QStringLiteral("Cat"))) << "Cat came without the flight";
+        EXPECT_EQ(flown, QStringLiteral("VH-BBB"));
+        kytdb::KytDatabase().CloseDatabase();
+    } else {
+        EXPECT_TRUE(import.TakenBack()) << outcome.Text().toStdString();
+        EXPECT_EQ(Snapshot(folder.path()), before) << outcome.Text().toStdString();
+    }
+}
+}  // namespace
+
 TEST_F(PackageImportTest, AnOversizedEntryIsRefusedWhileExtractingAndChangesNothing) {
     WriteZip(Package(), {{"Cat.60D", QByteArray(kyt::packageimport::PackageImport::kMaxEntryBytes + 1, '\0')}});
     const auto before = Snapshot(receiver.path());

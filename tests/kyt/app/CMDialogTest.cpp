@@ -37,6 +37,7 @@
 #include "kytdb/records/DayRecord.h"
 #include "kytdb/records/DayRemarksRecord.h"
 #include "tests/kyt/support/FolderRefusingWrites.h"
+#include "tests/kyt/support/KeptFilesRemoved.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/CrewLockHolder.h"
 #include "tests/support/FolderTakingNoLocks.h"
@@ -130,6 +131,22 @@ protected:
             prompt.txt(1)->setText(password);
             prompt.cmdOK->click();
         });
+    }
+    // Dee's files in the other folder, with a flight on VH-DEE, beside its register, which holds VH-OLD and VH-NEW
+    // too; Dee is gone from the data folder, whose register numbers VH-HERE as the other numbers VH-DEE.
+    void PutDeeInOtherFolder(const QTemporaryDir& other) {
+        MakeCrewMember(QStringLiteral("Dee"));
+        const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
+        const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
+        kyttest::Log(QStringLiteral("Dee"), flown);
+        for (const QString& file : FilesOf(QStringLiteral("Dee")))
+            QFile::copy(DataFolder() + file, other.filePath(file));
+        kyttest::WriteAll(
+            other.filePath("Aircraft.dat"),
+            RegisterOf({{int16_t(flown - 1), "VH-OLD"}, {flown, "VH-DEE"}, {int16_t(flown + 1), "VH-NEW"}}));
+        ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
+        kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
+        Database().Refresh();
     }
     std::vector<Opened> opened;
 };
@@ -545,17 +562,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReadThroughAMountThatKeepsPagesIsCopied
 // A folder shared by several crew members holds aircraft that Dee never flew: only Dee's aircraft join the
 // register, under a number of their own where Dee's number names another aircraft here, and Dee's flight stays on it.
 TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
-    MakeCrewMember(QStringLiteral("Dee"));
-    const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
-    const int16_t flown = kyttest::AddAircraft(QStringLiteral("VH-DEE"));
-    kyttest::Log(QStringLiteral("Dee"), flown);
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Aircraft.dat"),
-                      RegisterOf({{int16_t(flown - 1), "VH-OLD"}, {flown, "VH-DEE"}, {int16_t(flown + 1), "VH-NEW"}}));
-    ASSERT_TRUE(Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee"))));
-    kyttest::WriteAll(DataFolder() + "Aircraft.dat", registerBefore + RegisterOf({{flown, "VH-HERE"}}));
-    Database().Refresh();
+    PutDeeInOtherFolder(other);
     const int32_t aircraftBefore = Database().Aircraft()->Count();
 
     prompts->AnswerOpenFile(other.filePath("Dee.60D"));
@@ -571,6 +579,35 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderBringsOnlyTheAircraftItsLogbookNames) {
     EXPECT_FALSE(aircraft->Exists(QStringLiteral("VH-NEW")));
     EXPECT_EQ(kyttest::LoggedRegistration(QStringLiteral("Dee")), QStringLiteral("VH-DEE"));
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Another program removes what File > Open kept in its working folder (the other folder's register alone, or the
+// working folder whole) before the merge has read it back: the copy is refused and the data folder stays as it was,
+// never landed with the register read as none, which puts Dee's flight on the folder's VH-HERE of the same number.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseKeptFilesAnotherProgramRemovedIsNeverMergedAsNone) {
+    QTemporaryDir other;
+    PutDeeInOtherFolder(other);
+    const auto before = DataFiles(DataFolder());
+    for (const auto& c : kyttest::KeptFilesRemovals(DataFolder())) {
+        SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
+        bool removed = false;
+        CMDialog::SetOpenStepObserver([&](RestoreChange::Step step) {
+            if (step == c.at && !removed) removed = c.remove();
+        });
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        CMDialog::SetOpenStepObserver(nullptr);
+        ASSERT_TRUE(removed);
+        Database().Refresh();
+        ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Dee")))
+            << "copied with Dee's flight on " << kyttest::LoggedRegistration(QStringLiteral("Dee")).toStdString();
+        EXPECT_EQ(prompts->Records().back().title, "Error");
+        EXPECT_TRUE(LastText().contains("' that the change kept in its working folder could not be read: No such file"))
+            << LastText().toStdString();
+        EXPECT_EQ(DataFiles(DataFolder()), before);
+        EXPECT_TRUE(opened.empty());
+    }
 }
 
 // A link among the files of the other folder could carry a file from anywhere (another user's) into the data

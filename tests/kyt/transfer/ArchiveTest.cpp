@@ -46,6 +46,7 @@
 #include "kytdb/records/LogbookEntryRecord.h"
 #include "kytdb/records/LoggedAircraftCheck.h"
 #include "kytdb/records/SetupOptionsRecord.h"
+#include "tests/kyt/support/KeptFilesRemoved.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
 #include "tests/support/CrewLockHolder.h"
@@ -1079,6 +1080,34 @@ TEST_F(RestoreTest, ARestoreThatStopsLeavesTheDataFolderAsItWas) {
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")));
+    }
+}
+
+// Another program removes what the restore kept in its working folder (the archive's register alone, or the working
+// folder whole) before the merge has read it back: the restore stops and the data folder stays as it was, never
+// landed with the register read as none, which puts Cat's flight on the folder's aircraft of VH-BBB's number there.
+TEST_F(RestoreTest, WhatTheRestoreKeptIsNeverMergedAsNoneOnceAnotherProgramRemovedIt) {
+    const auto before = kyttest::FolderBytes(DataFolder());
+    for (const auto& c : kyttest::KeptFilesRemovals(DataFolder())) {
+        SCOPED_TRACE(std::string(c.what) + " removed at step " + std::to_string(static_cast<int>(c.at)));
+        observer.events.clear();
+        Archive archive(observer, disks);
+        bool removed = false;
+        archive.SetStepObserver([&](Archive::Step step) {
+            if (step == c.at && !removed) removed = c.remove();
+        });
+        archive.DataPath = DataFolder();
+        archive.ArchivePath = source.path();
+        archive.OverwriteFiles = true;
+        archive.ArchivePilots(Archive::kytRestore, {"Cat"});
+        ASSERT_TRUE(removed);
+        Database().Refresh();
+        ASSERT_FALSE(Database().Pilots()->Exists(QStringLiteral("Cat")))
+            << "restored with Cat's flight on " << LoggedRegistration(QStringLiteral("Cat")).toStdString();
+        EXPECT_THAT(
+            observer.events.last().toStdString(),
+            ::testing::HasSubstr("' that the change kept in its working folder could not be read: No such file"));
+        EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     }
 }
 
