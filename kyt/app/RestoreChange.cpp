@@ -46,6 +46,14 @@ QString FileFailedText(const QString& path, const QString& failed, const QString
            reason;
 }
 
+// The journal's words may be the system's alone: the user learns which folder's change they stopped. A reason that
+// names a path of the data folder (a crew file that is a link) says what failed already.
+QString JournalFailedText(const QString& dataFolder, const QString& folder, const QString& reason) {
+    if (reason.contains(dataFolder)) return reason;
+    return QStringLiteral("The journal of the change in '") + folder + QStringLiteral("' could not be written: ") +
+           reason;
+}
+
 QString NotReplacedText(const QString& path, const QString& reason) {
     return FileFailedText(path, QStringLiteral("replaced"), reason);
 }
@@ -85,7 +93,7 @@ kytdb::ChangeOutcome RestoreChange::Begin(const QStringList& otherFiles) {
     if (!error.isEmpty()) return kytdb::ChangeOutcome::Refused(error);
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {
-        error = m_journal->Problem();
+        error = JournalFailedText(m_dataFolder, m_dataFolder, m_journal->Problem());
         m_journal.reset();
         return kytdb::ChangeOutcome::Refused(error);
     }
@@ -102,7 +110,8 @@ kytdb::ChangeOutcome RestoreChange::Begin(const QStringList& otherFiles) {
         for (int16_t type = 1; type <= fileTypes->Count(); ++type) files << PathOf(name + fileTypes->Item(type));
     }
     files << otherFiles;
-    if (!m_journal->Begin(files, &error)) return kytdb::ChangeOutcome::Refused(error);
+    if (!m_journal->Begin(files, &error))
+        return kytdb::ChangeOutcome::Refused(JournalFailedText(m_dataFolder, m_journal->WorkingFolder(), error));
     Reached(Step::Begun);
     return kytdb::ChangeOutcome::Done();
 }

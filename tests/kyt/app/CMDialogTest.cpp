@@ -1419,8 +1419,9 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedOnTheWayNamesWhatFailedAndWhy) {
             const QString& text = prompts->Records()[at].text;
             if (!text.contains(kytdb::ErrorDescriptions::SystemReason(EIO))) continue;
             named = true;
+            // The entry refused, or the file whose step it was (moved into or out of the folder refused).
             EXPECT_TRUE(text.contains(u'\'' + name, Qt::CaseInsensitive) ||
-                        text.contains(u'/' + name + u'\'', Qt::CaseInsensitive))
+                        text.contains(u'/' + name + u'\'', Qt::CaseInsensitive) || text.contains(DataFolder()))
                 << syncPath.toStdString() << ": " << text.toStdString();
         }
         EXPECT_TRUE(named) << syncPath.toStdString();

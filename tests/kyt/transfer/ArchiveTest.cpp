@@ -873,7 +873,8 @@ TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfAN
         RunRestore(source.path(), {"Cat"});
         ASSERT_FALSE(observer.events.isEmpty());
         EXPECT_THAT(observer.events.last().toStdString(),
-                    ::testing::AllOf(::testing::StartsWith("GeneralError The data folder still holds the file"),
+                    ::testing::AllOf(::testing::StartsWith(
+                                         "GeneralError The restore was not made: The data folder still holds the file"),
                                      ::testing::HasSubstr(leftover)));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         ASSERT_TRUE(QFile::remove(path));
@@ -1136,7 +1137,7 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     };
 
     RunRestore(source.path(), {"Ann", "Cat"});
-    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError The restore was not made: Overflow"))
         << observer.events.join(u'|').toStdString();
 
     Database().Refresh();
@@ -1469,7 +1470,7 @@ TEST_F(RestoreTest, ALinkAmongTheFilesARestoreWouldChangeIsRefusedBeforeAnyChang
         observer.events.clear();
         RunRestore(source.path(), {"Ann", "Cat"});
         EXPECT_TRUE(
-            observer.events.contains(QStringLiteral("GeneralError ") +
+            observer.events.contains(QStringLiteral("GeneralError The restore was not made: ") +
                                      QStringLiteral("The file '%1' is a link: Kyt does not write through links. "
                                                     "Put a copy of the file in place of the link.")
                                          .arg(path)))
@@ -1858,7 +1859,7 @@ TEST_F(SharedArchiveTest, ABackupWhoseMergeFailsLeavesTheArchiveFolderAsItWas) {
     const auto before = kyttest::FolderBytes(Destination());
     observer.events.clear();
     Backup(FolderB(), {"Bea"}, Destination());
-    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError The backup was not made: Overflow"))
         << observer.events.join(u'|').toStdString();
     EXPECT_EQ(kyttest::FolderBytes(Destination()), before);
     EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());
