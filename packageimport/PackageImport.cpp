@@ -161,12 +161,15 @@ bool PackageImport::ImportInJournal() {
 
 // An unpacked file becomes a crew member's file of the data folder: it gets what a file made there gets.
 bool PackageImport::Extract(int entry, const QString& path) {
-    if (!m_zip.Extract(entry, path, kMaxEntryBytes)) return Fail(m_zip.LastError());
-    kytdb::SharedFolderMode::ApplyTo(path);
-    // Its bytes are on the disk before it is moved in: once the import is done, a power cut must find them there.
-    if (QString error; !kytdb::SafeFile::SyncFile(path, &error))
+    // The system's words alone ("No space left on device") would not say which file failed.
+    const auto notUnpacked = [&](const QString& error) {
         return Fail(QStringLiteral("the file '") + QFileInfo(path).fileName() +
                     QStringLiteral("' could not be unpacked: ") + error);
+    };
+    if (!m_zip.Extract(entry, path, kMaxEntryBytes)) return notUnpacked(m_zip.LastError());
+    kytdb::SharedFolderMode::ApplyTo(path);
+    // Its bytes are on the disk before it is moved in: once the import is done, a power cut must find them there.
+    if (QString error; !kytdb::SafeFile::SyncFile(path, &error)) return notUnpacked(error);
     return true;
 }
 

@@ -61,10 +61,12 @@ void ShowError(const QString& text) {
     Prompts().MsgBox(text, kytExclamation, QStringLiteral("Error"));
 }
 
-bool CopyFailed(const std::pair<QString, QString>& copy) {
-    Prompts().MsgBox(
-        QStringLiteral("Error copying file: ") + copy.first + QStringLiteral(" to destination: ") + copy.second + u'.',
-        kytExclamation, QStringLiteral("Copying Error"));
+// The copy's words, then what failed on its way (the file's reading, the working folder's making, the kept copy's
+// write or sync) with the system's reason.
+bool CopyFailed(const std::pair<QString, QString>& copy, const QString& reason) {
+    Prompts().MsgBox(QStringLiteral("Error copying file: ") + copy.first + QStringLiteral(" to destination: ") +
+                         copy.second + QStringLiteral(". ") + reason,
+                     kytExclamation, QStringLiteral("Copying Error"));
     return false;
 }
 
@@ -225,7 +227,7 @@ QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source, 
         return QString();
     }
     const QString kept = bytes ? change.Keep(name.toCaseFolded(), *bytes, &error) : QString();
-    if (kept.isEmpty()) CopyFailed(copy);
+    if (kept.isEmpty()) CopyFailed(copy, error);
     return kept;
 }
 

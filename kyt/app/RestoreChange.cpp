@@ -40,19 +40,41 @@ bool OnOneDisk(const QString& first, const QString& second) {
            ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
+// The system's words alone do not tell the user which file failed: a reason that does not name it is told with it.
+QString FileFailedText(const QString& path, const QString& failed, const QString& reason) {
+    if (reason.contains(path)) return reason;
+    return QStringLiteral("The file '") + path + QStringLiteral("' could not be ") + failed + QStringLiteral(": ") +
+           reason;
+}
+
+// The journal's words may be the system's alone: the user learns which folder's change they stopped. A reason that
+// names a path of the data folder (a crew file that is a link) says what failed already.
+QString JournalFailedText(const QString& dataFolder, const QString& folder, const QString& reason) {
+    if (reason.contains(dataFolder)) return reason;
+    return QStringLiteral("The journal of the change in '") + folder + QStringLiteral("' could not be written: ") +
+           reason;
+}
+
 QString NotReplacedText(const QString& path, const QString& reason) {
-    return QStringLiteral("The file '") + path + QStringLiteral("' could not be replaced: ") + reason;
+    return FileFailedText(path, QStringLiteral("replaced"), reason);
+}
+
+// Why the kept copy at the path is not on the disk: its write, or its sync, which the disk refused.
+QString KeptWriteFailure(int fd, const QString& path, const QByteArray& bytes) {
+    if (fd < 0 || !kytdb::SafeFile::WriteAllAt(fd, 0, bytes)) return kytdb::SafeFile::FailureReason(path, errno);
+    if (::fdatasync(fd) != 0) return kytdb::ErrorDescriptions::SyncReason(errno);
+    return QString();
 }
 
 // The working folder is the change's own: a kept file needs no temporary twin, only to be on the disk before it
 // lands.
 bool WriteSynced(const QString& path, const QByteArray& bytes, QString* error) {
     const int fd = kytdb::SafeFile::OpenForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
-    bool written = fd >= 0 && kytdb::SafeFile::WriteAllAt(fd, 0, bytes) && ::fdatasync(fd) == 0;
-    const int failure = errno;
-    if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written) *error = kytdb::SafeFile::FailureReason(path, failure);
-    return written;
+    QString reason = KeptWriteFailure(fd, path, bytes);
+    if (fd >= 0 && ::close(fd) != 0 && reason.isEmpty()) reason = kytdb::ErrorDescriptions::SystemReason(errno);
+    if (reason.isEmpty()) return true;
+    *error = FileFailedText(path, QStringLiteral("written"), reason);
+    return false;
 }
 
 }  // namespace
@@ -72,7 +94,7 @@ kytdb::ChangeOutcome RestoreChange::Begin(const QStringList& otherFiles) {
     if (!error.isEmpty()) return kytdb::ChangeOutcome::Refused(error);
     m_journal = std::make_unique<kytdb::ChangeJournal>(kytdb::ChangeJournal::Kind::Restore, m_dataFolder, m_crew);
     if (!m_journal->IsValid()) {
-        error = m_journal->Problem();
+        error = JournalFailedText(m_dataFolder, m_dataFolder, m_journal->Problem());
         m_journal.reset();
         return kytdb::ChangeOutcome::Refused(error);
     }
@@ -89,7 +111,8 @@ kytdb::ChangeOutcome RestoreChange::Begin(const QStringList& otherFiles) {
         for (int16_t type = 1; type <= fileTypes->Count(); ++type) files << PathOf(name + fileTypes->Item(type));
     }
     files << otherFiles;
-    if (!m_journal->Begin(files, &error)) return kytdb::ChangeOutcome::Refused(error);
+    if (!m_journal->Begin(files, &error))
+        return kytdb::ChangeOutcome::Refused(JournalFailedText(m_dataFolder, m_journal->WorkingFolder(), error));
     Reached(Step::Begun);
     return kytdb::ChangeOutcome::Done();
 }
@@ -127,9 +150,11 @@ bool RestoreChange::SetAsideToReplace(const QString& path, QString* error) {
 bool RestoreChange::Write(const QString& path, const QByteArray& bytes, QString* error) {
     if (!SetAsideToReplace(path, error)) return false;
     // A file the disk reported an error on fails its step: the change's take-back puts the one set aside back.
-    if (kytdb::SafeFile::Write(path, bytes, error, kytdb::SafeFile::CallerTellsDiskError) != kytdb::SafeFile::Written ||
-        !TakeOwnersOfReplaced(path, path, error))
+    if (kytdb::SafeFile::Write(path, bytes, error, kytdb::SafeFile::CallerTellsDiskError) != kytdb::SafeFile::Written) {
+        *error = NotReplacedText(path, *error);
         return false;
+    }
+    if (!TakeOwnersOfReplaced(path, path, error)) return false;
     Reached(Step::FileWritten);
     return true;
 }
@@ -141,7 +166,8 @@ QString RestoreChange::WorkingFolder() const {
 QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QString* error) {
     const QDir working(m_journal->WorkingFolder());
     if (!working.exists(kKept) && !kytdb::SharedFolderMode::MakeFolder(working.filePath(kKept))) {
-        *error = QStringLiteral("The folder '") + working.filePath(kKept) + QStringLiteral("' could not be made.");
+        *error = QStringLiteral("The folder '") + working.filePath(kKept) + QStringLiteral("' could not be made: ") +
+                 kytdb::ErrorDescriptions::SystemReason(errno);
         return {};
     }
     const QString path = working.filePath(kKept + u'/' + name);
@@ -175,7 +201,7 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
     }
     bytes = kept.readAll();
     if (kept.error() == QFileDevice::NoError) return Write(path, bytes, error);
-    *error = kept.errorString();
+    *error = FileFailedText(keptPath, QStringLiteral("read"), kept.errorString());
     return false;
 }
 
@@ -208,7 +234,8 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
 // by now), as a save does, where this user may give them.
 bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& path, QString* error) const {
     if (kytdb::SafeFile::TakeOwners(file, m_journal->SetAsideCopyOf(path))) return true;
-    *error = kytdb::SafeFile::FailureReason(file, errno);
+    *error = FileFailedText(file, QStringLiteral("given the owners of '") + path + u'\'',
+                            kytdb::SafeFile::FailureReason(file, errno));
     return false;
 }
 
@@ -217,7 +244,11 @@ kytdb::ChangeOutcome RestoreChange::Commit() {
     // A disk that reports an error putting the moved files' names on it keeps the journal: the change is taken back.
     const bool synced = !m_moved || kytdb::SafeFile::SyncFolder(QDir(m_dataFolder).filePath(kKept), &error);
     m_moved = false;
-    if (!synced || !m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(error);
+    if (!synced) {
+        return kytdb::ChangeOutcome::Refused(QStringLiteral("The files moved into '") + m_dataFolder +
+                                             QStringLiteral("' could not be put on the disk: ") + error);
+    }
+    if (!m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(error);
     const QString notOnDisk = m_journal->NotOnDisk();
     return notOnDisk.isEmpty() ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::DoneWith(notOnDisk);
 }

@@ -87,12 +87,27 @@ void frmNewPilot::cmdOK_Click() {
     // program is making a crew member of it.
     if (!RefusedChange::MayGoOn({}, windowTitle())) return;
     // A failure to write is told, and the dialog stays open.
+    std::shared_ptr<kytdb::Pilot> pilot;
     try {
-        CreatePilot(name);
+        pilot = MakePilot(name);
     } catch (const kytdb::KytError& error) {
-        if (!RefusedChange::ToldKnownCause(u'\'' + name + QStringLiteral("' was not made"), {}, error, windowTitle()))
-            LibraryErrors::Show(error);
+        const QString notMade = u'\'' + name + QStringLiteral("' was not made");
+        if (!RefusedChange::ToldKnownCause(notMade, {}, error, windowTitle())) TellNotMade(name, notMade, error);
+        return;
     }
+    LibraryErrors::Run([&] { SetUpMade(pilot); });
+}
+
+// Whatever stopped the making, the user learns that the crew member was not made, then why: a full disk's words
+// alone would leave them to guess.
+void frmNewPilot::TellNotMade(const QString& name, const QString& notMade, const kytdb::KytError& error) {
+    const QString text = LibraryErrors::Text(error);
+    // The library's own refusal of the name says so already.
+    if (text.startsWith(u'\'' + name + QStringLiteral("' cannot be made"))) {
+        LibraryErrors::Show(error);
+        return;
+    }
+    Prompts().MsgBox(notMade + QStringLiteral(": ") + text, kytCritical);
 }
 
 bool frmNewPilot::NameIsValid(const QString& name) {
@@ -106,10 +121,14 @@ bool frmNewPilot::NameIsValid(const QString& name) {
     return false;
 }
 
-void frmNewPilot::CreatePilot(const QString& name) {
-    kytdb::KytDatabase& database = MKyt::GetDatabase();
-    const auto pilot = database.Pilots()->Add(name);
+std::shared_ptr<kytdb::Pilot> frmNewPilot::MakePilot(const QString& name) {
+    const auto pilot = MKyt::GetDatabase().Pilots()->Add(name);
     pilot->Save();
+    return pilot;
+}
+
+void frmNewPilot::SetUpMade(const std::shared_ptr<kytdb::Pilot>& pilot) {
+    kytdb::KytDatabase& database = MKyt::GetDatabase();
     const auto settings = pilot->Settings();
     settings->setLastEntryDate(kytdb::OleDate::FromDate(Prompts().Now().date()));
     settings->setCrewGroup(database.CrewGroups()->Item(cmbCrewGroup->currentText()));

@@ -10,7 +10,8 @@ class QPushButton;
 
 namespace kytdb {
 class Pilot;
-}
+class KytError;
+}  // namespace kytdb
 
 namespace kyt {
 
@@ -39,7 +40,11 @@ private:
     void Form_Load();
     void cmdOK_Click();
     bool NameIsValid(const QString& name);
-    void CreatePilot(const QString& name);
+    // The crew member's files, made whole or not at all; raises what stopped them.
+    std::shared_ptr<kytdb::Pilot> MakePilot(const QString& name);
+    // The made crew member's first settings, and the window's end.
+    void SetUpMade(const std::shared_ptr<kytdb::Pilot>& pilot);
+    void TellNotMade(const QString& name, const QString& notMade, const kytdb::KytError& error);
 };
 
 }  // namespace kyt

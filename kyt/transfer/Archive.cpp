@@ -109,6 +109,12 @@ QString ProblemOf(bool restoring, const QString& path, const QString& registerPa
     return RestoreChange::LogbookProblem(path, registerPath);
 }
 
+// A run stopped by a failure brought nothing: the user reads that first, then what failed and why.
+QString NotMadeText(bool restoring, const QString& reason) {
+    return (restoring ? QStringLiteral("The restore was not made: ") : QStringLiteral("The backup was not made: ")) +
+           reason;
+}
+
 QStringList WithoutRepeats(const QStringList& names) {
     QStringList unique;
     for (const QString& name : names) {
@@ -576,7 +582,7 @@ bool Archive::KeepOneFile(const QString& crew, const QString& name, const QByteA
     QString error;
     const QString path = m_change ? m_change->Keep(name, bytes, &error) : QString();
     if (path.isEmpty()) {
-        m_observer.GeneralError(error);
+        m_observer.GeneralError(NotMadeText(m_restoring, error));
         return false;
     }
     m_keptBytes += bytes.size();
@@ -851,7 +857,8 @@ void Archive::Reached(Step step) const {
 // Puts the folder the change writes back as the change found it, and tells the observer why when the stop had not
 // been told yet (an empty error) or the folder could not be put back whole.
 void Archive::StopChange(const QString& error) {
-    const QStringList told = m_change ? m_change->Stop(error) : QStringList{error};
+    const QString stopped = error.isEmpty() ? error : NotMadeText(m_restoring, error);
+    const QStringList told = m_change ? m_change->Stop(stopped) : QStringList{stopped};
     for (const QString& text : told) {
         if (!text.isEmpty()) m_observer.GeneralError(text);
     }

@@ -71,6 +71,22 @@ bool IsNotAFileRefusal(const QString& path, const QString& reason) {
            reason.endsWith(kMoveOut.arg(QStringLiteral("data file")));
 }
 
+// What a write's reason sends the user to do. The reasons are the texts this library makes of the system's error
+// numbers (SystemReason, MoveReason, SyncReason), which the system words in the user's language: the kind is known by
+// the whole text that each deciding number gives, never by reading words out of it.
+enum class ReasonKind { Unknown, Rights, Full, Busy, Disk };
+
+ReasonKind KindOf(const QString& reason) {
+    if (reason.isEmpty()) return ReasonKind::Unknown;
+    // Only the system's refusal for this user's rights is a matter of permissions: a read-only mount too.
+    for (const int rights : {EACCES, EPERM, EROFS}) {
+        if (reason == SystemReason(rights)) return ReasonKind::Rights;
+    }
+    if (reason == SystemReason(ENOSPC)) return ReasonKind::Full;
+    if (reason == MoveReason(EBUSY)) return ReasonKind::Busy;
+    return ReasonKind::Disk;
+}
+
 }  // namespace
 
 QString Describe(KytErrorCode code, const QString& detail) {
@@ -112,13 +128,21 @@ void RaiseWriteError(const QString& what, const QString& path, const QString& re
     // Nor would they where the program only views the folder or the crew member: the gate's reason says so alone.
     if (!reason.isEmpty() && reason == WriteGate::Refusal(path)) RaiseError(KytErrorCode::General, reason);
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
-    // Permissions are no help on a full disk, nor for a file open elsewhere: the reason says what to do.
-    if (reason == MoveReason(EBUSY))
-        text += QStringLiteral("The file could not be replaced: ") + path;
-    else if (reason == SystemReason(ENOSPC))
-        text += QStringLiteral("The disk is full: make room on it for file ") + path;
-    else
-        text += QStringLiteral("Check the permissions for file ") + path;
+    switch (KindOf(reason)) {
+        case ReasonKind::Unknown:
+        case ReasonKind::Rights:
+            text += QStringLiteral("Check the permissions for file ") + path;
+            break;
+        case ReasonKind::Full:
+            text += QStringLiteral("The disk is full: make room on it for file ") + path;
+            break;
+        case ReasonKind::Busy:
+            text += QStringLiteral("The file could not be replaced: ") + path;
+            break;
+        case ReasonKind::Disk:
+            // Permissions would send the user the wrong way: what the disk or the system said is the cause.
+            RaiseError(KytErrorCode::General, text + QStringLiteral("File ") + path + QStringLiteral(": ") + reason);
+    }
     if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
     RaiseError(KytErrorCode::General, text);
 }

@@ -27,10 +27,12 @@ void RaiseError(int32_t number, const QString& detail);
 [[noreturn]] void RaiseValueError(const QString& text);
 
 // "An error occurred when writing the <what> data. Check the permissions for file <path>" (error 1), the text
-// every data file uses when it cannot be written. The system's own reason, when known, follows in brackets; when
-// that reason is a full disk, the text says so ("The disk is full: make room on it for file <path>") instead of
-// sending the user to look at permissions; the same for a file open elsewhere that the share would not let be
-// replaced (MoveReason's). A write refused because the file is a link (the reason is
+// every data file uses when it cannot be written for this user's rights (EACCES, EPERM, EROFS) or for no reason
+// known. The system's own reason, when known, follows in brackets; when that reason is a full disk, the text says so
+// ("The disk is full: make room on it for file <path>") instead of sending the user to look at permissions; the same
+// for a file open elsewhere that the share would not let be replaced (MoveReason's). Any other reason (a failing
+// disk, a sync the disk refused: SyncReason) is what the disk said there: "... data. File <path>: <reason>". A write
+// refused because the file is a link (the reason is
 // LinkRefusal's), or by the write gate (a folder or a crew member only viewed: WriteGate::Refusal), gives that
 // refusal alone as the text, with the same number.
 [[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const QString& reason = QString());

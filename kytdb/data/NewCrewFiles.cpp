@@ -147,8 +147,9 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
     RefuseMadeElsewhere(lock, name);
     const bool held = lock.TryAcquire();
     if (!held && lock.Problem().isEmpty()) RefuseHeldElsewhere(lock, name);
-    // Something at the lock's name that is no lock file, or a lock file this user may not write: that cause alone.
-    if (!held && lock.Refuses()) Raise(lock.RefusalText());
+    // Something at the lock's name that is no lock file, a lock file this user may not write, or one that could not
+    // be made (a full disk, its inodes run out): that cause, with what it kept from being made.
+    if (!held && lock.Refuses()) Raise(u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() + u'.');
     // A change whose program ended is ended first: a rename's files may take the name, and a making cut short is
     // taken back, leaving nothing under it.
     Data::RefuseNameKeptForChange(name);

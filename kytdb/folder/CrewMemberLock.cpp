@@ -63,7 +63,7 @@ QString FolderLockProblem(const QString& lockPath, int failure) {
     }
     if (QFileInfo::exists(lockPath))
         return QStringLiteral("this user may not write the folder of the lock file '") + lockPath + u'\'' + reason;
-    return QStringLiteral("the lock file '") + lockPath + QStringLiteral("' could not be made");
+    return QStringLiteral("the lock file '") + lockPath + QStringLiteral("' could not be made") + reason;
 }
 
 }  // namespace

@@ -270,7 +270,9 @@ LockFile::State LockFile::TakeAs(short type) {
         m_problem = NotOpenableText(m_path, error);
         return State::NotWritable;
     }
-    m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made");
+    // The system's reason tells a full disk, its inodes run out, from a folder refused.
+    m_problem = QStringLiteral("the lock file '") + m_path + QStringLiteral("' could not be made (") +
+                ErrorDescriptions::SystemReason(error) + u')';
     return State::NotMade;
 }
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "kytdb/api/Administrator.h"
@@ -763,29 +764,49 @@ TEST_F(PackageImportTest, WhatTheImportMadeIsNeverReadAsNoneOnceAnotherProgramRe
         bool removed = false;
         import.SetStepObserver([&](Step step) {
             if (step == c.at && ++reached == c.occurrence) removed = c.remove(folder.path());
-    });
-    const kytdb::ChangeOutcome outcome = import.Import();
-    ASSERT_TRUE(removed);
-    if (outcome.IsDone()) {
-        kytdb::KytDatabase().OpenDatabase(folder.path());
-        QString flown;
-        EXPECT_NO_THROW(flown = LoggedRegistration(QStringLiteral("Cat"))) << "Cat came without the flight";
-        EXPECT_EQ(flown, QStringLiteral("VH-BBB"));
-        kytdb::KytDatabase().CloseDatabase();
-    } else {
-        EXPECT_TRUE(import.TakenBack()) << outcome.Text().toStdString();
-        EXPECT_EQ(Snapshot(folder.path()), before) << outcome.Text().toStdString();
+        });
+        const kytdb::ChangeOutcome outcome = import.Import();
+        ASSERT_TRUE(removed);
+        if (outcome.IsDone()) {
+            kytdb::KytDatabase().OpenDatabase(folder.path());
+            QString flown;
+            EXPECT_NO_THROW(flown = LoggedRegistration(QStringLiteral("Cat"))) << "Cat came without the flight";
+            EXPECT_EQ(flown, QStringLiteral("VH-BBB"));
+            kytdb::KytDatabase().CloseDatabase();
+        } else {
+            EXPECT_TRUE(import.TakenBack()) << outcome.Text().toStdString();
+            EXPECT_EQ(Snapshot(folder.path()), before) << outcome.Text().toStdString();
+        }
     }
 }
-}  // namespace
 
+// An entry refused as it is unpacked (larger than allowed, or than the disk takes) is named with why, and the
+// folder stays as it was.
 TEST_F(PackageImportTest, AnOversizedEntryIsRefusedWhileExtractingAndChangesNothing) {
-    WriteZip(Package(), {{"Cat.60D", QByteArray(kyt::packageimport::PackageImport::kMaxEntryBytes + 1, '\0')}});
-    const auto before = Snapshot(receiver.path());
-    EXPECT_NE(Run({Package(), receiver.path()}), 0);
-    ASSERT_EQ(prompts.told.size(), 1);
-    EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr("larger than allowed"));
-    EXPECT_EQ(Snapshot(receiver.path()), before);
+    const struct {
+        const char* what;
+        qint64 size;
+        qint64 limit;  // what the disk takes of one file, or 0 for no limit
+        const char* told;
+    } cases[] = {
+        {"larger than allowed", kyt::packageimport::PackageImport::kMaxEntryBytes + 1, 0,
+         "the file 'Cat.60D' could not be unpacked: Cat.60D is larger than allowed"},
+        {"larger than the disk takes", 4096, 1024, "the file 'Cat.60D' could not be unpacked: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.told.clear();
+        WriteZip(Package(), {{"Cat.60D", QByteArray(c.size, '\0')}});
+        const auto before = Snapshot(receiver.path());
+        {
+            std::optional<kyttest::FileSizeLimit> limit;
+            if (c.limit > 0) limit.emplace(c.limit);
+            EXPECT_NE(Run({Package(), receiver.path()}), 0);
+        }
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_THAT(prompts.told[0].toStdString(), ::testing::HasSubstr(c.told));
+        EXPECT_EQ(Snapshot(receiver.path()), before);
+    }
 }
 
 // ---- what an interrupted change's leftovers found in the data folder may make the importer do ----

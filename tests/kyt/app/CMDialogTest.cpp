@@ -123,6 +123,13 @@ protected:
         return QDir(DataFolder()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     }
     QString LastText() const { return prompts->Records().back().text; }
+    // Dee in the data folder, and in the other folder with remarks that the data folder's Dee does not have.
+    void MakeDeeWithOtherRemarksIn(const QTemporaryDir& other) {
+        MakeCrewMember(QStringLiteral("Dee"));
+        for (const QString& file : FilesOf(QStringLiteral("Dee")))
+            QFile::copy(DataFolder() + file, other.filePath(file));
+        kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    }
     // Yes to replacing the crew member's records, and their password.
     void AnswerReplaceWithPassword(const QString& password) {
         prompts->AnswerMessage(kytYes);
@@ -739,10 +746,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderSwappedAfterItWasJudgedIsNotCopied) {
 }
 
 TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTheQuestionAndThePassword) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     Database().Pilots()->Item(QStringLiteral("Dee"))->SetPassword(QStringLiteral("secret"));
     const auto before = kyttest::FolderBytes(DataFolder());
 
@@ -773,10 +778,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderReplacesAnExistingCrewMemberOnlyAfterTh
 // right, a full disk, a failing disk), is taken back before it is told: the data folder as it was, no working folder
 // left. Where a file cannot be put back either, the text says so and when the rest is, which the next open does.
 TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtAStepIsTakenBackOrToldWhenItWillBe) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     const auto before = DataFiles(DataFolder());
     const auto bring = [&](const kyttest::RefusedSteps::Refusal& refusal, int messages) {
         const kyttest::RefusedSteps::Refused refused(refusal);
@@ -822,10 +825,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtAStepIsTakenBackOrToldWhenItWi
 // A file of another folder whose working folder in the data folder cannot be made whole (its inner folder refused: a
 // full disk, inodes run out, no right) is not copied, and the user is told what failed and the system's reason.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseWorkingFolderCannotBeMadeIsToldWhy) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     const auto before = DataFiles(DataFolder());
     for (const int error : {ENOSPC, EACCES}) {
         SCOPED_TRACE(strerror(error));
@@ -922,10 +923,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderAndAnotherProgramMakingTheSameNewNameMa
 // number is left: at once, or because another program added an aircraft before the folder's lock was taken. Dee's files
 // and the register are put back, keeping the other program's aircraft, and the user hears why once.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItWas) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     const QByteArray registerBefore = kyttest::ReadAll(DataFolder() + "Aircraft.dat");
     const QByteArray logbookBefore = kyttest::ReadAll(DataFolder() + "Dee.60L");
     const struct {
@@ -1036,10 +1035,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderKilledAtAnyStepIsTakenBackByTheNextLoad
 // Files brought in from another folder never land under a crew member whom another program has open, nor on
 // files that an earlier crew member of the name left behind: the user is told and nothing is copied.
 TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFilesLeftUnderItsName) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     {
         kyttest::CrewLockHolder holder(DataFolder(), QStringLiteral("Dee"));
         ASSERT_TRUE(holder.Held());
@@ -1367,10 +1364,8 @@ TEST_F(CMDialogTest, FileNamesRefuseSeparatorsWildcardsAndBlanks) {
 // change is done among them (the files moved in), is taken back before it is told, with the disk's reason: the data
 // folder as it was, no working folder left. Past the last of them, the copy lands.
 TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseSyncTheDiskRefusesIsTakenBackBeforeItIsTold) {
-    MakeCrewMember(QStringLiteral("Dee"));
     QTemporaryDir other;
-    for (const QString& file : FilesOf(QStringLiteral("Dee"))) QFile::copy(DataFolder() + file, other.filePath(file));
-    kyttest::WriteAll(other.filePath("Dee.60R"), OtherRemarks());
+    MakeDeeWithOtherRemarksIn(other);
     const auto before = DataFiles(DataFolder());
     const QString data = QDir(DataFolder()).absolutePath();
     int refused = 1;
@@ -1399,6 +1394,77 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseSyncTheDiskRefusesIsTakenBackBefor
     EXPECT_GE(refused, 5);
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Dee.60R"), OtherRemarks());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// A File > Open refused on the way is told with what failed and the system's reason: the working folder's folder
+// for the incoming copies, a kept copy whose write or sync the disk refused, and at every sync of the run, the file
+// or folder the disk refused, never the system's words alone.
+TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedOnTheWayNamesWhatFailedAndWhy) {
+    QTemporaryDir other;
+    MakeDeeWithOtherRemarksIn(other);
+    const auto before = DataFiles(DataFolder());
+    const auto bring = [&] {
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytYes);
+        prompts->AnswerMessage(kytOK);
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+    };
+    const QString copyError = QStringLiteral("Error copying file: ") + other.filePath("Dee.60D") +
+                              QStringLiteral(" to destination: ") + DataFolder() + QStringLiteral("Dee.60D. ");
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(strerror(error));
+        {
+            const kyttest::RefusedSteps::RefusedFolders refused(
+                kyttest::RefusedSteps::EveryFolder(QStringLiteral("/incoming"), error));
+            bring();
+        }
+        EXPECT_TRUE(LastText().startsWith(copyError + QStringLiteral("The folder '"))) << LastText().toStdString();
+        EXPECT_TRUE(LastText().endsWith(QStringLiteral("/incoming' could not be made: ") +
+                                        kytdb::ErrorDescriptions::SystemReason(error)))
+            << LastText().toStdString();
+        {
+            const kyttest::RefusedSteps::RefusedSyncs refused([&](const QString& path, int) {
+                return path.endsWith(QStringLiteral("/incoming/dee.60d")) ? error : 0;
+            });
+            bring();
+        }
+        EXPECT_TRUE(LastText().startsWith(copyError + QStringLiteral("The file '"))) << LastText().toStdString();
+        EXPECT_TRUE(LastText().endsWith(QStringLiteral("/incoming/dee.60d' could not be written: ") +
+                                        kytdb::ErrorDescriptions::SyncReason(error)))
+            << LastText().toStdString();
+        EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+        EXPECT_TRUE(opened.empty());
+    }
+    // Every sync of the run refused in turn: what is told names the file or folder refused.
+    int refused = 1;
+    for (;; ++refused) {
+        SCOPED_TRACE("sync " + std::to_string(refused));
+        QString syncPath;
+        const auto told = prompts->Records().size();
+        {
+            const kyttest::RefusedSteps::RefusedSyncs syncs([&](const QString& path, int call) {
+                if (call != refused) return 0;
+                syncPath = path;
+                return EIO;
+            });
+            bring();
+        }
+        if (syncPath.isEmpty()) break;
+        const QString name = QFileInfo(syncPath).fileName();
+        bool named = false;
+        for (auto at = told; at < prompts->Records().size(); ++at) {
+            const QString& text = prompts->Records()[at].text;
+            if (!text.contains(kytdb::ErrorDescriptions::SystemReason(EIO))) continue;
+            named = true;
+            // The entry refused, or the file whose step it was (moved into or out of the folder refused).
+            EXPECT_TRUE(text.contains(u'\'' + name, Qt::CaseInsensitive) ||
+                        text.contains(u'/' + name + u'\'', Qt::CaseInsensitive) || text.contains(DataFolder()))
+                << syncPath.toStdString() << ": " << text.toStdString();
+        }
+        EXPECT_TRUE(named) << syncPath.toStdString();
+        opened.clear();
+    }
+    EXPECT_GE(refused, 5);
 }
 
 }  // namespace

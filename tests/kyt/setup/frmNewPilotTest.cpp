@@ -178,6 +178,25 @@ TEST_F(frmNewPilotTest, ANameLongerThanTheTableHoldsIsToldAndKeptAsTyped) {
     EXPECT_EQ(created, QStringList{"Abcdefghijklmnopqrst"});
 }
 
+// A making the disk stops part-way (a file larger than the disk takes) is told as a crew member not made, then why;
+// no file of theirs stays and the dialog stays open with the name.
+TEST_F(frmNewPilotTest, AMakingTheDiskStopsIsToldAsNotMadeWithWhy) {
+    prompts->AnswerMessage(kytOK);
+    {
+        kyttest::FileSizeLimit limit(100);
+        Enter(QStringLiteral("Bob"));
+    }
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    const QString told = prompts->Records().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("'Bob' was not made: "))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(": File too large"))) << told.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->txtName->text(), "Bob");
+    EXPECT_EQ(Files().filter(QStringLiteral("Bob")), QStringList());
+    EXPECT_FALSE(Database().Pilots()->Exists(QStringLiteral("Bob")));
+    EXPECT_TRUE(created.isEmpty());
+}
+
 // In a folder this program may only view, OK says so and what to do before anything is tried; the name stays.
 TEST_F(frmNewPilotTest, AFolderOnlyViewedIsToldWithWhatToDo) {
     const QStringList before = Files();
@@ -257,7 +276,7 @@ TEST_F(frmNewPilotTest, ANameBeingMadeElsewhereIsRefusedWithNothingWritten) {
     Enter(QStringLiteral("Dan"));
     const PromptRequest& told = prompts->Records().back();
     // Only the holder is known: no change names the name.
-    EXPECT_TRUE(told.text.startsWith(QStringLiteral("'Dan' is in use on the computer ")) &&
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("'Dan' was not made: 'Dan' is in use on the computer ")) &&
                 told.text.endsWith(QStringLiteral(", which holds this name: it may be making a crew member of it or "
                                                   "have one of it open, and the name can be used once it lets it go.")))
         << told.text.toStdString();

@@ -631,29 +631,40 @@ TEST_F(ArchiveTest, AWriteThatFailsIsTold) {
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
 }
 
-// A backup whose working folder in the archive folder cannot be made whole (its inner folder refused: a full disk,
-// inodes run out, no right) stops with what failed and the system's reason, never without a word, and copies nothing.
+// A backup whose working folder in the archive folder cannot be made whole (its inner folder, or the one the incoming
+// copies wait in, refused: a full disk, inodes run out, no right) stops with the backup not made, what failed and the
+// system's reason, never without a word, and copies nothing.
 TEST_F(ArchiveTest, ABackupWhoseWorkingFolderCannotBeMadeSaysWhyAndCopiesNothing) {
     PutWhole(Source(), {"Ann"});
-    for (const int error : {ENOSPC, EACCES}) {
-        SCOPED_TRACE(strerror(error));
-        observer.events.clear();
-        {
-            const kyttest::RefusedSteps::RefusedFolders refused(
-                kyttest::RefusedSteps::EveryFolder(QStringLiteral("/set-aside"), error));
-            RunArchive({"Ann"}, true);
+    const struct {
+        const char* folder;
+        const char* told;
+        const char* end;
+    } folders[] = {
+        {"/set-aside", "GeneralError The backup was not made: no working folder could be made: ", "set-aside: "},
+        {"/incoming", "GeneralError The backup was not made: The folder '", "/incoming' could not be made: "},
+    };
+    for (const auto& folder : folders) {
+        for (const int error : {ENOSPC, EACCES}) {
+            SCOPED_TRACE(std::string(folder.folder) + ", " + strerror(error));
+            observer.events.clear();
+            {
+                const kyttest::RefusedSteps::RefusedFolders refused(
+                    kyttest::RefusedSteps::EveryFolder(QString::fromLatin1(folder.folder), error));
+                RunArchive({"Ann"}, true);
+            }
+            ASSERT_FALSE(observer.events.isEmpty());
+            EXPECT_TRUE(observer.events.last().startsWith(QString::fromLatin1(folder.told)))
+                << observer.events.join(u'|').toStdString();
+            EXPECT_TRUE(observer.events.last().endsWith(QString::fromLatin1(folder.end) +
+                                                        kytdb::ErrorDescriptions::SystemReason(error)))
+                << observer.events.last().toStdString();
+            EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+            // Nothing but the lock of the crew member, which stays as every lock file does.
+            QStringList left = QDir(Destination()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            left.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
+            EXPECT_EQ(left, QStringList());
         }
-        ASSERT_FALSE(observer.events.isEmpty());
-        EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError no working folder could be made: ")))
-            << observer.events.join(u'|').toStdString();
-        EXPECT_TRUE(observer.events.last().endsWith(QStringLiteral("set-aside: ") +
-                                                    kytdb::ErrorDescriptions::SystemReason(error)))
-            << observer.events.last().toStdString();
-        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
-        // Nothing but the lock of the crew member, which stays as every lock file does.
-        QStringList left = QDir(Destination()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".kytlock")); });
-        EXPECT_EQ(left, QStringList());
     }
 }
 
@@ -671,8 +682,11 @@ TEST_F(ArchiveTest, ACopyWhoseSyncTheDiskRefusesIsToldAndTheArchiveKeepsItsEarli
         RunArchive({"Ann"}, true);
     }
     ASSERT_FALSE(observer.events.isEmpty());
-    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError")) &&
-                observer.events.last().contains(QStringLiteral("Input/output error")))
+    // The backup not made, and the copy whose sync the disk refused.
+    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError The backup was not made: The file '")) &&
+                observer.events.last().contains(QStringLiteral("/incoming/")) &&
+                observer.events.last().endsWith(QStringLiteral("' could not be written: ") +
+                                                kytdb::ErrorDescriptions::SyncReason(EIO)))
         << observer.events.last().toStdString();
     EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
     EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Ann.60D")), earlier);
@@ -803,7 +817,8 @@ TEST_F(RestoreTest, ARestoreWhoseWorkingFolderCannotBeMadeSaysWhyAndRestoresNoth
         RunRestore(source.path(), {"Cat"});
     }
     ASSERT_FALSE(observer.events.isEmpty());
-    EXPECT_TRUE(observer.events.last().startsWith(QStringLiteral("GeneralError no working folder could be made: ")))
+    EXPECT_TRUE(observer.events.last().startsWith(
+        QStringLiteral("GeneralError The restore was not made: no working folder could be made: ")))
         << observer.events.join(u'|').toStdString();
     EXPECT_TRUE(
         observer.events.last().endsWith(QStringLiteral("set-aside: ") + kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
@@ -859,7 +874,8 @@ TEST_F(RestoreTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseTheRestoreOfAN
         RunRestore(source.path(), {"Cat"});
         ASSERT_FALSE(observer.events.isEmpty());
         EXPECT_THAT(observer.events.last().toStdString(),
-                    ::testing::AllOf(::testing::StartsWith("GeneralError The data folder still holds the file"),
+                    ::testing::AllOf(::testing::StartsWith(
+                                         "GeneralError The restore was not made: The data folder still holds the file"),
                                      ::testing::HasSubstr(leftover)));
         EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
         ASSERT_TRUE(QFile::remove(path));
@@ -1150,7 +1166,7 @@ TEST_F(RestoreTest, AFailedMergeKeepsTheAircraftAnotherProgramAddedMeanwhile) {
     };
 
     RunRestore(source.path(), {"Ann", "Cat"});
-    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError The restore was not made: Overflow"))
         << observer.events.join(u'|').toStdString();
 
     Database().Refresh();
@@ -1483,7 +1499,7 @@ TEST_F(RestoreTest, ALinkAmongTheFilesARestoreWouldChangeIsRefusedBeforeAnyChang
         observer.events.clear();
         RunRestore(source.path(), {"Ann", "Cat"});
         EXPECT_TRUE(
-            observer.events.contains(QStringLiteral("GeneralError ") +
+            observer.events.contains(QStringLiteral("GeneralError The restore was not made: ") +
                                      QStringLiteral("The file '%1' is a link: Kyt does not write through links. "
                                                     "Put a copy of the file in place of the link.")
                                          .arg(path)))
@@ -1872,7 +1888,7 @@ TEST_F(SharedArchiveTest, ABackupWhoseMergeFailsLeavesTheArchiveFolderAsItWas) {
     const auto before = kyttest::FolderBytes(Destination());
     observer.events.clear();
     Backup(FolderB(), {"Bea"}, Destination());
-    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError Overflow"))
+    EXPECT_EQ(observer.events.last(), QStringLiteral("GeneralError The backup was not made: Overflow"))
         << observer.events.join(u'|').toStdString();
     EXPECT_EQ(kyttest::FolderBytes(Destination()), before);
     EXPECT_TRUE(HiddenFolders(Destination()).isEmpty());

@@ -101,9 +101,8 @@ TEST_F(KytDatabaseTest, NamesInAnyFolderComeWithoutTheirExtension) {
 TEST_F(KytDatabaseTest, OpeningAMissingFolderFailsWithTheOptionsFileText) {
     const QString missing = first.path() + "/none";
     kyttest::ExpectKytError([&] { KytDatabase().OpenDatabase(missing); }, static_cast<int32_t>(0x80040001),
-                            "An error occurred when writing the global settings data. Check the permissions for "
-                            "file " +
-                                missing + "/GlobalOptions.dat (No such file or directory)");
+                            "An error occurred when writing the global settings data. File " + missing +
+                                "/GlobalOptions.dat: No such file or directory");
 }
 
 TEST_F(KytDatabaseTest, DayFilesWhoseNamesCannotBeCrewMembersAreLeftOutAndTouchNothing) {

@@ -157,8 +157,8 @@ TEST_F(SharedDataFolderTest, WithoutItsLockAProgramOnlyViews) {
                                     ErrorNumber(KytErrorCode::General),
                                     QStringLiteral("'Cid' cannot be made: the lock file '") +
                                         QDir(dir.path()).filePath(QStringLiteral(".cid.kytlock")) +
-                                        QStringLiteral("' could not be made, and this program only views the folder "
-                                                       "without it."));
+                                        QStringLiteral("' could not be made (Permission denied), and this program "
+                                                       "only views the folder without it."));
         });
         EXPECT_EQ(kyttest::TreeBytes(dir.path(), false), before);
     }

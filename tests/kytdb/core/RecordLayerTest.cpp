@@ -242,8 +242,9 @@ TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {
     EXPECT_TRUE(QFileInfo(file.Path()).isDir());
 }
 
-// A full disk, or a file that a share will not replace while another program has it open, is no question of
-// permissions: the message says what stands in the way. (The system's full device is a device, which no data file's
+// A full disk, a failing disk, or a file that a share will not replace while another program has it open, is no
+// question of permissions: the message says what stands in the way, and only the system's refusal for this user's
+// rights sends the user to the permissions. (The system's full device is a device, which no data file's
 // name may hold: the write error is given the reason itself.)
 TEST_F(RecordFileTest, AFullDiskOrAFileOpenElsewhereIsToldAsSuch) {
     RecordFile file(PathOf("full.dat"), 3, QStringLiteral("pilot"));
@@ -261,6 +262,23 @@ TEST_F(RecordFileTest, AFullDiskOrAFileOpenElsewhereIsToldAsSuch) {
              "again)"},
         {ErrorDescriptions::MoveReason(EACCES),
          start + "Check the permissions for file " + file.Path() + " (Permission denied)"},
+        {ErrorDescriptions::SystemReason(EPERM),
+         start + "Check the permissions for file " + file.Path() + " (Operation not permitted)"},
+        {ErrorDescriptions::SystemReason(EROFS),
+         start + "Check the permissions for file " + file.Path() + " (Read-only file system)"},
+        // What the disk said is the cause: permissions would send the user the wrong way.
+        {ErrorDescriptions::SystemReason(EIO), start + "File " + file.Path() + ": Input/output error"},
+        {ErrorDescriptions::SyncReason(EIO),
+         start + "File " + file.Path() +
+             ": the disk reported an error as the change was put on it (Input/output error)"},
+        {ErrorDescriptions::SyncReason(ENOSPC),
+         start + "File " + file.Path() +
+             ": the disk reported an error as the change was put on it (No space left on device)"},
+        {ErrorDescriptions::SyncReason(EACCES),
+         start + "File " + file.Path() +
+             ": the disk reported an error as the change was put on it (Permission denied)"},
+        {ErrorDescriptions::SystemReason(EFBIG), start + "File " + file.Path() + ": File too large"},
+        {QString(), start + "Check the permissions for file " + file.Path()},
     };
     for (const auto& c : cases) {
         kyttest::ExpectKytError([&] { file.RaiseWriteError(c.reason); }, static_cast<int32_t>(0x80040001u), c.text);
@@ -291,9 +309,9 @@ TEST_F(RecordFileTest, AnAppendStoppedPartWayIsCutBackToWholeRecords) {
     {
         // Room for 64 bytes of the third record, as a full disk or a quota would leave.
         kyttest::FileSizeLimit limit(2 * 168 + 64);
-        kyttest::ExpectKytError([&] { file.Append(QByteArray(168, 'c')); }, static_cast<int32_t>(0x80040001u),
-                                "An error occurred when writing the pilot data. Check the permissions for file " +
-                                    file.Path() + " (File too large)");
+        kyttest::ExpectKytError(
+            [&] { file.Append(QByteArray(168, 'c')); }, static_cast<int32_t>(0x80040001u),
+            "An error occurred when writing the pilot data. File " + file.Path() + ": File too large");
     }
     EXPECT_EQ(kyttest::ReadAll(file.Path()), before);
     EXPECT_EQ(file.Append(QByteArray(168, 'c')), 3);
@@ -306,9 +324,9 @@ TEST_F(RecordFileTest, AWriteOverAStoredRecordStoppedPartWayPutsTheOldBytesBack)
     {
         // Room for the first 50 bytes of record 2 only, as a full copy-on-write disk would leave.
         kyttest::FileSizeLimit limit(168 + 50);
-        kyttest::ExpectKytError([&] { file.Write(2, QByteArray(168, 'x')); }, static_cast<int32_t>(0x80040001u),
-                                "An error occurred when writing the pilot data. Check the permissions for file " +
-                                    file.Path() + " (File too large)");
+        kyttest::ExpectKytError(
+            [&] { file.Write(2, QByteArray(168, 'x')); }, static_cast<int32_t>(0x80040001u),
+            "An error occurred when writing the pilot data. File " + file.Path() + ": File too large");
     }
     EXPECT_EQ(kyttest::ReadAll(file.Path()), before);
 }

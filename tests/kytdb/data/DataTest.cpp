@@ -346,9 +346,8 @@ TEST_F(DataTest, LookupsGiveTheCallersSpellingAndRefuseUnknownNames) {
 TEST_F(DataTest, AFailedLoadLeavesThePreviousDatabase) {
     AddPilot("Alice");
     kyttest::ExpectKytError([&] { Data::OpenDatabase(folder + "missing"); }, kGeneral,
-                            "An error occurred when writing the global settings data. Check the permissions for "
-                            "file " +
-                                folder + "missing/GlobalOptions.dat (No such file or directory)");
+                            "An error occurred when writing the global settings data. File " + folder +
+                                "missing/GlobalOptions.dat: No such file or directory");
     EXPECT_EQ(Data::GetDataDirectory(), folder);
     EXPECT_TRUE(Data::PilotExists("Alice"));
 

@@ -199,9 +199,8 @@ TEST_F(DayStoreTest, AnAppendStoppedPartWayLeavesTheFileAndTheStoreAsTheyWere) {
     {
         kyttest::FileSizeLimit limit(2 * 168 + 64);
         kyttest::ExpectKytError([&] { Database::PutDayRecord(day, store); }, static_cast<int32_t>(0x80040001),
-                                QStringLiteral("An error occurred when writing the pilot data. Check the permissions "
-                                               "for file ") +
-                                    DayPath() + QStringLiteral(" (File too large)"));
+                                QStringLiteral("An error occurred when writing the pilot data. File ") + DayPath() +
+                                    QStringLiteral(": File too large"));
     }
     EXPECT_EQ(DayFile(), RawDay(kDay, 12) + RawDay(kDay + 1, 13));
     EXPECT_EQ(store.Count(), 2);

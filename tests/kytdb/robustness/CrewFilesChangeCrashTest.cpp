@@ -106,6 +106,13 @@ protected:
         database.CloseDatabase();
     }
 
+    // The seed folder's files in the folder, made where it is missing.
+    void SeedInto(const QString& folder) const {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : QDir(seed.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(QDir(seed.path()).filePath(name), QDir(folder).filePath(name)));
+    }
+
     // A copy of the seed folder.
     std::unique_ptr<QTemporaryDir> Folder() const {
         auto folder = std::make_unique<QTemporaryDir>();
@@ -1473,9 +1480,7 @@ TEST_F(CrewFilesChangeCrash, AChangeOnADiskWhoseInodesRunOutIsDoneOrRefusedWithT
             SCOPED_TRACE(std::string(rename ? "rename, " : "delete, ") + std::to_string(left) + " inodes left");
             ASSERT_TRUE(disk.Restore());
             QDir(data).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(data));
-            for (const QString& name : QDir(seed.path()).entryList(QDir::Files | QDir::Hidden))
-                ASSERT_TRUE(QFile::copy(QDir(seed.path()).filePath(name), QDir(data).filePath(name)));
+            SeedInto(data);
             kytdb::KytDatabase database;
             database.OpenDatabase(data);
             const auto pilots = database.Pilots();
@@ -1508,6 +1513,46 @@ TEST_F(CrewFilesChangeCrash, AChangeOnADiskWhoseInodesRunOutIsDoneOrRefusedWithT
     }
     // With a single inode left no change can begin: the counts reach refusals.
     EXPECT_GT(refusals, 0);
+}
+
+// On a disk whose inodes ran out, a name whose lock file cannot be made is refused with the system's reason: a rename
+// to it, and a new crew member of it, who is told as not made.
+TEST_F(CrewFilesChangeCrash, ALockFileThatCannotBeMadeIsToldWithTheSystemsReason) {
+    kyttest::InodesRunningOut disk;
+    if (!disk.Why().isEmpty()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString data = disk.Path() + QStringLiteral("/data");
+    SeedInto(data);
+    kytdb::KytDatabase database;
+    database.OpenDatabase(data);
+    const auto pilots = database.Pilots();
+    const auto lockOf = [&](const QString& name) {
+        return QStringLiteral("the lock file '") + QDir(data).filePath(kytdb::CrewMemberLock::FileName(name)) +
+               QStringLiteral("' could not be made (") + kytdb::ErrorDescriptions::SystemReason(ENOSPC) + u')';
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QString told;
+    } cases[] = {
+        {"rename", [&] { pilots->Rename(kOld, kNew); }, lockOf(kNew)},
+        {"new", [&] { pilots->Add(QStringLiteral("Cal"))->Save(); },
+         QStringLiteral("'Cal' cannot be made: ") + lockOf(QStringLiteral("Cal"))},
+    };
+    ASSERT_TRUE(disk.Leave(0)) << strerror(errno);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString refused;
+        try {
+            c.change();
+        } catch (const kytdb::KytError& error) {
+            refused = error.Description();
+        }
+        EXPECT_TRUE(refused.contains(c.told)) << refused.toStdString();
+    }
+    database.CloseDatabase();
+    ASSERT_TRUE(disk.Restore());
+    ExpectWholeUnder(data, kOld, kNew);
+    EXPECT_EQ(NamedAfter(data, QStringLiteral("Cal")), QStringList());
 }
 
 // A change done but for what stays of it (its journal, which the next open removes) is done, and the user still

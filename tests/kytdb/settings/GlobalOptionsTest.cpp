@@ -197,9 +197,8 @@ TEST_F(GlobalOptionsTest, AFailedSaveChangesNothingThatALaterSaveCouldWrite) {
     {
         kyttest::FileSizeLimit limit(100);
         kyttest::ExpectKytError([&] { options->Save(); }, static_cast<int32_t>(0x80040001),
-                                "An error occurred when writing the global settings data. Check the permissions for "
-                                "file " +
-                                    dir.path() + "/GlobalOptions.dat (File too large)");
+                                "An error occurred when writing the global settings data. File " + dir.path() +
+                                    "/GlobalOptions.dat: File too large");
     }
     EXPECT_EQ(root.Options()->SMTPServer(), QString());
     // Changing a summary column rewrites the same file.
