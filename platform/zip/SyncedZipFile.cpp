@@ -104,9 +104,9 @@ zip_int64_t SyncedZipFile::BeginWrite() {
         m_temporary.clear();
         return Fail(ZIP_ER_TMPOPEN, failure);
     }
-    m_buffer.reserve(size_t(kBufferSize));
-    m_buffer.clear();
-    m_bufferAt = m_position = m_written = 0;
+    // Not cleared first: only the bytes written are ever written out.
+    if (!m_buffer) m_buffer = std::make_unique_for_overwrite<char[]>(size_t(kBufferSize));
+    m_filled = m_bufferAt = m_position = m_written = 0;
     return 0;
 }
 
@@ -115,9 +115,9 @@ zip_int64_t SyncedZipFile::Write(const void* data, zip_uint64_t length) {
     for (zip_uint64_t done = 0; done < length;) {
         if (m_position == kBufferSize && !Flush()) return -1;
         const qint64 count = std::min(qint64(length - done), kBufferSize - m_position);
-        if (m_position + count > qint64(m_buffer.size())) m_buffer.resize(size_t(m_position + count));
-        std::memcpy(m_buffer.data() + m_position, bytes + done, size_t(count));
+        std::memcpy(m_buffer.get() + m_position, bytes + done, size_t(count));
         m_position += count;
+        m_filled = std::max(m_filled, m_position);
         done += zip_uint64_t(count);
     }
     return zip_int64_t(length);
@@ -125,8 +125,8 @@ zip_int64_t SyncedZipFile::Write(const void* data, zip_uint64_t length) {
 
 // The buffer to the file where it stands in it; the next write starts a new buffer at the write's position.
 bool SyncedZipFile::Flush() {
-    for (qint64 done = 0; done < qint64(m_buffer.size());) {
-        const ssize_t n = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - size_t(done), m_bufferAt + done);
+    for (qint64 done = 0; done < m_filled;) {
+        const ssize_t n = ::pwrite(m_fd, m_buffer.get() + done, size_t(m_filled - done), m_bufferAt + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             Fail(ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
@@ -134,22 +134,21 @@ bool SyncedZipFile::Flush() {
         }
         done += n;
     }
-    m_written = std::max(m_written, m_bufferAt + qint64(m_buffer.size()));
+    m_written = std::max(m_written, m_bufferAt + m_filled);
     m_bufferAt += m_position;
-    m_position = 0;
-    m_buffer.clear();
+    m_position = m_filled = 0;
     return true;
 }
 
 zip_int64_t SyncedZipFile::SeekWrite(void* data, zip_uint64_t length) {
     const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &m_error);
     if (!seek) return -1;
-    const qint64 end = std::max(m_written, m_bufferAt + qint64(m_buffer.size()));
+    const qint64 end = std::max(m_written, m_bufferAt + m_filled);
     qint64 to = seek->offset;
     if (seek->whence == SEEK_CUR) to += m_bufferAt + m_position;
     if (seek->whence == SEEK_END) to += end;
     if (to < 0) return Fail(ZIP_ER_SEEK, EINVAL);
-    if (to >= m_bufferAt && to <= m_bufferAt + qint64(m_buffer.size())) {
+    if (to >= m_bufferAt && to <= m_bufferAt + m_filled) {
         m_position = to - m_bufferAt;
         return 0;
     }
@@ -208,7 +207,7 @@ bool SyncedZipFile::SyncFolder() {
 }
 
 void SyncedZipFile::RollbackWrite() {
-    m_buffer.clear();
+    m_filled = m_position = 0;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_temporary.isEmpty()) ::unlink(m_temporary.constData());

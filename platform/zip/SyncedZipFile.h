@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "platform/zip/ZipLanding.h"
 
@@ -63,7 +63,8 @@ private:
     int m_fd = -1;
     // The bytes not yet written, which stand at m_bufferAt in the file; the next write goes at m_position of them.
     // libzip goes back to complete each entry's header: where that header is still here it is completed here.
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_filled = 0;
     qint64 m_bufferAt = 0;
     qint64 m_position = 0;
     // The file's length on the disk.
