@@ -10,7 +10,8 @@ using kytbench::CrewFolderGenerator;
 namespace {
 
 // One zip of the data folder over the day's earlier zip; kept apart, so that a count of instructions can take these
-// runs alone (`--toggle-collect='*ZipBackupOverTodays*'`).
+// runs alone (`--toggle-collect='*::ZipBackupOverTodays(*'`: a pattern that also matches BM_ZipBackupOverTodays turns
+// the count off inside these runs and counts the window's making and the day's first zip instead).
 [[gnu::noinline]] bool ZipBackupOverTodays(kyt::frmAutomaticBackup& window, const QString& data,
                                            const QString& backups) {
     return window.CreateBackup(data, backups).IsDone();

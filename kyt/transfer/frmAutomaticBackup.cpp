@@ -1,5 +1,7 @@
 #include "kyt/transfer/frmAutomaticBackup.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,7 @@
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
+#include "platform/zip/TemporaryZip.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -90,8 +93,8 @@ bool IsPlainFile(const QString& folder, const QString& name) {
     return !info.isSymLink() && info.isFile();
 }
 
-// What a backup killed while it wrote can leave: the zip library's temporary zip (the target's name, a dot and six
-// letters or digits, renamed at the end), or the name it had taken and left empty.
+// What a backup killed while it wrote can leave: its temporary zip (the target's name, a dot and six letters or
+// digits, renamed at the end), or the name that earlier versions took first and left empty.
 bool IsLeftoverOfABackup(const QFileInfo& file) {
     static const QRegularExpression leftover(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\(\\d+\\) )?KYT Pilot Data\\.zip(?<temporary>\\.[0-9A-Za-z]{6})?$"));
@@ -140,13 +143,32 @@ QStringList LastCopiesOf(const QDir& folder, const QString& marker, QStringList 
     return kept;
 }
 
-// Never a whole zip, which is a copy someone kept under such a name.
-void RemoveLeftoverZips(const QDir& folder) {
+// A whole zip that also stands under another name: a backup killed as it put its zip in place, between the zip's
+// second link and the removal of its temporary one.
+bool IsLinkedElsewhere(const QFileInfo& info) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(info.filePath()).constData(), &status) == 0 && status.st_nlink > 1;
+}
+
+// Never a whole zip, which is a copy someone kept under such a name, but a backup's own that stands in its place too.
+void RemoveUnlessWhole(const QFileInfo& info, bool own) {
+    platform::ZipReader zip;
+    if (!zip.Open(info.filePath()) || zip.Entries().isEmpty() || (own && IsLinkedElsewhere(info)))
+        QFile::remove(info.filePath());
+}
+
+// The temporary zips of this folder's backups on this computer go at once where no program here writes them any
+// more (a backup holds its file's lock from the making on); any other leftover once it has not changed for ten
+// minutes, when no backup can still be writing it.
+void RemoveLeftoverZips(const QDir& folder, const QByteArray& mark) {
+    using platform::TemporaryZip;
     const QDateTime oldEnough = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
     for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-        if (!IsLeftoverOfABackup(info) || info.lastModified() >= oldEnough) continue;
-        platform::ZipReader zip;
-        if (!zip.Open(info.filePath()) || zip.Entries().isEmpty()) QFile::remove(info.filePath());
+        if (!IsLeftoverOfABackup(info)) continue;
+        const auto removeOwn = [&] { RemoveUnlessWhole(info, true); };
+        const bool own = TemporaryZip::IsMarked(info.fileName(), mark);
+        if (own && TemporaryZip::WhileUnwritten(info.filePath(), removeOwn) != TemporaryZip::Writer::Unknown) continue;
+        if (info.lastModified() < oldEnough) RemoveUnlessWhole(info, false);
     }
 }
 
@@ -208,25 +230,12 @@ QString frmAutomaticBackup::BackupMarker(const QString& dataFolder, const QStrin
 }
 
 // Today's zip of another data folder, or one that cannot tell whose it is, is never replaced: a copy of a data folder
-// that backs up into the same folder writes beside it instead. A free name is taken at once by making it, empty (which
-// tells no one's), so that another computer's backup that looks at the same moment goes on to the next name.
+// that backs up into the same folder writes beside it instead.
 QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                                       bool* claimed, const QStringList& keptFor) {
-    if (claimed) *claimed = false;
+                                       const QStringList& keptFor) {
     for (int number = 1;; ++number) {
         const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
-        if (Exists(path)) {
-            if (IsReplaceableBackup(path, marker, keptFor)) return path;
-            continue;
-        }
-        if (!claimed) return path;
-        QFile placeholder(path);
-        if (placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            *claimed = true;
-            return path;
-        }
-        // A name that cannot be made for another reason than that it was just taken: the write tells why.
-        if (!QFileInfo(path).exists()) return path;
+        if (!Exists(path) || IsReplaceableBackup(path, marker, keptFor)) return path;
     }
 }
 
@@ -354,7 +363,7 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
     const QStringList damaged = LeaveOutDamaged(dataFolder);
     const QString marker = BackupMarker(dataFolder, Computer);
     const QDate today = Prompts().Now().date();
-    m_zipFileName = BackupPath(marker, backupFolder, today, nullptr, damaged);
+    m_zipFileName = BackupPath(marker, backupFolder, today, damaged);
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
@@ -365,13 +374,12 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
     if (!AutomaticBackupFolder::Make(backupFolder, &failedFolder, &reason))
         return kytdb::ChangeOutcome::Refused(QStringLiteral("The folder '") + failedFolder +
                                              QStringLiteral("' could not be made: ") + reason);
-    bool claimed = false;
-    m_zipFileName = BackupPath(marker, backupFolder, today, &claimed, damaged);
+    // Before the name is chosen: an empty name that an earlier version's backup left frees the day's name.
+    RemoveLeftoverZips(QDir(backupFolder), platform::TemporaryZip::MarkOf(marker));
+    m_zipFileName = BackupPath(marker, backupFolder, today, damaged);
     if (const QString earlier = BackupPath(marker, backupFolder, today); earlier != m_zipFileName && Exists(earlier))
         m_keptEarlier = QFileInfo(earlier).fileName();
-    const bool written = WriteZip(dataFolder, marker, damaged);
-    // The name taken and never written goes again; a zip written meanwhile under it is no longer empty.
-    if (!written && claimed && QFileInfo(m_zipFileName).size() == 0) QFile::remove(m_zipFileName);
+    const bool written = WriteZip(dataFolder, marker, damaged, today);
     // A zip that failed without a word from the writer is refused all the same, never told as a backup.
     return written ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(m_errorText);
 }
@@ -416,11 +424,20 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
     return damaged;
 }
 
-bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged) {
+// No name holds anything but a whole zip: the zip is written under its temporary name and takes the day's name only
+// once whole, a free one only while it is still free (another computer's backup may have taken it meanwhile), and
+// the next name then.
+bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged,
+                                  const QDate& day) {
     platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
     zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
     zip.ClearFilePatterns();
     zip.ZipFileName = m_zipFileName;
+    zip.Landing = [&, backupFolder = QFileInfo(m_zipFileName).absolutePath()] {
+        const QString path = BackupPath(marker, backupFolder, day, damaged);
+        return platform::ZipLanding{path, Exists(path)};
+    };
+    zip.TemporaryMark = platform::TemporaryZip::MarkOf(marker);
     zip.BaseFolder = dataFolder;
     zip.Comment = marker;
     QStringList undecodable;
@@ -430,6 +447,7 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
     }
     // Every failure counts, also one the writer had no progress line for.
     const bool written = zip.Run();
+    if (written) m_zipFileName = zip.LandedPath();
     // Another member of a group that shares the folder prunes it in its turn.
     if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
     for (const QString& name : zip.LeftOut()) {
@@ -471,7 +489,6 @@ void frmAutomaticBackup::DeleteOldBackups() {
         if (day.isValid() && day < cutOff && !lastCopies.contains(name) && IsBackupOf(folder.filePath(name), marker))
             QFile::remove(folder.filePath(name));
     }
-    RemoveLeftoverZips(folder);
 }
 
 }  // namespace kyt

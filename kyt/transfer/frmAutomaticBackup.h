@@ -35,8 +35,7 @@ public:
     // replaced.
     kytdb::ChangeOutcome CreateBackup(const QString& dataFolder, const QString& backupFolder);
     // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
-    // left out as damaged, and the temporary zips that a backup cut short left (of any folder, once no backup can
-    // still be writing them); one it cannot delete is passed over.
+    // left out as damaged; one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -46,12 +45,11 @@ public:
     static QString BackupFileName(const QDate& day, int number = 1);
     // What a zip's comment says of whose backup it is: the data folder's path and the computer.
     static QString BackupMarker(const QString& dataFolder, const QString& computer);
-    // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. With
-    // `claimed`, a free name is made at once (empty) and *claimed says so. A backup that holds files of one of
-    // `keptFor` (crew members now damaged, whom the new zip leaves out) is passed over: its copy of them may be the
-    // last whole one.
+    // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. A
+    // backup that holds files of one of `keptFor` (crew members now damaged, whom the new zip leaves out) is passed
+    // over: its copy of them may be the last whole one.
     static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                              bool* claimed = nullptr, const QStringList& keptFor = {});
+                              const QStringList& keptFor = {});
     // The names of the data folder's files in the order they go into the backup: the shared files, then the files of
     // each crew member the folder lists (and the installation's settings), by kind and name. Every other entry with
     // a data file's name that is no plain file is in it too, so that the zip writer names it as left out. An entry
@@ -76,7 +74,7 @@ private:
     // The crew members (and the installation's settings) the load would call damaged, and those another program is
     // changing, each told in m_leftOut; m_damaged the damaged ones alone.
     QStringList LeaveOutDamaged(const QString& dataFolder);
-    bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged);
+    bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged, const QDate& day);
 
     QString m_zipFileName;
     QString m_errorText;

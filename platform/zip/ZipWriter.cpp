@@ -255,6 +255,7 @@ bool ZipWriter::Run() {
     m_lastError.clear();
     m_lastSystemError = 0;
     m_leftOut.clear();
+    m_landedPath.clear();
     QString error;
     const WholeFileReader reader(CleanFolder(BaseFolder), m_open);
     if (!reader.IsOpen()) return Fail(QStringLiteral("the folder could not be opened: ") + BaseFolder);
@@ -263,7 +264,7 @@ bool ZipWriter::Run() {
     // libzip removes the file rather than write an empty zip: that would take an earlier backup away.
     if (names.isEmpty()) return Fail(QStringLiteral("Nothing to do!"));
     // The file outlives the archive, whose source it is.
-    SyncedZipFile file(ZipFileName);
+    SyncedZipFile file(ZipFileName, Landing, TemporaryMark);
     zip_error_t openError;
     zip_error_init(&openError);
     zip_t* archive = file.Open(&openError);
@@ -307,6 +308,7 @@ bool ZipWriter::Run() {
         return Fail(text);
     }
     progress.Finish();
+    m_landedPath = file.LandedPath();
     return true;
 }
 

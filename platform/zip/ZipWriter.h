@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/zip/WholeFileReader.h"
+#include "platform/zip/ZipLanding.h"
 
 namespace kyt::platform {
 
@@ -12,9 +13,10 @@ namespace kyt::platform {
 // each file it adds as a line holding "adding:" and each failure as a line holding "zip error:" with the text of
 // the failure; the owner shows them.
 //
-// The zip is written under a temporary name beside the target and renamed over it only once it is complete and on
-// the disk (SyncedZipFile), so a failed run leaves an earlier file of that name as it was and no half-written zip
-// behind, and a power cut leaves the earlier zip or the whole new one.
+// The zip is written under a temporary name beside the target and renamed over it (or put where Landing says) only
+// once it is complete and on the disk (SyncedZipFile), so a failed run leaves an earlier file of that name as it was
+// and no half-written zip behind, a kill leaves nothing under the name, and a power cut leaves the earlier zip or the
+// whole new one.
 //
 // Each file goes in as one whole version of it, read while the zip is written (WholeFileReader), and only plain
 // files go in: a name that is a link, a pipe or a device is left out and listed in LeftOut, never read through.
@@ -34,6 +36,11 @@ public:
     QString BaseFolder;
     // The zip's own comment, beside its entries; none when empty.
     QString Comment;
+    // Where the whole zip takes its name, asked once it is on the disk and again whenever the name given was taken
+    // meanwhile; unset, ZipFileName, replacing what is there. The temporary zip is written beside ZipFileName.
+    std::function<ZipLanding()> Landing;
+    // The letters that begin the temporary zip's six (TemporaryZip), which tell whose leftover it is.
+    QByteArray TemporaryMark;
 
     void SetProgressHandler(ProgressHandler handler);
     void ClearFilePatterns();
@@ -52,6 +59,8 @@ public:
     int LastSystemError() const { return m_lastSystemError; }
     // The names the patterns matched that were left out of the last run because they are no plain files.
     QStringList LeftOut() const { return m_leftOut; }
+    // Where the last run's zip was put; empty when it was not.
+    QString LandedPath() const { return m_landedPath; }
 
 private:
     QStringList MatchingFiles(const WholeFileReader& reader, QString* error);
@@ -68,6 +77,7 @@ private:
     QString m_lastError;
     int m_lastSystemError = 0;
     QStringList m_leftOut;
+    QString m_landedPath;
     ProgressHandler m_progress;
 };
 

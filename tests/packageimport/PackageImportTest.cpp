@@ -1168,6 +1168,8 @@ TEST_F(PackageImportTest, TheSpellingIsDecidedUnderTheNamesLockWhileAnotherProgr
     const QDir data(receiver.path());
     const QString lock = data.filePath(kytdb::CrewMemberLock::FileName(QStringLiteral("Cat")));
     PlantNamelessLock(lock);
+    // Before the fork: the importer may open the lock file before this process is scheduled again.
+    kyttest::EventWatch opens(receiver.path(), IN_OPEN);
     const pid_t child = fork();
     if (child == 0) {
         kyt::packageimport::PackageImport import(receiver.path(), Package());
@@ -1178,7 +1180,7 @@ TEST_F(PackageImportTest, TheSpellingIsDecidedUnderTheNamesLockWhileAnotherProgr
     const auto readsTheLock = [&](const inotify_event& event) {
         return event.len > 0 && QString::fromUtf8(event.name) == lockName;
     };
-    const bool stopped = kyttest::WhileStoppedAt(child, receiver.path(), IN_OPEN, readsTheLock, [&] {
+    const bool stopped = opens.WhileStoppedAt(child, readsTheLock, [&] {
         // The other program meets the name free: the lock file the importer waits on goes, and comes back as that of
         // a holder that ended once the other program is done.
         const bool waiting = QFileInfo::exists(lock) && QFileInfo(lock).size() == 0;

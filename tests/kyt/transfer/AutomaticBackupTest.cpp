@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <filesystem>
@@ -19,8 +21,10 @@
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
+#include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/RefusedSteps.h"
 #include "tests/support/RefusedStepsCalls.h"
+#include "tests/support/StoppedAtEvent.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipContents.h"
@@ -325,6 +329,84 @@ TEST_F(AutomaticBackupTest, AKilledBackupsTemporaryZipIsGoneAfterTheNextBackup) 
     expected.sort();
     EXPECT_EQ(BackupFiles(), expected);
     EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Bytes that no compression shrinks: a zip of them takes as many writes as its length allows.
+QByteArray RandomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// Whether every file of the folder under a backup's name is a whole zip.
+void ExpectOnlyWholeZipsUnderBackupNames(const QString& folder) {
+    static const QRegularExpression backupName(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\(\\d+\\) )?KYT Pilot Data\\.zip$"));
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (backupName.match(name).hasMatch())
+            EXPECT_FALSE(ZipEntryNames(folder + u'/' + name).isEmpty()) << name.toStdString() << " is no whole zip";
+    }
+}
+
+// A backup killed at any write of its zip, or as it makes its temporary zip or puts the zip in place, leaves nothing
+// but a whole zip under a backup's name: the zip takes its name only once whole. The next backup writes the day's
+// name and removes the temporary zip the killed one left at once; another computer's, which may still be written,
+// stays.
+TEST_F(AutomaticBackupTest, ABackupKilledAtAnyWriteLeavesNoNameButAWholeZipAndTheNextClearsItsLeftover) {
+    const QByteArray days = RandomBytes(1024 * 1024);
+    Crew(QStringLiteral("Ann"), days);
+    const QString others = QStringLiteral("2019-01-31 KYT Pilot Data.zip.q1w2e3");
+    constexpr uint32_t kEntries = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE;
+    // At the zip's first byte, a write past its first buffer, in its middle and near its end; at the making of the
+    // temporary zip, and as the zip takes its name.
+    const struct {
+        rlim_t byte;
+        int entry;
+    } kills[] = {{1, 0}, {64 * 1024 + 1, 0}, {512 * 1024, 0}, {1000 * 1024, 0}, {0, 1}, {0, 2}};
+    for (const auto& kill : kills) {
+        SCOPED_TRACE(kill.byte > 0 ? "byte " + std::to_string(kill.byte) : "entry " + std::to_string(kill.entry));
+        QTemporaryDir zips;
+        backups.swap(zips);
+        WriteFile(Backup(others), "PK\x03\x04 torn");
+        frmAutomaticBackup window;
+        const auto backUp = [&] { window.CreateBackup(data.path() + u'/', backups.path()); };
+        ASSERT_TRUE(kill.byte > 0 ? kyttest::KilledAtByte(kill.byte, backUp)
+                                  : kyttest::KilledAtEvent(backups.path(), kEntries, kill.entry, backUp));
+        ExpectOnlyWholeZipsUnderBackupNames(backups.path());
+        EXPECT_EQ(BackupFiles().size(), 2) << BackupFiles().join(u' ').toStdString();
+
+        RunBackup(false, backups.path());
+        EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 KYT Pilot Data.zip", others}));
+        EXPECT_EQ(ZipEntryBytes(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip")), QStringLiteral("Ann.60D")),
+                  days);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u' ').toStdString();
+    }
+}
+
+// Two backups of one folder on one computer at once (the crew summary beside a crew member's window): the one that
+// starts while the other writes leaves the other's temporary zip alone, and the day ends with one whole zip.
+TEST_F(AutomaticBackupTest, ABackupLeavesTheTemporaryZipOfAnotherThatIsWritingIt) {
+    Crew(QStringLiteral("Ann"), RandomBytes(256 * 1024));
+    frmAutomaticBackup window;
+    kyttest::EventWatch writes(backups.path(), IN_MODIFY);
+    const pid_t child = fork();
+    if (child == 0) _exit(window.CreateBackup(data.path() + u'/', backups.path()).IsDone() ? 0 : 1);
+    QStringList meanwhile;
+    const bool stopped = writes.WhileStoppedAt(
+        child, [](const inotify_event&) { return true; },
+        [&] {
+            const QStringList writing = BackupFiles();
+            RunBackup(false, backups.path());
+            meanwhile = BackupFiles();
+            for (const QString& name : writing) EXPECT_TRUE(meanwhile.contains(name)) << name.toStdString();
+        });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(meanwhile.size(), 2) << meanwhile.join(u' ').toStdString();
+    EXPECT_EQ(BackupFiles(), QStringList{QStringLiteral("2019-01-31 KYT Pilot Data.zip")});
+    ExpectOnlyWholeZipsUnderBackupNames(backups.path());
 }
 
 // A link in a data file's place, a crew member's or a stray one, is never read through: its target stays out of the

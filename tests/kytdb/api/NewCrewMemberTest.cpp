@@ -136,6 +136,10 @@ TEST_F(NewCrewMemberTest, TheMakersNextSaveIsNeverRefusedByTheOtherProgramThatIs
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     const auto dan = kyt.Pilots()->Add(QStringLiteral("Dan"));
     dan->Save();
+    // Before the other program goes on, after this one's own writes: it may write the lock before this process is
+    // scheduled again.
+    const QString lockName = CrewMemberLock::FileName(QStringLiteral("Dan"));
+    kyttest::EventWatch modifies(dir.path(), IN_MODIFY);
     ASSERT_EQ(write(go[1], "g", 1), 1);
     QString told;
     const auto saveTheRest = [&] {
@@ -148,10 +152,8 @@ TEST_F(NewCrewMemberTest, TheMakersNextSaveIsNeverRefusedByTheOtherProgramThatIs
         }
     };
     // Stopped once the other program has written its name into the lock file of the name, were it to take it.
-    const QString lockName = CrewMemberLock::FileName(QStringLiteral("Dan"));
-    const bool stopped = kyttest::WhileStoppedAt(
-        child, dir.path(), IN_MODIFY,
-        [&](const inotify_event& event) { return event.len > 0 && QString::fromUtf8(event.name) == lockName; },
+    const bool stopped = modifies.WhileStoppedAt(
+        child, [&](const inotify_event& event) { return event.len > 0 && QString::fromUtf8(event.name) == lockName; },
         saveTheRest);
     if (!stopped) saveTheRest();
     int status = 0;

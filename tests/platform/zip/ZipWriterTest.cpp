@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "tests/support/RefusedSteps.h"
@@ -201,6 +205,64 @@ TEST_F(ZipWriterTest, TheNewZipIsOnTheDiskBeforeItReplacesTheEarlierOneAndARefus
         EXPECT_EQ(ZipEntryBytes(m_writer.ZipFileName, QStringLiteral("A.60D")), held);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{zipName});
     }
+}
+
+// A write the system refuses (here a file-size limit: EFBIG), at the zip's first bytes, in its middle or at its last
+// ones, fails the run with the system's reason; the earlier zip stays as it was and no temporary zip is left.
+TEST_F(ZipWriterTest, ARefusedWriteFailsTheRunWithTheSystemsReasonAndKeepsTheEarlierZip) {
+    QByteArray bytes(512 * 1024, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    WriteFile(Data(QStringLiteral("A.60D")), bytes);
+    m_writer.AddFilePattern(Data(QStringLiteral("A.60D")));
+    ASSERT_TRUE(m_writer.Run());
+    const QByteArray earlier = [&] {
+        QFile file(m_writer.ZipFileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    WriteFile(Data(QStringLiteral("A.60D")), bytes.right(bytes.size() - 1) + 'x');
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t limit : {rlim_t(1), rlim_t(earlier.size() / 2), rlim_t(earlier.size() - 1)}) {
+        SCOPED_TRACE(limit);
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool written = m_writer.Run();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(m_writer.LastError(), QStringLiteral("Write error: File too large"));
+        QFile after(m_writer.ZipFileName);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), earlier);
+        EXPECT_EQ(QDir(m_root.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+                  QStringList{QStringLiteral("test.zip")});
+    }
+    std::signal(SIGXFSZ, ignored);
+}
+
+// A zip that is to take a free name never replaces a file that another program put there meanwhile: it takes the
+// next name its owner gives, and says where it went.
+TEST_F(ZipWriterTest, AZipThatTakesAFreeNameNeverReplacesAFileMadeThereMeanwhile) {
+    WriteFile(Data(QStringLiteral("A.60D")), "ours");
+    m_writer.AddFilePattern(Data(QStringLiteral("A.60D")));
+    const QString first = m_writer.ZipFileName;
+    const QString second = m_root.filePath(QStringLiteral("out/test (2).zip"));
+    int asked = 0;
+    m_writer.Landing = [&] {
+        // Another program's file lands on the name just as the zip is to take it.
+        if (++asked == 1) WriteFile(first, "another program's");
+        return kyt::platform::ZipLanding{asked == 1 ? first : second, false};
+    };
+    ASSERT_TRUE(m_writer.Run()) << m_writer.LastError().toStdString();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(m_writer.LandedPath(), second);
+    QFile other(first);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "another program's");
+    EXPECT_EQ(ZipEntryBytes(second, QStringLiteral("A.60D")), "ours");
+    EXPECT_EQ(QDir(m_root.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("test (2).zip"), QStringLiteral("test.zip")}));
 }
 
 TEST_F(ZipWriterTest, AnUnwritableTargetIsAnError) {
