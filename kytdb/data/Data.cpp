@@ -152,8 +152,14 @@ void MakePilotFiles(NewCrewFiles& making, const QString& storedName, const std::
     // A load makes no file: all five are made here.
     making.Write(QStringLiteral(".60L"), {});
     making.Write(QStringLiteral(".60A"), {});
+    // The day file lists the crew member: a making that cannot make it, or its first day, is refused with the reason,
+    // and the making takes every file of the name back.
+    Database::MakeDayFiles(PilotFileStem(storedName));
     DayStore scratch;
-    Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName));
+    if (!Database::OpenDayStore(PilotFileStem(storedName), scratch, DayFileVersion(storedName)))
+        ErrorDescriptions::RaiseError(KytErrorCode::General,
+                                      QStringLiteral("The day file '") + scratch.DayFilePath() +
+                                          QStringLiteral("' of the new crew member cannot be read."));
     Database::CloseDayFiles(scratch);
     making.Reached(NewCrewFiles::Step::FileMade);
 }

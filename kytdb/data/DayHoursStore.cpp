@@ -1,12 +1,15 @@
 #include "kytdb/data/DayHoursStore.h"
 
+#include <QLocale>
 #include <algorithm>
 
 #include "kytdb/core/Checked.h"
 #include "kytdb/core/DateTimeExtensions.h"
 #include "kytdb/core/DutyTimes.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/KytTime.h"
+#include "kytdb/core/OleDate.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/Rounding.h"
 #include "kytdb/core/TimeDisplacement.h"
@@ -213,10 +216,14 @@ void MarkAtHomeBaseUnknown(PilotHours& hours) {
 
 namespace {
 
+DayStore& StoreUnder(const CrewWriteHold& hold, const QString& pilotName) {
+    return hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
+}
+
 // The day written under a hold of its crew member for the save (HoldPilotForSave).
 void StoreDayUnder(const CrewWriteHold& hold, PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
-    DayStore& store = hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
+    DayStore& store = StoreUnder(hold, pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
 
@@ -392,6 +399,22 @@ void UpgradePart61Data(const QString& pilotName) {
 
 namespace {
 
+QString DayText(double date) {
+    return QStringLiteral("day ") + QLocale::c().toString(OleDate::ToDate(date), QStringLiteral("d MMM yyyy"));
+}
+
+// Takes the saved day back after its next day failed; where that fails too, the error says what stands.
+void TakeBackDay(DayStore& store, const Database::DayRecordPlace& day, double date, const KytError& nextFailed) {
+    try {
+        Database::TakeBackDayRecord(store, day);
+    } catch (const KytError& takeBack) {
+        QString told = DayText(date) + QStringLiteral(" was saved, ") + DayText(date + 1.0) +
+                       QStringLiteral(" was not: ") + nextFailed.Description();
+        told[0] = told[0].toUpper();
+        throw KytError(nextFailed.Number(), told + QStringLiteral("\r\n") + takeBack.Description());
+    }
+}
+
 class DayFileHoursStore final : public IPilotHoursStore {
 public:
     void RefreshDay(const QString& pilotName, double date) override { Data::RefreshDay(pilotName, date); }
@@ -400,11 +423,19 @@ public:
     }
     // Both days under one hold, and so one check of the day file where a save checks it (a share whose locks stay on
     // this computer): the next day's write follows this program's own.
+    // A next day that cannot be written takes the day back, so that a save told failed has changed nothing.
     void SaveDay(PilotHours& hours) override {
         const CrewWriteHold hold = HoldPilotForSave(hours.PilotName(), hours.Reading(), kDayFile);
+        DayStore& store = StoreUnder(hold, hours.PilotName());
+        const Database::DayRecordPlace day = Database::PlaceOfDayRecord(store, hours.TheDate());
         StoreDayUnder(hold, hours, false);
-        const auto nextDay = GetPilotHours(hours.PilotName(), hours.TheDate() + 1.0);
-        StoreDayUnder(hold, *nextDay, false);
+        try {
+            const auto nextDay = GetPilotHours(hours.PilotName(), hours.TheDate() + 1.0);
+            StoreDayUnder(hold, *nextDay, false);
+        } catch (const KytError& error) {
+            TakeBackDay(store, day, hours.TheDate(), error);
+            throw;
+        }
     }
     std::shared_ptr<PilotHours> Day(const QString& pilotName, double date) override {
         return GetPilotHours(pilotName, date);

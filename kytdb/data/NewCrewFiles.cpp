@@ -257,6 +257,10 @@ void NewCrewFiles::Commit() {
     QString error;
     if (!m_journal->Commit(&error)) Raise(error);
     m_committed = true;
+    // Made, but a power cut may yet bring the journal back and the next load take the making back: the user hears it
+    // with the success, as every change of crew files tells it.
+    if (const QString& disk = m_journal->NotOnDisk(); !disk.isEmpty())
+        ChangeJournal::TellNotice(u'\'' + m_name + QStringLiteral("' was made, but ") + disk + u'.');
 }
 
 void NewCrewFiles::Reached(Step step) const {

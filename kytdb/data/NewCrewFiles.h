@@ -36,7 +36,8 @@ public:
     // Writes one file of the name, by its extension; the caller writes the day file, which lists the crew member,
     // last.
     void Write(const QString& extension, const QByteArray& bytes);
-    // The crew member is whole: the journal goes.
+    // The crew member is whole: the journal goes. Where the disk then reported an error, the change is done and the
+    // program's notice (ChangeJournal::TellNotice) is told so.
     void Commit();
     void Reached(Step step) const;
 

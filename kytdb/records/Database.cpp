@@ -130,6 +130,13 @@ bool OpenDayFiles(DayStore& store) {
     return true;
 }
 
+void MakeDayFiles(const QString& pathStem) {
+    DayStore paths;
+    paths.setPathStem(pathStem);
+    for (const QString& path : {paths.RemarksFilePath(), paths.DayFilePath()})
+        RecordFile(path, DayRecord::kLength, kWhat).EnsureExists();
+}
+
 bool CloseDayFiles(DayStore& store) {
     store.setFilesOpen(false);
     return true;
@@ -204,6 +211,26 @@ int16_t AppendDayRecord(const DayRecord& record, DayStore& store) {
     WriteAt(store, position, record, RecordFile::kSyncNow);
     store.AppendRecord(record);
     return position;
+}
+
+DayRecordPlace PlaceOfDayRecord(const DayStore& store, double date) {
+    const int16_t position = FindDayRecord(store, date);
+    if (position == 0) return {Checked::Int16(static_cast<int64_t>(store.Count()) + 1), std::nullopt};
+    return {position, store.Record(position)};
+}
+
+void TakeBackDayRecord(DayStore& store, const DayRecordPlace& place) {
+    if (place.before) return ReplaceAt(store, place.position, *place.before, RecordFile::kSyncNow);
+    // Only the record appended at the place is cut off, which needs no room on a full disk.
+    if (store.Count() != place.position) return;
+    try {
+        DayFile(store).Truncate(place.position - 1);
+    } catch (const KytError&) {
+        // A cut that the disk reported an error on stands all the same: memory follows what the file holds.
+        if (DayFile(store).Count() < place.position) store.DropLastRecord();
+        throw;
+    }
+    store.DropLastRecord();
 }
 
 void RewriteDayRecord(DayStore& store, int16_t position, const DayRecord& record) {

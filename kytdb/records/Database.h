@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/records/DayFields.h"
@@ -50,6 +51,9 @@ RecordFile DayFile(const DayStore& store);
 
 // Creates the day and remarks files when missing; false when that failed (no error raised).
 bool OpenDayFiles(DayStore& store);
+// Creates the remarks file and then the day file, which lists the crew member, at the stem where missing: a new crew
+// member's. Raises the write error naming the file that could not be made and the system's reason.
+void MakeDayFiles(const QString& pathStem);
 bool CloseDayFiles(DayStore& store);
 
 // Reads every whole record of the day file into the store; an empty or new file receives a blank record for
@@ -75,6 +79,18 @@ void PutDayRecord(const DayRecord& record, DayStore& store);
 // Appends the record to the file, on the disk, and then to the store; gives its position. "Overflow" beyond
 // 32767 records.
 int16_t AppendDayRecord(const DayRecord& record, DayStore& store);
+
+// What a write of a date's record is about to replace: the position it lands at and the record there, or none where
+// it will be appended. For a save of several records that takes an earlier one back when a later one fails.
+struct DayRecordPlace {
+    int16_t position = 0;
+    std::optional<DayRecord> before;
+};
+DayRecordPlace PlaceOfDayRecord(const DayStore& store, double date);
+// Puts the file and the store back as they were at the place: the old record written again, or the record appended
+// there cut off; on the disk when it returns. Raises the "pilot" write error when the system cannot, the store then
+// following what the file holds.
+void TakeBackDayRecord(DayStore& store, const DayRecordPlace& place);
 
 // Writes the record at a given position of the file and then into the store. For passes over every record
 // (upgrades), where writing by date would copy one of two records of a date over the other. The write is left to

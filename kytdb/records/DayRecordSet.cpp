@@ -71,6 +71,12 @@ void DayRecordSet::ReplaceRecord(int32_t position, const DayRecord& record) {
     m_index.Replaced(m_records, position, previous);
 }
 
+void DayRecordSet::DropLastRecord() {
+    CheckPosition(Count());
+    m_records.pop_back();
+    m_index.Invalidate();
+}
+
 void DayRecordSet::SortRecordsByDate() {
     std::stable_sort(m_records.begin(), m_records.end(),
                      [](const DayRecord& a, const DayRecord& b) { return a.DayNumber < b.DayNumber; });

@@ -40,6 +40,8 @@ public:
     void AssignRecords(const std::vector<DayRecord>& records);
     void AppendRecord(const DayRecord& record);
     void ReplaceRecord(int32_t position, const DayRecord& record);
+    // The last record taken off (an append taken back); none held is refused as "Subscript out of range".
+    void DropLastRecord();
 
 protected:
     // Stable: records of equal dates keep their order.

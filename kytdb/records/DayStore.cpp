@@ -16,4 +16,10 @@ void DayStore::NoteFileRecord(int32_t position, const QByteArray& bytes) {
     m_digest->Put(position, position <= Count() ? Record(position).ToBytes() : QByteArray(), bytes);
 }
 
+void DayStore::DropLastRecord() {
+    const int32_t position = Count();
+    if (m_digest && position > 0) m_digest->Drop(position, Record(position).ToBytes());
+    DayRecordSet::DropLastRecord();
+}
+
 }  // namespace kytdb

@@ -35,6 +35,8 @@ public:
     // The day file holds the bytes at the position (1 to Count + 1) now, as this program just read or wrote them: the
     // digest, where kept, follows. Before the store takes the record there, while it holds the one the file held.
     void NoteFileRecord(int32_t position, const QByteArray& bytes);
+    // The last record cut off the day file and then off the store: the digest, where kept, follows.
+    void DropLastRecord();
 
 private:
     QString m_pathStem;

@@ -182,6 +182,24 @@ QStringList PutBack(std::vector<Target>& targets, size_t written) {
     return kept;
 }
 
+// What stands after a write failed: whom the settings did not reach, why, and the targets whose settings could not
+// be put back, which keep the copy; then the crew members skipped before any write.
+QString NotAllCopiedText(const std::vector<Target>& targets, const QStringList& kept, const QString& why,
+                         const QStringList& skipped) {
+    QStringList notCopied;
+    for (const Target& target : targets) {
+        if (!kept.contains(target.name)) notCopied << target.name;
+    }
+    QString text = QStringLiteral("The settings were not copied to '") + notCopied.join(QStringLiteral("', '")) +
+                   QStringLiteral("': ") + why;
+    if (!kept.isEmpty()) {
+        text += QStringLiteral(" The settings could not be put back as they were for '") +
+                kept.join(QStringLiteral("', '")) + QStringLiteral("', which keep the copied settings.");
+    }
+    for (const QString& each : skipped) text += QStringLiteral("\r\n") + each;
+    return text;
+}
+
 }  // namespace
 
 void CopySelected(const PilotSettingsCopyOptions& options, const SetupOptionsAll& source, SetupOptionsAll& target) {
@@ -237,14 +255,9 @@ QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOpt
     try {
         for (; written < targets.size(); ++written) targets[written].working.WriteOptions();
     } catch (const KytError& error) {
-        // The user is told the copy failed: a target whose settings could not be put back is named, as it keeps it.
+        // A write that raised is taken for not written; those before it are put back.
         const QStringList kept = PutBack(targets, written);
-        if (kept.isEmpty()) throw;
-        throw KytError(error.Number(), error.Description() +
-                                           QStringLiteral(" The settings could not be put back as they "
-                                                          "were for '") +
-                                           kept.join(QStringLiteral("', '")) +
-                                           QStringLiteral("', which keep the copied settings."));
+        throw KytError(error.Number(), NotAllCopiedText(targets, kept, error.Description(), skipped));
     } catch (...) {
         PutBack(targets, written);
         throw;

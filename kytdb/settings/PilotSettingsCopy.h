@@ -18,7 +18,9 @@ void CopySelected(const PilotSettingsCopyOptions& options, const SetupOptionsAll
 // then, changing only the copied settings and the time of the change (the current UTC time); this program's cached
 // settings follow. A crew member that another program has open is skipped, never written: the texts returned name
 // each such one ("'<name>' is in use on the computer ... by the user ...: his settings were not copied"). When a write
-// fails, the files already written are put back, so a copy that fails leaves every target as it was. "Pilot not found"
+// fails, the files already written are put back, so a copy that fails leaves every target as it was; its error says
+// whom the settings did not reach, why, and any target that could not be put back and keeps the copy, followed by the
+// crew members skipped. "Pilot not found"
 // for a name that is not in the crew table, before anything is read or written.
 QStringList CopyToPilots(const PilotSettingsCopyOptions& options, const SetupOptionsAll& source,
                          const QStringList& names);

@@ -257,4 +257,52 @@ inline SyncRefusal FolderSyncAfterReplacing(const QString& path, int error) {
     };
 }
 
+
+// ---- Opens of files ----
+// Opens refused (openat, which every open of a data file takes): a test installs a refusal of the opens of a path, as
+// a full disk refuses a file's making (ENOSPC), a quota (EDQUOT), a process out of descriptors (EMFILE) or a file
+// server a file open elsewhere (EBUSY). Of the same kind as the moves' refusal, and apart from it.
+
+// The open of the file at this path (its folder resolved), and its order among the opens the refusal was asked about:
+// the errno to refuse it with, or 0.
+using OpenRefusal = Refusal;
+
+inline State& TheOpenState() {
+    static State state;
+    return state;
+}
+
+inline std::atomic<bool>& OpensArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives the open, or 0.
+inline int OpenRefusalOf(int folder, const char* name) {
+    if (!OpensArmed()) return 0;
+    State& state = TheOpenState();
+    std::lock_guard lock(state.mutex);
+    return state.refusal ? state.refusal(PathAt(folder, name), ++state.calls) : 0;
+}
+
+// Installs the refusal of opens while the object lives.
+class RefusedOpens {
+public:
+    explicit RefusedOpens(OpenRefusal refusal) {
+        {
+            std::lock_guard lock(TheOpenState().mutex);
+            TheOpenState().refusal = std::move(refusal);
+            TheOpenState().calls = 0;
+        }
+        OpensArmed() = true;
+    }
+    ~RefusedOpens() {
+        OpensArmed() = false;
+        std::lock_guard lock(TheOpenState().mutex);
+        TheOpenState().refusal = {};
+    }
+    RefusedOpens(const RefusedOpens&) = delete;
+    RefusedOpens& operator=(const RefusedOpens&) = delete;
+};
+
 }  // namespace kyttest::RefusedSteps

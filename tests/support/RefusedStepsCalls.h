@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdarg>
 
 #include "tests/support/RefusedSteps.h"
 
@@ -88,4 +89,39 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) {
     return SyncOrRefuse<kFdatasync>(fd);
+}
+
+// The opens of files, refused apart (RefusedOpens): under both names the system's headers may give the call.
+template <const char* kName>
+int OpenOrRefuse(int folder, const char* name, int flags, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
+    if (const int refused = kyttest::RefusedSteps::OpenRefusalOf(folder, name)) {
+        errno = refused;
+        return -1;
+    }
+    return real(folder, name, flags, mode);
+}
+
+// The mode is there only where the open may make a file.
+inline mode_t ModeOf(int flags, va_list arguments) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+inline constexpr char kOpenat[] = "openat";
+inline constexpr char kOpenat64[] = "openat64";
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    return OpenOrRefuse<kOpenat>(folder, name, flags, mode);
+}
+
+extern "C" int openat64(int folder, const char* name, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    return OpenOrRefuse<kOpenat64>(folder, name, flags, mode);
 }

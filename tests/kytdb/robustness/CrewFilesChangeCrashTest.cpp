@@ -32,6 +32,7 @@
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/SafeFile.h"
+#include "kytdb/data/Data.h"
 #include "kytdb/data/NewCrewFiles.h"
 #include "kytdb/data/PilotAircraftType.h"
 #include "kytdb/data/PilotAircraftTypeSet.h"
@@ -1615,6 +1616,129 @@ TEST_F(CrewFilesChangeCrash, ACopyOfSettingsThatCannotBePutBackNamesWhoKeepsTheC
             << error.Description().toStdString();
     }
     database.CloseDatabase();
+}
+
+// Setup > Copy to Ann, Cal and Dan whose write to Cal is refused: Ann is put back, and the error names whom the
+// settings did not reach; where Ann cannot be put back either, she is named as keeping the copy and is no longer
+// among those not reached. Memory follows each file.
+TEST_F(CrewFilesChangeCrash, ACopyOfSettingsThatFailsNamesWhomItDidNotReach) {
+    struct Case {
+        const char* label;
+        bool putBackRefused;
+        const char* told;
+        const char* keeps;
+    };
+    const Case cases[] = {
+        {"put back", false, "The settings were not copied to 'Ann', 'Cal', 'Dan': ", ""},
+        {"not put back", true, "The settings were not copied to 'Cal', 'Dan': ", "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        const QStringList targets = {QStringLiteral("Ann"), QStringLiteral("Cal"), QStringLiteral("Dan")};
+        const auto crew = std::make_shared<kytdb::Collection<kytdb::Pilot>>();
+        std::map<QString, QByteArray> before;
+        for (const QString& name : targets) {
+            if (!database.Pilots()->Exists(name)) database.Pilots()->Add(name)->Save();
+            crew->Add(database.Pilots()->Item(name));
+            before[name] = kyttest::ReadAll(folder->filePath(name + QStringLiteral(".60C")));
+        }
+        const auto source = database.Pilots()->Item(kOld)->Settings();
+        source->SectorTotal(1)->setDays(77);
+        auto options = std::make_shared<kytdb::PilotSettingsCopyOptions>();
+        options->CopySectors = true;
+        int annWrites = 0;
+        {
+            const kyttest::RefusedSteps::Refused refused([&](const QString& path, int) {
+                if (path.contains(QStringLiteral("Cal.60C"))) return EIO;
+                return c.putBackRefused && path.contains(QStringLiteral("Ann.60C")) && ++annWrites == 2 ? EIO : 0;
+            });
+            try {
+                source->CopyToAll(options, crew);
+                ADD_FAILURE() << "the copy went through a refused write";
+            } catch (const kytdb::KytError& error) {
+                EXPECT_TRUE(error.Description().startsWith(QString::fromLatin1(c.told)) &&
+                            error.Description().contains(QStringLiteral("Cal.60C")))
+                    << error.Description().toStdString();
+            }
+        }
+        for (const QString& name : targets) {
+            const bool keeps = name == QString::fromLatin1(c.keeps);
+            EXPECT_EQ(kyttest::ReadAll(folder->filePath(name + QStringLiteral(".60C"))) == before[name], !keeps)
+                << name.toStdString();
+            EXPECT_EQ(kytdb::Data::GetSetupOptions(name)->SectorDays(1) == 77, keeps) << name.toStdString();
+        }
+        database.CloseDatabase();
+    }
+}
+
+// A new crew member (New, and Save As's copy) whose commit the disk reports an error on, as the working folder is
+// synced once the journal is gone, is made, and the user hears what the disk reported, as of every change of files.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberWhoseCommitTheDiskReportsAnErrorOnIsMadeAndTold) {
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "Save As" : "New");
+        const auto folder = Folder();
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder->path());
+        QStringList told;
+        kytdb::ChangeJournal::SetFinishNotice([&](const QString& text) { told << text; });
+        std::optional<kyttest::RefusedSteps::RefusedSyncs> refused;
+        kytdb::NewCrewFiles::SetStepObserver([&](kytdb::NewCrewFiles::Step step) {
+            if (step == kytdb::NewCrewFiles::Step::Made) refused.emplace([](const QString&, int) { return EIO; });
+        });
+        try {
+            if (copy) {
+                kytdb::Data::CopyPilot(kOld, QStringLiteral("Cy"));
+            } else {
+                database.Pilots()->Add(QStringLiteral("Cy"))->Save();
+            }
+        } catch (const kytdb::KytError& error) {
+            ADD_FAILURE() << "a making done was refused: " << error.Description().toStdString();
+        }
+        kytdb::NewCrewFiles::SetStepObserver(nullptr);
+        refused.reset();
+        kytdb::ChangeJournal::SetFinishNotice(nullptr);
+        EXPECT_EQ(told, QStringList{QStringLiteral("'Cy' was made, but ") + kytdb::ErrorDescriptions::SyncReason(EIO) +
+                                    u'.'});
+        database.CloseDatabase();
+        kytdb::KytDatabase reopened;
+        reopened.OpenDatabase(folder->path());
+        EXPECT_TRUE(reopened.Pilots()->Exists(QStringLiteral("Cy")));
+    }
+}
+
+// A new crew member whose day file cannot be made (a full disk, a quota, a process out of descriptors, a file server
+// that has the name open elsewhere) is refused with that file and the system's reason, and nothing of theirs stays
+// under the name, which can be made once the disk lets it.
+TEST_F(CrewFilesChangeCrash, ANewCrewMemberWhoseDayFileCannotBeMadeIsRefusedAndLeavesNothing) {
+    for (const int error : {ENOSPC, EDQUOT, EMFILE, EBUSY}) {
+        SCOPED_TRACE(std::strerror(error));
+        const auto folder = Folder();
+        {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(folder->path());
+            try {
+                const kyttest::RefusedSteps::RefusedOpens refused(
+                    kyttest::RefusedSteps::Every(QStringLiteral("/Cy.60D"), error));
+                database.Pilots()->Add(QStringLiteral("Cy"))->Save();
+                ADD_FAILURE() << "made without a day file";
+            } catch (const kytdb::KytError& refusal) {
+                EXPECT_TRUE(refusal.Description().contains(folder->filePath(QStringLiteral("Cy.60D"))) &&
+                            refusal.Description().contains(kytdb::ErrorDescriptions::SystemReason(error)))
+                    << refusal.Description().toStdString();
+            }
+            EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Cy")));
+            EXPECT_EQ(NamedAfter(folder->path(), QStringLiteral("Cy")), QStringList());
+        }
+        kytdb::KytDatabase reopened;
+        reopened.OpenDatabase(folder->path());
+        EXPECT_FALSE(reopened.Pilots()->Exists(QStringLiteral("Cy")));
+        reopened.Pilots()->Add(QStringLiteral("Cy"))->Save();
+        EXPECT_TRUE(reopened.Pilots()->Exists(QStringLiteral("Cy")));
+        EXPECT_EQ(NamedAfter(folder->path(), QStringLiteral("Cy")).size(), kExtensions.size());
+    }
 }
 
 // A sync the disk refuses (EIO) at any point of a rename or a delete is told, never passed over: before the change is

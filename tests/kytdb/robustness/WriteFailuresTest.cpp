@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <limits>
+#include <memory>
 
 #include "fuzz/FolderHarness.h"
 #include "kytdb/api/KytDatabase.h"
@@ -430,6 +432,67 @@ TEST_F(SeedFolderTest, ATypeEditedAfterADeleteTheDiskReportedAnErrorOnStaysOnceW
     for (const auto& type : *types) names << type->TheType();
     EXPECT_EQ(names, QStringList({"C172", "A1", "C3"}));
     EXPECT_EQ(Crew(db)->AircraftTypes()->Item("A1")->Remarks(), QStringLiteral("edited"));
+
+// The day file's bytes as the open folder holds them in memory.
+QByteArray DaysInMemory() {
+    QByteArray image;
+    for (const DayRecord& record : Data::GetPilotEntry(Data::FindPilotIndex(kCrew)).DayStore.Records())
+        image += record.ToBytes();
+    return image;
+}
+
+// A refusal of the day file's syncs `first` to `last` (counted from 1), with the error.
+kyttest::RefusedSteps::SyncRefusal DaySyncs(int first, int last, int error) {
+    auto daySyncs = std::make_shared<int>(0);
+    return [=](const QString& path, int) {
+        if (!path.endsWith("/Crew.60D")) return 0;
+        ++*daySyncs;
+        return *daySyncs >= first && *daySyncs <= last ? error : 0;
+    };
+}
+
+// A day save writes the day and then the next day, each on the disk before the next: where the next day cannot be
+// written (its sync refused, a disk with room for one record only), the day is taken back, so that the save told
+// failed has changed nothing, in place or at the end of the file.
+TEST_F(SeedFolderTest, ADaySaveWhoseNextDayFailsTakesTheDayBack) {
+    struct Case {
+        const char* label;
+        double day;
+        int64_t room;
+    };
+    const Case cases[] = {{"overwritten, its next day's sync refused", kFirstDay, -1},
+                          {"added, no room for its next day", kFirstDay + 20, DayRecord::kLength + 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ExpectWriteErrorAndNothingChanged([&] {
+            const kyttest::RefusedSteps::RefusedSyncs failing(DaySyncs(c.room < 0 ? 2 : 0, c.room < 0 ? 2 : -1, EIO));
+            DiskRoom room(c.room);
+            kyttest::SaveFlightTime(db, c.day, 3.5f);
+        });
+    }
+}
+
+// Where the day cannot be taken back either, the error says what stands: the day saved, its next day not, with both
+// reasons; memory holds what the file holds, and so does the next open.
+TEST_F(SeedFolderTest, ADaySaveThatCannotBeTakenBackSaysWhatStands) {
+    try {
+        const kyttest::RefusedSteps::RefusedSyncs failing(DaySyncs(2, std::numeric_limits<int>::max(), EIO));
+        kyttest::SaveFlightTime(db, kFirstDay, 3.5f);
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const KytError& error) {
+        const QStringList lines = error.Description().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Day 15 Mar 2023 was saved, day 16 Mar 2023 was not: ") +
+                                        kWriteErrorStart) &&
+                    lines[0].contains("Crew.60D") && lines[0].endsWith("(Input/output error)"))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Crew.60D")) << lines[1].toStdString();
+    }
+    EXPECT_TRUE(DaysInMemory() == kyttest::ReadAll(dir.filePath("Crew.60D"))) << "memory differs from the file";
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, kFirstDay)->FlightTime(), 3.5f);
+    KytDatabase reopened;
+    reopened.OpenDatabase(dir.path());
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, kFirstDay)->FlightTime(), 3.5f);
 }
 
 // A logbook save writes the logbook and then the day whose times follow it: when the day cannot be written, the
