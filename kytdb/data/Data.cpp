@@ -756,20 +756,6 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
     }
 }
 
-// The files a crew member left whose day file is gone (a change that another program broke, a making cut short), as
-// damaged: never left out without a word. Not while a change of the folder may be under way, which moves a crew
-// member's day file first and their other files after it.
-void ListCrewWithoutDayFile(const QStringList& listed, const CrewFolderListing& listing) {
-    if (listing.ChangeUnderWay) return;
-    for (const CrewFolderListing::NameSpellings& left : listing.WithoutDayFile) {
-        if (listed.contains(left.Name, Qt::CaseInsensitive) || FindDamagedPilot(left.Name)) continue;
-        QStringList paths;
-        for (const QString& fileName : left.Files) paths << GetDataDirectory() + fileName;
-        DamagedPilots().push_back(DamagedCrewMember::OfDayFileGone(
-            left.Name, GetDataDirectory() + left.Name + QStringLiteral(".60D"), paths));
-    }
-}
-
 // The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
 thread_local QStringList t_listed;
 
@@ -806,7 +792,6 @@ QStringList ListPilots() {
     }
     ListOddDayFiles(names, listing.OddDayFiles);
     ListCrewLeftByChanges(names);
-    ListCrewWithoutDayFile(names, listing);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.
     t_preload = SetupOptionsCache::Preload(names);

@@ -541,9 +541,8 @@ QString CrewFilesChange::NotWholeText(const ChangeJournal& journal, const QStrin
     const QStringList staying = StayingFiles(journal);
     if (staying.isEmpty()) return text + QStringLiteral("No file of theirs stays in the data folder.");
     return text + QStringLiteral("The file(s) '") + staying.join(QStringLiteral("', '")) +
-           QStringLiteral(
-               "' stay in the data folder, and the next opening of the folder lists them as a damaged crew "
-               "member.");
+           QStringLiteral("' stay in the data folder: restore '") + name +
+           QStringLiteral("' from a backup with Archive / Transfer Data > Restore, or move them out of the folder.");
 }
 
 // The files of the change's crew member that stand in the data folder, under the old name or the new one.

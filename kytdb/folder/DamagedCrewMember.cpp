@@ -162,18 +162,6 @@ DamagedCrewMember DamagedCrewMember::OfChangeLeft(const QString& name, const QSt
     return damaged;
 }
 
-DamagedCrewMember DamagedCrewMember::OfDayFileGone(const QString& name, const QString& dayFile,
-                                                   const QStringList& files) {
-    DamagedCrewMember damaged;
-    damaged.Name = name;
-    damaged.File = dayFile;
-    QStringList quoted;
-    for (const QString& path : files) quoted << u'\'' + path + u'\'';
-    damaged.Reason = QStringLiteral("is missing, and their file(s) ") + quoted.join(QStringLiteral(", ")) +
-                     QStringLiteral(" stay in the data folder");
-    return damaged;
-}
-
 std::vector<DamagedCrewMember> DamagedCrewMember::OfSpellingsIn(const QString& folder) {
     return OfSpellingsIn(folder, CrewFolderListing::Of(folder, Data::kMaxListedPilots));
 }

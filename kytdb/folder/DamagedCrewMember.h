@@ -47,9 +47,6 @@ struct DamagedCrewMember {
     static DamagedCrewMember OfSpellings(const QString& name, const QStringList& files);
     // A crew member a change cut short left in its working folder (the path), for `why` (WorkingFolder).
     static DamagedCrewMember OfChangeLeft(const QString& name, const QString& workingFolder, const QString& why);
-    // A crew member whose day file (the path) is gone while these files of theirs (paths) stay: nobody opens them,
-    // and the user learns which stay.
-    static DamagedCrewMember OfDayFileGone(const QString& name, const QString& dayFile, const QStringList& files);
     // Every name of the folder with files in several spellings (CrewFolderListing), as the load lists them: of a
     // folder that is not open (a backup's source or destination, the importer's).
     static std::vector<DamagedCrewMember> OfSpellingsIn(const QString& folder);

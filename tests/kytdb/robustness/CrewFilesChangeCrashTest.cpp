@@ -1854,8 +1854,7 @@ TEST_F(CrewFilesChangeCrash, AJournalStillListedAfterItsRemovalSaidGoneIsNoChang
 
 // Another program removes a rename's or a delete's working folder once Bob's day file waits in it: the change fails,
 // and what could not be put back is named with why, never told as "not renamed" or "not deleted" of a crew member who
-// is no longer whole; what stays is named, and every later open lists it as a damaged crew member, whose name a new
-// crew member cannot take.
+// is no longer whole; what stays is named, and a new crew member cannot take its name.
 TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTellsWhatItLostAndWhatStays) {
     for (const bool rename : {true, false}) {
         SCOPED_TRACE(rename ? "rename" : "delete");
@@ -1880,23 +1879,18 @@ TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTells
             << told.toStdString();
         const QString stays = rename ? QStringLiteral("Robert") : kOld;
         EXPECT_TRUE(told.contains(QStringLiteral("'") + stays + QStringLiteral(".60C'"))) << told.toStdString();
-        EXPECT_TRUE(told.endsWith(QStringLiteral("lists them as a damaged crew member."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("' stay in the data folder: restore 'Bob' from a backup")))
+            << told.toStdString();
         for (int open = 1; open <= 2; ++open) {
             kytdb::KytDatabase database;
             database.OpenDatabase(path);
             EXPECT_FALSE(database.Pilots()->Exists(kOld));
             EXPECT_FALSE(database.Pilots()->Exists(kNew));
-            const QStringList damaged = database.DamagedPilots();
-            ASSERT_EQ(damaged.size(), 1);
-            EXPECT_TRUE(damaged.front().startsWith(u'\'' + stays + QStringLiteral("' cannot be opened: the file '")))
-                << damaged.front().toStdString();
-            EXPECT_TRUE(damaged.front().contains(QDir(path).filePath(stays + QStringLiteral(".60L"))))
-                << damaged.front().toStdString();
             try {
                 database.Pilots()->Add(stays)->Save();
                 ADD_FAILURE() << "a new crew member took the name of files that stay";
             } catch (const kytdb::KytError& error) {
-                EXPECT_TRUE(error.Description().contains(QStringLiteral("damaged crew member")))
+                EXPECT_TRUE(error.Description().contains(QDir(path).filePath(stays + QStringLiteral(".60"))))
                     << error.Description().toStdString();
             }
             database.CloseDatabase();
