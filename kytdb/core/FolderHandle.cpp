@@ -94,14 +94,16 @@ bool RemoveTreeAt(int parent, const QByteArray& name, int depth, int& failure) {
 }  // namespace
 
 FolderHandle::FolderHandle(const QString& path)
-    : m_fd(::open(Native(path.isEmpty() ? QStringLiteral(".") : path).constData(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : FolderHandle(::open(Native(path.isEmpty() ? QStringLiteral(".") : path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderHandle::FolderHandle(int fd) : m_fd(fd), m_openFailure(fd >= 0 ? 0 : errno != 0 ? errno : EBADF) {}
 
 FolderHandle::~FolderHandle() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : m_fd(other.m_fd) {
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : m_fd(other.m_fd), m_openFailure(other.m_openFailure) {
     other.m_fd = -1;
 }
 
@@ -109,13 +111,19 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
     if (this != &other) {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = other.m_fd;
+        m_openFailure = other.m_openFailure;
         other.m_fd = -1;
     }
     return *this;
 }
 
 FolderHandle FolderHandle::Sub(const QString& name) const {
-    return FolderHandle(IsOpen() ? OpenFolderAt(m_fd, Native(name)) : -1);
+    if (!IsOpen()) {
+        // Not looked into: a folder of one that could not be opened fails for the same reason.
+        errno = m_openFailure != 0 ? m_openFailure : EBADF;
+        return FolderHandle(-1);
+    }
+    return FolderHandle(OpenFolderAt(m_fd, Native(name)));
 }
 
 namespace {
@@ -136,13 +144,36 @@ FolderHandle::EntryType FolderHandle::TypeOf(const QString& name) const {
     return TypeOfMode(info.st_mode);
 }
 
-FolderHandle::EntryType FolderHandle::FreshTypeOf(const QString& name) const {
+std::optional<FolderHandle::EntryType> FolderHandle::FreshTypeOf(const QString& name) const {
+    if (!IsOpen()) return std::nullopt;
     // A FUSE client asks its file system again at a forced look, where the entry's cached attributes would answer.
     struct statx info = {};
-    if (!IsOpen() ||
-        ::statx(m_fd, Native(name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &info) != 0)
-        return EntryType::Missing;
+    if (::statx(m_fd, Native(name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &info) != 0) {
+        if (errno == ENOENT) return EntryType::Missing;
+        return std::nullopt;
+    }
     return TypeOfMode(info.stx_mode);
+}
+
+std::optional<bool> FolderHandle::Lists(const QString& name) const {
+    if (!IsOpen()) return std::nullopt;
+    const int listed = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0) ::close(listed);
+        return std::nullopt;
+    }
+    const QByteArray wanted = Native(name);
+    bool found = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if ((found = wanted == entry->d_name)) break;
+    }
+    // A listing cut short by an error tells nothing of the entries it did not reach.
+    const bool whole = found || errno == 0;
+    ::closedir(dir);
+    if (!whole) return std::nullopt;
+    return found;
 }
 
 QStringList FolderHandle::FoldersStartingWith(const QStringList& prefixes, QStringList* others,

@@ -24,13 +24,20 @@ public:
 
     // False when the folder could not be opened: it is missing, no folder, or (for Sub) a link.
     bool IsOpen() const { return m_fd >= 0; }
+    // Why the folder could not be opened: the system's error (ENOENT: it is missing), or 0 where it is open.
+    int OpenFailure() const { return m_openFailure; }
     // A folder of this one by its bare name; not open when that entry is a link or no folder.
     FolderHandle Sub(const QString& name) const;
     EntryType TypeOf(const QString& name) const;
     // The same, asked of the file system afresh: a share's client (FUSE, a network file system) answers TypeOf from
     // what it saw a while ago, and another mount of the folder may have moved or removed the entry since. Asked before
-    // a text tells that something stands where another program may have ended a change.
-    EntryType FreshTypeOf(const QString& name) const;
+    // a text tells that something stands where another program may have ended a change. Nothing where the look
+    // failed (this folder not open, or an error other than "no such file"): only the file system's own answer about
+    // the entry tells it missing, never a folder that could not be looked into.
+    std::optional<EntryType> FreshTypeOf(const QString& name) const;
+    // Whether a listing of this folder names the entry: what the file system lists, which no cached look at the
+    // entry itself answers. Nothing where the folder could not be listed.
+    std::optional<bool> Lists(const QString& name) const;
     // The names of this folder's folders (links are none) that begin with one of these prefixes, letter case
     // counting, sorted as QDir sorts names. One pass over the raw entries, which only a name that begins so costs
     // more than a comparison: a data folder holds thousands of files, and none of them is looked at.
@@ -70,9 +77,11 @@ public:
     bool Sync(QString* error = nullptr) const;
 
 private:
-    explicit FolderHandle(int fd) : m_fd(fd) {}
+    // An open folder's descriptor, or -1 with the system's error in errno.
+    explicit FolderHandle(int fd);
 
     int m_fd = -1;
+    int m_openFailure = 0;
 };
 
 }  // namespace kytdb

@@ -470,15 +470,12 @@ bool ChangeJournal::NoteAircraftToAdd(const AircraftRegister& incoming, QString*
 }
 
 bool ChangeJournal::Commit(QString* error) {
-    const FolderHandle working = FolderHandle(m_dataFolder).Sub(WorkingFolderName());
-    // A journal already gone was removed by another program that ended the same change through another mount of the
-    // folder. The removal's own "no such file" is the file server's word for it; a look may be answered from what a
-    // share's client remembers (sshfs keeps what it saw for 20 s, past a forced look), so it is asked only where the
-    // removal failed otherwise.
+    const FolderHandle data(m_dataFolder);
+    const FolderHandle working = data.Sub(WorkingFolderName());
     QString reason;
-    const bool removed = working.Remove(kJournal, &reason);
-    if (!removed && (IsGoneReason(reason) || working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing))
-        m_endedElsewhere = true;
+    const bool removed = working.IsOpen() && working.Remove(kJournal, &reason);
+    if (!removed && !working.IsOpen()) reason = NotOpenedReason(data, working);
+    if (!removed) m_endedElsewhere = EndedElsewhere(data, working, reason);
     if (!removed && !m_endedElsewhere) {
         if (error) {
             const char* change[] = {"import", "restore", "rename", "delete"};
@@ -493,6 +490,32 @@ bool ChangeJournal::Commit(QString* error) {
     working.Sync(&m_notOnDisk);
     m_committed = true;
     return true;
+}
+
+// Why the working folder could not be looked into: the data folder's failure, or its own.
+QString ChangeJournal::NotOpenedReason(const FolderHandle& data, const FolderHandle& working) {
+    return data.IsOpen() ? QStringLiteral("its working folder could not be opened: ") +
+                               ErrorDescriptions::SystemReason(working.OpenFailure())
+                         : QStringLiteral("the data folder could not be opened: ") +
+                               ErrorDescriptions::SystemReason(data.OpenFailure());
+}
+
+// Whether the journal that the commit could not remove is gone: removed by another program that ended the same change
+// through another mount of the folder, with its working folder perhaps. Only the file system's own answer says so:
+// the removal's "no such file" (a look may be answered from what a share's client remembers: sshfs keeps what it saw
+// for 20 s, past a forced look), where a listing of the working folder does not still name the journal, or a look
+// that finds the working folder gone. A folder that could not be opened or listed, or a look that failed, tells
+// nothing, and the journal stands.
+bool ChangeJournal::EndedElsewhere(const FolderHandle& data, const FolderHandle& working, const QString& reason) const {
+    if (!working.IsOpen()) return WorkingFolderGone(data, working);
+    if (IsGoneReason(reason)) return working.Lists(kJournal) == false;
+    return working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing;
+}
+
+// Whether the working folder that could not be opened is gone, as the file system answers.
+bool ChangeJournal::WorkingFolderGone(const FolderHandle& data, const FolderHandle& working) const {
+    return !working.IsOpen() && working.OpenFailure() == ENOENT &&
+           data.FreshTypeOf(WorkingFolderName()) == FolderHandle::EntryType::Missing;
 }
 
 bool ChangeJournal::IsGoneReason(const QString& reason) {
@@ -687,7 +710,7 @@ QString ChangeJournal::RollBack() {
 QString ChangeJournal::RestoreFiles() {
     using EntryType = FolderHandle::EntryType;
     const FolderHandle data(m_dataFolder);
-    if (!data.IsOpen()) return QStringLiteral("the data folder could not be opened");
+    if (!data.IsOpen()) return NotOpenedReason(data, data);
     const FolderHandle aside = data.Sub(WorkingFolderName()).Sub(kSetAside);
     QStringList problems;
     QStringList strangers;
@@ -1098,6 +1121,13 @@ QString ChangeJournal::TakeBack(Kind kind, const QString& dataFolder, const QStr
 // the file system afresh: a share's client may still show what it saw of it a while ago.
 bool ChangeJournal::JournalGone(const FolderHandle& working) const {
     return m_journalGone || working.FreshTypeOf(kJournal) == FolderHandle::EntryType::Missing;
+}
+
+// Whether the journal is known gone: the working folder, or the journal in it, as the file system answers now.
+bool ChangeJournal::JournalKnownGone() const {
+    const FolderHandle data(m_dataFolder);
+    const FolderHandle working = data.Sub(WorkingFolderName());
+    return working.IsOpen() ? JournalGone(working) : WorkingFolderGone(data, working);
 }
 
 // Whether every file the journal noted can be told here to be the noted one or not (FileIdentity::CanTell).

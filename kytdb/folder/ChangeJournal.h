@@ -156,6 +156,10 @@ private:
     void NoteCrewLeft(const QString& why, std::vector<DamagedCrewMember>* left) const;
     bool IdentitiesToldHere() const;
     bool JournalGone(const FolderHandle& working) const;
+    bool JournalKnownGone() const;
+    static QString NotOpenedReason(const FolderHandle& data, const FolderHandle& working);
+    bool EndedElsewhere(const FolderHandle& data, const FolderHandle& working, const QString& reason) const;
+    bool WorkingFolderGone(const FolderHandle& data, const FolderHandle& working) const;
     static bool ShowAsBefore(Kind kind, const QString& dataFolder, const QString& crewName, const QString& folderName,
                              ShownBeforeChange* shown);
     // With `strays`, the entries named so that are no folder; with `undecodable`, those whose names are no text

@@ -207,8 +207,10 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
             QStringLiteral("The files of '") + oldName + QStringLiteral("' are now those of '") + newName + u'\'',
             problem));
     // A rename that failed before its notices were written goes back to the old name, before the user is told.
-    const QString left = TakeBackRename(journal, problem);
+    QStringList lost;
+    const QString left = TakeBackRename(journal, problem, &lost);
     if (left.isEmpty()) return ChangeOutcome::Refused(problem);
+    if (!lost.isEmpty()) return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("rename"), problem, lost));
     return ChangeOutcome::Refused(
         NotTakenBack(NotRenamed(oldName, problem), left, journal.WorkingFolder(), QStringLiteral("rename")));
 }
@@ -233,8 +235,10 @@ ChangeOutcome CrewFilesChange::Delete(const QString& dataFolder, const QString& 
     if (journal.m_doneButJournal)
         return ChangeOutcome::DoneWith(DoneButText(journal, u'\'' + name + QStringLiteral("' was deleted"), problem));
     // Every file set aside goes back under its name before the user is told: nothing finishes the delete later.
-    const QString left = TakeBackDelete(journal);
+    QStringList lost;
+    const QString left = TakeBackDelete(journal, &lost);
     if (left.isEmpty()) return ChangeOutcome::Refused(NotDeleted(name, problem));
+    if (!lost.isEmpty()) return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("delete"), problem, lost));
     return ChangeOutcome::Refused(
         NotTakenBack(NotDeleted(name, problem), left, journal.WorkingFolder(), QStringLiteral("delete")));
 }
@@ -263,7 +267,8 @@ void CrewFilesChange::SetFinishObserver(StepObserver observer) {
 QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver& observer) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
-    if (!data.IsOpen() || !aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
+    if (!data.IsOpen()) return ChangeJournal::NotOpenedReason(data, data);
+    if (!aside.IsOpen()) return ChangeJournal::NotOpenedReason(data, aside);
     const QString oldName = journal.m_crewNames.value(0);
     const RenamePlan plan = PlanRename(journal, data, aside);
     const QString& dayFile = plan.dayFile;
@@ -276,7 +281,8 @@ QString CrewFilesChange::FinishRename(ChangeJournal& journal, const StepObserver
     QString stop = plan.changed;
     if (stop.isEmpty()) stop = InTheWay(journal, toMove, dayInData || dayAside ? dayFile : QString());
     if (!stop.isEmpty()) {
-        const QString left = TakeBackRename(journal, stop);
+        QStringList lost;
+        const QString left = TakeBackRename(journal, stop, &lost);
         return left.isEmpty() ? left : stop + QStringLiteral(", and it cannot be taken back: ") + left;
     }
     // Another program that finishes the same change meanwhile moves the same files: a file it moved on, out of where
@@ -395,8 +401,9 @@ QString CrewFilesChange::LeftAloneText(const QStringList& names) {
 // A rename that cannot be finished whole goes back to the old name, when every file it moved can go back: each
 // back-move is looked at before the first one is made, and a file in the way of one leaves every file where it is.
 // Why it could not go back, or empty.
-QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& reason) {
+QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& reason, QStringList* lost) {
     const FolderHandle data(journal.m_dataFolder);
+    if (!data.IsOpen()) return ChangeJournal::NotOpenedReason(data, data);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
     struct Move {
         const FolderHandle* from;
@@ -404,15 +411,18 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
         QString back;
     };
     std::vector<Move> moves;
-    for (const QString& name :
-         journal.m_existed + QStringList{PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0))}) {
+    for (const QString& name : NotedFiles(journal)) {
         const QString renamed = RenamedFile(name, journal.m_renameTo);
         if (aside.TypeOf(name) == EntryType::File) {
             moves.push_back({&aside, name, name});
         } else if (renamed != name && MovedOn(journal, name)) {
             moves.push_back({&data, renamed, name});
+        } else if (const QString gone = NotPutBack(journal, data, aside, name); !gone.isEmpty()) {
+            *lost << gone;
         }
     }
+    // Nothing moves where the crew member cannot be whole under the old name again.
+    if (!lost->isEmpty()) return lost->join(QStringLiteral("; "));
     for (const Move& move : moves) {
         if (data.TypeOf(move.back) != EntryType::Missing)
             return QStringLiteral("the file '") + move.back + QStringLiteral("' is in the way");
@@ -436,7 +446,7 @@ QString CrewFilesChange::TakeBackRename(ChangeJournal& journal, const QString& r
 QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver& observer) {
     const FolderHandle data(journal.m_dataFolder);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
-    if (!data.IsOpen()) return QStringLiteral("the data folder could not be opened");
+    if (!data.IsOpen()) return ChangeJournal::NotOpenedReason(data, data);
     const QString name = journal.m_crewNames.value(0);
     // The day file goes first: the crew member leaves the list before any other file of theirs goes.
     QStringList files = journal.m_existed;
@@ -451,7 +461,7 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
             leftAlone << file;
             continue;
         }
-        if (!aside.IsOpen()) return QStringLiteral("its working folder could not be opened");
+        if (!aside.IsOpen()) return ChangeJournal::NotOpenedReason(data, aside);
         Tell(observer, Step::FileChanging);
         QString error;
         bool moved = false;
@@ -471,14 +481,18 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
 
 // A delete that failed before its journal went: each file it set aside goes back under its name, each looked at
 // before the first moves (a file in the way of one leaves them all where they are), and the journal goes, so that no
-// program finishes the delete later. Why not, or empty.
-QString CrewFilesChange::TakeBackDelete(ChangeJournal& journal) {
+// program finishes the delete later. Why not, or empty; with what could not be put back in `lost` (the crew member
+// is then no longer whole), where a file is neither set aside nor under its name.
+QString CrewFilesChange::TakeBackDelete(ChangeJournal& journal, QStringList* lost) {
     const FolderHandle data(journal.m_dataFolder);
+    if (!data.IsOpen()) return ChangeJournal::NotOpenedReason(data, data);
     const FolderHandle aside = data.Sub(journal.WorkingFolderName()).Sub(ChangeJournal::SetAsideFolderName());
     QStringList moves;
-    for (const QString& name :
-         journal.m_existed + QStringList{PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0))}) {
-        if (aside.TypeOf(name) != EntryType::File) continue;
+    for (const QString& name : NotedFiles(journal)) {
+        if (aside.TypeOf(name) != EntryType::File) {
+            if (const QString gone = NotPutBack(journal, data, aside, name); !gone.isEmpty()) *lost << gone;
+            continue;
+        }
         if (data.TypeOf(name) != EntryType::Missing)
             return QStringLiteral("the file '") + name + QStringLiteral("' is in the way");
         moves << name;
@@ -486,10 +500,62 @@ QString CrewFilesChange::TakeBackDelete(ChangeJournal& journal) {
     for (const QString& name : moves) {
         if (const QString problem = MoveUnlessTaken(aside, name, data, name, {}); !problem.isEmpty()) return problem;
     }
+    if (!lost->isEmpty()) return lost->join(QStringLiteral("; "));
     QString error;
     if (!journal.Commit(&error)) return error;
     journal.m_keepWorkingFolder = false;
     return {};
+}
+
+// The files a take-back puts back: those that existed before the change, and the days a killed logbook save left.
+QStringList CrewFilesChange::NotedFiles(const ChangeJournal& journal) {
+    return journal.m_existed + QStringList{PendingFileName(journal.m_dataFolder, journal.m_crewNames.value(0))};
+}
+
+// Why the noted file `name`, not set aside, cannot be put back: nothing stands under its name, where the change found
+// it. Empty where something stands there (the file, or another the change left alone), or where the journal does not
+// tell that it was there (the days of a logbook save, which an earlier version's journal does not note).
+QString CrewFilesChange::NotPutBack(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,
+                                    const QString& name) {
+    if (!journal.m_existedNames.contains(name) && !journal.m_identities.contains(name)) return {};
+    if (data.TypeOf(name) != EntryType::Missing) return {};
+    if (journal.m_kind == ChangeJournal::Kind::Rename && MovedOn(journal, name)) return {};
+    if (aside.IsOpen()) return QStringLiteral("the file '") + name + QStringLiteral("' is gone");
+    return QStringLiteral("the file '") + name + QStringLiteral("' set aside could not be read (") +
+           ChangeJournal::NotOpenedReason(data, aside) + u')';
+}
+
+// What the user is told of a rename or a delete that failed and could not put back every file it moved: what failed,
+// what was lost, and what stays of the crew member, never that they were "not renamed" or "not deleted".
+QString CrewFilesChange::NotWholeText(const ChangeJournal& journal, const QString& change, const QString& problem,
+                                      const QStringList& lost) {
+    const QString name = journal.m_crewNames.value(0);
+    QString text = QStringLiteral("The ") + change + QStringLiteral(" of '") + name + QStringLiteral("' failed (") +
+                   problem + QStringLiteral("), and '") + name +
+                   QStringLiteral("' could not be put back as they were: ") + lost.join(QStringLiteral("; ")) +
+                   QStringLiteral(". ");
+    if (!journal.JournalKnownGone())
+        return text + QStringLiteral("Its journal in '") + QDir::toNativeSeparators(journal.WorkingFolder()) +
+               QStringLiteral("' stays: the next program that opens the data folder ends the ") + change +
+               QStringLiteral(", or tells why it cannot.");
+    const QStringList staying = StayingFiles(journal);
+    if (staying.isEmpty()) return text + QStringLiteral("No file of theirs stays in the data folder.");
+    return text + QStringLiteral("The file(s) '") + staying.join(QStringLiteral("', '")) +
+           QStringLiteral("' stay in the data folder: restore '") + name +
+           QStringLiteral("' from a backup with Archive / Transfer Data > Restore, or move them out of the folder.");
+}
+
+// The files of the change's crew member that stand in the data folder, under the old name or the new one.
+QStringList CrewFilesChange::StayingFiles(const ChangeJournal& journal) {
+    const FolderHandle data(journal.m_dataFolder);
+    QStringList staying;
+    for (const QString& name : NotedFiles(journal)) {
+        if (data.TypeOf(name) != EntryType::Missing) staying << name;
+        const QString renamed =
+            journal.m_kind == ChangeJournal::Kind::Rename ? RenamedFile(name, journal.m_renameTo) : name;
+        if (renamed != name && data.TypeOf(renamed) != EntryType::Missing) staying << renamed;
+    }
+    return staying;
 }
 
 QMap<QString, QString> CrewFilesChange::FilesBeforeChange(const ChangeJournal& journal, QString* name) {

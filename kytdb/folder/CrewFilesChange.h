@@ -78,8 +78,14 @@ private:
     static QString FinishDelete(ChangeJournal& journal, const StepObserver& observer);
     static QString InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile);
     static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
-    static QString TakeBackRename(ChangeJournal& journal, const QString& reason);
-    static QString TakeBackDelete(ChangeJournal& journal);
+    static QString TakeBackRename(ChangeJournal& journal, const QString& reason, QStringList* lost);
+    static QString TakeBackDelete(ChangeJournal& journal, QStringList* lost);
+    static QStringList NotedFiles(const ChangeJournal& journal);
+    static QString NotPutBack(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,
+                              const QString& name);
+    static QString NotWholeText(const ChangeJournal& journal, const QString& change, const QString& problem,
+                                const QStringList& lost);
+    static QStringList StayingFiles(const ChangeJournal& journal);
     static bool IsOwnMoved(const ChangeJournal& journal, const QString& name);
     static bool MovedOn(const ChangeJournal& journal, const QString& name);
     static QString LeftAloneText(const QStringList& names);

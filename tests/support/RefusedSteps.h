@@ -176,6 +176,59 @@ inline FolderRefusal EveryFolder(const QString& pathEnd, int error) {
     return [=](const QString& path) { return path.endsWith(pathEnd) ? error : 0; };
 }
 
+// ---- Folders refused their opening ----
+// An opening of a folder (open or openat with O_DIRECTORY) refused with the error a refusal gives it, as a share
+// that dropped answers (EIO), or a process out of descriptors (EMFILE). Installed apart from the other refusals.
+
+struct FolderOpenState {
+    std::mutex mutex;
+    FolderRefusal refusal;
+};
+
+inline FolderOpenState& TheFolderOpenState() {
+    static FolderOpenState state;
+    return state;
+}
+
+inline std::atomic<bool>& FolderOpensArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives the opening of the folder (its path cleaned of "." and a trailing "/"), or 0.
+inline int FolderOpenRefusalOf(int folder, const char* name, int flags) {
+    if (!FolderOpensArmed() || (flags & O_DIRECTORY) == 0) return 0;
+    const QString path = PathAt(folder, name);
+    FolderOpenState& state = TheFolderOpenState();
+    std::lock_guard lock(state.mutex);
+    if (!state.refusal) return 0;
+    QString cleaned = path;
+    while (cleaned.endsWith(QStringLiteral("/.")) || (cleaned.size() > 1 && cleaned.endsWith(u'/')))
+        cleaned.chop(cleaned.endsWith(u'/') ? 1 : 2);
+    return state.refusal(cleaned);
+}
+
+// Installs the refusal of folders' opening while the object lives; Arm() installs it later (at a step of a change).
+class RefusedFolderOpens {
+public:
+    explicit RefusedFolderOpens(FolderRefusal refusal, bool armed = true) {
+        {
+            std::lock_guard lock(TheFolderOpenState().mutex);
+            TheFolderOpenState().refusal = std::move(refusal);
+        }
+        FolderOpensArmed() = armed;
+    }
+    void Arm() { FolderOpensArmed() = true; }
+    void Disarm() { FolderOpensArmed() = false; }
+    ~RefusedFolderOpens() {
+        FolderOpensArmed() = false;
+        std::lock_guard lock(TheFolderOpenState().mutex);
+        TheFolderOpenState().refusal = {};
+    }
+    RefusedFolderOpens(const RefusedFolderOpens&) = delete;
+    RefusedFolderOpens& operator=(const RefusedFolderOpens&) = delete;
+};
+
 // ---- Syncs of files ----
 // Syncs refused: a test installs a refusal of the system's fsync and fdatasync, which RefusedStepsCalls.h stands in
 // for, as a failing disk refuses them (EIO), a full one (ENOSPC), or a file system that offers no sync of a folder

@@ -69,6 +69,64 @@ extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
     return real(folder, name, mode);
 }
 
+// The opening of folders, refused apart (RefusedFolderOpens); a file's opening goes on as it is.
+template <const char* kName>
+int OpenOrRefuse(const char* path, int flags, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
+    if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(AT_FDCWD, path, flags)) {
+        errno = refused;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
+template <const char* kName>
+int OpenAtOrRefuse(int folder, const char* name, int flags, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
+    if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(folder, name, flags)) {
+        errno = refused;
+        return -1;
+    }
+    return real(folder, name, flags, mode);
+}
+
+// The mode that follows the flags, where they make a file.
+#define KYTTEST_OPEN_MODE(flags)                                     \
+    mode_t mode = 0;                                                 \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {                    \
+        va_list arguments;                                           \
+        va_start(arguments, flags);                                  \
+        mode = static_cast<mode_t>(va_arg(arguments, unsigned int)); \
+        va_end(arguments);                                           \
+    }
+
+inline constexpr char kOpen[] = "open";
+inline constexpr char kOpen64[] = "open64";
+inline constexpr char kOpenAt[] = "openat";
+inline constexpr char kOpenAt64[] = "openat64";
+
+extern "C" int open(const char* path, int flags, ...) {
+    KYTTEST_OPEN_MODE(flags)
+    return OpenOrRefuse<kOpen>(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    KYTTEST_OPEN_MODE(flags)
+    return OpenOrRefuse<kOpen64>(path, flags, mode);
+}
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+    KYTTEST_OPEN_MODE(flags)
+    return OpenAtOrRefuse<kOpenAt>(folder, name, flags, mode);
+}
+
+extern "C" int openat64(int folder, const char* name, int flags, ...) {
+    KYTTEST_OPEN_MODE(flags)
+    return OpenAtOrRefuse<kOpenAt64>(folder, name, flags, mode);
+}
+
+#undef KYTTEST_OPEN_MODE
+
 // A sync of a file's bytes, and of them with its times (fsync), refused alike.
 template <const char* kName>
 int SyncOrRefuse(int fd) {

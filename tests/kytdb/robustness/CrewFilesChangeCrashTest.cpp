@@ -1886,3 +1886,183 @@ TEST_F(CrewFilesChangeCrash, ADeleteWhoseWorkingFolderWentMeanwhileIsRefusedNotT
         << told.toStdString();
     ExpectWholeUnder(folder->path(), kOld, kNew);
 }
+
+namespace {
+
+// Whether a new crew member `name` is made in the folder (with `during` asked around the making alone), and what the
+// making told when refused.
+bool MakeCrewMember(const QString& folder, const QString& name, const std::function<void()>& before,
+                    const std::function<void()>& after, QString* told) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    bool made = true;
+    before();
+    try {
+        database.Pilots()->Add(name)->Save();
+    } catch (const kytdb::KytError& error) {
+        made = false;
+        *told = error.Description();
+    }
+    after();
+    database.CloseDatabase();
+    return made;
+}
+
+bool ListedAfterOpen(const QString& folder, const QString& name) {
+    kytdb::KytDatabase database;
+    database.OpenDatabase(folder);
+    const bool listed = database.Pilots()->Exists(name);
+    database.CloseDatabase();
+    return listed;
+}
+
+}  // namespace
+
+// Once a change's journal is written the data folder cannot be opened again (a share that dropped, a process out of
+// descriptors): no look into it is taken for "missing", so its journal is never taken for removed. A rename or a
+// delete is told as what stands and that the next open finishes it, which it does; a new crew member is told as not
+// made, and the next open lists nobody of that name.
+TEST_F(CrewFilesChangeCrash, AChangeWhoseDataFolderCannotBeOpenedAgainIsToldAsTheNextOpenEndsIt) {
+    using kyttest::RefusedSteps::RefusedFolderOpens;
+    for (const int error : {EIO, EMFILE}) {
+        for (const bool rename : {true, false}) {
+            SCOPED_TRACE(std::string(rename ? "rename, " : "delete, ") + strerror(error));
+            const auto folder = Folder();
+            const QString path = folder->path();
+            RefusedFolderOpens opens([&](const QString& opened) { return opened == path ? error : 0; }, false);
+            const kytdb::ChangeOutcome outcome = ChangeOfBobWhile(
+                path, rename,
+                [&](const auto& change) {
+                    const kytdb::ChangeOutcome told = change();
+                    opens.Disarm();
+                    return told;
+                },
+                [&](Step step) {
+                    if (step == Step::Begun) opens.Arm();
+                });
+            const QString& told = outcome.Text();
+            EXPECT_TRUE(outcome.IsRefused());
+            EXPECT_TRUE(told.contains(kytdb::ErrorDescriptions::SystemReason(error))) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(QStringLiteral(" is finished by the next program that opens the data folder.")))
+                << told.toStdString();
+            if (rename) {
+                ExpectWholeUnder(path, kNew, kOld);
+            } else {
+                ExpectBobDeleted(path);
+                EXPECT_EQ(NamedAfter(path, kOld), QStringList());
+            }
+        }
+        SCOPED_TRACE(std::string("new crew member, ") + strerror(error));
+        const auto folder = Folder();
+        const QString path = folder->path();
+        RefusedFolderOpens opens([&](const QString& opened) { return opened == path ? error : 0; }, false);
+        QString told;
+        const bool made = MakeCrewMember(
+            path, QStringLiteral("Dan"),
+            [&] {
+                kytdb::NewCrewFiles::SetStepObserver([&](kytdb::NewCrewFiles::Step step) {
+                    if (step == kytdb::NewCrewFiles::Step::Made) opens.Arm();
+                });
+            },
+            [&] {
+                opens.Disarm();
+                kytdb::NewCrewFiles::SetStepObserver({});
+            },
+            &told);
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(told.contains(kytdb::ErrorDescriptions::SystemReason(error))) << told.toStdString();
+        EXPECT_FALSE(ListedAfterOpen(path, QStringLiteral("Dan")));
+        EXPECT_TRUE(NamedAfter(path, QStringLiteral("Dan")).filter(QStringLiteral(".kyt")).isEmpty());
+    }
+}
+
+// A removal of the journal answered "no such file" while the journal is still listed in its working folder (a share
+// that answers wrongly) is no end of the change by another program: what the user is told is what the next open
+// finds, a crew member told made among it.
+TEST_F(CrewFilesChangeCrash, AJournalStillListedAfterItsRemovalSaidGoneIsNoChangeEndedElsewhere) {
+    const auto journalGone = [](const QString& also) -> kyttest::RefusedSteps::Refusal {
+        return [=](const QString& path, int) {
+            if (path.endsWith(QStringLiteral("/journal"))) return ENOENT;
+            return !also.isEmpty() && path.endsWith(also) ? EIO : 0;
+        };
+    };
+    {
+        SCOPED_TRACE("new crew member");
+        const auto folder = Folder();
+        std::optional<kyttest::RefusedSteps::Refused> refused;
+        QString told;
+        const bool made = MakeCrewMember(
+            folder->path(), QStringLiteral("Dan"), [&] { refused.emplace(journalGone(QString())); },
+            [&] { refused.reset(); }, &told);
+        EXPECT_EQ(ListedAfterOpen(folder->path(), QStringLiteral("Dan")), made) << told.toStdString();
+    }
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename taken back" : "delete taken back");
+        const auto folder = Folder();
+        kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
+        {
+            const kyttest::RefusedSteps::Refused refused(journalGone(QStringLiteral("/Bob.60C")));
+            outcome = ChangeOfBob(folder->path(), rename);
+        }
+        const QString& told = outcome.Text();
+        EXPECT_TRUE(outcome.IsRefused());
+        const bool finishedLater =
+            told.endsWith(QStringLiteral("is finished by the next program that opens the data folder."));
+        EXPECT_TRUE(finishedLater) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("journal could not be removed (") + Reason(ENOENT)))
+            << told.toStdString();
+        if (!finishedLater) {
+            ExpectWholeUnder(folder->path(), kOld, kNew);
+        } else if (rename) {
+            ExpectWholeUnder(folder->path(), kNew, kOld);
+        } else {
+            ExpectBobDeleted(folder->path());
+        }
+    }
+}
+
+// Another program removes a rename's or a delete's working folder once Bob's day file waits in it: the change fails,
+// and what could not be put back is named with why, never told as "not renamed" or "not deleted" of a crew member who
+// is no longer whole; what stays is named, and a new crew member cannot take its name.
+TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTellsWhatItLostAndWhatStays) {
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "delete");
+        const auto folder = Folder();
+        const QString path = folder->path();
+        int moves = 0;
+        const kytdb::ChangeOutcome outcome = ChangeOfBobWhile(
+            path, rename, [](const auto& change) { return change(); },
+            [&](Step step) {
+                if (step != Step::FileChanging || ++moves != 2) return;
+                for (const QString& working :
+                     QDir(path).entryList({QStringLiteral(".kyt-*")}, QDir::Dirs | QDir::Hidden))
+                    EXPECT_TRUE(QDir(QDir(path).filePath(working)).removeRecursively());
+            });
+        const QString& told = outcome.Text();
+        EXPECT_TRUE(outcome.IsRefused());
+        EXPECT_FALSE(told.contains(QStringLiteral("not deleted")) || told.contains(QStringLiteral("not renamed")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("could not be put back as they were: the file 'Bob.60D' set aside "
+                                                 "could not be read (its working folder could not be opened: ") +
+                                  kytdb::ErrorDescriptions::SystemReason(ENOENT)))
+            << told.toStdString();
+        const QString stays = rename ? QStringLiteral("Robert") : kOld;
+        EXPECT_TRUE(told.contains(QStringLiteral("'") + stays + QStringLiteral(".60C'"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("' stay in the data folder: restore 'Bob' from a backup")))
+            << told.toStdString();
+        for (int open = 1; open <= 2; ++open) {
+            kytdb::KytDatabase database;
+            database.OpenDatabase(path);
+            EXPECT_FALSE(database.Pilots()->Exists(kOld));
+            EXPECT_FALSE(database.Pilots()->Exists(kNew));
+            try {
+                database.Pilots()->Add(stays)->Save();
+                ADD_FAILURE() << "a new crew member took the name of files that stay";
+            } catch (const kytdb::KytError& error) {
+                EXPECT_TRUE(error.Description().contains(QDir(path).filePath(stays + QStringLiteral(".60"))))
+                    << error.Description().toStdString();
+            }
+            database.CloseDatabase();
+        }
+    }
+}
