@@ -69,11 +69,16 @@ extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
     return real(folder, name, mode);
 }
 
-// The opening of folders, refused apart (RefusedFolderOpens); a file's opening goes on as it is.
+// The opening of folders (RefusedFolderOpens) and of files (RefusedOpens), each refused apart.
+inline int OpenRefusal(int folder, const char* name, int flags) {
+    if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(folder, name, flags)) return refused;
+    return kyttest::RefusedSteps::OpenRefusalOf(folder, name);
+}
+
 template <const char* kName>
 int OpenOrRefuse(const char* path, int flags, mode_t mode) {
     static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
-    if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(AT_FDCWD, path, flags)) {
+    if (const int refused = OpenRefusal(AT_FDCWD, path, flags)) {
         errno = refused;
         return -1;
     }
@@ -83,21 +88,22 @@ int OpenOrRefuse(const char* path, int flags, mode_t mode) {
 template <const char* kName>
 int OpenAtOrRefuse(int folder, const char* name, int flags, mode_t mode) {
     static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
-    if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(folder, name, flags)) {
+    if (const int refused = OpenRefusal(folder, name, flags)) {
         errno = refused;
         return -1;
     }
     return real(folder, name, flags, mode);
 }
 
-// The mode that follows the flags, where they make a file.
-#define KYTTEST_OPEN_MODE(flags)                                     \
-    mode_t mode = 0;                                                 \
-    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {                    \
-        va_list arguments;                                           \
-        va_start(arguments, flags);                                  \
-        mode = static_cast<mode_t>(va_arg(arguments, unsigned int)); \
-        va_end(arguments);                                           \
+// The mode that follows the flags, where they may make a file (O_TMPFILE holds O_DIRECTORY's bit, which alone makes
+// none).
+#define KYTTEST_OPEN_MODE(flags)                                      \
+    mode_t mode = 0;                                                  \
+    if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+        va_list arguments;                                            \
+        va_start(arguments, flags);                                   \
+        mode = static_cast<mode_t>(va_arg(arguments, unsigned int));  \
+        va_end(arguments);                                            \
     }
 
 inline constexpr char kOpen[] = "open";
@@ -147,39 +153,4 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) {
     return SyncOrRefuse<kFdatasync>(fd);
-}
-
-// The opens of files, refused apart (RefusedOpens): under both names the system's headers may give the call.
-template <const char* kName>
-int OpenOrRefuse(int folder, const char* name, int flags, mode_t mode) {
-    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, kName));
-    if (const int refused = kyttest::RefusedSteps::OpenRefusalOf(folder, name)) {
-        errno = refused;
-        return -1;
-    }
-    return real(folder, name, flags, mode);
-}
-
-// The mode is there only where the open may make a file.
-inline mode_t ModeOf(int flags, va_list arguments) {
-    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-}
-
-inline constexpr char kOpenat[] = "openat";
-inline constexpr char kOpenat64[] = "openat64";
-
-extern "C" int openat(int folder, const char* name, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
-    va_end(arguments);
-    return OpenOrRefuse<kOpenat>(folder, name, flags, mode);
-}
-
-extern "C" int openat64(int folder, const char* name, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
-    va_end(arguments);
-    return OpenOrRefuse<kOpenat64>(folder, name, flags, mode);
 }
