@@ -432,6 +432,7 @@ TEST_F(SeedFolderTest, ATypeEditedAfterADeleteTheDiskReportedAnErrorOnStaysOnceW
     for (const auto& type : *types) names << type->TheType();
     EXPECT_EQ(names, QStringList({"C172", "A1", "C3"}));
     EXPECT_EQ(Crew(db)->AircraftTypes()->Item("A1")->Remarks(), QStringLiteral("edited"));
+}
 
 // The day file's bytes as the open folder holds them in memory.
 QByteArray DaysInMemory() {
