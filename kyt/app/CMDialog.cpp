@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "kyt/app/BackupAdvice.h"
-#include "kyt/app/DocumentOpener.h"
 #include "kyt/app/CrewMoment.h"
+#include "kyt/app/DocumentOpener.h"
 #include "kyt/app/JudgedFiles.h"
 #include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"

@@ -40,10 +40,11 @@ CrewMoment::CrewMoment(const platform::WholeFileReader& reader, QString folder, 
 }
 
 CrewMoment::Reading CrewMoment::Read(const QString& crew, const QStringList& names, bool missingIsChange) const {
+    const QString pending = PendingName(crew, names);
     std::chrono::milliseconds wait{1};
     Reading reading;
     for (int round = 0; round < kReadings; ++round, wait *= 2) {
-        if (round > 0) std::this_thread::sleep_for(wait);
+        if (round > 0 || ChangeBegun(pending)) WaitForSave(pending, wait);
         reading = ReadOnce(crew, names);
         if (!reading.problem.isEmpty()) return reading;
         if (!reading.changing && !(missingIsChange && !reading.missing.isEmpty())) return reading;
@@ -59,6 +60,19 @@ QString CrewMoment::ChangingText(const QString& crew, const QString& folder) {
 
 bool CrewMoment::SaveUnderWay(const QString& crew, const QStringList& names) const {
     return ChangeBegun(PendingName(crew, names));
+}
+
+// Waits up to `wait`, but reads on as soon as a logbook save seen under way ends: the next one is then least likely to
+// have begun.
+void CrewMoment::WaitForSave(const QString& pending, std::chrono::milliseconds wait) const {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    bool saving = ChangeBegun(pending);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const bool still = ChangeBegun(pending);
+        if (saving && !still) return;
+        saving = still;
+    }
 }
 
 bool CrewMoment::ChangeBegun(const QString& pending) const {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
 
 private:
     bool ChangeBegun(const QString& pending) const;
+    void WaitForSave(const QString& pending, std::chrono::milliseconds wait) const;
     bool BytesUnchanged(const QString& crew, const QStringList& names, const Reading& reading,
                         const std::vector<size_t>& unproved) const;
 

@@ -155,8 +155,7 @@ void RemoveLeftoverZips(const QDir& folder) {
 // The zip's names with each crew member's files one after another (the shared files first, as listed), so that one
 // crew member's reading is in memory at a time; each crew member's files are read as of one moment. Those of
 // `leftOut` are not taken.
-QStringList ByCrewMember(const QStringList& contents, const QStringList& leftOut,
-                         CrewMomentEntries& moments) {
+QStringList ByCrewMember(const QStringList& contents, const QStringList& leftOut, CrewMomentEntries& moments) {
     const auto types = kytdb::KytDatabase().FileTypes();
     QStringList ordered;
     QStringList crew;
