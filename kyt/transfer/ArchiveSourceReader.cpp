@@ -22,24 +22,30 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
     const kytdb::LockFile::State state = lock.TakeShared();
     if (state == kytdb::LockFile::State::NotALock || state == kytdb::LockFile::State::Failed)
         return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = lock.Problem()};
-    const CrewMoment moment(m_reader, m_folder, m_hook);
     if (state == kytdb::LockFile::State::Held) {
         // Nobody saves under the shared lock: a logbook save's pending days are one that a kill cut short, its days
         // not yet brought into line with the logbook until the crew member is next opened.
         Reading reading = ReadOnce(names, registerName);
-        if (moment.SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
+        if (CrewMoment(m_reader, m_folder).SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
         return reading;
     }
     // A file that goes missing while another program holds the crew member is that program's change under way,
-    // not a file the folder lacks.
-    const CrewMoment::Reading read = moment.Read(crew, names, state == kytdb::LockFile::State::HeldElsewhere);
-    if (read.changing) return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
-    Reading reading{.files = {}, .stamps = {}, .missing = read.missing, .aircraft = {}, .problem = read.problem};
-    for (const CrewMoment::File& file : read.files) {
+    // not a file the folder lacks. The register is of the same moment: a merge renumbers the logbooks with it.
+    const QStringList read = registerName.isEmpty() ? names : names + QStringList{registerName};
+    const CrewMoment::Reading moment =
+        CrewMoment(m_reader, m_folder, m_hook).Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
+    if (moment.changing)
+        return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+    Reading reading{.files = {}, .stamps = {}, .missing = moment.missing, .aircraft = {}, .problem = moment.problem};
+    reading.missing.removeAll(registerName);
+    for (const CrewMoment::File& file : moment.files) {
+        if (!registerName.isEmpty() && file.name == registerName) {
+            reading.aircraft = file.bytes;
+            continue;
+        }
         reading.files.emplace_back(file.name, file.bytes);
         reading.stamps.push_back(file.stamp);
     }
-    if (reading.problem.isEmpty()) ReadRegister(registerName, reading);
     return reading;
 }
 

@@ -168,14 +168,16 @@ QStringList ByCrewMember(const QStringList& contents, const QStringList& leftOut
             ordered << name;
             continue;
         }
+        // One crew member's files, whatever the letter case of each name.
         const QString stem = StemOf(name);
-        if (leftOut.contains(stem)) continue;
-        if (!filesOf.contains(stem)) crew << stem;
-        filesOf[stem] << name;
+        if (leftOut.contains(stem, Qt::CaseInsensitive)) continue;
+        const QString key = stem.toCaseFolded();
+        if (!filesOf.contains(key)) crew << stem;
+        filesOf[key] << name;
     }
     for (const QString& stem : crew) {
-        ordered << filesOf.value(stem);
-        moments.AddCrew(stem, filesOf.value(stem));
+        ordered << filesOf.value(stem.toCaseFolded());
+        moments.AddCrew(stem, filesOf.value(stem.toCaseFolded()));
     }
     return ordered;
 }
@@ -470,7 +472,8 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         m_errorText.clear();
         // Every failure counts, also one the writer had no progress line for.
         written = zip->Run();
-        if (written || moments.Changing().isEmpty() || changing.contains(moments.Changing())) break;
+        if (written || moments.Changing().isEmpty() || changing.contains(moments.Changing(), Qt::CaseInsensitive))
+            break;
         changing << moments.Changing();
     }
     for (const QString& name : changing) {
