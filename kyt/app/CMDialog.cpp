@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kyt/app/BackupAdvice.h"
+#include "kyt/app/CrewMoment.h"
 #include "kyt/app/DocumentOpener.h"
 #include "kyt/app/JudgedFiles.h"
 #include "kyt/app/LibraryErrors.h"
@@ -213,22 +214,29 @@ QString ReplacedText(const QString& file) {
            QStringLiteral("' was replaced, removed or given another name after it was looked at; try again");
 }
 
-// Reads one file of the other folder as a whole version, never through a link or from a pipe, and keeps it in the
-// change's working folder; empty when it could not, or when the file read is not the one judged (another file put
-// in its place meanwhile, or a second name given to it), which the user is told.
-QString KeepOne(RestoreChange& change, const platform::WholeFileReader& source, const JudgedFiles& judged,
+// Keeps one file of the other folder as the reading brought it (empty bytes: it could not be read) in the change's
+// working folder; empty when it could not, or when the file read is not the one judged (another file put in its place
+// meanwhile, or a second name given to it), which the user is told.
+QString KeepOne(RestoreChange& change, const CrewMoment::File* read, const QString& unread, const JudgedFiles& judged,
                 const QString& crew, const std::pair<QString, QString>& copy) {
     const QString name = QFileInfo(copy.first).fileName();
-    QString error;
-    platform::WholeFileReader::Stamp stamp;
-    const auto bytes = source.Read(name, &error, &stamp);
-    if (bytes && judged.Of(name, stamp) == JudgedFiles::Verdict::Replaced) {
+    if (read && judged.Of(name, read->stamp) == JudgedFiles::Verdict::Replaced) {
         TellNotCopied(crew, ReplacedText(name));
         return QString();
     }
-    const QString kept = bytes ? change.Keep(name.toCaseFolded(), *bytes, &error) : QString();
+    // A file the reading stopped at, unread, is told with why it could not be read.
+    QString error = read ? QString() : unread;
+    const QString kept = read ? change.Keep(name.toCaseFolded(), read->bytes, &error) : QString();
     if (kept.isEmpty()) CopyFailed(copy, error);
     return kept;
+}
+
+// The file of that name the reading brought; none where it stopped at it, unread.
+const CrewMoment::File* ReadFile(const CrewMoment::Reading& reading, const QString& name) {
+    for (const CrewMoment::File& file : reading.files) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
 }
 
 // A file judged that is gone when the files are read: what was judged with it (a logbook with its register) is no
@@ -239,30 +247,39 @@ bool StillThere(const JudgedFiles& judged, const QString& crew, const QString& n
     return false;
 }
 
-// Keeps every file of the crew member that the other folder holds, and its register. Nothing of the data folder is
-// written yet, so that every file is read before the folder's lock is taken.
+// Keeps every file of the crew member that the other folder holds, and its register, read as of one moment of that
+// folder (CrewMoment: another program may be saving the crew member there, holding them open). Nothing of the data
+// folder is written yet, so that every file is read before the folder's lock is taken.
 bool KeepBrought(RestoreChange& change, const QString& folder, const QString& name, const QString& target,
                  const JudgedFiles& judged, Brought& brought) {
     const platform::WholeFileReader source(folder, kytdb::EntryKind::OpenRegularAt);
     const auto types = MKyt::GetDatabase().FileTypes();
+    const QString aircraft = QFileInfo(kytdb::PathLookup::Resolve(folder, kRegister)).fileName();
+    QStringList names;
+    for (int16_t type = 1; type <= types->Count(); ++type) names << name + types->Item(type);
+    const CrewMoment::Reading reading = CrewMoment(source, folder).Read(name, names + QStringList{aircraft});
+    if (reading.changing) {
+        TellNotCopied(name, CrewMoment::ChangingText(name, folder));
+        return false;
+    }
     for (int16_t type = 1; type <= types->Count(); ++type) {
         const QString file = name + types->Item(type);
-        if (source.KindOf(file) == platform::WholeFileReader::Kind::Missing) {
+        if (reading.missing.contains(file)) {
             if (!StillThere(judged, name, file)) return false;
             continue;
         }
         // A file of the crew member's spelt in other letter case is replaced, never joined by a second.
         const QString destination = change.PathOf(target + types->Item(type));
-        const QString kept = KeepOne(change, source, judged, name, {QDir(folder).filePath(file), destination});
+        const QString kept = KeepOne(change, ReadFile(reading, file), reading.problem, judged, name,
+                                     {QDir(folder).filePath(file), destination});
         if (kept.isEmpty()) return false;
         brought.files.append({kept, destination});
         brought.sourceNames.insert(kept, file);
         if (types->Item(type).compare(kLogbook, Qt::CaseInsensitive) == 0) brought.logbooks << kept;
     }
-    const QString aircraft = QFileInfo(kytdb::PathLookup::Resolve(folder, kRegister)).fileName();
-    if (source.KindOf(aircraft) == platform::WholeFileReader::Kind::Missing) return StillThere(judged, name, aircraft);
-    brought.aircraft =
-        KeepOne(change, source, judged, name, {QDir(folder).filePath(aircraft), InDataFolder(kRegister)});
+    if (reading.missing.contains(aircraft)) return StillThere(judged, name, aircraft);
+    brought.aircraft = KeepOne(change, ReadFile(reading, aircraft), reading.problem, judged, name,
+                               {QDir(folder).filePath(aircraft), InDataFolder(kRegister)});
     brought.sourceNames.insert(brought.aircraft, aircraft);
     return !brought.aircraft.isEmpty();
 }

@@ -1,7 +1,6 @@
 #include "kyt/transfer/ArchiveSourceReader.h"
 
-#include <QDir>
-
+#include "kyt/app/CrewMoment.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/folder/CrewMemberLock.h"
@@ -21,25 +20,37 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
     // may not write the folder can take it all the same.
     kytdb::LockFile lock(kytdb::CrewMemberLock::PathOf(m_folder, crew));
     const kytdb::LockFile::State state = lock.TakeShared();
-    if (state == kytdb::LockFile::State::Held) return ReadOnce(names, registerName);
     if (state == kytdb::LockFile::State::NotALock || state == kytdb::LockFile::State::Failed)
         return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = lock.Problem()};
-    const bool elsewhere = state == kytdb::LockFile::State::HeldElsewhere;
-    std::optional<Reading> last;
-    for (int reading = 0; reading < kReadings; ++reading) {
-        Reading next = ReadOnce(names, registerName);
-        // A file that goes missing while another program holds the crew member is that program's change under way,
-        // not a file the folder lacks.
-        const bool settled = !elsewhere || (next.problem.isEmpty() && next.missing.isEmpty());
-        if (settled && last && *last == next) return next;
-        last = std::move(next);
+    if (state == kytdb::LockFile::State::Held) {
+        // Nobody saves under the shared lock: a logbook save's pending days are one that a kill cut short, its days
+        // not yet brought into line with the logbook until the crew member is next opened.
+        Reading reading = ReadOnce(names, registerName);
+        if (CrewMoment(m_reader, m_folder).SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
+        return reading;
     }
-    return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+    // A file that goes missing while another program holds the crew member is that program's change under way,
+    // not a file the folder lacks. The register is of the same moment: a merge renumbers the logbooks with it.
+    const QStringList read = registerName.isEmpty() ? names : names + QStringList{registerName};
+    const CrewMoment::Reading moment =
+        CrewMoment(m_reader, m_folder, m_hook).Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
+    if (moment.changing)
+        return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+    Reading reading{.files = {}, .stamps = {}, .missing = moment.missing, .aircraft = {}, .problem = moment.problem};
+    reading.missing.removeAll(registerName);
+    for (const CrewMoment::File& file : moment.files) {
+        if (!registerName.isEmpty() && file.name == registerName) {
+            reading.aircraft = file.bytes;
+            continue;
+        }
+        reading.files.emplace_back(file.name, file.bytes);
+        reading.stamps.push_back(file.stamp);
+    }
+    return reading;
 }
 
 QString ArchiveSourceReader::ChangingText(const QString& what) const {
-    return QStringLiteral("another program was changing '") + what + QStringLiteral("' in '") +
-           QDir::toNativeSeparators(QDir::cleanPath(m_folder)) + u'\'';
+    return CrewMoment::ChangingText(what, m_folder);
 }
 
 ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& names,
@@ -57,7 +68,12 @@ ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& na
         reading.files.emplace_back(name, std::move(*bytes));
         reading.stamps.push_back(stamp);
     }
-    if (registerName.isEmpty()) return reading;
+    ReadRegister(registerName, reading);
+    return reading;
+}
+
+void ArchiveSourceReader::ReadRegister(const QString& registerName, Reading& reading) const {
+    if (registerName.isEmpty()) return;
     try {
         // A register merge of another program writes under this lock, and its logbooks' numbers with it.
         const kytdb::SharedFilesLock shared(m_folder, kytdb::SharedFilesLock::Use::Read);
@@ -67,7 +83,6 @@ ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& na
     } catch (const kytdb::KytError& error) {
         reading.problem = error.Description();
     }
-    return reading;
 }
 
 std::optional<QByteArray> ArchiveSourceReader::ReadFile(const QString& name, QString* problem,

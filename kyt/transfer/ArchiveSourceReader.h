@@ -16,9 +16,10 @@ namespace kyt {
 // of that folder, while other programs may be changing it. The files are read under the crew member's lock and the
 // register under the folder's, each shared with other readers (a reading needs no right to write the folder: a
 // read-only backup or another user's is read so too), so that every change of them waits. Where no lock can be had
-// (no lock file there, and none may be made; another program changing the crew member), everything is read again
-// until two readings agree, a few times at most: a logbook never comes with another moment's days or register.
-// Something at a lock's name that is no lock file, or a lock call that fails, leaves the crew member out.
+// (no lock file there, and none may be made; another program holding the crew member, as its window does for hours),
+// the files are read as of one moment without it (CrewMoment), a few times at most: a logbook never comes with
+// another moment's days or register. Something at a lock's name that is no lock file, or a lock call that fails,
+// leaves the crew member out, and so does a logbook save that a kill cut short, whose days wait for the next open.
 class ArchiveSourceReader {
 public:
     // What one reading brought: each file present by its name in the folder, with what the system told of the file
@@ -35,7 +36,7 @@ public:
     // Told just before each file of the folder is read, by its name: the tests change the folder there.
     using ReadHook = std::function<void(const QString& name)>;
 
-    // How often a folder that no lock keeps still is read before the crew member is left out.
+    // How often the crew members read with a register that changed since are read again.
     static constexpr int kReadings = 5;
 
     explicit ArchiveSourceReader(const QString& folder, ReadHook hook = {});
@@ -48,6 +49,7 @@ public:
 
 private:
     Reading ReadOnce(const QStringList& names, const QString& registerName) const;
+    void ReadRegister(const QString& registerName, Reading& reading) const;
     std::optional<QByteArray> ReadFile(const QString& name, QString* problem,
                                        platform::WholeFileReader::Stamp* stamp = nullptr) const;
 

@@ -1,7 +1,7 @@
 #include "kyt/transfer/DataExport.h"
 
-#include "kyt/transfer/CsvRow.h"
 #include "kyt/app/ExportFile.h"
+#include "kyt/transfer/CsvRow.h"
 #include "kyt/transfer/RecordCounter.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Pilot.h"

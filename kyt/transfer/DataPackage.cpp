@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "kyt/app/MKyt.h"
+#include "kyt/transfer/CrewMomentEntries.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/Misc.h"
@@ -46,6 +47,10 @@ bool DataPackage::Write() {
     zip.ZipFileName = Path();
     zip.BaseFolder = m_dataDirectory;
     for (const QString& name : EntryNames()) zip.AddFile(kytdb::Misc::PathCombine(m_dataDirectory, name));
+    // The crew member's files and the register their logbook numbers its aircraft in, as of one moment.
+    CrewMomentEntries moment(m_dataDirectory);
+    moment.AddCrew(m_pilotName, EntryNames());
+    zip.SetEntryReader(moment.Reader());
     const bool written = zip.Run();
     // A link in a crew file's place could send a file from outside the folder, another user's included.
     if (!zip.LeftOut().isEmpty())

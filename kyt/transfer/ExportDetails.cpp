@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "kyt/app/ExportFile.h"
 #include "kyt/app/Misc.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/ReportDateRange.h"
-#include "kyt/app/ExportFile.h"
 #include "kytdb/core/Misc.h"
 #include "kytdb/core/OleDate.h"
 

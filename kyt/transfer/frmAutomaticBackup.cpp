@@ -13,6 +13,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/BackupAdvice.h"
@@ -21,6 +22,7 @@
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/CrewMomentEntries.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/EntryKind.h"
@@ -170,6 +172,36 @@ void RemoveLeftoverZips(const QDir& folder, const QByteArray& mark) {
         if (own && TemporaryZip::WhileUnwritten(info.filePath(), removeOwn) != TemporaryZip::Writer::Unknown) continue;
         if (info.lastModified() < oldEnough) RemoveUnlessWhole(info, false);
     }
+}
+
+// The zip's names with each crew member's files one after another (the shared files first, as listed), so that one
+// crew member's reading is in memory at a time; each crew member's files are read as of one moment. Those of
+// `leftOut` are not taken.
+QStringList ByCrewMember(const QStringList& contents, const QStringList& leftOut, CrewMomentEntries& moments) {
+    const auto types = kytdb::KytDatabase().FileTypes();
+    QStringList ordered;
+    QStringList crew;
+    QHash<QString, QStringList> filesOf;
+    for (const QString& name : contents) {
+        bool crewFile = false;
+        for (int16_t i = 1; i <= types->Count() && !crewFile; ++i)
+            crewFile = name.endsWith(types->Item(i), Qt::CaseInsensitive);
+        if (!crewFile) {
+            ordered << name;
+            continue;
+        }
+        // One crew member's files, whatever the letter case of each name.
+        const QString stem = StemOf(name);
+        if (leftOut.contains(stem, Qt::CaseInsensitive)) continue;
+        const QString key = stem.toCaseFolded();
+        if (!filesOf.contains(key)) crew << stem;
+        filesOf[key] << name;
+    }
+    for (const QString& stem : crew) {
+        ordered << filesOf.value(stem.toCaseFolded());
+        moments.AddCrew(stem, filesOf.value(stem.toCaseFolded()));
+    }
+    return ordered;
 }
 
 }  // namespace
@@ -426,40 +458,60 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
 
 // No name holds anything but a whole zip: the zip is written under its temporary name and takes the day's name only
 // once whole, a free one only while it is still free (another computer's backup may have taken it meanwhile), and
-// the next name then.
+// the next name then. A crew member whose files another program kept changing through every reading is left out and
+// the zip written again without them, each such crew member once.
 bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged,
                                   const QDate& day) {
-    platform::ZipWriter zip(kytdb::EntryKind::OpenRegularAt);
-    zip.SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
-    zip.ClearFilePatterns();
-    zip.ZipFileName = m_zipFileName;
-    zip.Landing = [&, backupFolder = QFileInfo(m_zipFileName).absolutePath()] {
-        const QString path = BackupPath(marker, backupFolder, day, damaged);
-        return platform::ZipLanding{path, Exists(path)};
-    };
-    zip.TemporaryMark = platform::TemporaryZip::MarkOf(marker);
-    zip.BaseFolder = dataFolder;
-    zip.Comment = marker;
     QStringList undecodable;
+    QStringList contents;
     for (const QString& name : ContentsList(dataFolder, &undecodable)) {
-        if (!damaged.contains(StemOf(name), Qt::CaseInsensitive))
-            zip.AddFile(kytdb::Misc::PathCombine(zip.BaseFolder, name));
+        if (!damaged.contains(StemOf(name), Qt::CaseInsensitive)) contents << name;
     }
-    // Every failure counts, also one the writer had no progress line for.
-    const bool written = zip.Run();
-    if (written) m_zipFileName = zip.LandedPath();
+    QStringList changing;
+    std::unique_ptr<platform::ZipWriter> zip;
+    bool written = false;
+    for (;;) {
+        zip = std::make_unique<platform::ZipWriter>(kytdb::EntryKind::OpenRegularAt);
+        zip->SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
+        zip->ClearFilePatterns();
+        zip->ZipFileName = m_zipFileName;
+        zip->Landing = [&, backupFolder = QFileInfo(m_zipFileName).absolutePath()] {
+            const QString path = BackupPath(marker, backupFolder, day, damaged);
+            return platform::ZipLanding{path, Exists(path)};
+        };
+        zip->TemporaryMark = platform::TemporaryZip::MarkOf(marker);
+        zip->BaseFolder = dataFolder;
+        zip->Comment = marker;
+        CrewMomentEntries moments(dataFolder);
+        for (const QString& name : ByCrewMember(contents, changing, moments))
+            zip->AddFile(kytdb::Misc::PathCombine(zip->BaseFolder, name));
+        zip->SetEntryReader(moments.Reader());
+        m_errorText.clear();
+        // Every failure counts, also one the writer had no progress line for.
+        written = zip->Run();
+        if (written || moments.Changing().isEmpty() || changing.contains(moments.Changing(), Qt::CaseInsensitive))
+            break;
+        changing << moments.Changing();
+    }
+    for (const QString& name : changing) {
+        m_leftOut.insert(m_crewLeftOut++,
+                         u'\'' + name +
+                             QStringLiteral("' (another program kept changing their files as they were read; back them "
+                                            "up once it has saved them)"));
+    }
+    if (written) m_zipFileName = zip->LandedPath();
     // Another member of a group that shares the folder prunes it in its turn.
     if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
-    for (const QString& name : zip.LeftOut()) {
+    for (const QString& name : zip->LeftOut()) {
         const QString kind = kytdb::EntryKind::NotOwnFile(kytdb::Misc::PathCombine(dataFolder, name));
         m_leftOut << u'\'' + kytdb::FolderHandle::ShownName(name) + QStringLiteral("' (") +
                          (kind.isEmpty() ? QStringLiteral("no plain file") : kind) + u')';
     }
     for (const QString& name : undecodable)
         m_leftOut << u'\'' + name + QStringLiteral("' (its name is not UTF-8 text: no crew member's file)");
-    if (!written && m_errorText.isEmpty()) m_errorText = zip.LastError().trimmed();
+    if (!written && m_errorText.isEmpty()) m_errorText = zip->LastError().trimmed();
     // libzip's words ("Renaming temporary file failed: Device or resource busy") tell no user what to do.
-    if (!written && zip.LastSystemError() == EBUSY)
+    if (!written && zip->LastSystemError() == EBUSY)
         m_errorText = QStringLiteral("The earlier zip of that name could not be replaced: ") +
                       kytdb::ErrorDescriptions::MoveReason(EBUSY) + u'.';
     return written && m_errorText.isEmpty();

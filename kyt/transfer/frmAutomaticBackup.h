@@ -50,10 +50,11 @@ public:
     // over: its copy of them may be the last whole one.
     static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
                               const QStringList& keptFor = {});
-    // The names of the data folder's files in the order they go into the backup: the shared files, then the files of
-    // each crew member the folder lists (and the installation's settings), by kind and name. Every other entry with
-    // a data file's name that is no plain file is in it too, so that the zip writer names it as left out. An entry
-    // with a data file's name that is no text is left out, its name as shown put in `undecodable` where given.
+    // The names of the data folder's files (the backup writes each crew member's one after another): the shared files,
+    // then the files of each crew member the folder lists (and the installation's settings), by kind and name. Every
+    // other entry with a data file's name that is no plain file is in it too, so that the zip writer names it as left
+    // out. An entry with a data file's name that is no text is left out, its name as shown put in `undecodable` where
+    // given.
     static QStringList ContentsList(const QString& dataFolder, QStringList* undecodable = nullptr);
 
     QLabel* lblFile = nullptr;

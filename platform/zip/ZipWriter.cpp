@@ -75,6 +75,7 @@ QString ArchiveError(zip_t* archive) {
 // let go once it has them, so that a folder's files are never all in memory at once.
 struct EntrySource {
     const WholeFileReader* reader = nullptr;
+    const ZipWriter::EntryReader* read = nullptr;
     QString name;
     QByteArray bytes;
     qint64 size = 0;
@@ -87,7 +88,7 @@ struct EntrySource {
     bool Load() {
         if (loaded) return failure.isEmpty();
         loaded = true;
-        auto read = reader->Read(name, &failure, &stamp);
+        auto read = *this->read ? (*this->read)(*reader, name, &failure, &stamp) : reader->Read(name, &failure, &stamp);
         if (!read) {
             zip_error_set(&error, ZIP_ER_READ, 0);
             return false;
@@ -161,9 +162,11 @@ struct EntrySources {
     ~EntrySources() {
         for (auto& entry : entries) zip_error_fini(&entry->error);
     }
-    zip_source_t* Add(zip_t* archive, const WholeFileReader& reader, const QString& name) {
+    zip_source_t* Add(zip_t* archive, const WholeFileReader& reader, const ZipWriter::EntryReader& read,
+                      const QString& name) {
         auto entry = std::make_unique<EntrySource>();
         entry->reader = &reader;
+        entry->read = &read;
         entry->name = name;
         zip_error_init(&entry->error);
         entries.push_back(std::move(entry));
@@ -276,7 +279,7 @@ bool ZipWriter::Run() {
     zip_error_fini(&openError);
     EntrySources sources;
     for (const QString& name : names) {
-        zip_source_t* source = sources.Add(archive, reader, name);
+        zip_source_t* source = sources.Add(archive, reader, m_readEntry, name);
         const zip_int64_t index =
             source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
         // The fastest deflate: crew files still shrink to a tenth at it, ten times faster than the default level, and

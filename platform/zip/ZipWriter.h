@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/zip/WholeFileReader.h"
 #include "platform/zip/ZipLanding.h"
@@ -23,6 +24,11 @@ namespace kyt::platform {
 class ZipWriter {
 public:
     using ProgressHandler = std::function<void(const QString& line)>;
+    // Reads one entry's file, by its bare name, through the run's reader, as the zip is written: one whole version of
+    // it unless the caller gives its own, which reads several files as of one moment. Nothing, with the reason in
+    // *error, stops the run.
+    using EntryReader = std::function<std::optional<QByteArray>(const WholeFileReader& reader, const QString& name,
+                                                                QString* error, WholeFileReader::Stamp* stamp)>;
 
     // The files are opened by `open` (WholeFileReader::Opener).
     explicit ZipWriter(WholeFileReader::Opener open) : m_open(open) {}
@@ -43,6 +49,7 @@ public:
     QByteArray TemporaryMark;
 
     void SetProgressHandler(ProgressHandler handler);
+    void SetEntryReader(EntryReader read) { m_readEntry = std::move(read); }
     void ClearFilePatterns();
     // A full path in the base folder. In its file name "*" and "?" match without regard to case; every other
     // character, "[" and "]" included, stands for itself, so a crew member's name is never read as a pattern.
@@ -79,6 +86,7 @@ private:
     QStringList m_leftOut;
     QString m_landedPath;
     ProgressHandler m_progress;
+    EntryReader m_readEntry;
 };
 
 }  // namespace kyt::platform

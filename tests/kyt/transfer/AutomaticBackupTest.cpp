@@ -97,7 +97,7 @@ TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackup
     const QString zip = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     EXPECT_EQ(ZipEntryNames(zip),
               (QStringList{"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60D",
-                           "Bob [2].60D", "bob.60d", "Admin.60C", "Ann.60C", "Bob [2].60C", "Bob.60C", "Bob [2].60L"}));
+                           "Ann.60C", "Bob [2].60D", "Bob [2].60C", "Bob [2].60L", "bob.60d", "Bob.60C", "Admin.60C"}));
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Automatic Backup"));
 
@@ -244,7 +244,7 @@ TEST_F(AutomaticBackupTest, ABackupOfAnotherDataFolderIsNeverReplaced) {
     backUpCopy();
     const QString original = Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
     const QString copied = Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"));
-    EXPECT_EQ(ZipEntryNames(original), (QStringList{"Ann.60D", "Bob.60D", "Cat.60D", "Ann.60C", "Bob.60C", "Cat.60C"}));
+    EXPECT_EQ(ZipEntryNames(original), (QStringList{"Ann.60D", "Ann.60C", "Bob.60D", "Bob.60C", "Cat.60D", "Cat.60C"}));
     EXPECT_EQ(ZipEntryBytes(copied, QStringLiteral("Ann.60D")), "copy");
 
     Crew(QStringLiteral("Ann"), "original again");
