@@ -523,9 +523,8 @@ TEST_F(SetupOptionsFile, FolderTakenAwayGivesTheWriteErrorAndKeepsValues) {
     options.setFullName(QStringLiteral("Changed"));
     ASSERT_TRUE(QDir(folder).removeRecursively());
     kyttest::ExpectKytError([&] { options.WriteOptions(); }, ErrorNumber(KytErrorCode::General),
-                            QStringLiteral("An error occurred when writing the configuration data. Check the "
-                                           "permissions for file ") +
-                                folder + QStringLiteral("Away.60C (No such file or directory)"));
+                            QStringLiteral("An error occurred when writing the configuration data. File ") + folder +
+                                QStringLiteral("Away.60C: No such file or directory"));
     EXPECT_EQ(options.FullName(), QStringLiteral("Changed"));
 
     // A new name there reads as the defaults, and fails at the write that creates its file.

@@ -360,7 +360,7 @@ TEST_F(SeedFolderTest, ALogbookEntryThatCannotBeTakenBackIsToldAndBroughtIntoLin
                     lines[0].endsWith("(No space left on device)"))
             << lines[0].toStdString();
         EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Crew.60L") &&
-                    lines[1].endsWith("(Input/output error)"))
+                    lines[1].endsWith(": Input/output error"))
             << lines[1].toStdString();
     }
     g_truncateFails = false;
@@ -485,7 +485,7 @@ TEST_F(SeedFolderTest, ADaySaveThatCannotBeTakenBackSaysWhatStands) {
         ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Day 15 Mar 2023 was saved, day 16 Mar 2023 was not: ") +
                                         kWriteErrorStart) &&
-                    lines[0].contains("Crew.60D") && lines[0].endsWith("(Input/output error)"))
+                    lines[0].contains("Crew.60D") && lines[0].endsWith(": Input/output error"))
             << lines[0].toStdString();
         EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Crew.60D")) << lines[1].toStdString();
     }
