@@ -220,15 +220,16 @@ DayStore& StoreUnder(const CrewWriteHold& hold, const QString& pilotName) {
     return hold.Entry() ? hold.Entry()->DayStore : DayStoreOf(pilotName);
 }
 
-// The day written under a hold of its crew member for the save (HoldPilotForSave).
-void StoreDayUnder(const CrewWriteHold& hold, PilotHours& hours, bool keepOther) {
+// The day written under a hold of its crew member for the save (HoldPilotForSave). Returns what the write replaced,
+// for a save of two days that takes the first back.
+Database::DayRecordPlace StoreDayUnder(const CrewWriteHold& hold, PilotHours& hours, bool keepOther) {
     const QString pilotName = hours.PilotName();
     DayStore& store = StoreUnder(hold, pilotName);
     const double date = hours.TheDate();
     const auto yesterday = GetPilotHours(pilotName, date - 1.0);
 
-    bool notFound = false;
-    DayRecord record = Database::GetDayRecord(store, date, notFound);
+    const Database::DayRecordPlace place = Database::PlaceOfDayRecord(store, date);
+    DayRecord record = Database::DayRecordAt(place, date);
     record.DayNumber = WholeDay(date);
     WriteDutiesAndFlags(record, hours);
     if (!hours.DutyDayIsUserSet()) hours.setDutyDayCalculated(AdjustedDutyHours(pilotName, hours, *yesterday));
@@ -237,7 +238,8 @@ void StoreDayUnder(const CrewWriteHold& hold, PilotHours& hours, bool keepOther)
     WritePackedBits(record, hours);
     record.ModifiedDateTimeUTC = hours.ModifiedDateTimeUTC();
     WriteDutyUnits(record, hours);
-    Database::PutDayRecord(record, store);
+    Database::PutDayRecordAt(record, store, place);
+    return place;
 }
 
 }  // namespace
@@ -427,8 +429,7 @@ public:
     void SaveDay(PilotHours& hours) override {
         const CrewWriteHold hold = HoldPilotForSave(hours.PilotName(), hours.Reading(), kDayFile);
         DayStore& store = StoreUnder(hold, hours.PilotName());
-        const Database::DayRecordPlace day = Database::PlaceOfDayRecord(store, hours.TheDate());
-        StoreDayUnder(hold, hours, false);
+        const Database::DayRecordPlace day = StoreDayUnder(hold, hours, false);
         try {
             const auto nextDay = GetPilotHours(hours.PilotName(), hours.TheDate() + 1.0);
             StoreDayUnder(hold, *nextDay, false);

@@ -206,6 +206,14 @@ void PutDayRecord(const DayRecord& record, DayStore& store) {
     }
 }
 
+void PutDayRecordAt(const DayRecord& record, DayStore& store, const DayRecordPlace& place) {
+    if (place.before) {
+        ReplaceAt(store, place.position, record, RecordFile::kSyncNow);
+    } else {
+        AppendDayRecord(record, store);
+    }
+}
+
 int16_t AppendDayRecord(const DayRecord& record, DayStore& store) {
     const int16_t position = Checked::Int16(static_cast<int64_t>(store.Count()) + 1);
     WriteAt(store, position, record, RecordFile::kSyncNow);
@@ -217,6 +225,13 @@ DayRecordPlace PlaceOfDayRecord(const DayStore& store, double date) {
     const int16_t position = FindDayRecord(store, date);
     if (position == 0) return {Checked::Int16(static_cast<int64_t>(store.Count()) + 1), std::nullopt};
     return {position, store.Record(position)};
+}
+
+DayRecord DayRecordAt(const DayRecordPlace& place, double date) {
+    if (place.before) return *place.before;
+    DayRecord blank;
+    blank.DayNumber = static_cast<int32_t>(WholeDay(date));
+    return blank;
 }
 
 void TakeBackDayRecord(DayStore& store, const DayRecordPlace& place) {

@@ -87,6 +87,11 @@ struct DayRecordPlace {
     std::optional<DayRecord> before;
 };
 DayRecordPlace PlaceOfDayRecord(const DayStore& store, double date);
+// The record found at the place, or a blank one of the date where there is none.
+DayRecord DayRecordAt(const DayRecordPlace& place, double date);
+// Writes the record where the place was found (PlaceOfDayRecord, with no change of the store since): over the record
+// there, or appended; as PutDayRecord does without a second search.
+void PutDayRecordAt(const DayRecord& record, DayStore& store, const DayRecordPlace& place);
 // Puts the file and the store back as they were at the place: the old record written again, or the record appended
 // there cut off; on the disk when it returns. Raises the "pilot" write error when the system cannot, the store then
 // following what the file holds.
