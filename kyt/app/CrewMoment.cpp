@@ -89,6 +89,24 @@ CrewMoment::Reading CrewMoment::ReadOnce(const QString& crew, const QStringList&
         reading.changing = true;
         return reading;
     }
+    reading = ReadFiles(names);
+    if (!reading.problem.isEmpty()) return reading;
+    const std::vector<kytdb::FileStamp> after = StampsOf(m_folder, names);
+    std::vector<size_t> unproved;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].IsEmpty() && after[i].IsEmpty()) continue;
+        if (!before[i].Matches(after[i])) {
+            reading.changing = true;
+            return reading;
+        }
+        if (!before[i].Proves(after[i])) unproved.push_back(i);
+    }
+    reading.changing = (!unproved.empty() && !BytesUnchanged(crew, names, reading, unproved)) || ChangeBegun(pending);
+    return reading;
+}
+
+CrewMoment::Reading CrewMoment::ReadFiles(const QStringList& names) const {
+    Reading reading;
     for (const QString& name : names) {
         if (m_hook) m_hook(name);
         if (m_reader.KindOf(name) == platform::WholeFileReader::Kind::Missing) {
@@ -101,17 +119,6 @@ CrewMoment::Reading CrewMoment::ReadOnce(const QString& crew, const QStringList&
         file.bytes = std::move(*bytes);
         reading.files.push_back(std::move(file));
     }
-    const std::vector<kytdb::FileStamp> after = StampsOf(m_folder, names);
-    std::vector<size_t> unproved;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].IsEmpty() && after[i].IsEmpty()) continue;
-        if (!before[i].Matches(after[i])) {
-            reading.changing = true;
-            return reading;
-        }
-        if (!before[i].Proves(after[i])) unproved.push_back(i);
-    }
-    reading.changing = (!unproved.empty() && !BytesUnchanged(crew, names, reading, unproved)) || ChangeBegun(pending);
     return reading;
 }
 

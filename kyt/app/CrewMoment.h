@@ -49,6 +49,9 @@ public:
     Reading Read(const QString& crew, const QStringList& names, bool missingIsChange = false) const;
     // One reading, `changing` where it is not of one moment.
     Reading ReadOnce(const QString& crew, const QStringList& names) const;
+    // Each file read once, with no look at whether the set held still: for a reader under the crew member's lock,
+    // which keeps every change off.
+    Reading ReadFiles(const QStringList& names) const;
 
     // Whether a logbook save of the crew member has begun and not ended: its pending-days file stands.
     bool SaveUnderWay(const QString& crew, const QStringList& names) const;

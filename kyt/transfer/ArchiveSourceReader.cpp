@@ -8,9 +8,30 @@
 #include "kytdb/folder/SharedFilesLock.h"
 
 namespace kyt {
+namespace {
+
+// The crew member's files of a moment as a backup takes them, the register apart.
+ArchiveSourceReader::Reading FromMoment(const CrewMoment::Reading& moment, const QString& registerName) {
+    ArchiveSourceReader::Reading reading{
+        .files = {}, .stamps = {}, .missing = moment.missing, .aircraft = {}, .problem = moment.problem};
+    if (!registerName.isEmpty()) reading.missing.removeAll(registerName);
+    for (const CrewMoment::File& file : moment.files) {
+        if (!registerName.isEmpty() && file.name == registerName) {
+            reading.aircraft = file.bytes;
+            continue;
+        }
+        reading.files.emplace_back(file.name, file.bytes);
+        reading.stamps.push_back(file.stamp);
+    }
+    return reading;
+}
+
+}  // namespace
 
 ArchiveSourceReader::ArchiveSourceReader(const QString& folder, ReadHook hook)
-    : m_folder(folder), m_reader(folder, kytdb::EntryKind::OpenRegularAt), m_hook(std::move(hook)) {}
+    : m_folder(folder),
+      m_reader(folder, kytdb::EntryKind::OpenRegularAt),
+      m_moment(m_reader, folder, std::move(hook)) {}
 
 ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, const QStringList& names,
                                                        const QString& registerName) const {
@@ -26,27 +47,16 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
         // Nobody saves under the shared lock: a logbook save's pending days are one that a kill cut short, its days
         // not yet brought into line with the logbook until the crew member is next opened.
         Reading reading = ReadOnce(names, registerName);
-        if (CrewMoment(m_reader, m_folder).SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
+        if (m_moment.SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
         return reading;
     }
     // A file that goes missing while another program holds the crew member is that program's change under way,
     // not a file the folder lacks. The register is of the same moment: a merge renumbers the logbooks with it.
     const QStringList read = registerName.isEmpty() ? names : names + QStringList{registerName};
-    const CrewMoment::Reading moment =
-        CrewMoment(m_reader, m_folder, m_hook).Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
+    const CrewMoment::Reading moment = m_moment.Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
     if (moment.changing)
         return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
-    Reading reading{.files = {}, .stamps = {}, .missing = moment.missing, .aircraft = {}, .problem = moment.problem};
-    reading.missing.removeAll(registerName);
-    for (const CrewMoment::File& file : moment.files) {
-        if (!registerName.isEmpty() && file.name == registerName) {
-            reading.aircraft = file.bytes;
-            continue;
-        }
-        reading.files.emplace_back(file.name, file.bytes);
-        reading.stamps.push_back(file.stamp);
-    }
-    return reading;
+    return FromMoment(moment, registerName);
 }
 
 QString ArchiveSourceReader::ChangingText(const QString& what) const {
@@ -55,20 +65,8 @@ QString ArchiveSourceReader::ChangingText(const QString& what) const {
 
 ArchiveSourceReader::Reading ArchiveSourceReader::ReadOnce(const QStringList& names,
                                                            const QString& registerName) const {
-    Reading reading;
-    for (const QString& name : names) {
-        if (m_hook) m_hook(name);
-        if (m_reader.KindOf(name) == platform::WholeFileReader::Kind::Missing) {
-            reading.missing << name;
-            continue;
-        }
-        platform::WholeFileReader::Stamp stamp;
-        auto bytes = ReadFile(name, &reading.problem, &stamp);
-        if (!bytes) return reading;
-        reading.files.emplace_back(name, std::move(*bytes));
-        reading.stamps.push_back(stamp);
-    }
-    ReadRegister(registerName, reading);
+    Reading reading = FromMoment(m_moment.ReadFiles(names), {});
+    if (reading.problem.isEmpty()) ReadRegister(registerName, reading);
     return reading;
 }
 
@@ -77,17 +75,12 @@ void ArchiveSourceReader::ReadRegister(const QString& registerName, Reading& rea
     try {
         // A register merge of another program writes under this lock, and its logbooks' numbers with it.
         const kytdb::SharedFilesLock shared(m_folder, kytdb::SharedFilesLock::Use::Read);
-        if (m_hook) m_hook(registerName);
-        if (m_reader.KindOf(registerName) != platform::WholeFileReader::Kind::Missing)
-            reading.aircraft = ReadFile(registerName, &reading.problem);
+        const CrewMoment::Reading read = m_moment.ReadFiles({registerName});
+        reading.problem = read.problem;
+        if (!read.files.empty()) reading.aircraft = read.files.front().bytes;
     } catch (const kytdb::KytError& error) {
         reading.problem = error.Description();
     }
-}
-
-std::optional<QByteArray> ArchiveSourceReader::ReadFile(const QString& name, QString* problem,
-                                                        platform::WholeFileReader::Stamp* stamp) const {
-    return m_reader.Read(name, problem, stamp);
 }
 
 }  // namespace kyt

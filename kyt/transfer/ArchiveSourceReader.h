@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kyt/app/CrewMoment.h"
 #include "platform/zip/WholeFileReader.h"
 
 namespace kyt {
@@ -34,7 +35,7 @@ public:
         bool operator==(const Reading&) const = default;
     };
     // Told just before each file of the folder is read, by its name: the tests change the folder there.
-    using ReadHook = std::function<void(const QString& name)>;
+    using ReadHook = CrewMoment::ReadHook;
 
     // How often the crew members read with a register that changed since are read again.
     static constexpr int kReadings = 5;
@@ -50,12 +51,10 @@ public:
 private:
     Reading ReadOnce(const QStringList& names, const QString& registerName) const;
     void ReadRegister(const QString& registerName, Reading& reading) const;
-    std::optional<QByteArray> ReadFile(const QString& name, QString* problem,
-                                       platform::WholeFileReader::Stamp* stamp = nullptr) const;
 
     QString m_folder;
     platform::WholeFileReader m_reader;
-    ReadHook m_hook;
+    CrewMoment m_moment;
 };
 
 }  // namespace kyt
