@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -109,12 +110,15 @@ CrewMoment::Reading CrewMoment::ReadFiles(const QStringList& names) const {
     Reading reading;
     for (const QString& name : names) {
         if (m_hook) m_hook(name);
-        if (m_reader.KindOf(name) == platform::WholeFileReader::Kind::Missing) {
+        File file{name, {}, {}};
+        int failure = 0;
+        auto bytes = m_reader.Read(name, &reading.problem, &file.stamp, &failure);
+        // A name that is not there is told apart from one that could not be read by the open's own answer.
+        if (!bytes && failure == ENOENT) {
+            reading.problem.clear();
             reading.missing << name;
             continue;
         }
-        File file{name, {}, {}};
-        auto bytes = m_reader.Read(name, &reading.problem, &file.stamp);
         if (!bytes) return reading;
         file.bytes = std::move(*bytes);
         reading.files.push_back(std::move(file));

@@ -212,13 +212,13 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
         *error = kytdb::SafeFile::LinkRefusal(path);
         return false;
     }
+    const QByteArray from = QFile::encodeName(keptPath);
     // Another program may have removed it from the working folder: the user hears which file went, not only why.
-    if (struct stat kept{}; ::lstat(QFile::encodeName(keptPath).constData(), &kept) != 0) {
+    if (struct stat kept{}; ::lstat(from.constData(), &kept) != 0) {
         *error = kytdb::KeptFile::UnreadableText(keptPath, errno);
         return false;
     }
     if (!SetAsideToReplace(path, error) || !TakeOwnersOfReplaced(keptPath, path, error)) return false;
-    const QByteArray from = QFile::encodeName(keptPath);
     const QByteArray to = QFile::encodeName(path);
     for (int attempt = 0; std::rename(from.constData(), to.constData()) != 0;) {
         if (kytdb::SafeFile::WaitWhileBusy(errno, attempt)) continue;

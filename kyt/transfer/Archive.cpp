@@ -115,10 +115,15 @@ QString NotMadeText(bool restoring, const QString& reason) {
            reason;
 }
 
+// Each name once, whatever its letter case, by a set of the names folded: Backup All names every crew member.
 QStringList WithoutRepeats(const QStringList& names) {
     QStringList unique;
+    QSet<QString> seen;
+    seen.reserve(names.size());
     for (const QString& name : names) {
-        if (!unique.contains(name, Qt::CaseInsensitive)) unique << name;
+        const qsizetype before = seen.size();
+        seen.insert(name.toCaseFolded());
+        if (seen.size() != before) unique << name;
     }
     return unique;
 }

@@ -11,16 +11,21 @@ namespace kyt {
 namespace {
 
 // The crew member's files of a moment as a backup takes them, the register apart.
-ArchiveSourceReader::Reading FromMoment(const CrewMoment::Reading& moment, const QString& registerName) {
-    ArchiveSourceReader::Reading reading{
-        .files = {}, .stamps = {}, .missing = moment.missing, .aircraft = {}, .problem = moment.problem};
+ArchiveSourceReader::Reading FromMoment(CrewMoment::Reading&& moment, const QString& registerName) {
+    ArchiveSourceReader::Reading reading{.files = {},
+                                         .stamps = {},
+                                         .missing = std::move(moment.missing),
+                                         .aircraft = {},
+                                         .problem = std::move(moment.problem)};
     if (!registerName.isEmpty()) reading.missing.removeAll(registerName);
-    for (const CrewMoment::File& file : moment.files) {
+    reading.files.reserve(moment.files.size());
+    reading.stamps.reserve(moment.files.size());
+    for (CrewMoment::File& file : moment.files) {
         if (!registerName.isEmpty() && file.name == registerName) {
-            reading.aircraft = file.bytes;
+            reading.aircraft = std::move(file.bytes);
             continue;
         }
-        reading.files.emplace_back(file.name, file.bytes);
+        reading.files.emplace_back(std::move(file.name), std::move(file.bytes));
         reading.stamps.push_back(file.stamp);
     }
     return reading;
@@ -53,10 +58,10 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
     // A file that goes missing while another program holds the crew member is that program's change under way,
     // not a file the folder lacks. The register is of the same moment: a merge renumbers the logbooks with it.
     const QStringList read = registerName.isEmpty() ? names : names + QStringList{registerName};
-    const CrewMoment::Reading moment = m_moment.Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
+    CrewMoment::Reading moment = m_moment.Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
     if (moment.changing)
         return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
-    return FromMoment(moment, registerName);
+    return FromMoment(std::move(moment), registerName);
 }
 
 QString ArchiveSourceReader::ChangingText(const QString& what) const {

@@ -1,7 +1,5 @@
 #include "kyt/transfer/CrewMomentEntries.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -9,14 +7,19 @@ namespace kyt {
 
 CrewMomentEntries::CrewMomentEntries(QString folder) : m_folder(std::move(folder)) {}
 
-// A name that is no plain file now is one the zip leaves out and names, never reads: it is no part of the moment.
 void CrewMomentEntries::AddCrew(const QString& crew, const QStringList& names) {
-    for (const QString& name : names) {
-        const QFileInfo file(QDir(m_folder).filePath(name));
-        if (file.isSymLink() || !file.isFile()) continue;
-        m_names[crew] << name;
-        m_crewOf.insert(name, crew);
+    m_names[crew] << names;
+    for (const QString& name : names) m_crewOf.insert(name, crew);
+}
+
+// A name that is no plain file as the crew member is first read (missing, a link, a folder) is one the zip leaves out
+// and names or passes over, never reads: no part of the moment.
+QStringList CrewMomentEntries::PlainFiles(const platform::WholeFileReader& reader, const QString& crew) const {
+    QStringList plain;
+    for (const QString& name : m_names.value(crew)) {
+        if (reader.KindOf(name) == platform::WholeFileReader::Kind::File) plain << name;
     }
+    return plain;
 }
 
 platform::ZipWriter::EntryReader CrewMomentEntries::Reader() {
@@ -31,7 +34,7 @@ std::optional<QByteArray> CrewMomentEntries::Read(const platform::WholeFileReade
     if (*crew != m_current) {
         m_current.clear();
         m_read.clear();
-        CrewMoment::Reading reading = CrewMoment(reader, m_folder).Read(*crew, m_names.value(*crew), true);
+        CrewMoment::Reading reading = CrewMoment(reader, m_folder).Read(*crew, PlainFiles(reader, *crew), true);
         if (!reading.problem.isEmpty()) {
             *error = reading.problem;
             return std::nullopt;

@@ -19,7 +19,7 @@ public:
     explicit CrewMomentEntries(QString folder);
 
     // The names of the crew member's files (as the folder spells them) that the zip holds; those that are plain files
-    // now are read as one moment.
+    // as the zip first asks for one of them are read as one moment.
     void AddCrew(const QString& crew, const QStringList& names);
     // For ZipWriter::SetEntryReader; valid while this object lives.
     platform::ZipWriter::EntryReader Reader();
@@ -28,6 +28,7 @@ public:
     const QString& Changing() const { return m_changing; }
 
 private:
+    QStringList PlainFiles(const platform::WholeFileReader& reader, const QString& crew) const;
     std::optional<QByteArray> Read(const platform::WholeFileReader& reader, const QString& name, QString* error,
                                    platform::WholeFileReader::Stamp* stamp);
 

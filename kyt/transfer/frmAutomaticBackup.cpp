@@ -22,6 +22,7 @@
 #include "kyt/toolkit/Twips.h"
 #include "kyt/toolkit/TwipsPlace.h"
 #include "kyt/toolkit/WindowLook.h"
+#include "kyt/transfer/BackupZipJudge.h"
 #include "kyt/transfer/CrewMomentEntries.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/api/Notifications.h"
@@ -118,12 +119,6 @@ bool HoldsFilesOf(const platform::ZipReader& zip, const QStringList& crew) {
     return std::any_of(zip.Entries().begin(), zip.Entries().end(), [&](const platform::ZipReader::Entry& entry) {
         return !entry.isFolder && crew.contains(StemOf(entry.name), Qt::CaseInsensitive);
     });
-}
-
-// A backup of this folder that may be written over: none holds the last whole copy of a crew member now damaged.
-bool IsReplaceableBackup(const QString& zipPath, const QString& marker, const QStringList& keptFor) {
-    platform::ZipReader zip;
-    return zip.Open(zipPath) && zip.Comment() == marker && !HoldsFilesOf(zip, keptFor);
 }
 
 bool Exists(const QString& path) {
@@ -264,10 +259,12 @@ QString frmAutomaticBackup::BackupMarker(const QString& dataFolder, const QStrin
 // Today's zip of another data folder, or one that cannot tell whose it is, is never replaced: a copy of a data folder
 // that backs up into the same folder writes beside it instead.
 QString frmAutomaticBackup::BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                                       const QStringList& keptFor) {
+                                       const QStringList& keptFor, BackupZipJudge* judge) {
+    BackupZipJudge once(marker);
+    if (!judge) judge = &once;
     for (int number = 1;; ++number) {
         const QString path = kytdb::Misc::PathCombine(backupFolder, BackupFileName(day, number));
-        if (!Exists(path) || IsReplaceableBackup(path, marker, keptFor)) return path;
+        if (!Exists(path) || judge->Replaceable(path, keptFor)) return path;
     }
 }
 
@@ -395,7 +392,8 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
     const QStringList damaged = LeaveOutDamaged(dataFolder);
     const QString marker = BackupMarker(dataFolder, Computer);
     const QDate today = Prompts().Now().date();
-    m_zipFileName = BackupPath(marker, backupFolder, today, damaged);
+    BackupZipJudge judge(marker);
+    m_zipFileName = BackupPath(marker, backupFolder, today, damaged, &judge);
     txtArchiveFile->setText(
         txtArchiveFile->fontMetrics().elidedText(m_zipFileName, Qt::ElideMiddle, txtArchiveFile->width() - 8));
     // A folder that was moved or deleted since it was chosen is made again, as the default one is at start-up.
@@ -408,10 +406,11 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
                                              QStringLiteral("' could not be made: ") + reason);
     // Before the name is chosen: an empty name that an earlier version's backup left frees the day's name.
     RemoveLeftoverZips(QDir(backupFolder), platform::TemporaryZip::MarkOf(marker));
-    m_zipFileName = BackupPath(marker, backupFolder, today, damaged);
-    if (const QString earlier = BackupPath(marker, backupFolder, today); earlier != m_zipFileName && Exists(earlier))
+    m_zipFileName = BackupPath(marker, backupFolder, today, damaged, &judge);
+    if (const QString earlier = BackupPath(marker, backupFolder, today, {}, &judge);
+        earlier != m_zipFileName && Exists(earlier))
         m_keptEarlier = QFileInfo(earlier).fileName();
-    const bool written = WriteZip(dataFolder, marker, damaged, today);
+    const bool written = WriteZip(dataFolder, marker, damaged, today, judge);
     // A zip that failed without a word from the writer is refused all the same, never told as a backup.
     return written ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(m_errorText);
 }
@@ -461,7 +460,7 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
 // the next name then. A crew member whose files another program kept changing through every reading is left out and
 // the zip written again without them, each such crew member once.
 bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged,
-                                  const QDate& day) {
+                                  const QDate& day, BackupZipJudge& judge) {
     QStringList undecodable;
     QStringList contents;
     for (const QString& name : ContentsList(dataFolder, &undecodable)) {
@@ -476,7 +475,7 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         zip->ClearFilePatterns();
         zip->ZipFileName = m_zipFileName;
         zip->Landing = [&, backupFolder = QFileInfo(m_zipFileName).absolutePath()] {
-            const QString path = BackupPath(marker, backupFolder, day, damaged);
+            const QString path = BackupPath(marker, backupFolder, day, damaged, &judge);
             return platform::ZipLanding{path, Exists(path)};
         };
         zip->TemporaryMark = platform::TemporaryZip::MarkOf(marker);

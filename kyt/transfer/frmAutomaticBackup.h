@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace kyt {
 
+class BackupZipJudge;
+
 // The dated zip of the whole data folder in the backup folder, and the pruning of such zips that are more than
 // 90 days old. It does all its work once it is on the screen, shows what it adds, reports the outcome and closes
 // itself; the user never closes it by hand. Each zip says in its comment which data folder on which computer it is
@@ -48,8 +50,9 @@ public:
     // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. A
     // backup that holds files of one of `keptFor` (crew members now damaged, whom the new zip leaves out) is passed
     // over: its copy of them may be the last whole one.
+    // `judge`: one that has read the zips of this backup already, so that a zip unchanged since is not read again.
     static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
-                              const QStringList& keptFor = {});
+                              const QStringList& keptFor = {}, BackupZipJudge* judge = nullptr);
     // The names of the data folder's files (the backup writes each crew member's one after another): the shared files,
     // then the files of each crew member the folder lists (and the installation's settings), by kind and name. Every
     // other entry with a data file's name that is no plain file is in it too, so that the zip writer names it as left
@@ -75,7 +78,8 @@ private:
     // The crew members (and the installation's settings) the load would call damaged, and those another program is
     // changing, each told in m_leftOut; m_damaged the damaged ones alone.
     QStringList LeaveOutDamaged(const QString& dataFolder);
-    bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged, const QDate& day);
+    bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged, const QDate& day,
+                  BackupZipJudge& judge);
 
     QString m_zipFileName;
     QString m_errorText;

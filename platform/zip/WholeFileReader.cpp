@@ -127,11 +127,13 @@ WholeFileReader::Kind WholeFileReader::KindOf(const QString& name) const {
     return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
 }
 
-std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, Stamp* stamp) const {
+std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* error, Stamp* stamp, int* failure) const {
     // The opener never waits: a pipe put in a file's place must not stop the program.
     const Descriptor file{m_fd < 0 ? -1 : m_open(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW)};
     if (file.fd < 0) {
-        if (error) *error = Reason(name, m_fd < 0 ? ENOENT : errno);
+        const int reason = m_fd < 0 ? ENOENT : errno;
+        if (failure) *failure = reason;
+        if (error) *error = Reason(name, reason);
         return std::nullopt;
     }
     for (int attempt = 1; attempt <= kTries; ++attempt) {
@@ -141,11 +143,14 @@ std::optional<QByteArray> WholeFileReader::Read(const QString& name, QString* er
             return bytes;
         }
         if (failed) {
-            if (error) *error = Reason(name, errno);
+            const int reason = errno;
+            if (failure) *failure = reason;
+            if (error) *error = Reason(name, reason);
             return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 * std::min(attempt, 15)));
     }
+    if (failure) *failure = 0;
     if (error) *error = QStringLiteral("'%1' kept changing while it was read").arg(name);
     return std::nullopt;
 }

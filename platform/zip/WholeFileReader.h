@@ -52,8 +52,10 @@ public:
 
     // One whole version of a plain file of the folder; nothing, with the reason in *error, for a link, anything but
     // a plain file, a file that cannot be read, or one that kept changing through every try. What the system tells
-    // of the version goes to *stamp when given.
-    std::optional<QByteArray> Read(const QString& name, QString* error, Stamp* stamp = nullptr) const;
+    // of the version goes to *stamp when given; where nothing was read, the system's reason to *failure when given
+    // (ENOENT: no such name; 0: the file kept changing).
+    std::optional<QByteArray> Read(const QString& name, QString* error, Stamp* stamp = nullptr,
+                                   int* failure = nullptr) const;
 
 private:
     int m_fd = -1;

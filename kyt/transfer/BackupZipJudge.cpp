@@ -1,0 +1,35 @@
+#include "kyt/transfer/BackupZipJudge.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/zip/ZipReader.h"
+
+namespace kyt {
+
+BackupZipJudge::BackupZipJudge(QString marker) : m_marker(std::move(marker)) {}
+
+bool BackupZipJudge::Replaceable(const QString& zipPath, const QStringList& keptFor) {
+    const kytdb::FileStamp stamp = kytdb::FileStamp::Of(zipPath);
+    auto judged = m_judged.find(zipPath);
+    // An empty stamp matches nothing: a file that cannot be stamped is judged each time.
+    if (judged == m_judged.end() || !judged->stamp.Matches(stamp))
+        judged = m_judged.insert(zipPath, Judge(zipPath, stamp));
+    const QSet<QString>& held = judged->crew;
+    return judged->ours && std::none_of(keptFor.begin(), keptFor.end(),
+                                        [&](const QString& name) { return held.contains(name.toCaseFolded()); });
+}
+
+// The stamp is taken before the directory is read: a zip put in its place meanwhile is judged again next time.
+BackupZipJudge::Judged BackupZipJudge::Judge(const QString& zipPath, const kytdb::FileStamp& stamp) const {
+    Judged judged{stamp, false, {}};
+    platform::ZipReader zip;
+    judged.ours = zip.Open(zipPath) && zip.Comment() == m_marker;
+    if (!judged.ours) return judged;
+    for (const platform::ZipReader::Entry& entry : zip.Entries()) {
+        if (!entry.isFolder) judged.crew.insert(entry.name.left(entry.name.lastIndexOf(u'.')).toCaseFolded());
+    }
+    return judged;
+}
+
+}  // namespace kyt
