@@ -117,7 +117,7 @@ bool RecordFile::Exists() const {
 void RecordFile::EnsureExists() const {
     if (Exists()) return;
     const OpenFile file(m_path, O_WRONLY | O_CREAT);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 int32_t RecordFile::Count() const {
@@ -199,7 +199,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
         ErrorDescriptions::RaiseFileError(kytRtBadRecordNumber, QStringLiteral("Bad record number: ") + m_path);
     }
     const OpenFile file(m_path, O_RDWR | O_CREAT);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
     const struct stat& before = file.Info();
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
     if (before.st_nlink > 1) return WriteCopy(file.Handle(), before.st_size, offset, record);
@@ -207,7 +207,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
     // A write over a stored record that stops part-way (a full copy-on-write disk, a quota, an I/O error) would
     // leave a record half new and half old, so the old bytes are kept to be put back.
     const QByteArray old = grows ? QByteArray() : ReadRecordAt(file.Handle(), offset, m_length);
-    if (!grows && old.isEmpty()) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    if (!grows && old.isEmpty()) RaiseWriteError(WriteFailure::OfSystem(errno));
     if (!SafeFile::WriteAllAt(file.Handle(), offset, record) || (sync == kSyncNow && !SyncData(file.Handle()))) {
         const int failure = errno;
         // A write that stopped part-way past the old end would leave a part record there: a file always holds
@@ -219,13 +219,13 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
             SafeFile::WriteAllAt(file.Handle(), offset, old);
             ::fdatasync(file.Handle());
         }
-        RaiseWriteError(ErrorDescriptions::SystemReason(failure));
+        RaiseWriteError(WriteFailure::OfSystem(failure));
     }
 }
 
 void RecordFile::Sync() const {
     const OpenFile file(m_path, O_RDONLY);
-    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 int64_t RecordFile::SyncedWrites() {
@@ -255,18 +255,18 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
         CheckLength(record);
         all.append(record);
     }
-    QString reason;
-    if (!SafeFile::Write(m_path, all, &reason)) RaiseWriteError(reason);
+    WriteFailure failure;
+    if (!SafeFile::Write(m_path, all, failure)) RaiseWriteError(failure);
 }
 
 void RecordFile::Truncate(int32_t count) const {
     const OpenFile file(m_path, O_RDWR);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
     const qint64 length = static_cast<qint64>(count) * m_length;
     const struct stat& info = file.Info();
     if (info.st_nlink > 1) return WriteCopy(file.Handle(), std::min<qint64>(length, info.st_size), length, {});
     if (!CutBack(file.Handle(), static_cast<off_t>(length)) || !SyncData(file.Handle()))
-        RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+        RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 void RecordFile::DropPartialRecord() const {
@@ -276,15 +276,15 @@ void RecordFile::DropPartialRecord() const {
 
 void RecordFile::WriteCopy(int fd, qint64 keep, qint64 offset, const QByteArray& record) const {
     QByteArray bytes(keep, Qt::Uninitialized);
-    if (ReadBytesAt(fd, 0, bytes) != keep) RaiseWriteError(ErrorDescriptions::SystemReason(errno == 0 ? EIO : errno));
+    if (ReadBytesAt(fd, 0, bytes) != keep) RaiseWriteError(WriteFailure::OfSystem(errno == 0 ? EIO : errno));
     bytes.resize(std::max(keep, offset + record.size()), '\0');
     std::copy(record.begin(), record.end(), bytes.begin() + offset);
-    QString reason;
-    if (!SafeFile::Write(m_path, bytes, &reason)) RaiseWriteError(reason);
+    WriteFailure failure;
+    if (!SafeFile::Write(m_path, bytes, failure)) RaiseWriteError(failure);
 }
 
-void RecordFile::RaiseWriteError(const QString& reason) const {
-    ErrorDescriptions::RaiseWriteError(m_what, m_path, reason);
+void RecordFile::RaiseWriteError(const WriteFailure& failure) const {
+    ErrorDescriptions::RaiseWriteError(m_what, m_path, failure);
 }
 
 void RecordFile::CheckLength(const QByteArray& record) const {
