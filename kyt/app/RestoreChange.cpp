@@ -171,8 +171,11 @@ QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QStrin
 bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks,
                                       QString* error) {
     if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, keptLogbooks, error,
-                                                    [this] { Reached(Step::AircraftNoted); }))
+                                                    [this] { Reached(Step::AircraftNoted); })) {
+        // The journal's noting of the aircraft may fail with the system's words alone.
+        *error = m_journal->WithJournal(*error);
         return false;
+    }
     Reached(Step::AircraftMerged);
     return true;
 }
@@ -242,7 +245,7 @@ kytdb::ChangeOutcome RestoreChange::Commit() {
         return kytdb::ChangeOutcome::Refused(QStringLiteral("The files moved into '") + m_dataFolder +
                                              QStringLiteral("' could not be put on the disk: ") + error);
     }
-    if (!m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(error);
+    if (!m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(m_journal->WithJournal(error));
     const QString notOnDisk = m_journal->NotOnDisk();
     return notOnDisk.isEmpty() ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::DoneWith(notOnDisk);
 }

@@ -21,23 +21,28 @@
 namespace kytdb {
 namespace {
 
-[[noreturn]] void RaiseReadError(const QString& path) {
+// The read of the file failed, with the system's error number where the failing call gave one (0: none given, a read
+// that ended short).
+[[noreturn]] void RaiseReadError(const QString& path, int failure = 0) {
     // A folder, a FIFO or a link that leads nowhere at the name is named as what it is.
     const QString odd = EntryKind::OddEntry(path);
-    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
-                                                               ? QStringLiteral("Path/File access error: ") + path
-                                                               : ErrorDescriptions::NotADataFile(path, odd));
+    if (!odd.isEmpty())
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+    // The path alone would not say why: a failing disk and a file this user may not read ask different things.
+    const QString reason =
+        failure == 0 ? QString() : QStringLiteral(" (") + ErrorDescriptions::SystemReason(failure) + u')';
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path + reason);
 }
 
 // Opens the file for reading, never waiting on what is not a regular file.
 void OpenToRead(QFile& file, const QString& path) {
-    if (!EntryKind::OpenForReading(file, path)) RaiseReadError(path);
+    if (!EntryKind::OpenForReading(file, path)) RaiseReadError(path, errno);
 }
 
 // The whole of a file opened to be read.
 QByteArray ReadWhole(ReadOnlyFile& file, const QString& path) {
     QByteArray all;
-    if (!file.ReadAll(all)) RaiseReadError(path);
+    if (!file.ReadAll(all)) RaiseReadError(path, errno);
     return all;
 }
 
@@ -157,14 +162,14 @@ QByteArray RecordFile::ReadBytesOrNone(FileStamp* stamp) const {
     if (stamp) *stamp = file.Stamp();
     if (!file.IsOpen()) {
         if (file.Failure() == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) return {};
-        RaiseReadError(m_path);
+        RaiseReadError(m_path, file.Failure());
     }
     return ReadWhole(file, m_path);
 }
 
 QByteArray RecordFile::ReadBytes() const {
     ReadOnlyFile file(m_path);
-    if (!file.IsOpen()) RaiseReadError(m_path);
+    if (!file.IsOpen()) RaiseReadError(m_path, file.Failure());
     return ReadWhole(file, m_path);
 }
 
@@ -177,7 +182,7 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     ReadOnlyFile file(m_path);
     if (!file.IsOpen()) {
         if (noneIsEmpty && NoRecordsAt(m_path, file.Failure())) return;
-        RaiseReadError(m_path);
+        RaiseReadError(m_path, file.Failure());
     }
     if (opened) opened(static_cast<int32_t>(file.Size() / m_length));
     QByteArray piece = std::exchange(kept, QByteArray());
@@ -186,7 +191,7 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     for (;;) {
         // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
         const qint64 done = file.ReadUpTo(piece.data(), piece.size());
-        if (done < 0) RaiseReadError(m_path);
+        if (done < 0) RaiseReadError(m_path, errno);
         const auto records = static_cast<int>(done / m_length);
         if (records > 0) take(piece, records);
         if (done < piece.size()) return;

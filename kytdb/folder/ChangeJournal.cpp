@@ -395,7 +395,8 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     }
     // The folder must be found after a power cut that keeps the changes made next: a disk that reports an error
     // putting it there takes no change.
-    if (!SafeFile::SyncFolder(folder.path(), &m_problem)) {
+    if (QString reason; !SafeFile::SyncFolder(folder.path(), &reason)) {
+        m_problem = NoWorkingFolderText(folder.path(), reason);
         QDir(folder.path()).removeRecursively();
         return;
     }
@@ -420,6 +421,12 @@ ChangeJournal::~ChangeJournal() {
 
 QString ChangeJournal::JournalPath() const {
     return QDir(m_workingFolder).filePath(kJournal);
+}
+
+QString ChangeJournal::WithJournal(const QString& reason) const {
+    if (reason.contains(m_dataFolder)) return reason;
+    return reason + QStringLiteral(" (the journal in '") + QDir::toNativeSeparators(m_workingFolder) +
+           QStringLiteral("')");
 }
 
 QString ChangeJournal::WorkingFolderName() const {

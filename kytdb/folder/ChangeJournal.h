@@ -51,6 +51,10 @@ public:
     bool IsValid() const { return !m_workingFolder.isEmpty(); }
     QString Problem() const { return m_problem; }
     QString WorkingFolder() const { return m_workingFolder; }
+    // A reason that a step of this change failed, told with the journal it concerns ("No space left on device (the
+    // journal in '<working folder>')"): the system's words alone do not say which. A reason that names a path of the
+    // data folder says what failed already, and is told as it is.
+    QString WithJournal(const QString& reason) const;
 
     // Notes which of these crew files (paths in the data folder) exist, before any of them is changed; a file noted
     // already keeps what was noted first.

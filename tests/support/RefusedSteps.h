@@ -18,7 +18,10 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace kyttest::RefusedSteps {
 
@@ -310,7 +313,6 @@ inline SyncRefusal FolderSyncAfterReplacing(const QString& path, int error) {
     };
 }
 
-
 // ---- Opens of files ----
 // Opens refused (openat, which every open of a data file takes): a test installs a refusal of the opens of a path, as
 // a full disk refuses a file's making (ENOSPC), a quota (EDQUOT), a process out of descriptors (EMFILE) or a file
@@ -330,32 +332,138 @@ inline std::atomic<bool>& OpensArmed() {
     return armed;
 }
 
+inline std::atomic<bool>& OpensForWritingOnly() {
+    static std::atomic<bool> only{false};
+    return only;
+}
+
+// Whether an open with these flags may write or make a file.
+inline bool OpensForWriting(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 // The errno the installed refusal gives the open, or 0.
-inline int OpenRefusalOf(int folder, const char* name) {
-    if (!OpensArmed()) return 0;
+inline int OpenRefusalOf(int folder, const char* name, int flags) {
+    if (!OpensArmed() || (OpensForWritingOnly() && !OpensForWriting(flags))) return 0;
     State& state = TheOpenState();
     std::lock_guard lock(state.mutex);
     return state.refusal ? state.refusal(PathAt(folder, name), ++state.calls) : 0;
 }
 
-// Installs the refusal of opens while the object lives.
+// Installs the refusal of opens while the object lives; `writingOnly`: only the opens that may write or make a file
+// are asked about (and counted).
 class RefusedOpens {
 public:
-    explicit RefusedOpens(OpenRefusal refusal) {
+    explicit RefusedOpens(OpenRefusal refusal, bool writingOnly = false) {
         {
             std::lock_guard lock(TheOpenState().mutex);
             TheOpenState().refusal = std::move(refusal);
             TheOpenState().calls = 0;
         }
+        OpensForWritingOnly() = writingOnly;
         OpensArmed() = true;
     }
     ~RefusedOpens() {
         OpensArmed() = false;
+        OpensForWritingOnly() = false;
         std::lock_guard lock(TheOpenState().mutex);
         TheOpenState().refusal = {};
     }
     RefusedOpens(const RefusedOpens&) = delete;
     RefusedOpens& operator=(const RefusedOpens&) = delete;
 };
+
+// ---- Writes of files ----
+// Writes refused (write, pwrite), as a failing disk refuses them (EIO) or a full one (ENOSPC): a test installs a
+// refusal of the writes to a path. Of the same kind as the moves' refusal, and apart from it.
+
+// The write to the open file at this path, and its order among the writes the refusal was asked about: the errno to
+// refuse it with, or 0.
+using WriteRefusal = Refusal;
+
+inline State& TheWriteState() {
+    static State state;
+    return state;
+}
+
+inline std::atomic<bool>& WritesArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives a write to the open regular file, or 0: a terminal's or a pipe's is never
+// asked about.
+inline int WriteRefusalOf(int fd) {
+    if (!WritesArmed()) return 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    const QString path = PathOf(fd);
+    State& state = TheWriteState();
+    std::lock_guard lock(state.mutex);
+    return state.refusal ? state.refusal(path, ++state.calls) : 0;
+}
+
+// Installs the refusal of writes while the object lives.
+class RefusedWrites {
+public:
+    explicit RefusedWrites(WriteRefusal refusal) {
+        {
+            std::lock_guard lock(TheWriteState().mutex);
+            TheWriteState().refusal = std::move(refusal);
+            TheWriteState().calls = 0;
+        }
+        WritesArmed() = true;
+    }
+    ~RefusedWrites() {
+        WritesArmed() = false;
+        std::lock_guard lock(TheWriteState().mutex);
+        TheWriteState().refusal = {};
+    }
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+};
+
+// ---- Sweeps ----
+// Every step of a run refused in turn: the N-th open that may write or make a file, write, sync, or move or removal
+// refused with an error, N by N until the run makes fewer calls of that kind. The opens that only read are left out:
+// a read refused is told by the reader, which names its file, and a load makes hundreds.
+
+// Runs `run` once for each refusal, after `prepare` (unrefused), then `check` with what was refused, the entry's path
+// among it.
+inline void Sweep(std::initializer_list<int> errors, const std::function<void()>& prepare,
+                  const std::function<void()>& run,
+                  const std::function<void(const char* kind, int call, int error, const QString& path)>& check) {
+    using Install = std::function<std::shared_ptr<void>(const Refusal&)>;
+    const std::pair<const char*, Install> kinds[] = {
+        {"open", [](const Refusal& refusal) { return std::make_shared<RefusedOpens>(refusal, true); }},
+        {"write", [](const Refusal& refusal) { return std::make_shared<RefusedWrites>(refusal); }},
+        {"sync", [](const Refusal& refusal) { return std::make_shared<RefusedSyncs>(refusal); }},
+        {"move", [](const Refusal& refusal) { return std::make_shared<Refused>(refusal); }},
+    };
+    for (const auto& [kind, install] : kinds) {
+        for (const int error : errors) {
+            for (int call = 1;; ++call) {
+                QString path;
+                prepare();
+                {
+                    const auto refused = install([&, call, error](const QString& at, int order) {
+                        if (order != call) return 0;
+                        path = at;
+                        return error;
+                    });
+                    run();
+                }
+                if (path.isEmpty()) break;
+                check(kind, call, error, path);
+            }
+        }
+    }
+}
+
+// Whether a refusal's text says what failed: a file or a folder by its name ('Cat.60R', '.../unpacked'), not the
+// system's words alone ("Input/output error"), which leave the user guessing which.
+inline bool NamesWhatFailed(const QString& text) {
+    return text.count(u'\'') >= 2 || text.contains(u'/');
+}
 
 }  // namespace kyttest::RefusedSteps
