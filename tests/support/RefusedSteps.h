@@ -252,38 +252,47 @@ inline std::atomic<bool>& SyncsArmed() {
     return armed;
 }
 
-// The errno the installed refusal gives a sync of the open file or folder, or 0.
-inline int SyncRefusalOf(int fd) {
-    if (!SyncsArmed()) return 0;
+// The errno the refusal installed in `state` gives a call on the open file or folder, or 0.
+inline int RefusalOfOpen(State& state, const std::atomic<bool>& armed, int fd) {
+    if (!armed) return 0;
     const QString path = PathOf(fd);
-    State& state = TheSyncState();
     std::lock_guard lock(state.mutex);
     return state.refusal ? state.refusal(path, ++state.calls) : 0;
 }
 
-// Installs the sync refusal while the object lives; Calls() tells how many syncs were asked about so far.
-class RefusedSyncs {
+// The errno the installed refusal gives a sync of the open file or folder, or 0.
+inline int SyncRefusalOf(int fd) {
+    return RefusalOfOpen(TheSyncState(), SyncsArmed(), fd);
+}
+
+// Installs a refusal of calls on open files (of the state and the arming given) while the object lives; Calls() tells
+// how many calls were asked about so far.
+template <State& (*TheState)(), std::atomic<bool>& (*Armed)()>
+class RefusedCallsOnOpenFiles {
 public:
-    explicit RefusedSyncs(SyncRefusal refusal) {
+    explicit RefusedCallsOnOpenFiles(Refusal refusal) {
         {
-            std::lock_guard lock(TheSyncState().mutex);
-            TheSyncState().refusal = std::move(refusal);
-            TheSyncState().calls = 0;
+            std::lock_guard lock(TheState().mutex);
+            TheState().refusal = std::move(refusal);
+            TheState().calls = 0;
         }
-        SyncsArmed() = true;
+        Armed() = true;
     }
-    ~RefusedSyncs() {
-        SyncsArmed() = false;
-        std::lock_guard lock(TheSyncState().mutex);
-        TheSyncState().refusal = {};
+    ~RefusedCallsOnOpenFiles() {
+        Armed() = false;
+        std::lock_guard lock(TheState().mutex);
+        TheState().refusal = {};
     }
     int Calls() const {
-        std::lock_guard lock(TheSyncState().mutex);
-        return TheSyncState().calls;
+        std::lock_guard lock(TheState().mutex);
+        return TheState().calls;
     }
-    RefusedSyncs(const RefusedSyncs&) = delete;
-    RefusedSyncs& operator=(const RefusedSyncs&) = delete;
+    RefusedCallsOnOpenFiles(const RefusedCallsOnOpenFiles&) = delete;
+    RefusedCallsOnOpenFiles& operator=(const RefusedCallsOnOpenFiles&) = delete;
 };
+
+// Installs the sync refusal while the object lives.
+using RefusedSyncs = RefusedCallsOnOpenFiles<TheSyncState, SyncsArmed>;
 
 // A refusal of the call-th sync only (counted from 1), with the error.
 inline SyncRefusal OnlySync(int call, int error) {
@@ -397,31 +406,11 @@ inline int WriteRefusalOf(int fd) {
     if (!WritesArmed()) return 0;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    const QString path = PathOf(fd);
-    State& state = TheWriteState();
-    std::lock_guard lock(state.mutex);
-    return state.refusal ? state.refusal(path, ++state.calls) : 0;
+    return RefusalOfOpen(TheWriteState(), WritesArmed(), fd);
 }
 
 // Installs the refusal of writes while the object lives.
-class RefusedWrites {
-public:
-    explicit RefusedWrites(WriteRefusal refusal) {
-        {
-            std::lock_guard lock(TheWriteState().mutex);
-            TheWriteState().refusal = std::move(refusal);
-            TheWriteState().calls = 0;
-        }
-        WritesArmed() = true;
-    }
-    ~RefusedWrites() {
-        WritesArmed() = false;
-        std::lock_guard lock(TheWriteState().mutex);
-        TheWriteState().refusal = {};
-    }
-    RefusedWrites(const RefusedWrites&) = delete;
-    RefusedWrites& operator=(const RefusedWrites&) = delete;
-};
+using RefusedWrites = RefusedCallsOnOpenFiles<TheWriteState, WritesArmed>;
 
 // ---- Sweeps ----
 // Every step of a run refused in turn: the N-th open that may write or make a file, write, sync, or move or removal
