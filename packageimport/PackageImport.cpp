@@ -151,7 +151,7 @@ bool PackageImport::ImportInJournal() {
             Reached(Step::Done);
             return true;
         }
-        Fail(error);
+        Fail(journal.WithJournal(error));
     }
     const QString left = journal.RollBack();
     m_takenBack = left.isEmpty();
@@ -237,7 +237,8 @@ bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacke
     // Another may have put something there while the user was asked.
     if (!CheckNothingInTheWay()) return false;
     QString error;
-    if (!journal.Begin(crewFiles, &error)) return Fail(QStringLiteral("the import could not be noted: ") + error);
+    if (!journal.Begin(crewFiles, &error))
+        return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
     Reached(Step::Begun);
     for (const QString& extension : m_extensions) {
         const QString name = m_crewName + extension;
@@ -299,7 +300,7 @@ bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& 
     QString error;
     if (!kytdb::JournaledRegisterMerge::Run(journal, m_dataFolder, aircraft, &error,
                                             [this] { Reached(Step::AircraftNoted); }))
-        return Fail(QStringLiteral("the import could not be noted: ") + error);
+        return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
     return true;
 }
 

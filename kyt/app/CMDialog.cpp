@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kyt/app/BackupAdvice.h"
+#include "kyt/app/CopyFailure.h"
 #include "kyt/app/CrewMoment.h"
 #include "kyt/app/DocumentOpener.h"
 #include "kyt/app/JudgedFiles.h"
@@ -60,15 +61,6 @@ QString InDataFolder(const QString& fileName) {
 
 void ShowError(const QString& text) {
     Prompts().MsgBox(text, kytExclamation, QStringLiteral("Error"));
-}
-
-// The copy's words, then what failed on its way (the file's reading, the working folder's making, the kept copy's
-// write or sync) with the system's reason.
-bool CopyFailed(const std::pair<QString, QString>& copy, const QString& reason) {
-    Prompts().MsgBox(QStringLiteral("Error copying file: ") + copy.first + QStringLiteral(" to destination: ") +
-                         copy.second + QStringLiteral(". ") + reason,
-                     kytExclamation, QStringLiteral("Copying Error"));
-    return false;
 }
 
 // A question about replacing a crew member answered No: File > Open copied nothing, and says so.
@@ -227,7 +219,8 @@ QString KeepOne(RestoreChange& change, const CrewMoment::File* read, const QStri
     // A file the reading stopped at, unread, is told with why it could not be read.
     QString error = read ? QString() : unread;
     const QString kept = read ? change.Keep(name.toCaseFolded(), read->bytes, &error) : QString();
-    if (kept.isEmpty()) CopyFailed(copy, error);
+    // What failed on the copy's way: the file's reading, the working folder's making, the kept copy's write or sync.
+    if (kept.isEmpty()) CopyFailure::Tell(copy.first, copy.second, error);
     return kept;
 }
 

@@ -1,23 +1,30 @@
 #include "kyt/app/Misc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cmath>
 
+#include "kyt/app/CopyFailure.h"
 #include "kyt/toolkit/DisplayFormat.h"
 #include "kyt/toolkit/ProgramErrors.h"
 #include "kyt/toolkit/PromptService.h"
+#include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/ReadOnlyFile.h"
+#include "kytdb/core/SafeFile.h"
 
 namespace kyt::Misc {
 namespace {
@@ -76,6 +83,34 @@ bool MatchFrom(const QString& name, qsizetype n, const QString& pattern, qsizety
 
 QString ReplaceIgnoringCase(QString text, const QString& what, const QString& with) {
     return text.replace(what, with, Qt::CaseInsensitive);
+}
+
+// Reads the whole source into `bytes`: empty, or what failed and why.
+QString ReadForCopy(const QString& source, QByteArray& bytes) {
+    kytdb::ReadOnlyFile file(source);
+    if (!file.IsOpen()) {
+        return CopyFailure::FileFailedText(source, QStringLiteral("read"),
+                                           kytdb::ErrorDescriptions::SystemReason(file.Failure()));
+    }
+    if (file.ReadAll(bytes)) return {};
+    return CopyFailure::FileFailedText(source, QStringLiteral("read"), kytdb::ErrorDescriptions::SystemReason(errno));
+}
+
+// Replaces the target with the bytes, the old target whole until the copy is on the disk: empty, or what failed
+// and why. A copy that stands though the disk reported an error as its folder was synced is made, and told as the
+// library tells every such write.
+QString WriteCopy(const QString& target, const QByteArray& bytes) {
+    QString reason;
+    if (kytdb::SafeFile::Write(target, bytes, &reason) != kytdb::SafeFile::NotWritten) return {};
+    // A folder that is not there is what failed, not the file: looked at only once the write failed.
+    const QString folder = QFileInfo(target).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return QStringLiteral("The folder '") + folder + QStringLiteral("' could not be opened: ") +
+               kytdb::ErrorDescriptions::SystemReason(errno);
+    }
+    ::close(fd);
+    return CopyFailure::FileFailedText(target, QStringLiteral("written"), reason);
 }
 
 }  // namespace
@@ -145,21 +180,12 @@ bool CanCreateFile(const QString& path) {
 }
 
 bool CopyFileWithMessage(const QString& source, const QString& target) {
-    QFile in(source);
-    QSaveFile out(target);
-    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-    while (copied && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        copied = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-    }
-    copied = copied && in.error() == QFileDevice::NoError && out.commit();
-    if (!copied) {
-        out.cancelWriting();
-        Prompts().MsgBox(
-            QStringLiteral("Error copying file: ") + source + QStringLiteral(" to destination: ") + target + u'.',
-            kytExclamation, QStringLiteral("Copying Error"));
-    }
-    return copied;
+    QByteArray bytes;
+    QString failed = ReadForCopy(source, bytes);
+    if (failed.isEmpty()) failed = WriteCopy(target, bytes);
+    if (failed.isEmpty()) return true;
+    CopyFailure::Tell(source, target, failed);
+    return false;
 }
 
 bool CopyFileIfExists(const QString& source, const QString& target) {

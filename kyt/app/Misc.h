@@ -47,8 +47,9 @@ bool TryDeleteFile(const QString& pattern);
 // Whether a file of that path can be written: a probe file is made in its folder and removed again, and a file
 // that exists already must be writable. An existing file is never changed.
 bool CanCreateFile(const QString& path);
-// Copies the file over the target (the old target stays whole until the copy is complete); on failure tells the
-// user and returns false.
+// Copies the file over the target (the old target stays whole until the copy is on the disk); on failure tells the
+// user what failed (the source's reading, the target's folder, the copy's write with its sync) and the system's
+// reason, and returns false.
 bool CopyFileWithMessage(const QString& source, const QString& target);
 // Copies with CopyFileWithMessage when the source is an existing normal file; false without a message otherwise.
 bool CopyFileIfExists(const QString& source, const QString& target);

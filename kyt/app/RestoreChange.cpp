@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "kyt/app/CopyFailure.h"
 #include "kytdb/api/KytDatabase.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
@@ -40,13 +41,6 @@ bool OnOneDisk(const QString& first, const QString& second) {
            ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
-// The system's words alone do not tell the user which file failed: a reason that does not name it is told with it.
-QString FileFailedText(const QString& path, const QString& failed, const QString& reason) {
-    if (reason.contains(path)) return reason;
-    return QStringLiteral("The file '") + path + QStringLiteral("' could not be ") + failed + QStringLiteral(": ") +
-           reason;
-}
-
 // The journal's words may be the system's alone: the user learns which folder's change they stopped. A reason that
 // names a path of the data folder (a crew file that is a link) says what failed already.
 QString JournalFailedText(const QString& dataFolder, const QString& folder, const QString& reason) {
@@ -56,7 +50,7 @@ QString JournalFailedText(const QString& dataFolder, const QString& folder, cons
 }
 
 QString NotReplacedText(const QString& path, const QString& reason) {
-    return FileFailedText(path, QStringLiteral("replaced"), reason);
+    return CopyFailure::FileFailedText(path, QStringLiteral("replaced"), reason);
 }
 
 // Why the kept copy at the path is not on the disk: its write, or its sync, which the disk refused.
@@ -73,7 +67,7 @@ bool WriteSynced(const QString& path, const QByteArray& bytes, QString* error) {
     QString reason = KeptWriteFailure(fd, path, bytes);
     if (fd >= 0 && ::close(fd) != 0 && reason.isEmpty()) reason = kytdb::ErrorDescriptions::SystemReason(errno);
     if (reason.isEmpty()) return true;
-    *error = FileFailedText(path, QStringLiteral("written"), reason);
+    *error = CopyFailure::FileFailedText(path, QStringLiteral("written"), reason);
     return false;
 }
 
@@ -177,8 +171,11 @@ QString RestoreChange::Keep(const QString& name, const QByteArray& bytes, QStrin
 bool RestoreChange::MergeRegisterInto(const QString& incomingRegister, const QStringList& keptLogbooks,
                                       QString* error) {
     if (!kytdb::JournaledRegisterMerge::RunInFolder(*m_journal, m_dataFolder, incomingRegister, keptLogbooks, error,
-                                                    [this] { Reached(Step::AircraftNoted); }))
+                                                    [this] { Reached(Step::AircraftNoted); })) {
+        // The journal's noting of the aircraft may fail with the system's words alone.
+        *error = m_journal->WithJournal(*error);
         return false;
+    }
     Reached(Step::AircraftMerged);
     return true;
 }
@@ -201,7 +198,7 @@ bool RestoreChange::WriteKept(const QString& keptPath, const QString& path, QStr
     }
     bytes = kept.readAll();
     if (kept.error() == QFileDevice::NoError) return Write(path, bytes, error);
-    *error = FileFailedText(keptPath, QStringLiteral("read"), kept.errorString());
+    *error = CopyFailure::FileFailedText(keptPath, QStringLiteral("read"), kept.errorString());
     return false;
 }
 
@@ -234,8 +231,8 @@ bool RestoreChange::MoveKept(const QString& keptPath, const QString& path, QStri
 // by now), as a save does, where this user may give them.
 bool RestoreChange::TakeOwnersOfReplaced(const QString& file, const QString& path, QString* error) const {
     if (kytdb::SafeFile::TakeOwners(file, m_journal->SetAsideCopyOf(path))) return true;
-    *error = FileFailedText(file, QStringLiteral("given the owners of '") + path + u'\'',
-                            kytdb::SafeFile::FailureReason(file, errno));
+    *error = CopyFailure::FileFailedText(file, QStringLiteral("given the owners of '") + path + u'\'',
+                                         kytdb::SafeFile::FailureReason(file, errno));
     return false;
 }
 
@@ -248,7 +245,7 @@ kytdb::ChangeOutcome RestoreChange::Commit() {
         return kytdb::ChangeOutcome::Refused(QStringLiteral("The files moved into '") + m_dataFolder +
                                              QStringLiteral("' could not be put on the disk: ") + error);
     }
-    if (!m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(error);
+    if (!m_journal->Commit(&error)) return kytdb::ChangeOutcome::Refused(m_journal->WithJournal(error));
     const QString notOnDisk = m_journal->NotOnDisk();
     return notOnDisk.isEmpty() ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::DoneWith(notOnDisk);
 }

@@ -115,6 +115,14 @@ QString NotMadeText(bool restoring, const QString& reason) {
            reason;
 }
 
+// A run whose change stood though the disk reported an error as it was put on it: which run, into which folder, and
+// what the disk said (the reason alone would not say what it was said of).
+QString DiskReportedText(bool restoring, const QString& folder, const QString& reason) {
+    return (restoring ? QStringLiteral("The restore into '") : QStringLiteral("The backup into '")) +
+           QDir::toNativeSeparators(QDir::cleanPath(folder)) + QStringLiteral("' was made, but ") + reason +
+           QStringLiteral(": its files there may not stay after a power cut.");
+}
+
 // Each name once, whatever its letter case, by a set of the names folded: Backup All names every crew member.
 QStringList WithoutRepeats(const QStringList& names) {
     QStringList unique;
@@ -802,7 +810,7 @@ bool Archive::Land() {
         return LandRegister(failure) && LandCrewFiles(failure);
     });
     if (landed.IsDone()) {
-        m_diskReported = landed.Text();
+        if (landed.HasText()) m_diskReported = DiskReportedText(m_restoring, m_destination, landed.Text());
         return true;
     }
     StopChange(landed.Text());

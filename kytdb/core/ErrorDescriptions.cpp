@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "kytdb/core/WriteGate.h"
-
 namespace kytdb::ErrorDescriptions {
 namespace {
 
@@ -66,27 +64,6 @@ QString NotAFile(const QString& path, const QString& kind, const QString& kindOf
     return u'\'' + path + QStringLiteral("' is ") + kind + kMoveOut.arg(kindOfFile);
 }
 
-bool IsNotAFileRefusal(const QString& path, const QString& reason) {
-    return reason.startsWith(u'\'' + path + QStringLiteral("' is ")) &&
-           reason.endsWith(kMoveOut.arg(QStringLiteral("data file")));
-}
-
-// What a write's reason sends the user to do. The reasons are the texts this library makes of the system's error
-// numbers (SystemReason, MoveReason, SyncReason), which the system words in the user's language: the kind is known by
-// the whole text that each deciding number gives, never by reading words out of it.
-enum class ReasonKind { Unknown, Rights, Full, Busy, Disk };
-
-ReasonKind KindOf(const QString& reason) {
-    if (reason.isEmpty()) return ReasonKind::Unknown;
-    // Only the system's refusal for this user's rights is a matter of permissions: a read-only mount too.
-    for (const int rights : {EACCES, EPERM, EROFS}) {
-        if (reason == SystemReason(rights)) return ReasonKind::Rights;
-    }
-    if (reason == SystemReason(ENOSPC)) return ReasonKind::Full;
-    if (reason == MoveReason(EBUSY)) return ReasonKind::Busy;
-    return ReasonKind::Disk;
-}
-
 }  // namespace
 
 QString Describe(KytErrorCode code, const QString& detail) {
@@ -122,24 +99,26 @@ void RaiseValueError(const QString& text) {
     throw KytError(1, text);
 }
 
-void RaiseWriteError(const QString& what, const QString& path, const QString& reason) {
-    // Neither permissions nor room would help: the user must put the file itself where the link is.
-    if (reason == LinkRefusal(path) || IsNotAFileRefusal(path, reason)) RaiseError(KytErrorCode::General, reason);
-    // Nor would they where the program only views the folder or the crew member: the gate's reason says so alone.
-    if (!reason.isEmpty() && reason == WriteGate::Refusal(path)) RaiseError(KytErrorCode::General, reason);
+void RaiseWriteError(const QString& what, const QString& path, const WriteFailure& failure) {
+    using Kind = WriteFailure::Kind;
+    // Neither permissions nor room would help where the file is a link or no data file (the user must put the file
+    // itself in its place), nor where the program only views the folder or the crew member: the refusal says so alone.
+    if (failure.GetKind() == Kind::Refusal) RaiseError(KytErrorCode::General, failure.Reason());
+    const QString& reason = failure.Reason();
     QString text = QStringLiteral("An error occurred when writing the ") + what + QStringLiteral(" data. ");
-    switch (KindOf(reason)) {
-        case ReasonKind::Unknown:
-        case ReasonKind::Rights:
+    switch (failure.GetKind()) {
+        case Kind::Unknown:
+        case Kind::Rights:
+        case Kind::Refusal:
             text += QStringLiteral("Check the permissions for file ") + path;
             break;
-        case ReasonKind::Full:
+        case Kind::Full:
             text += QStringLiteral("The disk is full: make room on it for file ") + path;
             break;
-        case ReasonKind::Busy:
+        case Kind::Busy:
             text += QStringLiteral("The file could not be replaced: ") + path;
             break;
-        case ReasonKind::Disk:
+        case Kind::Disk:
             // Permissions would send the user the wrong way: what the disk or the system said is the cause.
             RaiseError(KytErrorCode::General, text + QStringLiteral("File ") + path + QStringLiteral(": ") + reason);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kytdb/core/KytError.h"
+#include "kytdb/core/WriteFailure.h"
 
 // The table of the library's numbered errors and the calls through which library code raises them.
 namespace kytdb::ErrorDescriptions {
@@ -28,14 +29,14 @@ void RaiseError(int32_t number, const QString& detail);
 
 // "An error occurred when writing the <what> data. Check the permissions for file <path>" (error 1), the text
 // every data file uses when it cannot be written for this user's rights (EACCES, EPERM, EROFS) or for no reason
-// known. The system's own reason, when known, follows in brackets; when that reason is a full disk, the text says so
-// ("The disk is full: make room on it for file <path>") instead of sending the user to look at permissions; the same
-// for a file open elsewhere that the share would not let be replaced (MoveReason's). Any other reason (a failing
-// disk, a sync the disk refused: SyncReason) is what the disk said there: "... data. File <path>: <reason>". A write
-// refused because the file is a link (the reason is
-// LinkRefusal's), or by the write gate (a folder or a crew member only viewed: WriteGate::Refusal), gives that
+// known. The system's own reason, when known, follows in brackets. What the failure sends the user to do is its kind,
+// which the step that failed decided (WriteFailure): for a full disk the text says so ("The disk is full: make room
+// on it for file <path>") instead of sending the user to look at permissions; the same for a file open elsewhere that
+// the share would not let be replaced ("The file could not be replaced: <path>"). Any other reason (a failing disk, a
+// sync the disk refused: SyncReason) is what the disk said there: "... data. File <path>: <reason>". A refusal (a
+// link: LinkRefusal; no data file: NotADataFile; the write gate: a folder or a crew member only viewed) gives that
 // refusal alone as the text, with the same number.
-[[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const QString& reason = QString());
+[[noreturn]] void RaiseWriteError(const QString& what, const QString& path, const WriteFailure& failure = {});
 
 // "The file '<path>' is a link: Kyt does not write through links. Put a copy of the file in place of the link.":
 // why a write of a file whose name is a symbolic link was refused (see SafeFile::IsLink).

@@ -21,23 +21,28 @@
 namespace kytdb {
 namespace {
 
-[[noreturn]] void RaiseReadError(const QString& path) {
+// The read of the file failed, with the system's error number where the failing call gave one (0: none given, a read
+// that ended short).
+[[noreturn]] void RaiseReadError(const QString& path, int failure = 0) {
     // A folder, a FIFO or a link that leads nowhere at the name is named as what it is.
     const QString odd = EntryKind::OddEntry(path);
-    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, odd.isEmpty()
-                                                               ? QStringLiteral("Path/File access error: ") + path
-                                                               : ErrorDescriptions::NotADataFile(path, odd));
+    if (!odd.isEmpty())
+        ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, ErrorDescriptions::NotADataFile(path, odd));
+    // The path alone would not say why: a failing disk and a file this user may not read ask different things.
+    const QString reason =
+        failure == 0 ? QString() : QStringLiteral(" (") + ErrorDescriptions::SystemReason(failure) + u')';
+    ErrorDescriptions::RaiseFileError(kytRtPathFileAccess, QStringLiteral("Path/File access error: ") + path + reason);
 }
 
 // Opens the file for reading, never waiting on what is not a regular file.
 void OpenToRead(QFile& file, const QString& path) {
-    if (!EntryKind::OpenForReading(file, path)) RaiseReadError(path);
+    if (!EntryKind::OpenForReading(file, path)) RaiseReadError(path, errno);
 }
 
 // The whole of a file opened to be read.
 QByteArray ReadWhole(ReadOnlyFile& file, const QString& path) {
     QByteArray all;
-    if (!file.ReadAll(all)) RaiseReadError(path);
+    if (!file.ReadAll(all)) RaiseReadError(path, errno);
     return all;
 }
 
@@ -117,7 +122,7 @@ bool RecordFile::Exists() const {
 void RecordFile::EnsureExists() const {
     if (Exists()) return;
     const OpenFile file(m_path, O_WRONLY | O_CREAT);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 int32_t RecordFile::Count() const {
@@ -157,14 +162,14 @@ QByteArray RecordFile::ReadBytesOrNone(FileStamp* stamp) const {
     if (stamp) *stamp = file.Stamp();
     if (!file.IsOpen()) {
         if (file.Failure() == ENOENT && EntryKind::OddEntry(m_path).isEmpty()) return {};
-        RaiseReadError(m_path);
+        RaiseReadError(m_path, file.Failure());
     }
     return ReadWhole(file, m_path);
 }
 
 QByteArray RecordFile::ReadBytes() const {
     ReadOnlyFile file(m_path);
-    if (!file.IsOpen()) RaiseReadError(m_path);
+    if (!file.IsOpen()) RaiseReadError(m_path, file.Failure());
     return ReadWhole(file, m_path);
 }
 
@@ -177,7 +182,7 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     ReadOnlyFile file(m_path);
     if (!file.IsOpen()) {
         if (noneIsEmpty && NoRecordsAt(m_path, file.Failure())) return;
-        RaiseReadError(m_path);
+        RaiseReadError(m_path, file.Failure());
     }
     if (opened) opened(static_cast<int32_t>(file.Size() / m_length));
     QByteArray piece = std::exchange(kept, QByteArray());
@@ -186,7 +191,7 @@ void RecordFile::ReadInPieces(const std::function<void(const QByteArray& piece, 
     for (;;) {
         // Filled whole before it is handed on, so that only the end of the file can leave a partial record.
         const qint64 done = file.ReadUpTo(piece.data(), piece.size());
-        if (done < 0) RaiseReadError(m_path);
+        if (done < 0) RaiseReadError(m_path, errno);
         const auto records = static_cast<int>(done / m_length);
         if (records > 0) take(piece, records);
         if (done < piece.size()) return;
@@ -199,7 +204,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
         ErrorDescriptions::RaiseFileError(kytRtBadRecordNumber, QStringLiteral("Bad record number: ") + m_path);
     }
     const OpenFile file(m_path, O_RDWR | O_CREAT);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
     const struct stat& before = file.Info();
     const qint64 offset = static_cast<qint64>(recordNumber - 1) * m_length;
     if (before.st_nlink > 1) return WriteCopy(file.Handle(), before.st_size, offset, record);
@@ -207,7 +212,7 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
     // A write over a stored record that stops part-way (a full copy-on-write disk, a quota, an I/O error) would
     // leave a record half new and half old, so the old bytes are kept to be put back.
     const QByteArray old = grows ? QByteArray() : ReadRecordAt(file.Handle(), offset, m_length);
-    if (!grows && old.isEmpty()) RaiseWriteError(ErrorDescriptions::SystemReason(errno));
+    if (!grows && old.isEmpty()) RaiseWriteError(WriteFailure::OfSystem(errno));
     if (!SafeFile::WriteAllAt(file.Handle(), offset, record) || (sync == kSyncNow && !SyncData(file.Handle()))) {
         const int failure = errno;
         // A write that stopped part-way past the old end would leave a part record there: a file always holds
@@ -219,13 +224,13 @@ void RecordFile::Write(int32_t recordNumber, const QByteArray& record, SyncMode 
             SafeFile::WriteAllAt(file.Handle(), offset, old);
             ::fdatasync(file.Handle());
         }
-        RaiseWriteError(ErrorDescriptions::SystemReason(failure));
+        RaiseWriteError(WriteFailure::OfSystem(failure));
     }
 }
 
 void RecordFile::Sync() const {
     const OpenFile file(m_path, O_RDONLY);
-    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen() || !SyncData(file.Handle())) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 int64_t RecordFile::SyncedWrites() {
@@ -255,18 +260,18 @@ void RecordFile::RewriteAll(const std::vector<QByteArray>& records) const {
         CheckLength(record);
         all.append(record);
     }
-    QString reason;
-    if (!SafeFile::Write(m_path, all, &reason)) RaiseWriteError(reason);
+    WriteFailure failure;
+    if (!SafeFile::Write(m_path, all, failure)) RaiseWriteError(failure);
 }
 
 void RecordFile::Truncate(int32_t count) const {
     const OpenFile file(m_path, O_RDWR);
-    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+    if (!file.IsOpen()) RaiseWriteError(SafeFile::FailureOf(m_path, errno));
     const qint64 length = static_cast<qint64>(count) * m_length;
     const struct stat& info = file.Info();
     if (info.st_nlink > 1) return WriteCopy(file.Handle(), std::min<qint64>(length, info.st_size), length, {});
     if (!CutBack(file.Handle(), static_cast<off_t>(length)) || !SyncData(file.Handle()))
-        RaiseWriteError(SafeFile::FailureReason(m_path, errno));
+        RaiseWriteError(SafeFile::FailureOf(m_path, errno));
 }
 
 void RecordFile::DropPartialRecord() const {
@@ -276,15 +281,15 @@ void RecordFile::DropPartialRecord() const {
 
 void RecordFile::WriteCopy(int fd, qint64 keep, qint64 offset, const QByteArray& record) const {
     QByteArray bytes(keep, Qt::Uninitialized);
-    if (ReadBytesAt(fd, 0, bytes) != keep) RaiseWriteError(ErrorDescriptions::SystemReason(errno == 0 ? EIO : errno));
+    if (ReadBytesAt(fd, 0, bytes) != keep) RaiseWriteError(WriteFailure::OfSystem(errno == 0 ? EIO : errno));
     bytes.resize(std::max(keep, offset + record.size()), '\0');
     std::copy(record.begin(), record.end(), bytes.begin() + offset);
-    QString reason;
-    if (!SafeFile::Write(m_path, bytes, &reason)) RaiseWriteError(reason);
+    WriteFailure failure;
+    if (!SafeFile::Write(m_path, bytes, failure)) RaiseWriteError(failure);
 }
 
-void RecordFile::RaiseWriteError(const QString& reason) const {
-    ErrorDescriptions::RaiseWriteError(m_what, m_path, reason);
+void RecordFile::RaiseWriteError(const WriteFailure& failure) const {
+    ErrorDescriptions::RaiseWriteError(m_what, m_path, failure);
 }
 
 void RecordFile::CheckLength(const QByteArray& record) const {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "kytdb/core/WriteFailure.h"
+
 namespace kytdb {
 
 class FileStamp;
@@ -78,9 +80,9 @@ public:
     // whole records stay; a file of whole records is not touched. Raises the write error when the system cannot.
     void DropPartialRecord() const;
 
-    // "An error occurred when writing the <what> data. Check the permissions for file <path>", and the system's
-    // reason when one is given.
-    [[noreturn]] void RaiseWriteError(const QString& reason = QString()) const;
+    // "An error occurred when writing the <what> data. Check the permissions for file <path>", or what the failure's
+    // kind says instead, with its reason when one is given (ErrorDescriptions::RaiseWriteError).
+    [[noreturn]] void RaiseWriteError(const WriteFailure& failure = {}) const;
 
 private:
     void CheckLength(const QByteArray& record) const;

@@ -204,9 +204,22 @@ int Created(int fd, const QString& path) {
     return fd;
 }
 
-WriteOutcome Refuse(const QString& path, QString* error) {
-    if (error) *error = LinkRefusal(path);
+WriteOutcome Refuse(const QString& path, WriteFailure& failure) {
+    failure = {WriteFailure::Kind::Refusal, LinkRefusal(path)};
     return NotWritten;
+}
+
+// Puts the folder holding `path` on the disk (see SyncFolder), with why not in `failure`.
+bool SyncFolderOf(const QString& path, WriteFailure* failure) {
+    // Opened here, without a FolderHandle, as every save passes here; the answer is taken as FolderHandle::Sync takes
+    // it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool synced = ::fsync(fd) == 0 || ErrorDescriptions::IsSyncNotOffered(errno);
+    if (!synced && failure) *failure = WriteFailure::OfSync(errno);
+    ::close(fd);
+    return synced;
 }
 
 // What tells the program of a write that stands though the disk reported an error as it was put on it.
@@ -232,61 +245,66 @@ void TellDiskErrorOf(const QString& path, const QString& reason) {
 
 // Renames `from` over `to` and syncs both folders: not written where the rename failed, written with a disk error
 // where it was made but a folder's sync reported one (the file has moved, and may not stay moved after a power cut).
-WriteOutcome MoveOver(const QString& from, const QString& to, QString* error) {
+WriteOutcome MoveOver(const QString& from, const QString& to, WriteFailure& failure) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     for (int attempt = 0; std::rename(source.constData(), target.constData()) != 0;) {
         if (WaitWhileBusy(errno, attempt)) continue;
-        if (error) *error = ErrorDescriptions::MoveReason(errno);
+        failure = WriteFailure::OfMove(errno);
         return NotWritten;
     }
     // Both folders are synced whatever the first answers: the file has left the one and reached the other.
-    const bool synced = SyncFolder(to, error);
+    const bool synced = SyncFolderOf(to, &failure);
     const bool sameFolder = QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath();
-    return (sameFolder || SyncFolder(from, synced ? error : nullptr)) && synced ? Written : WrittenWithDiskError;
+    return (sameFolder || SyncFolderOf(from, synced ? &failure : nullptr)) && synced ? Written : WrittenWithDiskError;
 }
 
 }  // namespace
 
-WriteOutcome Write(const QString& path, const QByteArray& bytes, QString* error, DiskErrorTelling telling) {
+WriteOutcome Write(const QString& path, const QByteArray& bytes, WriteFailure& failure, DiskErrorTelling telling) {
     // One look at the target serves the refusal of a link and the owners and permissions its replacement keeps.
     const QByteArray target = QFile::encodeName(path);
     struct stat existing {};
     const bool exists = ::lstat(target.constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode)) return Refuse(path, error);
+    if (exists && S_ISLNK(existing.st_mode)) return Refuse(path, failure);
     // What is not a regular file (a folder, a FIFO) is not the library's to replace.
     if (const QString odd = exists ? EntryKind::OddEntry(path) : QString(); !odd.isEmpty()) {
-        if (error) *error = ErrorDescriptions::NotADataFile(path, odd);
+        failure = {WriteFailure::Kind::Refusal, ErrorDescriptions::NotADataFile(path, odd)};
         return NotWritten;
     }
-    if (const QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
-        if (error) *error = refusal;
+    if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) {
+        failure = {WriteFailure::Kind::Refusal, std::move(refusal)};
         return NotWritten;
     }
     // A file this user may not write stays as it is, as it would for a write in place: a rename would go round its
     // permissions.
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        if (error) *error = ErrorDescriptions::SystemReason(errno);
+        failure = WriteFailure::OfSystem(errno);
         return NotWritten;
     }
     QString temporary;
     LostGroup lost;
-    const int failure = WriteTemporary(path, bytes, exists ? &existing : nullptr, temporary, lost);
-    QString reason = failure == 0 ? QString() : ErrorDescriptions::SystemReason(failure);
+    const int written = WriteTemporary(path, bytes, exists ? &existing : nullptr, temporary, lost);
+    failure = written == 0 ? WriteFailure() : WriteFailure::OfSystem(written);
     // A link put in the file's place after the look above would be replaced by the rename, not written through; it
     // is refused all the same, as links are.
-    const bool linked = failure == 0 && IsLink(path);
-    const WriteOutcome outcome = failure == 0 && !linked ? MoveOver(temporary, path, &reason) : NotWritten;
+    const bool linked = written == 0 && IsLink(path);
+    const WriteOutcome outcome = written == 0 && !linked ? MoveOver(temporary, path, failure) : NotWritten;
     if (outcome != NotWritten) {
         if (lost.lost) TellGroupChanged(path, lost.kept, lost.made);
-        if (outcome == WrittenWithDiskError && error) *error = reason;
-        if (outcome == WrittenWithDiskError && telling == TellDiskError) TellDiskErrorOf(path, reason);
+        if (outcome == WrittenWithDiskError && telling == TellDiskError) TellDiskErrorOf(path, failure.Reason());
         return outcome;
     }
-    if (failure == 0) ::unlink(QFile::encodeName(temporary).constData());
-    if (linked) return Refuse(path, error);
-    if (error) *error = reason;
+    if (written == 0) ::unlink(QFile::encodeName(temporary).constData());
+    if (linked) return Refuse(path, failure);
     return NotWritten;
+}
+
+WriteOutcome Write(const QString& path, const QByteArray& bytes, QString* error, DiskErrorTelling telling) {
+    WriteFailure failure;
+    const WriteOutcome outcome = Write(path, bytes, failure, telling);
+    if (outcome != Written && error) *error = failure.Reason();
+    return outcome;
 }
 
 bool IsLink(const QString& path) {
@@ -323,25 +341,26 @@ int OpenForWriting(const QString& path, int flags, struct stat& info) {
     return -1;
 }
 
-QString FailureReason(const QString& path, int failure) {
+WriteFailure FailureOf(const QString& path, int failure) {
+    using Kind = WriteFailure::Kind;
     // A folder, a FIFO or a link that leads nowhere at the name is named as what it is, whatever the system said.
     if (const QString odd = EntryKind::OddEntry(path); !odd.isEmpty())
-        return ErrorDescriptions::NotADataFile(path, odd);
+        return {Kind::Refusal, ErrorDescriptions::NotADataFile(path, odd)};
     if (failure == EACCES) {
-        if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) return refusal;
+        if (QString refusal = WriteGate::Refusal(path); !refusal.isEmpty()) return {Kind::Refusal, std::move(refusal)};
     }
-    return failure == ELOOP && IsLink(path) ? LinkRefusal(path) : ErrorDescriptions::SystemReason(failure);
+    if (failure == ELOOP && IsLink(path)) return {Kind::Refusal, LinkRefusal(path)};
+    return WriteFailure::OfSystem(failure);
+}
+
+QString FailureReason(const QString& path, int failure) {
+    return FailureOf(path, failure).Reason();
 }
 
 bool SyncFolder(const QString& path, QString* error) {
-    // Opened here, without a FolderHandle, as every save passes here; the answer is taken as FolderHandle::Sync takes
-    // it.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool synced = ::fsync(fd) == 0 || ErrorDescriptions::IsSyncNotOffered(errno);
-    if (!synced && error) *error = ErrorDescriptions::SyncReason(errno);
-    ::close(fd);
+    WriteFailure failure;
+    const bool synced = SyncFolderOf(path, &failure);
+    if (!synced && error) *error = failure.Reason();
     return synced;
 }
 
@@ -371,7 +390,10 @@ bool WaitWhileBusy(int failure, int& attempt) {
 }
 
 bool Rename(const QString& from, const QString& to, QString* error) {
-    return MoveOver(from, to, error) == Written;
+    WriteFailure failure;
+    const bool moved = MoveOver(from, to, failure) == Written;
+    if (!moved && error) *error = failure.Reason();
+    return moved;
 }
 
 bool WriteAllAt(int fd, qint64 offset, const QByteArray& bytes) {

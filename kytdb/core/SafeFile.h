@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "kytdb/core/WriteFailure.h"
+
 struct stat;
 
 // The library's writes of files: whole-file rewrites that a crash cannot leave half done (the bytes go to a
@@ -35,6 +37,10 @@ enum DiskErrorTelling { TellDiskError, CallerTellsDiskError };
 // as the reason, and one the installed WriteGate refuses with the gate's reason.
 WriteOutcome Write(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                    DiskErrorTelling telling = TellDiskError);
+// The same, with what failed as its kind in `failure` (set unless Written), for a caller that raises the write error
+// (ErrorDescriptions::RaiseWriteError): the kind is decided here, where the system's error number is known.
+WriteOutcome Write(const QString& path, const QByteArray& bytes, WriteFailure& failure,
+                   DiskErrorTelling telling = TellDiskError);
 
 // A write that stands though the disk reported an error is done, never a failure to write; the notice is called
 // with a text naming the file and what the disk said, for the program to tell the user once its save has ended.
@@ -59,6 +65,9 @@ int OpenForWriting(const QString& path, int flags, struct stat& info);
 // What to give as the reason of a write of `path` that failed with the system's error `failure`: the link refusal
 // when the path is a link, the WriteGate's reason when it refuses the file, else the system's text.
 QString FailureReason(const QString& path, int failure);
+// The same with its kind: a refusal (the link, the gate, what is no data file) or the system's
+// (WriteFailure::OfSystem).
+WriteFailure FailureOf(const QString& path, int failure);
 
 // Moves a file to a new path on the same disk in one step, replacing a file already there (as the system's rename
 // does; Qt's refuses an existing target), and syncs the folders of both so that the move stays after a power cut.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <optional>
 
 #include "kytdb/core/ForeignFile.h"
 #include "kytdb/core/KytError.h"
@@ -115,7 +116,14 @@ QString RegisterProblem(const QString& path) {
     const QString refused = ForeignFile::Problem(path);
     if (!refused.isEmpty() || !QFileInfo::exists(path)) return refused;
     if (QFileInfo(path).size() % AircraftRecord::kLength != 0) return EndsInsideARecord(path);
-    const AircraftRegister incoming = AircraftRegister::ReadFile(path);
+    AircraftRegister incoming;
+    // A read the disk refuses is told as the register's problem, as a crew file's is: the judging has no other way
+    // to tell it.
+    try {
+        incoming = AircraftRegister::ReadFile(path);
+    } catch (const KytError& error) {
+        return Damaged(path, QStringLiteral("the program cannot read it: ") + error.Description());
+    }
     for (int16_t position = 1; position <= incoming.Count(); ++position) {
         if (!incoming.Record(position).NamesAnAircraft())
             return Damaged(path, QStringLiteral("an aircraft in it has no ID or registration"));
@@ -124,7 +132,14 @@ QString RegisterProblem(const QString& path) {
 }
 
 QString LoggedAircraftProblem(const QString& logbookPath, const QString& registerPath) {
-    const auto check = LoggedAircraftCheck::Of(logbookPath, registerPath);
+    std::optional<LoggedAircraftCheck> checked;
+    // A read the disk refuses is the problem: the judging has no other way to tell it.
+    try {
+        checked = LoggedAircraftCheck::Of(logbookPath, registerPath);
+    } catch (const KytError& error) {
+        return QStringLiteral("its logbook could not be read: ") + error.Description();
+    }
+    const LoggedAircraftCheck& check = *checked;
     switch (check.Result()) {
         case LoggedAircraftCheck::kytTravels:
             return {};

@@ -237,18 +237,18 @@ void NewCrewFiles::Begin() {
         Raise(u'\'' + m_name + QStringLiteral("' cannot be made: ") + problem);
     }
     m_journal->NoteCreation();
-    QString error;
-    if (!m_journal->Begin(CrewFilePaths(m_name, true), &error))
-        ErrorDescriptions::RaiseWriteError(kWhat, m_journal->WorkingFolder(), error);
+    WriteFailure failure;
+    if (!m_journal->Begin(CrewFilePaths(m_name, true), failure))
+        ErrorDescriptions::RaiseWriteError(kWhat, m_journal->WorkingFolder(), failure);
     Reached(Step::Begun);
 }
 
 void NewCrewFiles::Write(const QString& extension, const QByteArray& bytes) {
-    QString error;
+    WriteFailure failure;
     const QString path = Data::PilotFileStem(m_name) + extension;
     // A file the disk reported an error on fails its step: the making is taken back.
-    if (SafeFile::Write(path, bytes, &error, SafeFile::CallerTellsDiskError) != SafeFile::Written)
-        ErrorDescriptions::RaiseWriteError(kWhat, path, error);
+    if (SafeFile::Write(path, bytes, failure, SafeFile::CallerTellsDiskError) != SafeFile::Written)
+        ErrorDescriptions::RaiseWriteError(kWhat, path, failure);
     Reached(Step::FileMade);
 }
 

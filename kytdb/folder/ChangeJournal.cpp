@@ -395,7 +395,8 @@ ChangeJournal::ChangeJournal(Kind kind, const QString& dataFolder, const QString
     }
     // The folder must be found after a power cut that keeps the changes made next: a disk that reports an error
     // putting it there takes no change.
-    if (!SafeFile::SyncFolder(folder.path(), &m_problem)) {
+    if (QString reason; !SafeFile::SyncFolder(folder.path(), &reason)) {
+        m_problem = NoWorkingFolderText(folder.path(), reason);
         QDir(folder.path()).removeRecursively();
         return;
     }
@@ -422,6 +423,12 @@ QString ChangeJournal::JournalPath() const {
     return QDir(m_workingFolder).filePath(kJournal);
 }
 
+QString ChangeJournal::WithJournal(const QString& reason) const {
+    if (reason.contains(m_dataFolder)) return reason;
+    return reason + QStringLiteral(" (the journal in '") + QDir::toNativeSeparators(m_workingFolder) +
+           QStringLiteral("')");
+}
+
 QString ChangeJournal::WorkingFolderName() const {
     return QFileInfo(m_workingFolder).fileName();
 }
@@ -431,6 +438,13 @@ QString ChangeJournal::AsidePath(const QString& path) const {
 }
 
 bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
+    WriteFailure failure;
+    const bool begun = Begin(crewFiles, failure);
+    if (!begun && error) *error = failure.Reason();
+    return begun;
+}
+
+bool ChangeJournal::Begin(const QStringList& crewFiles, WriteFailure& failure) {
     // A link would be set aside as the link, which the take-back, trusting no link in the working folder, could not
     // put back; and the register's merge would stop at it half way. Refused before anything is noted, as a save
     // refuses it.
@@ -439,7 +453,7 @@ bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
         changed << PathLookup::Resolve(m_dataFolder, Data::kAircraftFileName);
     for (const QString& path : changed) {
         if (!SafeFile::IsLink(path)) continue;
-        if (error) *error = SafeFile::LinkRefusal(path);
+        failure = {WriteFailure::Kind::Refusal, SafeFile::LinkRefusal(path)};
         return false;
     }
     for (const QString& path : crewFiles) {
@@ -451,7 +465,7 @@ bool ChangeJournal::Begin(const QStringList& crewFiles, QString* error) {
         m_existed << name;
         m_existedNames.insert(name);
     }
-    return Save(error);
+    return Save(failure);
 }
 
 bool ChangeJournal::SetAside(const QString& path, QString* error) {
@@ -523,6 +537,13 @@ bool ChangeJournal::IsGoneReason(const QString& reason) {
 }
 
 bool ChangeJournal::Save(QString* error) {
+    WriteFailure failure;
+    const bool saved = Save(failure);
+    if (!saved && error) *error = failure.Reason();
+    return saved;
+}
+
+bool ChangeJournal::Save(WriteFailure& failure) {
     QJsonObject journal;
     journal.insert(QStringLiteral("crew"), m_crewNames.value(0));
     // An import has one crew member, and its journal stays as it always was.
@@ -541,7 +562,7 @@ bool ChangeJournal::Save(QString* error) {
         journal.insert(kEarlierIdentities, JsonOf(m_earlierIdentities));
     }
     // A journal the disk reported an error on is a step refused: the change must not go on from it.
-    if (SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), error,
+    if (SafeFile::Write(JournalPath(), QJsonDocument(journal).toJson(QJsonDocument::Compact), failure,
                         SafeFile::CallerTellsDiskError) == SafeFile::Written) {
         m_journalWritten = true;
         return true;
@@ -550,9 +571,10 @@ bool ChangeJournal::Save(QString* error) {
     // there, it would have a later load finish or take back a change that the user was told was refused. A later one
     // stands for a change under way, which the caller takes back from it.
     QString left;
-    if (!m_journalWritten && !FolderHandle(m_workingFolder).Remove(kJournal, &left) && !IsGoneReason(left) && error)
-        *error += QStringLiteral("; and its journal could not be removed (") + left +
-                  QStringLiteral("): the next program that opens the data folder ends the change");
+    if (!m_journalWritten && !FolderHandle(m_workingFolder).Remove(kJournal, &left) && !IsGoneReason(left))
+        failure = {failure.GetKind(),
+                   failure.Reason() + QStringLiteral("; and its journal could not be removed (") + left +
+                       QStringLiteral("): the next program that opens the data folder ends the change")};
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "kytdb/core/WriteFailure.h"
+
 class QJsonObject;
 
 namespace kytdb {
@@ -49,10 +51,16 @@ public:
     bool IsValid() const { return !m_workingFolder.isEmpty(); }
     QString Problem() const { return m_problem; }
     QString WorkingFolder() const { return m_workingFolder; }
+    // A reason that a step of this change failed, told with the journal it concerns ("No space left on device (the
+    // journal in '<working folder>')"): the system's words alone do not say which. A reason that names a path of the
+    // data folder says what failed already, and is told as it is.
+    QString WithJournal(const QString& reason) const;
 
     // Notes which of these crew files (paths in the data folder) exist, before any of them is changed; a file noted
     // already keeps what was noted first.
     bool Begin(const QStringList& crewFiles, QString* error);
+    // The same, with what failed as its kind, for a caller that raises the write error.
+    bool Begin(const QStringList& crewFiles, WriteFailure& failure);
     // Moves a crew file out of the way of its replacement, into the working folder, once: a file not noted yet is
     // noted first, and one that did not exist before the change, or whose older self waits aside already, is the
     // change's own and stays for its replacement to write over.
@@ -180,6 +188,7 @@ private:
     bool MayNameOther(const QJsonObject& journal, const QString& name) const;
     QString LoadRenameTarget(const QJsonObject& journal);
     bool Save(QString* error);
+    bool Save(WriteFailure& failure);
     QString Load(const FolderHandle& working);
     bool IsOwnFile(const QString& name) const;
     bool StillNoted(const QString& name, const QString& notedName) const;

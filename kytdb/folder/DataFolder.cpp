@@ -97,8 +97,8 @@ QByteArray MergedFields(const QByteArray& file, const QByteArray& base, const QB
 // What the write errors of "GlobalOptions.dat" call its data.
 const QString kGlobalSettings = QStringLiteral("global settings");
 
-[[noreturn]] void RaiseGlobalOptionsError(const QString& path, const QString& reason) {
-    ErrorDescriptions::RaiseWriteError(kGlobalSettings, path, reason);
+[[noreturn]] void RaiseGlobalOptionsError(const QString& path, const WriteFailure& failure) {
+    ErrorDescriptions::RaiseWriteError(kGlobalSettings, path, failure);
 }
 
 // A file this user may not read is not one that could not be written.
@@ -545,10 +545,11 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
     QByteArray stored;
     QFile existing(path);
     if (existing.exists()) {
-        if (!EntryKind::OpenForReading(existing, path))
-            RaiseGlobalOptionsError(path, SafeFile::FailureReason(path, errno));
+        if (!EntryKind::OpenForReading(existing, path)) RaiseGlobalOptionsError(path, SafeFile::FailureOf(path, errno));
         stored = existing.readAll();
-        if (existing.error() != QFileDevice::NoError) RaiseGlobalOptionsError(path, existing.errorString());
+        // A read that failed once the file was open is what the disk said.
+        if (existing.error() != QFileDevice::NoError)
+            RaiseGlobalOptionsError(path, {WriteFailure::Kind::Disk, existing.errorString()});
         // Let go before the file is replaced: an SMB share refuses to rename over a file that any program has open.
         existing.close();
     }
@@ -564,8 +565,8 @@ void StoreGlobalOptionsChange(const GlobalOptionsRecord& changed, const GlobalOp
     // Every opening of the folder completes the settings it holds: a file that already holds them is left as it
     // is, untouched and not synced again.
     if (stored != bytes) {
-        QString reason;
-        if (!SafeFile::Write(path, bytes, &reason)) RaiseGlobalOptionsError(path, reason);
+        WriteFailure failure;
+        if (!SafeFile::Write(path, bytes, failure)) RaiseGlobalOptionsError(path, failure);
     }
     TheState().options = merged;
 }

@@ -21,7 +21,7 @@ const QString kSuffix = QStringLiteral(".pending");
 constexpr int kDateLength = 8;
 
 [[noreturn]] void RaiseWriteError(const QString& path, int failure) {
-    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), path, SafeFile::FailureReason(path, failure));
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), path, SafeFile::FailureOf(path, failure));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
     // putting it there takes no logbook write.
     if (QString reason; !SafeFile::SyncFolder(m_path, &reason)) {
         End();
-        ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
+        ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, {WriteFailure::Kind::Disk, reason});
     }
 }
 
@@ -57,11 +57,11 @@ void LogbookPendingDays::Begin(const std::vector<double>& dates) const {
 // never emptied in place: what another name of it holds stays. As for a new one, a disk that reported an error
 // putting it there takes no logbook write.
 void LogbookPendingDays::Replace(const QByteArray& bytes) const {
-    QString reason;
-    const SafeFile::WriteOutcome outcome = SafeFile::Write(m_path, bytes, &reason, SafeFile::CallerTellsDiskError);
+    WriteFailure failure;
+    const SafeFile::WriteOutcome outcome = SafeFile::Write(m_path, bytes, failure, SafeFile::CallerTellsDiskError);
     if (outcome == SafeFile::Written) return;
     if (outcome == SafeFile::WrittenWithDiskError) End();
-    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, reason);
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("logbook"), m_path, failure);
 }
 
 void LogbookPendingDays::End() const {

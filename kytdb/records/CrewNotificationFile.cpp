@@ -39,9 +39,9 @@ void ChangeRecords(const QString& path, const std::function<bool(NotificationCre
     }
     // Made within a change of crew files, which tells a disk error with the change's outcome (it reads the file again
     // to learn whether the change stands): raised here as the write error, with the disk's reason.
-    QString reason;
-    if (changed && SafeFile::Write(path, bytes, &reason, SafeFile::CallerTellsDiskError) != SafeFile::Written)
-        file.RaiseWriteError(reason);
+    WriteFailure failure;
+    if (changed && SafeFile::Write(path, bytes, failure, SafeFile::CallerTellsDiskError) != SafeFile::Written)
+        file.RaiseWriteError(failure);
 }
 
 }  // namespace

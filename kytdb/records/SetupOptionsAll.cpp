@@ -83,8 +83,8 @@ double LeadingNumber(const QString& raw) {
 }
 
 // The platform's write failure text, naming the file.
-[[noreturn]] void RaiseWriteError(const QString& path, const QString& reason = QString()) {
-    ErrorDescriptions::RaiseWriteError(QStringLiteral("configuration"), path, reason);
+[[noreturn]] void RaiseWriteError(const QString& path, const WriteFailure& failure = {}) {
+    ErrorDescriptions::RaiseWriteError(QStringLiteral("configuration"), path, failure);
 }
 
 // A file that is there but cannot be read, named as what stands there when it is no data file.
@@ -756,12 +756,12 @@ void SetupOptionsAll::WriteOptions() {
     QFile existing(path);
     if (existing.size() > SetupOptionsRecord::kFileLength) {
         if (!EntryKind::OpenForReading(existing, path) || !existing.seek(SetupOptionsRecord::kFileLength)) {
-            RaiseWriteError(path, SafeFile::FailureReason(path, errno));
+            RaiseWriteError(path, SafeFile::FailureOf(path, errno));
         }
         bytes.append(existing.readAll());
     }
-    QString reason;
-    if (!SafeFile::Write(path, bytes, &reason)) RaiseWriteError(path, reason);
+    WriteFailure failure;
+    if (!SafeFile::Write(path, bytes, failure)) RaiseWriteError(path, failure);
     m_readDigest.reset();
     m_undigested = std::move(bytes);
     m_convertedInMemory = false;

@@ -18,7 +18,10 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace kyttest::RefusedSteps {
 
@@ -249,38 +252,47 @@ inline std::atomic<bool>& SyncsArmed() {
     return armed;
 }
 
-// The errno the installed refusal gives a sync of the open file or folder, or 0.
-inline int SyncRefusalOf(int fd) {
-    if (!SyncsArmed()) return 0;
+// The errno the refusal installed in `state` gives a call on the open file or folder, or 0.
+inline int RefusalOfOpen(State& state, const std::atomic<bool>& armed, int fd) {
+    if (!armed) return 0;
     const QString path = PathOf(fd);
-    State& state = TheSyncState();
     std::lock_guard lock(state.mutex);
     return state.refusal ? state.refusal(path, ++state.calls) : 0;
 }
 
-// Installs the sync refusal while the object lives; Calls() tells how many syncs were asked about so far.
-class RefusedSyncs {
+// The errno the installed refusal gives a sync of the open file or folder, or 0.
+inline int SyncRefusalOf(int fd) {
+    return RefusalOfOpen(TheSyncState(), SyncsArmed(), fd);
+}
+
+// Installs a refusal of calls on open files (of the state and the arming given) while the object lives; Calls() tells
+// how many calls were asked about so far.
+template <State& (*TheState)(), std::atomic<bool>& (*Armed)()>
+class RefusedCallsOnOpenFiles {
 public:
-    explicit RefusedSyncs(SyncRefusal refusal) {
+    explicit RefusedCallsOnOpenFiles(Refusal refusal) {
         {
-            std::lock_guard lock(TheSyncState().mutex);
-            TheSyncState().refusal = std::move(refusal);
-            TheSyncState().calls = 0;
+            std::lock_guard lock(TheState().mutex);
+            TheState().refusal = std::move(refusal);
+            TheState().calls = 0;
         }
-        SyncsArmed() = true;
+        Armed() = true;
     }
-    ~RefusedSyncs() {
-        SyncsArmed() = false;
-        std::lock_guard lock(TheSyncState().mutex);
-        TheSyncState().refusal = {};
+    ~RefusedCallsOnOpenFiles() {
+        Armed() = false;
+        std::lock_guard lock(TheState().mutex);
+        TheState().refusal = {};
     }
     int Calls() const {
-        std::lock_guard lock(TheSyncState().mutex);
-        return TheSyncState().calls;
+        std::lock_guard lock(TheState().mutex);
+        return TheState().calls;
     }
-    RefusedSyncs(const RefusedSyncs&) = delete;
-    RefusedSyncs& operator=(const RefusedSyncs&) = delete;
+    RefusedCallsOnOpenFiles(const RefusedCallsOnOpenFiles&) = delete;
+    RefusedCallsOnOpenFiles& operator=(const RefusedCallsOnOpenFiles&) = delete;
 };
+
+// Installs the sync refusal while the object lives.
+using RefusedSyncs = RefusedCallsOnOpenFiles<TheSyncState, SyncsArmed>;
 
 // A refusal of the call-th sync only (counted from 1), with the error.
 inline SyncRefusal OnlySync(int call, int error) {
@@ -310,7 +322,6 @@ inline SyncRefusal FolderSyncAfterReplacing(const QString& path, int error) {
     };
 }
 
-
 // ---- Opens of files ----
 // Opens refused (openat, which every open of a data file takes): a test installs a refusal of the opens of a path, as
 // a full disk refuses a file's making (ENOSPC), a quota (EDQUOT), a process out of descriptors (EMFILE) or a file
@@ -330,32 +341,118 @@ inline std::atomic<bool>& OpensArmed() {
     return armed;
 }
 
+inline std::atomic<bool>& OpensForWritingOnly() {
+    static std::atomic<bool> only{false};
+    return only;
+}
+
+// Whether an open with these flags may write or make a file.
+inline bool OpensForWriting(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 // The errno the installed refusal gives the open, or 0.
-inline int OpenRefusalOf(int folder, const char* name) {
-    if (!OpensArmed()) return 0;
+inline int OpenRefusalOf(int folder, const char* name, int flags) {
+    if (!OpensArmed() || (OpensForWritingOnly() && !OpensForWriting(flags))) return 0;
     State& state = TheOpenState();
     std::lock_guard lock(state.mutex);
     return state.refusal ? state.refusal(PathAt(folder, name), ++state.calls) : 0;
 }
 
-// Installs the refusal of opens while the object lives.
+// Installs the refusal of opens while the object lives; `writingOnly`: only the opens that may write or make a file
+// are asked about (and counted).
 class RefusedOpens {
 public:
-    explicit RefusedOpens(OpenRefusal refusal) {
+    explicit RefusedOpens(OpenRefusal refusal, bool writingOnly = false) {
         {
             std::lock_guard lock(TheOpenState().mutex);
             TheOpenState().refusal = std::move(refusal);
             TheOpenState().calls = 0;
         }
+        OpensForWritingOnly() = writingOnly;
         OpensArmed() = true;
     }
     ~RefusedOpens() {
         OpensArmed() = false;
+        OpensForWritingOnly() = false;
         std::lock_guard lock(TheOpenState().mutex);
         TheOpenState().refusal = {};
     }
     RefusedOpens(const RefusedOpens&) = delete;
     RefusedOpens& operator=(const RefusedOpens&) = delete;
 };
+
+// ---- Writes of files ----
+// Writes refused (write, pwrite), as a failing disk refuses them (EIO) or a full one (ENOSPC): a test installs a
+// refusal of the writes to a path. Of the same kind as the moves' refusal, and apart from it.
+
+// The write to the open file at this path, and its order among the writes the refusal was asked about: the errno to
+// refuse it with, or 0.
+using WriteRefusal = Refusal;
+
+inline State& TheWriteState() {
+    static State state;
+    return state;
+}
+
+inline std::atomic<bool>& WritesArmed() {
+    static std::atomic<bool> armed{false};
+    return armed;
+}
+
+// The errno the installed refusal gives a write to the open regular file, or 0: a terminal's or a pipe's is never
+// asked about.
+inline int WriteRefusalOf(int fd) {
+    if (!WritesArmed()) return 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return RefusalOfOpen(TheWriteState(), WritesArmed(), fd);
+}
+
+// Installs the refusal of writes while the object lives.
+using RefusedWrites = RefusedCallsOnOpenFiles<TheWriteState, WritesArmed>;
+
+// ---- Sweeps ----
+// Every step of a run refused in turn: the N-th open that may write or make a file, write, sync, or move or removal
+// refused with an error, N by N until the run makes fewer calls of that kind. The opens that only read are left out:
+// a read refused is told by the reader, which names its file, and a load makes hundreds.
+
+// Runs `run` once for each refusal, after `prepare` (unrefused), then `check` with what was refused, the entry's path
+// among it.
+inline void Sweep(std::initializer_list<int> errors, const std::function<void()>& prepare,
+                  const std::function<void()>& run,
+                  const std::function<void(const char* kind, int call, int error, const QString& path)>& check) {
+    using Install = std::function<std::shared_ptr<void>(const Refusal&)>;
+    const std::pair<const char*, Install> kinds[] = {
+        {"open", [](const Refusal& refusal) { return std::make_shared<RefusedOpens>(refusal, true); }},
+        {"write", [](const Refusal& refusal) { return std::make_shared<RefusedWrites>(refusal); }},
+        {"sync", [](const Refusal& refusal) { return std::make_shared<RefusedSyncs>(refusal); }},
+        {"move", [](const Refusal& refusal) { return std::make_shared<Refused>(refusal); }},
+    };
+    for (const auto& [kind, install] : kinds) {
+        for (const int error : errors) {
+            for (int call = 1;; ++call) {
+                QString path;
+                prepare();
+                {
+                    const auto refused = install([&, call, error](const QString& at, int order) {
+                        if (order != call) return 0;
+                        path = at;
+                        return error;
+                    });
+                    run();
+                }
+                if (path.isEmpty()) break;
+                check(kind, call, error, path);
+            }
+        }
+    }
+}
+
+// Whether a refusal's text says what failed: a file or a folder by its name ('Cat.60R', '.../unpacked'), not the
+// system's words alone ("Input/output error"), which leave the user guessing which.
+inline bool NamesWhatFailed(const QString& text) {
+    return text.count(u'\'') >= 2 || text.contains(u'/');
+}
 
 }  // namespace kyttest::RefusedSteps

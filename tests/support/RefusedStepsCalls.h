@@ -72,7 +72,7 @@ extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
 // The opening of folders (RefusedFolderOpens) and of files (RefusedOpens), each refused apart.
 inline int OpenRefusal(int folder, const char* name, int flags) {
     if (const int refused = kyttest::RefusedSteps::FolderOpenRefusalOf(folder, name, flags)) return refused;
-    return kyttest::RefusedSteps::OpenRefusalOf(folder, name);
+    return kyttest::RefusedSteps::OpenRefusalOf(folder, name, flags);
 }
 
 template <const char* kName>
@@ -153,4 +153,39 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) {
     return SyncOrRefuse<kFdatasync>(fd);
+}
+
+// Writes of files (RefusedWrites), refused apart.
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (const int refused = kyttest::RefusedSteps::WriteRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
+    return real(fd, bytes, count);
+}
+
+template <const char* kName>
+ssize_t WriteAtOrRefuse(int fd, const void* bytes, size_t count, off_t offset) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, kName));
+    if (const int refused = kyttest::RefusedSteps::WriteRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
+    return real(fd, bytes, count, offset);
+}
+
+inline constexpr char kPwrite[] = "pwrite";
+inline constexpr char kPwrite64[] = "pwrite64";
+
+// A binary that stands in for pwrite itself (a disk that fills up) defines KYTTEST_OWN_PWRITE before the include, and
+// asks WriteRefusalOf in its own.
+#ifndef KYTTEST_OWN_PWRITE
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset) {
+    return WriteAtOrRefuse<kPwrite>(fd, bytes, count, offset);
+}
+#endif
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t offset) {
+    return WriteAtOrRefuse<kPwrite64>(fd, bytes, count, offset);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -1465,6 +1466,64 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedOnTheWayNamesWhatFailedAndWhy) {
         opened.clear();
     }
     EXPECT_GE(refused, 5);
+}
+
+// Every step of File > Open refused in turn (the N-th open that writes, write, sync, move or removal: a failing disk,
+// a full one): each text that gives the system's reason names what failed, the file or the folder, beside the copy's
+// own words.
+TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtAnyStepNamesWhatFailed) {
+    QTemporaryDir other;
+    PutDeeInOtherFolder(other);
+    const QRegularExpression copyWords(QStringLiteral("^Error copying file: \\S+ to destination: \\S+\\. "));
+    prompts->AnswerEveryMessage(kytOK);
+    size_t told = 0;
+    const auto bring = [&] {
+        told = prompts->Records().size();
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        opened.clear();
+    };
+    const auto check = [&](const char* kind, int call, int error, const QString& path) {
+        for (auto at = told; at < prompts->Records().size(); ++at) {
+            const QString text = prompts->Records()[at].text;
+            if (!text.contains(kytdb::ErrorDescriptions::SystemReason(error))) continue;
+            EXPECT_TRUE(kyttest::RefusedSteps::NamesWhatFailed(QString(text).remove(copyWords)))
+                << kind << ' ' << call << ' ' << strerror(error) << ' ' << path.toStdString() << ": "
+                << text.toStdString();
+        }
+        // Dee brought in goes again, so that each run brings a new crew member.
+        if (Database().Pilots()->Exists(QStringLiteral("Dee")))
+            Database().Pilots()->Delete(Database().Pilots()->Item(QStringLiteral("Dee")));
+    };
+    kyttest::RefusedSteps::Sweep(
+        {EIO, ENOSPC}, [] {}, bring, check);
+    prompts->AnswerEveryMessage(std::nullopt);
+}
+
+// A read of a file of the other folder that the disk refuses as it is judged (its look went through) is told with the
+// file and the system's reason, and nothing is copied: never a library error that escapes File > Open.
+TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseReadTheDiskRefusesIsToldByName) {
+    QTemporaryDir other;
+    PutDeeInOtherFolder(other);
+    const auto before = DataFiles(DataFolder());
+    for (const char* name : {"Dee.60D", "Dee.60R", "Dee.60L", "Aircraft.dat"}) {
+        SCOPED_TRACE(name);
+        prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+        prompts->AnswerMessage(kytOK);
+        {
+            // The judging's look opens the file first; its reading opens it again.
+            int opens = 0;
+            const kyttest::RefusedSteps::RefusedOpens refused([&](const QString& path, int) {
+                return path == other.filePath(QString::fromLatin1(name)) && ++opens == 2 ? EIO : 0;
+            });
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+        }
+        EXPECT_TRUE(LastText().contains(QString::fromLatin1(name)) &&
+                    LastText().contains(kytdb::ErrorDescriptions::SystemReason(EIO)))
+            << LastText().toStdString();
+        EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+        EXPECT_TRUE(opened.empty());
+    }
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "kyt/toolkit/TestEnvironment.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -188,14 +191,46 @@ TEST_F(MiscFileTest, CopyingReplacesTheTargetOrSaysWhy) {
     EXPECT_TRUE(Misc::CopyFileIfExists(Path("Alice.60D"), Path("Copy.60D")));
     EXPECT_FALSE(Misc::CopyFileIfExists(Path("Nobody.60D"), Path("Copy2.60D")));
     EXPECT_FALSE(QFile::exists(Path("Copy2.60D")));
+}
 
-    prompts->AnswerMessage(kytOK);
-    EXPECT_FALSE(Misc::CopyFileWithMessage(Path("Alice.60D"), Path("Missing/Target.60D")));
-    const auto& message = prompts->Records().back();
-    EXPECT_EQ(message.text,
-              "Error copying file: " + Path("Alice.60D") + " to destination: " + Path("Missing/Target.60D") + ".");
-    EXPECT_EQ(message.title, "Copying Error");
-    EXPECT_EQ(message.icon, kytExclamation);
+// A copy that fails names what failed on its way, the source's reading, the target's folder or the copy's write with
+// its sync, and the system's reason; the target stays as it was.
+TEST_F(MiscFileTest, ACopyThatFailsSaysWhatFailedAndWhy) {
+    Make("Alice.60D", "new days");
+    Make("Target.60D", "old days");
+    const auto writeFailed = [&](int error) {
+        return "The file '" + Path("Target.60D") +
+               "' could not be written: " + kytdb::ErrorDescriptions::SystemReason(error);
+    };
+    const struct {
+        const char* source;
+        const char* target;
+        int refusedSync;
+        QString failed;
+    } cases[] = {
+        {"Nobody.60D", "Target.60D", 0,
+         "The file '" + Path("Nobody.60D") + "' could not be read: No such file or directory"},
+        {"Alice.60D", "Missing/Target.60D", 0,
+         "The folder '" + Path("Missing") + "' could not be opened: No such file or directory"},
+        {"Alice.60D", "Target.60D", EIO, writeFailed(EIO)},
+        {"Alice.60D", "Target.60D", ENOSPC, writeFailed(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failed.toStdString());
+        prompts->AnswerMessage(kytOK);
+        {
+            // The copy's own sync is the first: it fails the write, and the target keeps its bytes.
+            const kyttest::RefusedSteps::RefusedSyncs refused(kyttest::RefusedSteps::OnlySync(1, c.refusedSync));
+            EXPECT_FALSE(Misc::CopyFileWithMessage(Path(c.source), Path(c.target)));
+        }
+        ASSERT_FALSE(prompts->Records().empty());
+        const auto& message = prompts->Records().back();
+        EXPECT_EQ(message.text,
+                  "Error copying file: " + Path(c.source) + " to destination: " + Path(c.target) + ". " + c.failed);
+        EXPECT_EQ(message.title, "Copying Error");
+        EXPECT_EQ(message.icon, kytExclamation);
+        EXPECT_EQ(kyttest::ReadAll(Path("Target.60D")), "old days");
+    }
 }
 
 TEST_F(MiscFileTest, TheDesktopServicesGoThroughThePromptService) {

@@ -101,6 +101,10 @@ std::optional<ScriptedPromptService::Answer> ScriptedPromptService::Take(const k
 
 kyt::MsgBoxResult ScriptedPromptService::AskMessage(const kyt::PromptRequest& request) {
     if (m_whileMessage) m_whileMessage(request);
+    if (m_everyMessage && (m_answers.empty() || m_answers.front().kind != kyt::PromptKind::Message)) {
+        m_records.push_back(request);
+        return *m_everyMessage;
+    }
     const auto answer = Take(request);
     return answer ? answer->result : CancellingButton(request.buttons);
 }

@@ -32,6 +32,9 @@ public:
     // closed as cancelled.
     void AnswerModal(ModalDriver driver);
     void SetModalTimeoutMs(int milliseconds) { m_modalTimeoutMs = milliseconds; }
+    // While set, a message that the script has no answer for takes this one, not a failure: for runs whose
+    // messages a test counts afterwards (a sweep of refused steps, each telling as much as it must).
+    void AnswerEveryMessage(std::optional<kyt::MsgBoxResult> result) { m_everyMessage = result; }
     // Runs at every message while it waits on its answer: what a test looks at then (a lock still held).
     void WhileMessageShows(std::function<void(const kyt::PromptRequest&)> look) { m_whileMessage = std::move(look); }
 
@@ -72,6 +75,7 @@ private:
     QStringList m_printers;
     int m_modalTimeoutMs = 5000;
     std::function<void(const kyt::PromptRequest&)> m_whileMessage;
+    std::optional<kyt::MsgBoxResult> m_everyMessage;
 };
 
 }  // namespace kyttest

@@ -90,6 +90,7 @@ public:
     }
     void LocalDriveFull() override { Record(QStringLiteral("LocalDriveFull")); }
     void CompletedSuccessfully() override { Record(QStringLiteral("CompletedSuccessfully")); }
+    void DiskReportedAnError(const QString& text) override { Record(QStringLiteral("DiskReported ") + text); }
     void CompletedWithCrewLeftOut(const std::vector<LeftOutCrewMember>& leftOut, const QStringList& copied,
                                   const QStringList& kept) override {
         QStringList lines;
@@ -216,6 +217,29 @@ protected:
         archive.OverwriteFiles = overwrite;
         archive.AllCrew = allCrew;
         archive.ArchivePilots(Archive::kytRestore, pilots);
+    }
+
+    // The run made with every step refused in turn (the N-th open that writes, write, sync, move or removal: a
+    // failing disk, a full one): each failure it tells, and each error the disk reported, names what failed beside
+    // the system's reason. `after` puts back what a run that went through changed.
+    void ExpectEachRefusalNamesWhatFailed(const std::function<void()>& run, const std::function<void()>& after) {
+        const auto sweep = [&] {
+            observer.events.clear();
+            run();
+        };
+        const auto check = [&](const char* kind, int call, int error, const QString& path) {
+            for (const QString& event : observer.events) {
+                const bool told = event.startsWith(QStringLiteral("GeneralError ")) ||
+                                  event.startsWith(QStringLiteral("DiskReported "));
+                if (!told || !event.contains(kytdb::ErrorDescriptions::SystemReason(error))) continue;
+                EXPECT_TRUE(kyttest::RefusedSteps::NamesWhatFailed(event.mid(event.indexOf(u' ') + 1)))
+                    << kind << ' ' << call << ' ' << strerror(error) << ' ' << path.toStdString() << ": "
+                    << event.toStdString();
+            }
+            after();
+        };
+        kyttest::RefusedSteps::Sweep(
+            {EIO, ENOSPC}, [] {}, sweep, check);
     }
 };
 
@@ -692,6 +716,11 @@ TEST_F(ArchiveTest, ACopyWhoseSyncTheDiskRefusesIsToldAndTheArchiveKeepsItsEarli
     EXPECT_EQ(kyttest::ReadAll(Destination() + QStringLiteral("Ann.60D")), earlier);
 }
 
+TEST_F(ArchiveTest, ABackupRefusedAtAnyStepNamesWhatFailed) {
+    PutWhole(Source(), {"Ann"});
+    ExpectEachRefusalNamesWhatFailed([&] { RunArchive({"Ann"}, true); }, [] {});
+}
+
 // A logbook names its aircraft by their number in the register of its folder: without every one of them no file of
 // its crew member is copied, and the run says whose files stayed behind and why instead of a plain completion.
 TEST_F(ArchiveTest, ALogbookIsArchivedOnlyWithARegisterThatHoldsEveryAircraftItNames) {
@@ -789,6 +818,15 @@ protected:
 
 // Cat comes onto the folder's own VH-BBB, and of the archive's register only what Cat's logbook names: not the
 // sender's VH-AAA. Ann, of whom the archive holds only the day file, keeps all five of her files as they were.
+TEST_F(RestoreTest, ARestoreRefusedAtAnyStepNamesWhatFailed) {
+    ExpectEachRefusalNamesWhatFailed([&] { RunRestore(Source(), {"Cat"}); },
+                                     [&] {
+                                         auto pilots = Database().Pilots();
+                                         if (pilots->Exists(QStringLiteral("Cat")))
+                                             pilots->Delete(pilots->Item(QStringLiteral("Cat")));
+                                     });
+}
+
 TEST_F(RestoreTest, ANewCrewMemberIsMergedOntoTheFoldersAircraftAndOneWithoutAllFilesIsLeftAlone) {
     std::map<QString, QByteArray> annFiles;
     for (const QString& name : QDir(DataFolder()).entryList({QStringLiteral("Ann.*")}, QDir::Files))

@@ -17,6 +17,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/core/CredentialManager.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/data/PilotLogbook.h"
 #include "kytdb/data/PilotLogbookDay.h"
@@ -213,6 +214,16 @@ TEST_F(NewCrewMemberTest, EachKindOfFileLeftUnderTheNameRefusesIt) {
     }
     kyt.Pilots()->Add(QStringLiteral("Eve"))->Save();
     EXPECT_TRUE(kyt.Pilots()->Exists(QStringLiteral("Eve")));
+}
+
+// A making refused by a link in the place of a file of the change is told as that link, whichever file it is: not as
+// what a disk said of the change's working folder.
+TEST_F(NewCrewMemberTest, ALinkInTheWayIsToldAsTheLinkItIs) {
+    ASSERT_TRUE(QFile::rename(Path("Aircraft.dat"), Path("Register.dat")));
+    ASSERT_TRUE(QFile::link(Path("Register.dat"), Path("Aircraft.dat")));
+    kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("Cy"))->Save(); }, kGeneral,
+                            ErrorDescriptions::LinkRefusal(Path("Aircraft.dat")));
+    EXPECT_EQ(FilesOf(QStringLiteral("Cy")), QStringList());
 }
 
 }  // namespace

@@ -244,44 +244,54 @@ TEST_F(RecordFileTest, AWriteWhereAFolderStandsNamesTheFolder) {
 
 // A full disk, a failing disk, or a file that a share will not replace while another program has it open, is no
 // question of permissions: the message says what stands in the way, and only the system's refusal for this user's
-// rights sends the user to the permissions. (The system's full device is a device, which no data file's
-// name may hold: the write error is given the reason itself.)
+// rights sends the user to the permissions. The step that failed decides which, by its error number and by what it
+// was doing: the same number from a sync is the disk's word, and a refusal is the whole text whatever file it names.
 TEST_F(RecordFileTest, AFullDiskOrAFileOpenElsewhereIsToldAsSuch) {
     RecordFile file(PathOf("full.dat"), 3, QStringLiteral("pilot"));
     const QString start = QStringLiteral("An error occurred when writing the pilot data. ");
+    const QString elsewhere = PathOf("Aircraft.dat");
     const struct {
-        QString reason;
+        WriteFailure failure;
         QString text;
     } cases[] = {
-        {ErrorDescriptions::SystemReason(ENOSPC),
+        {WriteFailure::OfSystem(ENOSPC),
          start + "The disk is full: make room on it for file " + file.Path() + " (No space left on device)"},
-        {ErrorDescriptions::MoveReason(EBUSY),
+        {WriteFailure::OfMove(ENOSPC),
+         start + "The disk is full: make room on it for file " + file.Path() + " (No space left on device)"},
+        {WriteFailure::OfMove(EBUSY),
          start + "The file could not be replaced: " + file.Path() +
              " (Device or resource busy: the file is open in another program, on this computer or another, and the "
              "file server lets no file be replaced, renamed or removed while it is open; close it there and try "
              "again)"},
-        {ErrorDescriptions::MoveReason(EACCES),
+        // Busy only where a share refused to replace the file: a write told busy is what the system said there.
+        {WriteFailure::OfSystem(EBUSY), start + "File " + file.Path() + ": Device or resource busy"},
+        {WriteFailure::OfMove(EACCES),
          start + "Check the permissions for file " + file.Path() + " (Permission denied)"},
-        {ErrorDescriptions::SystemReason(EPERM),
+        {WriteFailure::OfSystem(EPERM),
          start + "Check the permissions for file " + file.Path() + " (Operation not permitted)"},
-        {ErrorDescriptions::SystemReason(EROFS),
+        {WriteFailure::OfSystem(EROFS),
          start + "Check the permissions for file " + file.Path() + " (Read-only file system)"},
         // What the disk said is the cause: permissions would send the user the wrong way.
-        {ErrorDescriptions::SystemReason(EIO), start + "File " + file.Path() + ": Input/output error"},
-        {ErrorDescriptions::SyncReason(EIO),
+        {WriteFailure::OfSystem(EIO), start + "File " + file.Path() + ": Input/output error"},
+        {WriteFailure::OfSync(EIO),
          start + "File " + file.Path() +
              ": the disk reported an error as the change was put on it (Input/output error)"},
-        {ErrorDescriptions::SyncReason(ENOSPC),
+        {WriteFailure::OfSync(ENOSPC),
          start + "File " + file.Path() +
              ": the disk reported an error as the change was put on it (No space left on device)"},
-        {ErrorDescriptions::SyncReason(EACCES),
+        {WriteFailure::OfSync(EACCES),
          start + "File " + file.Path() +
              ": the disk reported an error as the change was put on it (Permission denied)"},
-        {ErrorDescriptions::SystemReason(EFBIG), start + "File " + file.Path() + ": File too large"},
-        {QString(), start + "Check the permissions for file " + file.Path()},
+        {WriteFailure::OfSystem(EFBIG), start + "File " + file.Path() + ": File too large"},
+        {WriteFailure(), start + "Check the permissions for file " + file.Path()},
+        // A refusal is the whole text, whichever file it names: another file of the change may be the link.
+        {WriteFailure(WriteFailure::Kind::Refusal, ErrorDescriptions::LinkRefusal(elsewhere)),
+         ErrorDescriptions::LinkRefusal(elsewhere)},
+        {WriteFailure(WriteFailure::Kind::Refusal, ErrorDescriptions::NotADataFile(file.Path(), "a folder")),
+         ErrorDescriptions::NotADataFile(file.Path(), "a folder")},
     };
     for (const auto& c : cases) {
-        kyttest::ExpectKytError([&] { file.RaiseWriteError(c.reason); }, static_cast<int32_t>(0x80040001u), c.text);
+        kyttest::ExpectKytError([&] { file.RaiseWriteError(c.failure); }, static_cast<int32_t>(0x80040001u), c.text);
     }
 }
 

@@ -53,6 +53,8 @@
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
+// WriteFailuresTest stands in for pwrite in this binary, and asks the write refusals there.
+#define KYTTEST_OWN_PWRITE
 #include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/TestSupport.h"
 

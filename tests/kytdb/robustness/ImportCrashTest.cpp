@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "kytdb/api/KytDatabase.h"
@@ -474,6 +476,56 @@ TEST_F(ImportCrash, AnImportWhoseCommitTheDiskReportsAnErrorOnIsDoneAndSaysSo) {
     EXPECT_TRUE(outcome.IsDone()) << outcome.Text().toStdString();
     EXPECT_EQ(outcome.Text(), kytdb::ErrorDescriptions::SyncReason(EIO));
     EXPECT_TRUE(Folders(receiver.path()).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every step of an import refused in turn (the N-th open that writes, write, sync, move or removal: a failing disk, a
+// full one) is told with what failed, a file or a folder by its name, and the system's reason: never the system's
+// words alone.
+TEST_F(ImportCrash, EachRefusedStepIsToldWithWhatFailedAndWhy) {
+    std::unique_ptr<QTemporaryDir> copy;
+    kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
+    const auto prepare = [&] {
+        copy = std::make_unique<QTemporaryDir>();
+        CopyFolder(receiver.path(), copy->path());
+    };
+    const auto run = [&] {
+        PackageImport import(copy->path(), Package());
+        outcome = import.Read() ? import.Import() : kytdb::ChangeOutcome::Refused(import.Problem());
+    };
+    const auto check = [&](const char* kind, int call, int error, const QString& path) {
+        if (!outcome.IsRefused()) return;
+        EXPECT_TRUE(kyttest::RefusedSteps::NamesWhatFailed(outcome.Text()))
+            << kind << ' ' << call << ' ' << strerror(error) << ' ' << path.toStdString() << ": "
+            << outcome.Text().toStdString();
+    };
+    kyttest::RefusedSteps::Sweep({EIO, ENOSPC}, prepare, run, check);
+}
+
+// A read of a file the import judges, refused by the disk (EIO), refuses the import with the file and the system's
+// reason: never a library error that escapes the import, ending the importer.
+TEST_F(ImportCrash, AReadRefusedIsToldWithTheFileAndWhy) {
+    for (const char* name : {"unpacked/Cat.60D", "unpacked/Cat.60R", "unpacked/Cat.60L", "/Aircraft.dat"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir copy;
+        CopyFolder(receiver.path(), copy.path());
+        PackageImport import(copy.path(), Package());
+        ASSERT_TRUE(import.Read());
+        kytdb::ChangeOutcome outcome = kytdb::ChangeOutcome::Done();
+        {
+            const kyttest::RefusedSteps::RefusedOpens refused(
+                kyttest::RefusedSteps::Every(QString::fromLatin1(name), EIO));
+            outcome = import.Import();
+        }
+        ASSERT_TRUE(outcome.IsRefused());
+        EXPECT_TRUE(outcome.Text().contains(QFileInfo(QString::fromLatin1(name)).fileName()) &&
+                    outcome.Text().contains(kytdb::ErrorDescriptions::SystemReason(EIO)))
+            << outcome.Text().toStdString();
+        EXPECT_EQ(Files(copy.path()), Files(receiver.path()));
+    }
 }
 
 }  // namespace

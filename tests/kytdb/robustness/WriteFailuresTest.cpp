@@ -60,10 +60,14 @@ std::atomic<bool> g_truncateFails{false};
 
 }  // namespace
 
-// This binary's own writes and truncations stand in for the system's, for the library as well; its syncs are
-// RefusedSteps's, which another source file of the binary stands in with.
+// This binary's own writes and truncations stand in for the system's, for the library as well; its syncs, and the
+// writes a test refuses, are RefusedSteps's, which another source file of the binary stands in with.
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    if (const int refused = kyttest::RefusedSteps::WriteRefusalOf(fd)) {
+        errno = refused;
+        return -1;
+    }
     struct stat info {};
     if (g_roomLeft >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         const int64_t growth = std::max<int64_t>(
