@@ -71,26 +71,39 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A table of folded hashes by open addressing, for `count` of them: 0 marks a free slot, so a hash of 0 takes 1's key
+// (KeyOf; a meeting of the two is as unlikely as any other).
+std::vector<uint64_t> HashTableFor(size_t count) {
+    size_t capacity = 4;
+    while (capacity < 2 * count) capacity *= 2;
+    return std::vector<uint64_t>(capacity, 0);
+}
+
+uint64_t KeyOf(uint64_t hash) {
+    return hash == 0 ? 1 : hash;
+}
+
+// The slot of the key in the table, or the free one where it would go.
+size_t SlotOf(const std::vector<uint64_t>& table, uint64_t key) {
+    const size_t mask = table.size() - 1;
+    size_t slot = (key ^ (key >> 29)) & mask;
+    while (table[slot] != 0 && table[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+}
+
 // Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
 // names, that is all it costs.
 std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
     std::vector<uint64_t> repeated;
     if (hashes.size() < 2) return repeated;
-    size_t capacity = 4;
-    while (capacity < 2 * hashes.size()) capacity *= 2;
-    // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as any
-    // other, and finds nothing).
-    std::vector<uint64_t> table(capacity, 0);
+    std::vector<uint64_t> table = HashTableFor(hashes.size());
     for (const uint64_t hash : hashes) {
-        const uint64_t key = hash == 0 ? 1 : hash;
-        for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (table[slot] == 0) {
-                table[slot] = key;
-                break;
-            }
-            if (table[slot] != key) continue;
-            if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
-            break;
+        const uint64_t key = KeyOf(hash);
+        uint64_t& slot = table[SlotOf(table, key)];
+        if (slot == 0) {
+            slot = key;
+        } else if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) {
+            repeated.push_back(hash);
         }
     }
     return repeated;
@@ -161,19 +174,25 @@ bool IsRegular(int dirFd, const dirent& entry) {
 }
 
 // The hashes of the stems of other crew files that no day file's stem (a regular one or not) has, sorted, once each.
-std::vector<uint64_t> StemsWithoutDayFile(std::vector<uint64_t> stems, const std::vector<QString>& dayFiles,
+// The day files' stems go into a table of their own, which answers each other file in a step or two: a folder whose
+// every file has its day file, as most are at every refresh, pays no sort.
+std::vector<uint64_t> StemsWithoutDayFile(const std::vector<uint64_t>& stems, const std::vector<QString>& dayFiles,
                                           const QStringList& oddDayFiles) {
-    std::vector<uint64_t> days;
-    days.reserve(dayFiles.size() + static_cast<size_t>(oddDayFiles.size()));
-    for (const QString& day : dayFiles) days.push_back(FoldedHash(day, 0, day.size() - 4));
-    for (const QString& day : oddDayFiles) days.push_back(FoldedHash(day, 0, day.size() - 4));
-    std::sort(days.begin(), days.end());
-    stems.erase(std::remove_if(stems.begin(), stems.end(),
-                               [&](uint64_t stem) { return std::binary_search(days.begin(), days.end(), stem); }),
-                stems.end());
-    std::sort(stems.begin(), stems.end());
-    stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
-    return stems;
+    std::vector<uint64_t> missing;
+    if (stems.empty()) return missing;
+    std::vector<uint64_t> table = HashTableFor(dayFiles.size() + static_cast<size_t>(oddDayFiles.size()));
+    const auto add = [&](const QString& day) {
+        const uint64_t key = KeyOf(FoldedHash(day, 0, day.size() - 4));
+        table[SlotOf(table, key)] = key;
+    };
+    std::for_each(dayFiles.begin(), dayFiles.end(), add);
+    std::for_each(oddDayFiles.begin(), oddDayFiles.end(), add);
+    for (const uint64_t stem : stems) {
+        if (table[SlotOf(table, KeyOf(stem))] == 0) missing.push_back(stem);
+    }
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    return missing;
 }
 
 std::function<void()>& TestWhileListing() {
