@@ -205,6 +205,14 @@ ListedMessage DamagedMessage(const QStringList& names) {
     return message;
 }
 
+ListedMessage WithoutDayFileMessage(const QStringList& texts) {
+    ListedMessage message;
+    message.items = texts;
+    message.separator = QStringLiteral("\n\n");
+    message.more = QStringLiteral("crew members without a day file");
+    return message;
+}
+
 QStringList DamagedTexts(const QStringList& names) {
     QStringList texts;
     for (const QString& name : names) texts << DamagedText(name);

@@ -35,6 +35,10 @@ QString AdminText(const QString& text);
 // and "… and 12 more", the load's texts of all of them a click away.
 ListedMessage DamagedMessage(const QStringList& names);
 
+// The message that tells of crew members whose day file is gone while other files of theirs stay (the load's texts,
+// KytDatabase::PilotsWithoutDayFile): the first few, and "… and 12 more", all of them a click away.
+ListedMessage WithoutDayFileMessage(const QStringList& texts);
+
 // Every damaged crew member's text with where their whole copy is, for the crew summary's List... window.
 QStringList DamagedTexts(const QStringList& names);
 

@@ -196,6 +196,13 @@ void TellDamagedPilots(const kytdb::KytDatabase& database, const QString& pilotN
     if (!damaged.isEmpty()) BackupAdvice::DamagedMessage(damaged).Show(kytExclamation);
 }
 
+// Told once a start, as damaged crew members are: the crew summary names them while their files stay, and tells of
+// any a later reload finds.
+void TellPilotsWithoutDayFile(const kytdb::KytDatabase& database) {
+    const QStringList texts = database.PilotsWithoutDayFile();
+    if (!texts.isEmpty()) BackupAdvice::WithoutDayFileMessage(texts).Show(kytExclamation);
+}
+
 // Told once a start: the administrator's commands name damaged settings again when they are asked for.
 void TellDamagedSharedFiles(const kytdb::KytDatabase& database) {
     QStringList damaged = database.DamagedSharedFiles();
@@ -414,6 +421,7 @@ StartupResult Startup(const QString& rawCommandLine) {
     TellOneComputerAtATime();
     TellInterruptedChangesLeft(database);
     TellDamagedPilots(database, pilotName);
+    TellPilotsWithoutDayFile(database);
     TellDamagedSharedFiles(database);
     // Message boxes without a title of their own already carry the program's title (the prompt service).
     splash->Initialise(kytAboutSplash, DataFolder());

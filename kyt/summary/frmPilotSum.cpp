@@ -166,6 +166,10 @@ void frmPilotSum::BuildControls() {
     lblBeingChanged->setObjectName(QStringLiteral("lblBeingChanged"));
     lblBeingChanged->setVisible(false);
     status->addPermanentWidget(lblBeingChanged);
+    lblWithoutDayFile = new ElidingLabel(this);
+    lblWithoutDayFile->setObjectName(QStringLiteral("lblWithoutDayFile"));
+    lblWithoutDayFile->setVisible(false);
+    status->addPermanentWidget(lblWithoutDayFile);
     cmdDamagedList = new QPushButton(QStringLiteral("List..."), this);
     cmdDamagedList->setObjectName(QStringLiteral("cmdDamagedList"));
     cmdDamagedList->setVisible(false);
@@ -328,7 +332,6 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
         names.size() == 1 ? QStringLiteral("Damaged: %1 crew member") : QStringLiteral("Damaged: %1 crew members"));
     lblDamaged->setToolTip(names.join(QStringLiteral(", ")));
     lblDamaged->setVisible(!names.isEmpty());
-    cmdDamagedList->setVisible(!names.isEmpty());
     QStringList news;
     for (const QString& name : names) {
         if (!m_damagedTold.contains(name, Qt::CaseInsensitive)) news << name;
@@ -336,6 +339,26 @@ void frmPilotSum::ShowDamagedPilots(bool tellNew) {
     m_damagedTold = names;
     if (tellNew && !news.isEmpty()) BackupAdvice::DamagedMessage(news).Show(kytExclamation);
     ShowPilotsBeingChanged();
+    ShowPilotsWithoutDayFile(tellNew);
+    cmdDamagedList->setVisible(!names.isEmpty() || !m_withoutDayFileTold.isEmpty());
+}
+
+// Told as damaged crew members are: they vanished from the list, and their name is refused while the files stay.
+void frmPilotSum::ShowPilotsWithoutDayFile(bool tellNew) {
+    const kytdb::KytDatabase& database = MKyt::GetDatabase();
+    const QStringList names = database.PilotNamesWithoutDayFile();
+    const QStringList texts = database.PilotsWithoutDayFile();
+    lblWithoutDayFile->SetList(QStringLiteral("Day file missing, files left: "), names,
+                               names.size() == 1 ? QStringLiteral("Day file missing: %1 crew member")
+                                                 : QStringLiteral("Day file missing: %1 crew members"));
+    lblWithoutDayFile->setToolTip(texts.join(u'\n'));
+    lblWithoutDayFile->setVisible(!names.isEmpty());
+    QStringList news;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!m_withoutDayFileTold.contains(names[i], Qt::CaseInsensitive)) news << texts[i];
+    }
+    m_withoutDayFileTold = names;
+    if (tellNew && !news.isEmpty()) BackupAdvice::WithoutDayFileMessage(news).Show(kytExclamation);
 }
 
 // Shown, not told in a message: the change is another program's, and a refresh after it lists them.
@@ -356,6 +379,7 @@ void frmPilotSum::ShowDamagedList() {
         const WaitCursor busy;
         texts = BackupAdvice::DamagedTexts(MKyt::GetDatabase().DamagedPilotNames());
     }
+    texts += MKyt::GetDatabase().PilotsWithoutDayFile();
     if (texts.isEmpty()) return;
     frmInformationDialog list(this);
     list.Initialize(QStringLiteral("Damaged crew members"), texts.join(QStringLiteral("\n\n")), kytExclamation,

@@ -98,7 +98,11 @@ public:
     // Names the crew members that another program was changing at the last load, which no row shows until a
     // refresh after that change; each one's text in its tip.
     ElidingLabel* lblBeingChanged = nullptr;
-    // Shows every damaged crew member's text in a window that scrolls, however many they are.
+    // Names the crew members whose day file is gone while other files of theirs stay, which no row shows; each one's
+    // text, with the files that stay and what to do, in its tip and in the List... window.
+    ElidingLabel* lblWithoutDayFile = nullptr;
+    // Shows every damaged crew member's text, and every one without a day file, in a window that scrolls, however
+    // many they are.
     QPushButton* cmdDamagedList = nullptr;
     QAction* mnuNew_Lst = nullptr;
     QAction* mnuOpen_Lst = nullptr;
@@ -136,6 +140,9 @@ private:
     void ShowDamagedPilots(bool tellNew);
     void ShowDamagedList();
     void ShowPilotsBeingChanged();
+    // The status bar's word on crew members whose day file is gone; with `tellNew`, a message on those not told of
+    // before, as of damaged ones.
+    void ShowPilotsWithoutDayFile(bool tellNew);
     void BuildControls();
     void BuildMenus();
     void BuildFileMenu(QMenu* menu);
@@ -188,6 +195,7 @@ private:
     quint64 m_gridRereads = 0;
     // The damaged crew members already told of.
     QStringList m_damagedTold;
+    QStringList m_withoutDayFileTold;
 };
 
 }  // namespace kyt

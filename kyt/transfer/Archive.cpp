@@ -30,6 +30,7 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/folder/LockFile.h"
 #include "kytdb/folder/LockedWrites.h"
 #include "kytdb/records/AircraftRegister.h"
@@ -165,7 +166,7 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     const QStringList carried = NamesCarried(colPilots);
     // Every name was left out before any lock: nothing is written, and the end names them.
     if (carried.isEmpty() && !m_leftOut.empty()) {
-        if (AllCrew) LeaveOutSeveralSpellings(carried);
+        if (AllCrew) LeaveOutUnlisted(carried);
         ReportCompletion();
         return;
     }
@@ -256,7 +257,7 @@ bool Archive::Run(const QStringList& colPilots) {
 }
 
 Archive::Outcome Archive::TransferFiles(const QStringList& colPilots) {
-    if (AllCrew) LeaveOutSeveralSpellings(colPilots);
+    if (AllCrew) LeaveOutUnlisted(colPilots);
     for (;;) {
         // The first pass lists nothing again: the names carried were taken from its listing.
         const QStringList files = m_firstListing ? *std::exchange(m_firstListing, std::nullopt)
@@ -515,12 +516,16 @@ bool Archive::LeftOutAsDamaged(const QString& crew) {
     return changing || damaged;
 }
 
-// Files of one name in several spellings are opened by no load, so no list of crew members gives the name: a run of
-// every crew member names them, as the load tells them, rather than passing over them without a word.
-void Archive::LeaveOutSeveralSpellings(const QStringList& colPilots) {
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(m_source)) {
+// Files of one name in several spellings, or of a name whose day file is gone, are opened by no load, so no list of
+// crew members gives the name: a run of every crew member names them, as the load tells them, rather than passing
+// over them without a word.
+void Archive::LeaveOutUnlisted(const QStringList& colPilots) {
+    const auto listing = kytdb::CrewFolderListing::Of(m_source, kytdb::Data::kMaxListedPilots);
+    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(m_source, listing)) {
         if (!colPilots.contains(spelt.Name, Qt::CaseInsensitive)) LeaveOut(spelt.Name, spelt.Cause());
     }
+    for (const kytdb::DayFileGone& gone : kytdb::DayFileGone::Of(listing, m_source, colPilots))
+        LeaveOut(gone.Name, gone.Cause());
 }
 
 void Archive::LeaveOut(const QString& crew, const QString& reason) {

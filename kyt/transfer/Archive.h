@@ -106,7 +106,7 @@ private:
     void ReportKept(const QString& name, const QStringList& files);
     bool IsLeftOut(const QString& crew) const;
     bool LeftOutAsDamaged(const QString& crew);
-    void LeaveOutSeveralSpellings(const QStringList& colPilots);
+    void LeaveOutUnlisted(const QStringList& colPilots);
     void LeaveOut(const QString& crew, const QString& reason);
     Outcome AskAboutCrewMember(const QString& crew);
     bool HasFilesInDestination(const QString& crew) const;

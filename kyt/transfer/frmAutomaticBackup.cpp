@@ -37,6 +37,7 @@
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -440,6 +441,15 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
         ++m_spelt;
         damaged << spelt.Name;
         m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';
+    }
+    // So is a name whose day file is gone while plain files of theirs stay, which no zip holds: their last whole copy
+    // is kept and pointed to, as a damaged crew member's is. What is no plain file the zip names itself.
+    for (kytdb::DayFileGone& gone : kytdb::DayFileGone::Of(listing, dataFolder, {})) {
+        gone.Files.removeIf([&](const QString& path) { return !IsPlainFile(dataFolder, QFileInfo(path).fileName()); });
+        if (gone.Files.isEmpty()) continue;
+        damaged << gone.Name;
+        m_damaged << gone.Name;
+        m_leftOut << u'\'' + gone.Name + QStringLiteral("' (") + gone.Cause() + u')';
     }
     m_crewLeftOut = m_leftOut.size();
     const QString admin =

@@ -10,6 +10,7 @@
 #include "kytdb/data/AircraftStore.h"
 #include "kytdb/data/AircraftTypeSet.h"
 #include "kytdb/data/Data.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/UserLicenceAgreement.h"
@@ -92,6 +93,18 @@ QStringList KytDatabase::DamagedPilotNames() const {
 QString KytDatabase::DamagedPilotText(const QString& name) const {
     const DamagedCrewMember* damaged = Data::FindDamagedPilot(name);
     return damaged ? damaged->Text() : QString();
+}
+
+QStringList KytDatabase::PilotsWithoutDayFile() const {
+    QStringList texts;
+    for (const DayFileGone& gone : Data::PilotsWithoutDayFile()) texts << gone.Text();
+    return texts;
+}
+
+QStringList KytDatabase::PilotNamesWithoutDayFile() const {
+    QStringList names;
+    for (const DayFileGone& gone : Data::PilotsWithoutDayFile()) names << gone.Name;
+    return names;
 }
 
 QStringList KytDatabase::PilotsBeingChanged() const {

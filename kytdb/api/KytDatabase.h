@@ -54,6 +54,13 @@ public:
     QStringList DamagedPilotNames() const;
     // The same text for a name of them (in any letter case); empty for any other name.
     QString DamagedPilotText(const QString& name) const;
+    // The crew members whose day file the last load found gone while other files of theirs stay (a change that
+    // another program broke, files put back by hand without it), one text each that names the day file, the files
+    // that stay and what to do (move them out, then restore the crew member from a backup). They are not among
+    // Pilots() nor damaged: nothing opens them, and a new crew member cannot take the name while they stay.
+    QStringList PilotsWithoutDayFile() const;
+    // Their names, in the same order.
+    QStringList PilotNamesWithoutDayFile() const;
     // What the last load found of the administrator's settings ("Admin.60C" cut short or empty; missing from a folder
     // that holds crew members) and, in such a folder, of the shared files ("GlobalOptions.dat", "Aircraft.dat" cut
     // short or empty), one text each with what it means and what to do; for the program to tell at its start. The

@@ -35,6 +35,7 @@
 #include "kytdb/folder/CrewViewCheck.h"
 #include "kytdb/folder/CrewWhereabouts.h"
 #include "kytdb/folder/CrewWriteHold.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/folder/LockedWrites.h"
 #include "kytdb/folder/LogbookPendingDays.h"
 #include "kytdb/folder/SharedFilesLock.h"
@@ -64,6 +65,7 @@ void ReadPilotFilesOnce(const QString& name, PilotTableEntry& entry, bool writeU
 struct LoadedShared {
     QStringList pilotFilesLeftOut;
     std::vector<DamagedCrewMember> damagedPilots;
+    std::vector<DayFileGone> pilotsWithoutDayFile;
     QStringList pilotsChangedElsewhere;
     QStringList interruptedChangesLeft;
     ShownBeforeChange shownBeforeChange;
@@ -462,8 +464,15 @@ void LoadInto(const std::function<void()>& loadPilotTable) {
 // error go on.
 void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::function<void()>& restorePilots) {
     GlobalOptionsRecord& options = GetGlobalOptionsRecord();
-    LoadedShared previous{PilotFilesLeftOut(),     DamagedPilots(), PilotsChangedElsewhere(), InterruptedChangesLeft(),
-                          CrewShownBeforeChange(), options,         GetAircraftRegister(),    GetAircraftTypeList()};
+    LoadedShared previous{PilotFilesLeftOut(),
+                          DamagedPilots(),
+                          PilotsWithoutDayFile(),
+                          PilotsChangedElsewhere(),
+                          InterruptedChangesLeft(),
+                          CrewShownBeforeChange(),
+                          options,
+                          GetAircraftRegister(),
+                          GetAircraftTypeList()};
     // A load ends any import in progress: its aircraft remap belongs to the database it was made for.
     EndAircraftIntegration();
     try {
@@ -472,6 +481,7 @@ void LoadWithRollback(const std::function<void()>& loadPilotTable, const std::fu
         restorePilots();
         PilotFilesLeftOut() = previous.pilotFilesLeftOut;
         DamagedPilots() = std::move(previous.damagedPilots);
+        PilotsWithoutDayFile() = std::move(previous.pilotsWithoutDayFile);
         PilotsChangedElsewhere() = previous.pilotsChangedElsewhere;
         InterruptedChangesLeft() = previous.interruptedChangesLeft;
         CrewShownBeforeChange() = std::move(previous.shownBeforeChange);
@@ -762,6 +772,15 @@ void ListOddDayFiles(const QStringList& listed, const QStringList& odd) {
     }
 }
 
+// Files of a crew member whose day file is gone: told, never left out without a word (DayFileGone).
+void ListCrewWithoutDayFile(const QStringList& listed, const CrewFolderListing& listing) {
+    PilotsWithoutDayFile().clear();
+    if (listing.WithoutDayFile.isEmpty()) return;
+    QStringList told = listed;
+    for (const DamagedCrewMember& damaged : DamagedPilots()) told << damaged.Name;
+    PilotsWithoutDayFile() = DayFileGone::Of(listing, GetDataDirectory(), told);
+}
+
 // The names the last listing of the folder gave, for the load that follows crew members moved meanwhile.
 thread_local QStringList t_listed;
 
@@ -798,6 +817,7 @@ QStringList ListPilots() {
     }
     ListOddDayFiles(names, listing.OddDayFiles);
     ListCrewLeftByChanges(names);
+    ListCrewWithoutDayFile(names, listing);
     // Settings of the older format are converted in memory as they are read; the cached ones of crew members a
     // refresh keeps are not read again.
     t_preload = SetupOptionsCache::Preload(names);

@@ -527,6 +527,7 @@ QString CrewFilesChange::NotPutBack(const ChangeJournal& journal, const FolderHa
 
 // What the user is told of a rename or a delete that failed and could not put back every file it moved: what failed,
 // what was lost, and what stays of the crew member, never that they were "not renamed" or "not deleted".
+// A restore of the name is refused while files stay under it, so the files go first.
 QString CrewFilesChange::NotWholeText(const ChangeJournal& journal, const QString& change, const QString& problem,
                                       const QStringList& lost) {
     const QString name = journal.m_crewNames.value(0);
@@ -541,8 +542,8 @@ QString CrewFilesChange::NotWholeText(const ChangeJournal& journal, const QStrin
     const QStringList staying = StayingFiles(journal);
     if (staying.isEmpty()) return text + QStringLiteral("No file of theirs stays in the data folder.");
     return text + QStringLiteral("The file(s) '") + staying.join(QStringLiteral("', '")) +
-           QStringLiteral("' stay in the data folder: restore '") + name +
-           QStringLiteral("' from a backup with Archive / Transfer Data > Restore, or move them out of the folder.");
+           QStringLiteral("' stay in the data folder: move them out of the folder, then restore '") + name +
+           QStringLiteral("' from a backup with Archive / Transfer Data > Restore.");
 }
 
 // The files of the change's crew member that stand in the data folder, under the old name or the new one.

@@ -55,9 +55,12 @@ bool IsOtherCrewFile(const QString& fileName) {
 
 // A hash of the name folded as names are compared without regard to letter case (Qt::CaseInsensitive): names equal
 // so hash equal. Letters of ASCII, most names' only ones, are folded without the Unicode table.
-uint64_t FoldedHash(const QString& name) {
-    uint64_t hash = 14695981039346656037ULL;
-    for (const QChar c : name) {
+// `from` and `to` hash a part of the name, `hash` the hash of what comes before it: a crew file's name is hashed once,
+// its stem on the way.
+constexpr uint64_t kEmptyHash = 14695981039346656037ULL;
+uint64_t FoldedHash(const QString& name, qsizetype from = 0, qsizetype to = -1, uint64_t hash = kEmptyHash) {
+    for (qsizetype at = from, end = to < 0 ? name.size() : to; at < end; ++at) {
+        const QChar c = name[at];
         const char16_t unit = c.unicode() < 0x80 ? AsciiLower(c.unicode()) : c.toCaseFolded().unicode();
         hash = (hash ^ unit) * 1099511628211ULL;
     }
@@ -68,51 +71,88 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A table of folded hashes by open addressing, for `count` of them: 0 marks a free slot, so a hash of 0 takes 1's key
+// (KeyOf; a meeting of the two is as unlikely as any other).
+std::vector<uint64_t> HashTableFor(size_t count) {
+    size_t capacity = 4;
+    while (capacity < 2 * count) capacity *= 2;
+    return std::vector<uint64_t>(capacity, 0);
+}
+
+uint64_t KeyOf(uint64_t hash) {
+    return hash == 0 ? 1 : hash;
+}
+
+// The slot of the key in the table, or the free one where it would go.
+size_t SlotOf(const std::vector<uint64_t>& table, uint64_t key) {
+    const size_t mask = table.size() - 1;
+    size_t slot = (key ^ (key >> 29)) & mask;
+    while (table[slot] != 0 && table[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+}
+
 // Each hash that more than one name has, once. The hashes go into a table of their own: in a folder without such
 // names, that is all it costs.
 std::vector<uint64_t> RepeatedHashes(const std::vector<uint64_t>& hashes) {
     std::vector<uint64_t> repeated;
     if (hashes.size() < 2) return repeated;
-    size_t capacity = 4;
-    while (capacity < 2 * hashes.size()) capacity *= 2;
-    // Open addressing; 0 marks a free slot, so a hash of 0 takes 1's key (a meeting of the two is compared as any
-    // other, and finds nothing).
-    std::vector<uint64_t> table(capacity, 0);
+    std::vector<uint64_t> table = HashTableFor(hashes.size());
     for (const uint64_t hash : hashes) {
-        const uint64_t key = hash == 0 ? 1 : hash;
-        for (size_t slot = (key ^ (key >> 29)) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (table[slot] == 0) {
-                table[slot] = key;
-                break;
-            }
-            if (table[slot] != key) continue;
-            if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) repeated.push_back(hash);
-            break;
+        const uint64_t key = KeyOf(hash);
+        uint64_t& slot = table[SlotOf(table, key)];
+        if (slot == 0) {
+            slot = key;
+        } else if (std::find(repeated.begin(), repeated.end(), hash) == repeated.end()) {
+            repeated.push_back(hash);
         }
     }
     return repeated;
 }
 
-// The crew files of the other kinds that stand in several spellings, each group in the order of names: of the names
-// whose hashes repeat, found by a second pass over the folder's entries (rare: only where a hash repeats), those
-// equal without regard to letter case. Names of one hash that differ are told apart here.
-std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>& repeated) {
-    std::vector<QStringList> groups;
-    if (repeated.empty()) return groups;
-    QStringList candidates;
+// The crew files of the other kinds that `wanted` takes, found by a second pass over the folder's entries, in the
+// order of names.
+QStringList OtherCrewFilesWhere(DIR* dir, const std::function<bool(const QString& fileName)>& wanted) {
+    QStringList files;
     ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         const QString fileName = FolderHandle::TextOfName(entry->d_name);
-        if (!IsOtherCrewFile(fileName)) continue;
-        if (std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end()) candidates << fileName;
+        if (IsOtherCrewFile(fileName) && wanted(fileName)) files << fileName;
     }
-    std::sort(candidates.begin(), candidates.end(), CrewFolderListing::NameOrder);
+    std::sort(files.begin(), files.end(), CrewFolderListing::NameOrder);
+    return files;
+}
+
+// The crew files of the other kinds that stand in several spellings, each group in the order of names: of the names
+// whose hashes repeat (rare: only where a hash repeats), those equal without regard to letter case. Names of one
+// hash that differ are told apart here.
+std::vector<QStringList> SpeltSeveralWays(DIR* dir, const std::vector<uint64_t>& repeated) {
+    std::vector<QStringList> groups;
+    if (repeated.empty()) return groups;
+    const QStringList candidates = OtherCrewFilesWhere(dir, [&](const QString& fileName) {
+        return std::find(repeated.begin(), repeated.end(), FoldedHash(fileName)) != repeated.end();
+    });
     for (qsizetype a = 0, b = 0; a < candidates.size(); a = b) {
         for (b = a + 1; b < candidates.size() && SameName(candidates[a], candidates[b]);) ++b;
         if (b - a > 1) groups.push_back(candidates.mid(a, b - a));
     }
     return groups;
+}
+
+// The crew files of the other kinds whose stem's hash is among `stems` (which no day file's stem has), by their
+// stems in the order of names: only where such a file stands.
+QList<CrewFolderListing::NameSpellings> FilesOfStems(DIR* dir, const std::vector<uint64_t>& stems) {
+    QList<CrewFolderListing::NameSpellings> found;
+    if (stems.empty()) return found;
+    const QStringList files = OtherCrewFilesWhere(dir, [&](const QString& fileName) {
+        return std::binary_search(stems.begin(), stems.end(), FoldedHash(fileName, 0, fileName.size() - 4));
+    });
+    for (const QString& file : files) {
+        const QString stem = Misc::RemoveExtension(file);
+        if (found.isEmpty() || !SameName(found.back().Name, stem)) found.append({stem, {}});
+        found.back().Files << file;
+    }
+    return found;
 }
 
 // The files of other kinds in several spellings whose stem is the name, in any letter case.
@@ -131,6 +171,28 @@ bool IsRegular(int dirFd, const dirent& entry) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
     struct stat info {};
     return ::fstatat(dirFd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+// The hashes of the stems of other crew files that no day file's stem (a regular one or not) has, sorted, once each.
+// The day files' stems go into a table of their own, which answers each other file in a step or two: a folder whose
+// every file has its day file, as most are at every refresh, pays no sort.
+std::vector<uint64_t> StemsWithoutDayFile(const std::vector<uint64_t>& stems, const std::vector<QString>& dayFiles,
+                                          const QStringList& oddDayFiles) {
+    std::vector<uint64_t> missing;
+    if (stems.empty()) return missing;
+    std::vector<uint64_t> table = HashTableFor(dayFiles.size() + static_cast<size_t>(oddDayFiles.size()));
+    const auto add = [&](const QString& day) {
+        const uint64_t key = KeyOf(FoldedHash(day, 0, day.size() - 4));
+        table[SlotOf(table, key)] = key;
+    };
+    std::for_each(dayFiles.begin(), dayFiles.end(), add);
+    std::for_each(oddDayFiles.begin(), oddDayFiles.end(), add);
+    for (const uint64_t stem : stems) {
+        if (table[SlotOf(table, KeyOf(stem))] == 0) missing.push_back(stem);
+    }
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    return missing;
 }
 
 std::function<void()>& TestWhileListing() {
@@ -159,6 +221,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
     const QString pendingSuffix = LogbookPendingDays::NamePattern().mid(1);
     std::vector<QString> dayFiles;
     std::vector<uint64_t> otherHashes;
+    std::vector<uint64_t> otherStems;
     while (const dirent* entry = ::readdir(dir)) {
         if (first && TestWhileListing()) TestWhileListing()();
         first = false;
@@ -185,7 +248,11 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         if (fileName.endsWith(pendingSuffix, Qt::CaseInsensitive)) listing.HasPendingLogbookDays = true;
         if (!fileName.endsWith(kDayExtension, Qt::CaseInsensitive)) {
             // Whatever stands there: a folder under another spelling of a file's name is that name spelt twice too.
-            if (IsOtherCrewFile(fileName)) otherHashes.push_back(FoldedHash(fileName));
+            if (IsOtherCrewFile(fileName)) {
+                const qsizetype stemEnd = fileName.size() - 4;
+                otherStems.push_back(FoldedHash(fileName, 0, stemEnd));
+                otherHashes.push_back(FoldedHash(fileName, stemEnd, -1, otherStems.back()));
+            }
             continue;
         }
         if (IsRegular(::dirfd(dir), *entry)) {
@@ -195,6 +262,7 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         }
     }
     const std::vector<QStringList> otherSpellings = SpeltSeveralWays(dir, RepeatedHashes(otherHashes));
+    listing.WithoutDayFile = FilesOfStems(dir, StemsWithoutDayFile(otherStems, dayFiles, listing.OddDayFiles));
     ::closedir(dir);
     listing.ChangedWhileListed = !before.Matches(FileStamp::OfFresh(path));
     const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
@@ -226,6 +294,12 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         listing.Names.append(name);
     }
     std::sort(listing.LeftOut.begin(), listing.LeftOut.end(), NameOrder);
+    // A stem whose hash only matched a day file's by chance is another name: those of a day file are not told here.
+    listing.WithoutDayFile.removeIf([&](const NameSpellings& left) {
+        const auto isDay = [&](const QString& day) { return SameName(Misc::RemoveExtension(day), left.Name); };
+        return !Data::IsCrewMemberName(left.Name) || std::any_of(dayFiles.begin(), dayFiles.end(), isDay) ||
+               std::any_of(listing.OddDayFiles.begin(), listing.OddDayFiles.end(), isDay);
+    });
     return listing;
 }
 

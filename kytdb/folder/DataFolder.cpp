@@ -42,6 +42,7 @@ struct State {
     std::vector<PilotTableEntry> pilots;
     QStringList pilotFilesLeftOut;
     std::vector<DamagedCrewMember> damagedPilots;
+    std::vector<DayFileGone> pilotsWithoutDayFile;
     QStringList damagedSharedFiles;
     ShownBeforeChange shownBeforeChange;
     QStringList pilotsChangedElsewhere;
@@ -218,6 +219,10 @@ QStringList& PilotFilesLeftOut() {
 
 std::vector<DamagedCrewMember>& DamagedPilots() {
     return TheState().damagedPilots;
+}
+
+std::vector<DayFileGone>& PilotsWithoutDayFile() {
+    return TheState().pilotsWithoutDayFile;
 }
 
 QStringList& DamagedSharedFiles() {

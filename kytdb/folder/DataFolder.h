@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kytdb/folder/DamagedCrewMember.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/folder/PilotTableEntry.h"
 #include "kytdb/folder/ShownBeforeChange.h"
 #include "kytdb/records/GlobalOptionsRecord.h"
@@ -66,6 +67,9 @@ QStringList& PilotFilesLeftOut();
 // The crew members the last load found damaged (DamagedCrewMember), in the folder's order: they are not in the
 // table, so that no road opens or writes them; filled by the load.
 std::vector<DamagedCrewMember>& DamagedPilots();
+// The crew members whose day file the last load found gone while other files of theirs stay (DayFileGone), in the
+// folder's order: listed by no road, and told so that they never vanish without a word; filled by the load.
+std::vector<DayFileGone>& PilotsWithoutDayFile();
 // What the last load found of the installation's settings and the shared files that the user must hear: damaged
 // (cut short, empty) or, of the installation's settings, missing from a folder that holds crew members; each a
 // sentence. Filled by the load, which writes none of those files.

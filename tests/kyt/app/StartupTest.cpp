@@ -504,6 +504,8 @@ TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderW
     windows->opens = true;
     for (const char* name : {"Ghost", "Admin"}) {
         windows->calls.clear();
+        // The start tells first that Ghost's settings file stands without a day file.
+        prompts->AnswerMessage(kytOK);
         prompts->AnswerMessage(kytOK);
         EXPECT_EQ(Main_module::Startup(DataFolder() + name + ".60C"), Main_module::StartupResult::Running) << name;
         EXPECT_EQ(Main_module::DataFolder(), DataFolder()) << name;
@@ -511,8 +513,12 @@ TEST_F(StartupTest, AFileThatIsNoCrewMembersIsToldAndTheProgramOpensOnTheFolderW
         ASSERT_FALSE(prompts->Records().empty()) << name;
         EXPECT_EQ(prompts->Records().back().text, QString("Pilot not found: ") + name);
         EXPECT_EQ(prompts->Records().back().icon, kytCritical);
+        const PromptRequest left = prompts->Records()[prompts->Records().size() - 2];
+        EXPECT_TRUE(left.text.startsWith("'Ghost' is not listed: the file '" + DataFolder() + "Ghost.60D' is missing"))
+            << left.text.toStdString();
+        EXPECT_EQ(left.icon, kytExclamation);
     }
-    EXPECT_EQ(prompts->Records().size(), 2u);
+    EXPECT_EQ(prompts->Records().size(), 4u);
 }
 
 // Forty damaged crew members: the start's one message tells a screenful of them and how many more, all of them a

@@ -258,6 +258,47 @@ TEST_F(frmPilotSumTest, ADamagedCrewMemberHasNoRowAndTheStatusBarSaysToRestoreTh
     EXPECT_EQ(Messages().size(), 1);
 }
 
+// A crew member whose day file is gone while their other files stay has no row and is not damaged: the status bar
+// names them with the files and what to do in its tip, a refresh that finds another tells of it once, and the List...
+// window holds every such text.
+TEST_F(frmPilotSumTest, ACrewMemberWhoseDayFileIsGoneIsNamedWithTheFilesThatStay) {
+    MakeCrewMember(QStringLiteral("Ann"));
+    MakeCrewMember(QStringLiteral("Cat"));
+    MakeCrewMember(QStringLiteral("Dan"));
+    QFile::remove(DataFolder() + QStringLiteral("Cat.60D"));
+    Database().OpenDatabase(DataFolder());
+    Open();
+    window->Form_Activate();
+    EXPECT_EQ(Names(), QStringList({"Ann", "Dan"}));
+    EXPECT_FALSE(window->lblDamaged->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->lblWithoutDayFile->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lblWithoutDayFile->text(), "Day file missing, files left: Cat");
+    EXPECT_EQ(window->lblWithoutDayFile->toolTip(), Database().PilotsWithoutDayFile().join(u'\n'));
+    EXPECT_TRUE(window->lblWithoutDayFile->toolTip().contains("'" + DataFolder() + "Cat.60C'"));
+    EXPECT_TRUE(window->cmdDamagedList->isVisibleTo(window.get()));
+    kyttest::KytWidgetTest::Screenshot(*window, "frmPilotSumDayFileGone");
+
+    QFile::remove(DataFolder() + QStringLiteral("Dan.60D"));
+    prompts->AnswerMessage(kyt::kytOK);
+    window->RefreshList();
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(window->lblWithoutDayFile->text(), "Day file missing, files left: Cat, Dan");
+    const QStringList messages = Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), Database().PilotsWithoutDayFile().back());
+    EXPECT_TRUE(messages.front().startsWith("'Dan' is not listed: the file '" + DataFolder() + "Dan.60D' is missing"))
+        << messages.front().toStdString();
+    window->RefreshList();
+    EXPECT_EQ(Messages().size(), 1);
+    prompts->AnswerModal([&](QDialog& dialog) {
+        const QString list = static_cast<frmInformationDialog&>(dialog).rtbInfo->toPlainText();
+        EXPECT_TRUE(list.contains("'Cat' is not listed") && list.contains("'Dan' is not listed")) << list.toStdString();
+        dialog.accept();
+    });
+    window->cmdDamagedList->click();
+    EXPECT_EQ(prompts->RecordsOf(kyt::PromptKind::Modal).size(), 1u);
+}
+
 // Refreshed again and again while another program renames Ann back and forth, the summary lists her under one of her
 // names each time, and never shows an error for the other program's change.
 TEST_F(frmPilotSumTest, RefreshesBesideAnotherProgramsRenamesListTheCrewMemberWithoutAWord) {

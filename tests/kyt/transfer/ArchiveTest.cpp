@@ -482,6 +482,20 @@ TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameOfSeveralSpellingsAndCopie
     }
 }
 
+// Files of a name whose day file is gone are opened by no load either: a backup of every crew member names them as
+// left out, with the files that stay, and copies none of them.
+TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameWhoseDayFileIsGone) {
+    PutWhole(Source(), {"Ann", "Ben"});
+    ASSERT_TRUE(QFile::remove(Source() + "Ann.60D"));
+    RunArchive(kytdb::KytDatabase().GetPilotNamesInDirectory(Source()), false, true);
+    EXPECT_EQ(observer.events.last(), "LeftOut Ann: the file '" + Source() +
+                                          "Ann.60D' is missing, and their file(s) '" + Source() + "Ann.60A', '" +
+                                          Source() + "Ann.60C', '" + Source() + "Ann.60L', '" + Source() +
+                                          "Ann.60R' stay without it");
+    EXPECT_EQ(QDir(Destination()).entryList(QDir::Files),
+              (QStringList{"Ben.60A", "Ben.60C", "Ben.60D", "Ben.60L", "Ben.60R"}));
+}
+
 TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
     struct Case {
         const char* name;

@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackupReplacesIt) {
-    // "Zz.60A" and "Bob [3].60L" belong to no crew member the folder lists: they stay out.
+    // "Zz.60A" and "Bob [3].60L" belong to no crew member the folder lists: they stay out, and are named.
     for (const char* name : {"Ann.60D", "bob.60d", "Ann.60C", "Admin.60C", "Bob [2].60D", "Bob [2].60L", "Zz.60A",
                              "Bob [3].60L", "GlobalOptions.dat", "Aircraft.dat", "NotificationsCrew.dat",
                              "Notifications.dat", "readme.txt", "Ann.60D.bak", "Bob.60C", "Bob [2].60C"}) {
@@ -98,14 +98,19 @@ TEST_F(AutomaticBackupTest, TheDatedZipHoldsTheDataFolderInOrderAndASecondBackup
     EXPECT_EQ(ZipEntryNames(zip),
               (QStringList{"Aircraft.dat", "GlobalOptions.dat", "Notifications.dat", "NotificationsCrew.dat", "Ann.60D",
                            "Ann.60C", "Bob [2].60D", "Bob [2].60C", "Bob [2].60L", "bob.60d", "Bob.60C", "Admin.60C"}));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("The backup has completed successfully.")});
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().front().startsWith(
+        "The backup has completed, but left out:\n\n'Bob [3]' (the file '" + Data("Bob [3].60D") +
+        "' is missing, and their file(s) '" + Data("Bob [3].60L") + "' stay without it).\n'Zz' (the file '" +
+        Data("Zz.60D") + "' is missing, and their file(s) '" + Data("Zz.60A") + "' stay without it).\n\n"))
+        << Messages().front().toStdString();
     EXPECT_EQ(prompts->RecordsOf(PromptKind::Message).back().title, QStringLiteral("Automatic Backup"));
 
     Crew(QStringLiteral("Ann"), "second");
-    RunBackup(false, backups.path());
+    RunBackup(false, backups.path(), true);
     EXPECT_EQ(BackupFiles(), QStringList{QStringLiteral("2019-01-31 KYT Pilot Data.zip")});
     EXPECT_EQ(ZipEntryBytes(zip, QStringLiteral("Ann.60D")), QByteArray("second"));
-    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages().size(), 2);
 }
 
 // Only this folder's own zips are pruned: a file of that name that is no zip of this folder on this computer (another
@@ -140,8 +145,10 @@ TEST_F(AutomaticBackupTest, AFailedBackupIsReportedKeepsTodaysEarlierZipAndPrune
     const QString old = Backup(QStringLiteral("2018-01-01 KYT Pilot Data.zip"));
     WriteFile(old, "old");
 
-    // A data folder with nothing to back up fails, where the zip library would have deleted today's zip.
+    // A data folder with nothing to back up fails, where the zip library would have deleted today's zip. (A settings
+    // file left without its day file would be named as left out, with today's zip kept as its last whole copy.)
     QFile::remove(Data(QStringLiteral("Ann.60D")));
+    QFile::remove(Data(QStringLiteral("Ann.60C")));
     RunBackup(true, backups.path(), true);
     EXPECT_EQ(ZipEntryNames(zip), (QStringList{"Ann.60D", "Ann.60C"}));
     EXPECT_TRUE(QFile::exists(old));
@@ -508,6 +515,23 @@ TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
     // What to do is to move a spelling out, not a restore.
     EXPECT_TRUE(Messages().last().contains(QStringLiteral("Move the files of all but one spelling")));
     EXPECT_FALSE(Messages().last().contains(QStringLiteral("Restore a damaged crew member")));
+}
+
+// A name whose day file is gone while another file of theirs stays is in no zip: named as left out with the file
+// that stays, never passed over without a word.
+TEST_F(AutomaticBackupTest, ANameWhoseDayFileIsGoneIsLeftOutAndNamed) {
+    Crew(QStringLiteral("Ann"), "Ann's days");
+    Crew(QStringLiteral("Ben"), "Ben's days");
+    ASSERT_TRUE(QFile::remove(Data(QStringLiteral("Ann.60D"))));
+    RunBackup(true, backups.path(), true);
+    ASSERT_EQ(BackupFiles().size(), 1);
+    EXPECT_EQ(ZipEntryNames(Backup(BackupFiles().first())), (QStringList{"Ben.60D", "Ben.60C"}));
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().startsWith(
+        QStringLiteral("The backup has completed, but left out: 'Ann' (the file '") + Data(QStringLiteral("Ann.60D")) +
+        QStringLiteral("' is missing, and their file(s) '") + Data(QStringLiteral("Ann.60C")) +
+        QStringLiteral("' stay without it).")))
+        << Messages().last().toStdString();
 }
 
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, names only

@@ -176,6 +176,7 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
             ASSERT_TRUE(database.Pilots()->Exists(QStringLiteral("Ann")));
             EXPECT_NE(database.Pilots()->Item(QStringLiteral("Ann"))->PasswordMatches(QStringLiteral("Ann-secret")), 0);
             const QString& reason = reasons[i];
+            if (reason != QStringLiteral("-")) EXPECT_EQ(database.PilotNamesWithoutDayFile(), QStringList());
             const QString damaged = database.DamagedPilotText(QStringLiteral("cat"));
             if (reason.isEmpty()) {
                 EXPECT_TRUE(damaged.isEmpty()) << damaged.toStdString();
@@ -186,6 +187,12 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
             } else if (reason == QStringLiteral("-")) {
                 EXPECT_TRUE(damaged.isEmpty());
                 EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Cat")));
+                // Never without a word: the files that stay are told, none of them opened.
+                EXPECT_EQ(database.PilotNamesWithoutDayFile(), QStringList{QStringLiteral("Cat")});
+                const QString left = database.PilotsWithoutDayFile().value(0);
+                for (const char* other : {".60A", ".60C", ".60L", ".60R"})
+                    EXPECT_TRUE(left.contains(u'\'' + Path(QStringLiteral("Cat") + QLatin1String(other)) + u'\''))
+                        << left.toStdString();
             } else {
                 EXPECT_FALSE(database.Pilots()->Exists(QStringLiteral("Cat")));
                 // What is no file of theirs must be moved out first: a restore replaces no such entry.
@@ -674,6 +681,9 @@ struct ChangeRoad {
     std::function<void(KytDatabase& other, const std::map<QString, QByteArray>& catsFiles)> round;
     QString stays;
     QStringList oneOf;
+    // Whether a round puts files in place without the library (no working folder): a reading between two of its
+    // files may find them without a day file, and says so.
+    bool byHand = false;
 };
 
 // Cat's five files as they are, for a road that brings them back as a restore lands them (the day file last).
@@ -717,7 +727,8 @@ const ChangeRoad kChangeRoads[] = {
          other.Refresh();
      },
      QStringLiteral("Ann"),
-     {}},
+     {},
+     true},
 };
 
 // What went wrong in the readings of one road: each kind counted.
@@ -727,6 +738,7 @@ struct ReadingFaults {
     int withoutStaying = 0;
     int withNeither = 0;
     int damaged = 0;
+    int withoutDayFile = 0;
 
     void Look(KytDatabase& database, const ChangeRoad& road) {
         ++readings;
@@ -735,6 +747,7 @@ struct ReadingFaults {
                                                   [&](const QString& name) { return database.Pilots()->Exists(name); }))
             ++withNeither;
         if (!database.DamagedPilots().isEmpty()) ++damaged;
+        if (!database.PilotNamesWithoutDayFile().isEmpty()) ++withoutDayFile;
     }
     // A refresh, and a look at what it lists; one that fails is counted.
     void Refresh(KytDatabase& database, const ChangeRoad& road) {
@@ -749,7 +762,8 @@ struct ReadingFaults {
 
 // Beside another program's renames, new crew members deleted again, copies deleted again and a crew member deleted
 // and brought back, no load and no refresh fails, drops a crew member the change does not touch, lists a crew member
-// being renamed under neither name, or calls anyone damaged.
+// being renamed under neither name, or calls anyone damaged; nor, beside the library's own changes, tells of files
+// without a day file.
 TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesListEveryCrewMember) {
     // Each road's rounds, and the loads and refreshes among them.
     constexpr int kChanges = 8;
@@ -790,6 +804,7 @@ TEST_F(ReadingWritesNothingTest, LoadsAndRefreshesBesideAnotherProgramsChangesLi
             // A fresh load cannot know of a crew member whose day file is on its way to the new name.
             if (faults == &refreshes) EXPECT_EQ(faults->withNeither, 0) << what << " listing neither name";
             EXPECT_EQ(faults->damaged, 0) << what << " that found someone damaged";
+            if (!road.byHand) EXPECT_EQ(faults->withoutDayFile, 0) << what << " that found files without a day file";
         }
     }
 }

@@ -89,3 +89,22 @@ TEST(CrewFolderListingTest, DayFilesWhoseNamesAreNoTextAreLeftOutEachUnderItsOwn
 }
 
 }  // namespace
+
+// The files of a name without a day file in any spelling are given apart, by the stem of the first in the order of
+// names: a day file in another spelling, or one that is no regular file (told as damaged), is theirs all the same,
+// and the administrator's settings or a pending logbook change are no crew member's files.
+TEST(CrewFolderListingTest, FilesOfANameWithoutItsDayFileAreGivenApartInAnySpelling) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file :
+         {"Ann.60D", "ann.60C", "Bob.60C", "BOB.60L", "bob.60A", "Cat.60C", "Admin.60C", "Dan.60L.pending", "Eve.60R"})
+        kyttest::WriteAll(dir.filePath(QString::fromLatin1(file)), "days");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Cat.60D")));
+    const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
+    EXPECT_EQ(listing.Names, QStringList{"Ann"});
+    ASSERT_EQ(listing.WithoutDayFile.size(), 2);
+    EXPECT_EQ(listing.WithoutDayFile[0].Name, QStringLiteral("bob"));
+    EXPECT_EQ(listing.WithoutDayFile[0].Files, (QStringList{"bob.60A", "Bob.60C", "BOB.60L"}));
+    EXPECT_EQ(listing.WithoutDayFile[1].Name, QStringLiteral("Eve"));
+    EXPECT_EQ(listing.WithoutDayFile[1].Files, QStringList{"Eve.60R"});
+}

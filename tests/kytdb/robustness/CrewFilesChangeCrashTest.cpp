@@ -2025,7 +2025,8 @@ TEST_F(CrewFilesChangeCrash, AJournalStillListedAfterItsRemovalSaidGoneIsNoChang
 
 // Another program removes a rename's or a delete's working folder once Bob's day file waits in it: the change fails,
 // and what could not be put back is named with why, never told as "not renamed" or "not deleted" of a crew member who
-// is no longer whole; what stays is named, and a new crew member cannot take its name.
+// is no longer whole; what stays is named, every later open tells it (not as a damaged crew member), and a new crew
+// member cannot take its name, nor a restore until the files are moved out.
 TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTellsWhatItLostAndWhatStays) {
     for (const bool rename : {true, false}) {
         SCOPED_TRACE(rename ? "rename" : "delete");
@@ -2050,13 +2051,29 @@ TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTells
             << told.toStdString();
         const QString stays = rename ? QStringLiteral("Robert") : kOld;
         EXPECT_TRUE(told.contains(QStringLiteral("'") + stays + QStringLiteral(".60C'"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("' stay in the data folder: restore 'Bob' from a backup")))
+        EXPECT_TRUE(
+            told.endsWith(QStringLiteral("' stay in the data folder: move them out of the folder, then "
+                                         "restore 'Bob' from a backup with Archive / Transfer Data > "
+                                         "Restore.")))
             << told.toStdString();
         for (int open = 1; open <= 2; ++open) {
             kytdb::KytDatabase database;
             database.OpenDatabase(path);
             EXPECT_FALSE(database.Pilots()->Exists(kOld));
             EXPECT_FALSE(database.Pilots()->Exists(kNew));
+            EXPECT_EQ(database.DamagedPilots(), QStringList());
+            ASSERT_EQ(database.PilotNamesWithoutDayFile(), QStringList{stays});
+            const QString left = database.PilotsWithoutDayFile().front();
+            const QString stem = QDir(path).filePath(stays);
+            EXPECT_TRUE(left.startsWith(u'\'' + stays + QStringLiteral("' is not listed: the file '") + stem +
+                                        QStringLiteral(".60D' is missing, and their file(s) '") + stem +
+                                        QStringLiteral(".60A', '") + stem + QStringLiteral(".60C', '") + stem +
+                                        QStringLiteral(".60L', '") + stem + QStringLiteral(".60R' stay")))
+                << left.toStdString();
+            EXPECT_TRUE(left.endsWith(QStringLiteral("Move them out of the data folder, then restore '") + stays +
+                                      QStringLiteral("' from a backup with Archive / Transfer Data > Restore.")))
+                << left.toStdString();
+            EXPECT_FALSE(kytdb::NewCrewFiles::BroughtNameRefusal(path, stays).isEmpty());
             try {
                 database.Pilots()->Add(stays)->Save();
                 ADD_FAILURE() << "a new crew member took the name of files that stay";
