@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "kyt/app/CMDialog.h"
 #include "kyt/app/Main_module.h"
@@ -55,12 +57,17 @@ float DaysInstrumentTime(kytdb::KytDatabase& database) {
 }
 
 // The other program's round: it holds Ann from its first round on, as her window would, and saves her entry with the
-// other instrument time each round.
+// other instrument time each round. A copy that began first may hold her lock shared for a moment: her window opens
+// once it has let go, as it would (a loaded machine can start the copies first).
 void SaveTheOtherInstrumentTime(kytdb::KytDatabase& other, const QString& folder) {
     static std::unique_ptr<kytdb::CrewMemberLock> shown;
     if (!shown) {
         shown = std::make_unique<kytdb::CrewMemberLock>(folder, kAnn);
-        if (!shown->TryAcquire()) std::abort();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!shown->TryAcquire()) {
+            if (std::chrono::steady_clock::now() > giveUp) std::abort();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     const auto entry = other.Pilots()->Item(kAnn)->Logbook()->Item(kyttest::kLoggedFlightDay)->Item(int16_t{1});
     entry->setInstrumentFlight(entry->InstrumentFlight() == 0.5f ? 1.0f : 0.5f);
