@@ -175,18 +175,19 @@ bool IsRegular(int dirFd, const dirent& entry) {
 
 // The hashes of the stems of other crew files that no day file's stem (a regular one or not) has, sorted, once each.
 // The day files' stems go into a table of their own, which answers each other file in a step or two: a folder whose
-// every file has its day file, as most are at every refresh, pays no sort.
+// every file has its day file, as most are at every refresh, pays no sort and no second pass. The installation's
+// settings, which have no day file, stand in the table as if they had one.
 std::vector<uint64_t> StemsWithoutDayFile(const std::vector<uint64_t>& stems, const std::vector<QString>& dayFiles,
                                           const QStringList& oddDayFiles) {
     std::vector<uint64_t> missing;
     if (stems.empty()) return missing;
-    std::vector<uint64_t> table = HashTableFor(dayFiles.size() + static_cast<size_t>(oddDayFiles.size()));
-    const auto add = [&](const QString& day) {
-        const uint64_t key = KeyOf(FoldedHash(day, 0, day.size() - 4));
-        table[SlotOf(table, key)] = key;
-    };
+    std::vector<uint64_t> table = HashTableFor(dayFiles.size() + static_cast<size_t>(oddDayFiles.size()) + 1);
+    const auto addStem = [&](uint64_t stem) { table[SlotOf(table, KeyOf(stem))] = KeyOf(stem); };
+    const auto add = [&](const QString& day) { addStem(FoldedHash(day, 0, day.size() - 4)); };
     std::for_each(dayFiles.begin(), dayFiles.end(), add);
     std::for_each(oddDayFiles.begin(), oddDayFiles.end(), add);
+    static const uint64_t kAdminStem = FoldedHash(Data::kAdminName);
+    addStem(kAdminStem);
     for (const uint64_t stem : stems) {
         if (table[SlotOf(table, KeyOf(stem))] == 0) missing.push_back(stem);
     }
