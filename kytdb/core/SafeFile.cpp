@@ -8,18 +8,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/ProgramNotice.h"
 #include "kytdb/core/SharedFolderMode.h"
 #include "kytdb/core/WriteGate.h"
 
@@ -52,15 +51,9 @@ QString TemporaryPathFor(const QString& path) {
     return target.dir().filePath(kTemporaryMark + target.fileName() + u'-' + RandomPart());
 }
 
-// What tells the program of a file whose group a rewrite could not keep, and the files already told of.
-struct GroupNotice {
-    std::mutex mutex;
-    std::function<void(const QString&)> tell;
-    QSet<QString> told;
-};
-
-GroupNotice& TheGroupNotice() {
-    static GroupNotice notice;
+// What tells the program of a file whose group a rewrite could not keep, each file once.
+ProgramNotice& TheGroupNotice() {
+    static ProgramNotice notice;
     return notice;
 }
 
@@ -82,18 +75,11 @@ struct LostGroup {
 };
 
 void TellGroupChanged(const QString& path, gid_t kept, gid_t made) {
-    GroupNotice& notice = TheGroupNotice();
-    std::function<void(const QString&)> tell;
-    {
-        std::lock_guard lock(notice.mutex);
-        const QString file = QFileInfo(path).absoluteFilePath();
-        if (!notice.tell || notice.told.contains(file)) return;
-        notice.told.insert(file);
-        tell = notice.tell;
-    }
-    tell(QStringLiteral("The file '") + path + QStringLiteral("' now belongs to the group '") + GroupName(made) +
-         QStringLiteral("': it was saved by a user outside its group '") + GroupName(kept) +
-         QStringLiteral("', which may no longer be able to change it."));
+    TheGroupNotice().SayOnce(QFileInfo(path).absoluteFilePath(), [&] {
+        return QStringLiteral("The file '") + path + QStringLiteral("' now belongs to the group '") + GroupName(made) +
+               QStringLiteral("': it was saved by a user outside its group '") + GroupName(kept) +
+               QStringLiteral("', which may no longer be able to change it.");
+    });
 }
 
 // The replacement keeps the owner and group of the file it replaces where the saver may give them (the owner only
@@ -223,24 +209,13 @@ bool SyncFolderOf(const QString& path, WriteFailure* failure) {
 }
 
 // What tells the program of a write that stands though the disk reported an error as it was put on it.
-struct DiskErrorNotice {
-    std::mutex mutex;
-    std::function<void(const QString&)> tell;
-};
-
-DiskErrorNotice& TheDiskErrorNotice() {
-    static DiskErrorNotice notice;
+ProgramNotice& TheDiskErrorNotice() {
+    static ProgramNotice notice;
     return notice;
 }
 
 void TellDiskErrorOf(const QString& path, const QString& reason) {
-    DiskErrorNotice& notice = TheDiskErrorNotice();
-    std::function<void(const QString&)> tell;
-    {
-        std::lock_guard lock(notice.mutex);
-        tell = notice.tell;
-    }
-    if (tell) tell(QStringLiteral("The file '") + path + QStringLiteral("' was saved, but ") + reason + u'.');
+    TheDiskErrorNotice().Say(QStringLiteral("The file '") + path + QStringLiteral("' was saved, but ") + reason + u'.');
 }
 
 // Renames `from` over `to` and syncs both folders: not written where the rename failed, written with a disk error
@@ -424,16 +399,11 @@ bool TakeOwners(const QString& file, const QString& from) {
 }
 
 void SetGroupChangeNotice(std::function<void(const QString& text)> notice) {
-    GroupNotice& state = TheGroupNotice();
-    std::lock_guard lock(state.mutex);
-    state.tell = std::move(notice);
-    state.told.clear();
+    TheGroupNotice().Install(std::move(notice));
 }
 
 void SetDiskErrorNotice(std::function<void(const QString& text)> notice) {
-    DiskErrorNotice& state = TheDiskErrorNotice();
-    std::lock_guard lock(state.mutex);
-    state.tell = std::move(notice);
+    TheDiskErrorNotice().Install(std::move(notice));
 }
 
 bool HasTemporaryMark(const char* fileName) {

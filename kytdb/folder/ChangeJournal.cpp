@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "kytdb/core/FolderHandle.h"
 #include "kytdb/core/KytError.h"
 #include "kytdb/core/PathLookup.h"
+#include "kytdb/core/ProgramNotice.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/SafeFile.h"
 #include "kytdb/core/SharedFolderMode.h"
@@ -890,30 +890,19 @@ QStringList ChangeJournal::TakeBackInterrupted(const QString& dataFolder, ShownB
 
 namespace {
 
-struct FinishNotice {
-    std::mutex mutex;
-    std::function<void(const QString&)> tell;
-};
-
-FinishNotice& TheFinishNotice() {
-    static FinishNotice notice;
+ProgramNotice& TheFinishNotice() {
+    static ProgramNotice notice;
     return notice;
 }
 
 void TellFinish(const QString& text) {
-    std::function<void(const QString&)> tell;
-    {
-        std::lock_guard lock(TheFinishNotice().mutex);
-        tell = TheFinishNotice().tell;
-    }
-    if (tell) tell(text);
+    TheFinishNotice().Say(text);
 }
 
 }  // namespace
 
 void ChangeJournal::SetFinishNotice(std::function<void(const QString& text)> notice) {
-    std::lock_guard lock(TheFinishNotice().mutex);
-    TheFinishNotice().tell = std::move(notice);
+    TheFinishNotice().Install(std::move(notice));
 }
 
 void ChangeJournal::TellNotice(const QString& text) {
