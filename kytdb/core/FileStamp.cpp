@@ -439,6 +439,7 @@ void FileStamp::AsTestLooks() {
         m_modifiedNs = tick(m_modifiedNs);
         m_changedNs = tick(m_changedNs);
     }
+    if (look.birthTickNs > 0 && m_bornNs != kNoBirth) m_bornNs -= m_bornNs % look.birthTickNs;
     if (look.noBirth) m_bornNs = kNoBirth;
     m_modifiedNs -= look.agedNs;
     m_changedNs -= look.agedNs;

@@ -105,6 +105,9 @@ public:
         int64_t tickNs = 0;
         // No birth time given.
         bool noBirth = false;
+        // Birth times kept in ticks of this length, as ext4 gives files made within one tick of the kernel's coarse
+        // clock one birth time; 0 as given.
+        int64_t birthTickNs = 0;
         // Every file time this much earlier than given, so that files just written look settled.
         int64_t agedNs = 0;
         // The number each file is given in place of its own, as a file system that hands numbers out again would.

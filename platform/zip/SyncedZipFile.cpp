@@ -67,8 +67,12 @@ SyncedZipFile::~SyncedZipFile() {
     zip_error_fini(&m_error);
 }
 
+zip_source_t* SyncedZipFile::NewSource(zip_error_t* error) {
+    return zip_source_function_create(OnCommand, this, error);
+}
+
 zip_t* SyncedZipFile::Open(zip_error_t* error) {
-    zip_source_t* source = zip_source_function_create(OnCommand, this, error);
+    zip_source_t* source = NewSource(error);
     if (!source) return nullptr;
     // The source tells that no zip is there to be read, so that libzip starts afresh without reading the earlier one.
     zip_t* archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, error);
@@ -143,7 +147,9 @@ bool SyncedZipFile::Flush() {
 zip_int64_t SyncedZipFile::SeekWrite(void* data, zip_uint64_t length) {
     const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &m_error);
     if (!seek) return -1;
-    const qint64 end = std::max(m_written, m_bufferAt + m_filled);
+    // The file ends where its last byte was written: a position only sought past the end, as the buffer's start is
+    // after a seek, holds nothing until a byte is written there.
+    const qint64 end = std::max(m_written, m_filled > 0 ? m_bufferAt + m_filled : 0);
     qint64 to = seek->offset;
     if (seek->whence == SEEK_CUR) to += m_bufferAt + m_position;
     if (seek->whence == SEEK_END) to += end;

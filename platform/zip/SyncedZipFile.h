@@ -36,6 +36,9 @@ public:
     // An empty zip to be written to the path, whatever is there now: its file is this object, which outlives it.
     // Null, with libzip's error in *error, when it could not be made.
     zip_t* Open(zip_error_t* error);
+    // The source Open writes through, for a caller that writes to it itself with libzip's source calls (the caller
+    // frees it). Null, with libzip's error in *error, when it could not be made.
+    zip_source_t* NewSource(zip_error_t* error);
     // Why the write failed where libzip's words would not tell it: a sync the disk refused. Empty otherwise.
     QString Failure() const { return m_failure; }
     // Where the zip was put; empty until it was.

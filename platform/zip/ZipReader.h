@@ -25,6 +25,13 @@ public:
 
     // Opens the zip and reads its directory; false, with LastError, when it is no zip or is damaged.
     bool Open(const QString& zipPath);
+    // The same of the zip open as `fd`, which stays open and the caller's: what is read is that very file, whatever
+    // was put under its name since it was opened.
+    bool OpenDescriptor(int fd);
+    // The bytes of the zip open as `fd` that its directory is read from (the central directory and its end record
+    // with the comment), for telling whether two zips hold the same entries under the same comment without reading
+    // the directory entry by entry; empty where the file ends in no such record (no zip, a damaged one, a ZIP64 one).
+    static QByteArray DirectoryBytes(int fd);
     const QList<Entry>& Entries() const { return m_entries; }
     // The zip's own comment; empty when it has none.
     const QString& Comment() const { return m_comment; }
@@ -35,6 +42,7 @@ public:
 
 private:
     bool Fail(const QString& error);
+    bool ReadDirectory(zip* archive, int code);
     bool CopyEntry(int index, const QString& targetPath, qint64 maxBytes);
 
     zip* m_zip = nullptr;
