@@ -26,7 +26,8 @@ TEST(SyncedZipFileTest, ASeekFromTheEndCountsFromTheLastByteWrittenAsAFileDoes) 
          {{Step::Write, 1, 0}, {Step::Seek, 65, SEEK_SET}, {Step::Seek, 156, SEEK_END}, {Step::Write, 2, 0}}},
         {"back from the end of bytes still buffered", {{Step::Write, 10, 0}, {Step::Seek, -4, SEEK_END}}},
         {"a gap written past the end", {{Step::Seek, 20, SEEK_SET}, {Step::Write, 3, 0}, {Step::Seek, 0, SEEK_END}}},
-        {"from the end after going back", {{Step::Write, 30, 0}, {Step::Seek, 5, SEEK_SET}, {Step::Seek, -1, SEEK_END}}},
+        {"from the end after going back",
+         {{Step::Write, 30, 0}, {Step::Seek, 5, SEEK_SET}, {Step::Seek, -1, SEEK_END}}},
         {"a buffer's worth and more",
          {{Step::Write, 70000, 0}, {Step::Seek, 100, SEEK_SET}, {Step::Write, 5, 0}, {Step::Seek, 8, SEEK_END}}},
     };
