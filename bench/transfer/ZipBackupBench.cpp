@@ -36,6 +36,25 @@ void BM_ZipBackupOverTodays(benchmark::State& state) {
     }
 }
 
+// The day's first zip: Backup All's, or the automatic backup's at the first exit of a day, into a backup folder that
+// holds no zip of the day yet.
+void BM_ZipBackupFirstOfTheDay(benchmark::State& state) {
+    const QString data =
+        CrewFolderGenerator::Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    kyt::frmAutomaticBackup window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir backups;
+        state.ResumeTiming();
+        if (!ZipBackupOverTodays(window, data, backups.path())) {
+            state.SkipWithError("the backup failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_ZipBackupFirstOfTheDay)->Args({200, 1})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_ZipBackupOverTodays)
     ->Args({50, 1})
     ->Args({200, 1})

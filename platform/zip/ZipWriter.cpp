@@ -1,5 +1,6 @@
 #include "platform/zip/ZipWriter.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/zip/SyncedZipFile.h"
@@ -180,6 +182,16 @@ struct EntrySources {
     }
 };
 
+// libzip gives each entry a deflate state of its own, a quarter of a megabyte that zlib takes at the entry's start and
+// gives back at its end. The C library grows its heap for it and hands the top back to the system at each end, two
+// calls of the system an entry that cost more than the compression itself (ten times the zip's time on a virtual
+// machine). A pad of a few megabytes at the heap's top keeps it for the next entry; set once for the process, as the
+// heap it keeps is small beside what the program holds anyway.
+void KeepTheHeapsTop() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_TOP_PAD, 4 * 1024 * 1024); });
+}
+
 }  // namespace
 
 bool ZipWriter::IsAvailable() {
@@ -266,6 +278,7 @@ bool ZipWriter::Run() {
     if (!error.isEmpty()) return Fail(error);
     // libzip removes the file rather than write an empty zip: that would take an earlier backup away.
     if (names.isEmpty()) return Fail(QStringLiteral("Nothing to do!"));
+    KeepTheHeapsTop();
     // The file outlives the archive, whose source it is.
     SyncedZipFile file(ZipFileName, Landing, TemporaryMark);
     zip_error_t openError;
