@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QSysInfo>
 #include <algorithm>
@@ -281,7 +282,9 @@ QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder, QStringL
         for (const QString& entry : entries)
             if (SameName(entry, name)) contents.append(entry);
     }
-    const QStringList crew = database.GetPilotNamesInDirectory(dataFolder);
+    // Looked up once for each of the folder's files: a set of the names folded, not a search of the list.
+    QSet<QString> crew;
+    for (const QString& name : database.GetPilotNamesInDirectory(dataFolder)) crew.insert(name.toCaseFolded());
     const QString settings = database.Constants()->ConfigExtension();
     const auto types = database.FileTypes();
     for (int16_t i = 1; i <= types->Count(); ++i) {
@@ -289,7 +292,7 @@ QStringList frmAutomaticBackup::ContentsList(const QString& dataFolder, QStringL
         for (const QString& entry : entries) {
             if (!entry.endsWith(extension, Qt::CaseInsensitive)) continue;
             const QString stem = entry.chopped(extension.size());
-            const bool own = crew.contains(stem, Qt::CaseInsensitive) ||
+            const bool own = crew.contains(stem.toCaseFolded()) ||
                              (SameName(extension, settings) && kytdb::Data::IsReservedPilotName(stem));
             if (own || !IsPlainFile(dataFolder, entry)) contents.append(entry);
         }
