@@ -37,7 +37,7 @@ public:
     // replaced.
     kytdb::ChangeOutcome CreateBackup(const QString& dataFolder, const QString& backupFolder);
     // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
-    // left out as damaged; one it cannot delete is passed over.
+    // left out (damaged, changing, a save cut short, a day file gone or no file); one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -92,8 +92,14 @@ private:
     QString m_keptEarlier;
     // The crew members (and "Admin") the last backup left out as damaged.
     QStringList m_damaged;
-    // How many of them are names whose files stand in several spellings, which no restore mends.
-    qsizetype m_spelt = 0;
+    // Every crew member (and "Admin") the last backup left out, whatever the reason: no backup of today that holds
+    // them is replaced, and the newest zip that holds each is never pruned.
+    QStringList m_keptFor;
+    // The names (stems) of the files the zip left out as no plain file, beside whole crew members: the newest zip
+    // that holds such a file is never pruned either.
+    QStringList m_partlyLeftOut;
+    // Those of them that are names whose files stand in several spellings, which no restore mends.
+    QStringList m_spelt;
     bool m_started = false;
     bool m_finished = false;
 };
