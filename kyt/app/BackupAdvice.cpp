@@ -134,6 +134,17 @@ QString OrFolderNow(const QString& zipFolder) {
     return zipFolder.isEmpty() ? AutomaticBackupFolderNow() : zipFolder;
 }
 
+// A backup folder the archive window used that holds the crew member whole, else an automatic backup's zip that does.
+struct WholeCopy {
+    QString path;
+    bool zip = false;
+};
+std::optional<WholeCopy> NewestWholeCopy(const QString& name, const QString& zipFolder) {
+    if (auto folder = NewestWholeFolder(name)) return WholeCopy{std::move(*folder), false};
+    if (auto zip = NewestWholeZip(name, OrFolderNow(zipFolder))) return WholeCopy{std::move(*zip), true};
+    return std::nullopt;
+}
+
 QString AdminCopyTextIn(const QString& zipFolder) {
     const QString file = kytdb::Data::kAdminName + kytdb::SetupOptionsAll::ConfigExtension();
     // No restore brings the installation's settings: the file is put back by hand.
@@ -163,15 +174,23 @@ QString DamagedText(const QString& name) {
 }
 
 QString WholeCopyText(const QString& name, const QString& zipFolder) {
-    if (const auto folder = NewestWholeFolder(name)) {
+    const auto copy = NewestWholeCopy(name, zipFolder);
+    if (!copy) return {};
+    if (!copy->zip) {
         return QStringLiteral("The newest whole copy of '") + name + QStringLiteral("' is in the backup folder '") +
-               QDir::toNativeSeparators(*folder) + QStringLiteral("': restore from that folder.");
+               QDir::toNativeSeparators(copy->path) + QStringLiteral("': restore from that folder.");
     }
-    if (const auto zip = NewestWholeZip(name, OrFolderNow(zipFolder))) {
-        return QStringLiteral("The only whole copy of '") + name + QStringLiteral("' is in the automatic backup '") +
-               QDir::toNativeSeparators(*zip) + QStringLiteral("': ") + UnpackSteps(*zip);
-    }
-    return {};
+    return QStringLiteral("The only whole copy of '") + name + QStringLiteral("' is in the automatic backup '") +
+           QDir::toNativeSeparators(copy->path) + QStringLiteral("': ") + UnpackSteps(copy->path);
+}
+
+QString LastCopyText(const QString& name, const QString& zipFolder) {
+    const auto copy = NewestWholeCopy(name, zipFolder);
+    if (!copy) return {};
+    return QStringLiteral("The newest whole copy of '") + name +
+           (copy->zip ? QStringLiteral("' is in the automatic backup '")
+                      : QStringLiteral("' is in the backup folder '")) +
+           QDir::toNativeSeparators(copy->path) + QStringLiteral("'.");
 }
 
 QString AdminCopyText(const QString& zipFolder) {

@@ -20,6 +20,11 @@ QString DamagedText(const QString& name);
 // by default the folder the options name) and how to restore it, a sentence; empty where no backup holds one.
 QString WholeCopyText(const QString& name, const QString& zipFolder = {});
 
+// Where the newest whole copy of a crew member who is not damaged is (one a backup left out while another program
+// changed them, or a save of theirs was cut short), a sentence without a restore's steps; empty where no backup holds
+// one.
+QString LastCopyText(const QString& name, const QString& zipFolder = {});
+
 // Where the newest whole administrator's settings file is (an automatic backup's zip), with how to put it back; else
 // the road that needs none: the damaged file moved out, and a new password set.
 QString AdminCopyText(const QString& zipFolder = {});

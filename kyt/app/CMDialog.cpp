@@ -252,7 +252,8 @@ bool KeepBrought(RestoreChange& change, const QString& folder, const QString& na
     for (int16_t type = 1; type <= types->Count(); ++type) names << name + types->Item(type);
     const CrewMoment::Reading reading = CrewMoment(source, folder).Read(name, names + QStringList{aircraft});
     if (reading.changing) {
-        TellNotCopied(name, CrewMoment::ChangingText(name, folder));
+        TellNotCopied(
+            name, reading.cutShort ? CrewMoment::CutShortText(name, folder) : CrewMoment::ChangingText(name, folder));
         return false;
     }
     for (int16_t type = 1; type <= types->Count(); ++type) {

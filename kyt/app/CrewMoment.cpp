@@ -9,6 +9,7 @@
 
 #include "kytdb/core/FileStamp.h"
 #include "kytdb/folder/ChangeElsewhere.h"
+#include "kytdb/folder/CrewMemberLock.h"
 
 namespace kyt {
 namespace {
@@ -51,12 +52,36 @@ CrewMoment::Reading CrewMoment::Read(const QString& crew, const QStringList& nam
         if (!reading.changing && !(missingIsChange && !reading.missing.isEmpty())) return reading;
     }
     reading.changing = true;
+    reading.cutShort = SaveCutShort(crew, pending);
     return reading;
+}
+
+// The pending-days file stands while nobody holds the crew member: every save holds their lock from before it notes
+// its days until after it has removed them. The file must be the same one after the look at the lock, so that a save
+// that took the lock just after the look is not taken for one cut short. The look makes and changes no file.
+bool CrewMoment::SaveCutShort(const QString& crew, const QString& pending) const {
+    const kytdb::FileStamp before = kytdb::FileStamp::Of(m_folder + pending);
+    if (before.IsEmpty()) return false;
+    kytdb::CrewMemberLock lock(m_folder, crew);
+    return lock.Look() && before.Matches(kytdb::FileStamp::Of(m_folder + pending));
 }
 
 QString CrewMoment::ChangingText(const QString& crew, const QString& folder) {
     return QStringLiteral("another program was changing '") + crew + QStringLiteral("' in '") +
            QDir::toNativeSeparators(QDir::cleanPath(folder)) + u'\'';
+}
+
+QString CrewMoment::CutShortText(const QString& crew, const QString& folder) {
+    return QStringLiteral("a logbook save of '") + crew + QStringLiteral("' in '") +
+           QDir::toNativeSeparators(QDir::cleanPath(folder)) +
+           QStringLiteral("' was cut short, and no program has them open any more: opening '") + crew +
+           QStringLiteral("' in Kyt finishes that save");
+}
+
+QString CrewMoment::CutShortLeftOutText() {
+    return QStringLiteral(
+        "a logbook save of theirs was cut short, and no program has them open any more: open them in Kyt, which "
+        "finishes that save, and the next backup holds them");
 }
 
 bool CrewMoment::SaveUnderWay(const QString& crew, const QStringList& names) const {

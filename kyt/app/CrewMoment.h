@@ -27,12 +27,15 @@ public:
         platform::WholeFileReader::Stamp stamp;
     };
     // What one reading brought: each file present (in the order of the names), the names missing, why a file could
-    // not be read, or that the files changed as they were read.
+    // not be read, or that the files changed as they were read. `cutShort` (with `changing`): what kept the reading
+    // from one moment is a logbook save that no program holds any more, its pending-days file left by a save a kill
+    // or a crash cut short, which the next load of the crew member finishes; nothing changes them until then.
     struct Reading {
         std::vector<File> files;
         QStringList missing;
         QString problem;
         bool changing = false;
+        bool cutShort = false;
     };
     // Told just before each file is read, by its name: the tests change the folder there.
     using ReadHook = std::function<void(const QString& name)>;
@@ -58,9 +61,14 @@ public:
 
     // "another program was changing 'Ann' in '<folder>'".
     static QString ChangingText(const QString& crew, const QString& folder);
+    // Of a reading `cutShort`: "a logbook save of 'Ann' in '<folder>' was cut short …", with what finishes it.
+    static QString CutShortText(const QString& crew, const QString& folder);
+    // Why a copy leaves out a crew member whose reading was `cutShort`, as the end of a sentence that names them.
+    static QString CutShortLeftOutText();
 
 private:
     bool ChangeBegun(const QString& pending) const;
+    bool SaveCutShort(const QString& crew, const QString& pending) const;
     void WaitForSave(const QString& pending, std::chrono::milliseconds wait) const;
     bool BytesUnchanged(const QString& crew, const QStringList& names, const Reading& reading,
                         const std::vector<size_t>& unproved) const;

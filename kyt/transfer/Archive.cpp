@@ -30,9 +30,9 @@
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/folder/DayFileGone.h"
 #include "kytdb/folder/LockFile.h"
 #include "kytdb/folder/LockedWrites.h"
+#include "kytdb/folder/UnlistedCrew.h"
 #include "kytdb/records/AircraftRegister.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
@@ -516,16 +516,13 @@ bool Archive::LeftOutAsDamaged(const QString& crew) {
     return changing || damaged;
 }
 
-// Files of one name in several spellings, or of a name whose day file is gone, are opened by no load, so no list of
-// crew members gives the name: a run of every crew member names them, as the load tells them, rather than passing
-// over them without a word.
+// Files of one name in several spellings, of a name whose day file is no regular file, or of a name whose day file
+// is gone, are opened by no load, so no list of crew members gives the name: a run of every crew member names them,
+// as the load tells them, rather than passing over them without a word.
 void Archive::LeaveOutUnlisted(const QStringList& colPilots) {
     const auto listing = kytdb::CrewFolderListing::Of(m_source, kytdb::Data::kMaxListedPilots);
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(m_source, listing)) {
-        if (!colPilots.contains(spelt.Name, Qt::CaseInsensitive)) LeaveOut(spelt.Name, spelt.Cause());
-    }
-    for (const kytdb::DayFileGone& gone : kytdb::DayFileGone::Of(listing, m_source, colPilots))
-        LeaveOut(gone.Name, gone.Cause());
+    for (const kytdb::UnlistedCrew& unlisted : kytdb::UnlistedCrew::Of(listing, m_source, colPilots))
+        LeaveOut(unlisted.Name, unlisted.Cause);
 }
 
 void Archive::LeaveOut(const QString& crew, const QString& reason) {

@@ -52,15 +52,17 @@ ArchiveSourceReader::Reading ArchiveSourceReader::Read(const QString& crew, cons
         // Nobody saves under the shared lock: a logbook save's pending days are one that a kill cut short, its days
         // not yet brought into line with the logbook until the crew member is next opened.
         Reading reading = ReadOnce(names, registerName);
-        if (m_moment.SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, ChangingText(crew)};
+        if (m_moment.SaveUnderWay(crew, names)) reading = {{}, {}, {}, {}, CrewMoment::CutShortText(crew, m_folder)};
         return reading;
     }
     // A file that goes missing while another program holds the crew member is that program's change under way,
     // not a file the folder lacks. The register is of the same moment: a merge renumbers the logbooks with it.
     const QStringList read = registerName.isEmpty() ? names : names + QStringList{registerName};
     CrewMoment::Reading moment = m_moment.Read(crew, read, state == kytdb::LockFile::State::HeldElsewhere);
-    if (moment.changing)
-        return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = ChangingText(crew)};
+    if (moment.changing) {
+        const QString why = moment.cutShort ? CrewMoment::CutShortText(crew, m_folder) : ChangingText(crew);
+        return {.files = {}, .stamps = {}, .missing = {}, .aircraft = {}, .problem = why};
+    }
     return FromMoment(std::move(moment), registerName);
 }
 

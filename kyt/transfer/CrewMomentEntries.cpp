@@ -42,7 +42,9 @@ std::optional<QByteArray> CrewMomentEntries::Read(const platform::WholeFileReade
         // A file gone since the zip's list was made is another program's change of the crew member too.
         if (reading.changing) {
             m_changing = *crew;
-            *error = CrewMoment::ChangingText(*crew, m_folder);
+            m_cutShort = reading.cutShort;
+            *error = reading.cutShort ? CrewMoment::CutShortText(*crew, m_folder)
+                                      : CrewMoment::ChangingText(*crew, m_folder);
             return std::nullopt;
         }
         m_current = *crew;
@@ -52,6 +54,7 @@ std::optional<QByteArray> CrewMomentEntries::Read(const platform::WholeFileReade
     const auto read = std::find_if(m_read.begin(), m_read.end(), [&](const auto& file) { return file.name == name; });
     if (read == m_read.end()) {
         m_changing = *crew;
+        m_cutShort = false;
         *error = CrewMoment::ChangingText(*crew, m_folder);
         return std::nullopt;
     }

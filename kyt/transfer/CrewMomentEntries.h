@@ -26,6 +26,9 @@ public:
     // The crew member whose files kept changing through every reading (or went), which stopped the run; empty when
     // none did.
     const QString& Changing() const { return m_changing; }
+    // Whether what kept that crew member changing is a logbook save no program holds any more (CrewMoment's
+    // `cutShort`).
+    bool ChangeCutShort() const { return m_cutShort; }
 
 private:
     QStringList PlainFiles(const platform::WholeFileReader& reader, const QString& crew) const;
@@ -40,6 +43,7 @@ private:
     QString m_current;
     std::vector<CrewMoment::File> m_read;
     QString m_changing;
+    bool m_cutShort = false;
 };
 
 }  // namespace kyt

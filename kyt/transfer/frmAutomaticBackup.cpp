@@ -18,6 +18,7 @@
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/BackupAdvice.h"
+#include "kyt/app/CrewMoment.h"
 #include "kyt/toolkit/ListedMessage.h"
 #include "kyt/toolkit/PromptService.h"
 #include "kyt/toolkit/Twips.h"
@@ -38,7 +39,7 @@
 #include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/folder/DamagedCrewMember.h"
 #include "kytdb/folder/DataFolder.h"
-#include "kytdb/folder/DayFileGone.h"
+#include "kytdb/folder/UnlistedCrew.h"
 #include "kytdb/records/Constants.h"
 #include "kytdb/records/FileTypes.h"
 #include "kytdb/records/SetupOptionsAll.h"
@@ -364,12 +365,14 @@ void frmAutomaticBackup::ReportLeftOut() {
                     (m_damaged.isEmpty() ? QStringLiteral("' was kept: it holds their copy from before that change.")
                                          : QStringLiteral("' was kept: it holds their copy from before the damage."));
     const bool admin = m_damaged.contains(kytdb::Data::kAdminName, Qt::CaseInsensitive);
-    // Only copies that are there are named: a crew member whom no backup holds whole is told so.
+    // Only copies that are there are named: a crew member whom no backup holds whole is told so. Of a damaged one,
+    // with how to restore it; of one left out for a change, where it is alone.
     QStringList withoutCopy;
     // Of the crew members the message shows: the others' copies are looked for in the crew summary's list.
-    for (const QString& name : m_damaged.mid(0, ListedMessage::kShown)) {
-        if (kytdb::Data::IsReservedPilotName(name)) continue;
-        const QString copy = BackupAdvice::WholeCopyText(name, BackupFolder);
+    for (const QString& name : m_keptFor.mid(0, ListedMessage::kShown)) {
+        if (kytdb::Data::IsReservedPilotName(name) || m_spelt.contains(name)) continue;
+        const QString copy = m_damaged.contains(name) ? BackupAdvice::WholeCopyText(name, BackupFolder)
+                                                      : BackupAdvice::LastCopyText(name, BackupFolder);
         if (copy.isEmpty()) {
             withoutCopy << u'\'' + name + u'\'';
         } else if (tail.size() < ListedMessage::kShown) {
@@ -379,7 +382,7 @@ void frmAutomaticBackup::ReportLeftOut() {
     if (!withoutCopy.isEmpty())
         tail << QStringLiteral("No backup that Kyt knows of holds a whole copy of ") +
                     ListedMessage::Names(withoutCopy) + u'.';
-    if (m_spelt > 0)
+    if (!m_spelt.isEmpty())
         tail << QStringLiteral(
             "Move the files of all but one spelling of such a name out of the data folder; the one left is backed up "
             "then.");
@@ -411,10 +414,11 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
     // Before the name is chosen: an empty name that an earlier version's backup left frees the day's name.
     RemoveLeftoverZips(QDir(backupFolder), platform::TemporaryZip::MarkOf(marker));
     m_zipFileName = BackupPath(marker, backupFolder, today, damaged, &judge);
-    if (const QString earlier = BackupPath(marker, backupFolder, today, {}, &judge);
-        earlier != m_zipFileName && Exists(earlier))
-        m_keptEarlier = QFileInfo(earlier).fileName();
+    // The zip a backup that left nobody out would replace: kept where this one landed elsewhere, for a crew member it
+    // left out (damaged, or found changing only as it was written).
+    const QString earlier = BackupPath(marker, backupFolder, today, {}, &judge);
     const bool written = WriteZip(dataFolder, marker, damaged, today, judge);
+    if (written && earlier != m_zipFileName && Exists(earlier)) m_keptEarlier = QFileInfo(earlier).fileName();
     // A zip that failed without a word from the writer is refused all the same, never told as a backup.
     return written ? kytdb::ChangeOutcome::Done() : kytdb::ChangeOutcome::Refused(m_errorText);
 }
@@ -422,10 +426,14 @@ kytdb::ChangeOutcome frmAutomaticBackup::CreateBackup(const QString& dataFolder,
 // A crew member is left out whole, as the load leaves them out of its table; the installation's settings when they
 // are cut short or no file of their own, which a backup must not carry over a whole copy. So is a crew member that
 // another program is still changing after the waits a load makes (ChangeElsewhere::DamageOf): left out for that
-// change, not as damaged, and today's earlier zip with their copy kept all the same.
+// change, not as damaged, and today's earlier zip with their copy kept all the same. So is every crew member whose
+// files stand though the listing gives no name for them (UnlistedCrew): a day file that is no regular file, gone, or
+// one name in several spellings.
 QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
     QStringList damaged;
     m_damaged.clear();
+    m_keptFor.clear();
+    m_partlyLeftOut.clear();
     const kytdb::KytDatabase database;
     // One listing gives the names and those in several spellings, as a load's does.
     const auto listing = kytdb::CrewFolderListing::Of(dataFolder, kytdb::Data::kMaxListedPilots);
@@ -438,21 +446,21 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
         m_leftOut << u'\'' + name + QStringLiteral("' (") +
                          (changing ? kytdb::ChangeElsewhere::LeftOutText() : found->Cause()) + u')';
     }
-    // A name in several spellings, which the listing of names leaves out, is left out of the zip whole too.
-    m_spelt = 0;
-    for (const kytdb::DamagedCrewMember& spelt : kytdb::DamagedCrewMember::OfSpellingsIn(dataFolder, listing)) {
-        ++m_spelt;
-        damaged << spelt.Name;
-        m_leftOut << u'\'' + spelt.Name + QStringLiteral("' (") + spelt.Cause() + u')';
-    }
-    // So is a name whose day file is gone while plain files of theirs stay, which no zip holds: their last whole copy
-    // is kept and pointed to, as a damaged crew member's is. What is no plain file the zip names itself.
-    for (kytdb::DayFileGone& gone : kytdb::DayFileGone::Of(listing, dataFolder, {})) {
-        gone.Files.removeIf([&](const QString& path) { return !IsPlainFile(dataFolder, QFileInfo(path).fileName()); });
-        if (gone.Files.isEmpty()) continue;
-        damaged << gone.Name;
-        m_damaged << gone.Name;
-        m_leftOut << u'\'' + gone.Name + QStringLiteral("' (") + gone.Cause() + u')';
+    m_spelt.clear();
+    for (kytdb::UnlistedCrew& unlisted : kytdb::UnlistedCrew::Of(listing, dataFolder, damaged)) {
+        using Why = kytdb::UnlistedCrew::Why;
+        // Of a name whose day file is gone, the zip names itself what is no plain file; only plain files need a word.
+        if (unlisted.Gone) {
+            unlisted.Gone->Files.removeIf(
+                [&](const QString& path) { return !IsPlainFile(dataFolder, QFileInfo(path).fileName()); });
+            if (unlisted.Gone->Files.isEmpty()) continue;
+            unlisted.Cause = unlisted.Gone->Cause();
+        }
+        if (unlisted.Reason == Why::Spellings) m_spelt << unlisted.Name;
+        // Their last whole copy is kept and pointed to, as a damaged crew member's is; no restore mends a spelling.
+        if (unlisted.Reason == Why::Damaged || unlisted.Reason == Why::DayFileGone) m_damaged << unlisted.Name;
+        damaged << unlisted.Name;
+        m_leftOut << u'\'' + unlisted.Name + QStringLiteral("' (") + unlisted.Cause + u')';
     }
     m_crewLeftOut = m_leftOut.size();
     const QString admin =
@@ -465,13 +473,15 @@ QStringList frmAutomaticBackup::LeaveOutDamaged(const QString& dataFolder) {
                              QStringLiteral("' ") + reason + u')';
         }
     }
+    m_keptFor = damaged;
     return damaged;
 }
 
 // No name holds anything but a whole zip: the zip is written under its temporary name and takes the day's name only
 // once whole, a free one only while it is still free (another computer's backup may have taken it meanwhile), and
-// the next name then. A crew member whose files another program kept changing through every reading is left out and
-// the zip written again without them, each such crew member once.
+// the next name then. A crew member whose files another program kept changing through every reading (or a logbook
+// save of theirs that a kill cut short) is left out and the zip written again without them, each such crew member
+// once; like a damaged one, their copy in a zip of today is never replaced.
 bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged,
                                   const QDate& day, BackupZipJudge& judge) {
     QStringList undecodable;
@@ -480,6 +490,7 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         if (!damaged.contains(StemOf(name), Qt::CaseInsensitive)) contents << name;
     }
     QStringList changing;
+    QStringList cutShort;
     std::unique_ptr<platform::ZipWriter> zip;
     bool written = false;
     for (;;) {
@@ -487,8 +498,12 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         zip->SetProgressHandler([this](const QString& line) { OnZipProgress(line); });
         zip->ClearFilePatterns();
         zip->ZipFileName = m_zipFileName;
+        // A file the zip leaves out (no plain file) is of someone whose earlier copy is kept too: the writer names
+        // them before it lands.
         zip->Landing = [&, backupFolder = QFileInfo(m_zipFileName).absolutePath()] {
-            const QString path = BackupPath(marker, backupFolder, day, damaged, &judge);
+            QStringList keptFor = m_keptFor;
+            for (const QString& name : zip->LeftOut()) keptFor << StemOf(name);
+            const QString path = BackupPath(marker, backupFolder, day, keptFor, &judge);
             return platform::ZipLanding{path, Exists(path)};
         };
         zip->TemporaryMark = platform::TemporaryZip::MarkOf(marker);
@@ -504,17 +519,23 @@ bool frmAutomaticBackup::WriteZip(const QString& dataFolder, const QString& mark
         if (written || moments.Changing().isEmpty() || changing.contains(moments.Changing(), Qt::CaseInsensitive))
             break;
         changing << moments.Changing();
+        m_keptFor << moments.Changing();
+        if (moments.ChangeCutShort()) cutShort << moments.Changing();
     }
     for (const QString& name : changing) {
         m_leftOut.insert(m_crewLeftOut++,
-                         u'\'' + name +
-                             QStringLiteral("' (another program kept changing their files as they were read; back them "
-                                            "up once it has saved them)"));
+                         u'\'' + name + QStringLiteral("' (") +
+                             (cutShort.contains(name) ? CrewMoment::CutShortLeftOutText()
+                                                      : QStringLiteral("another program kept changing their files as "
+                                                                       "they were read; back them up once it has saved "
+                                                                       "them")) +
+                             u')');
     }
     if (written) m_zipFileName = zip->LandedPath();
     // Another member of a group that shares the folder prunes it in its turn.
     if (written) kytdb::SharedFolderMode::ApplyTo(m_zipFileName);
     for (const QString& name : zip->LeftOut()) {
+        m_partlyLeftOut << StemOf(name);
         const QString kind = kytdb::EntryKind::NotOwnFile(kytdb::Misc::PathCombine(dataFolder, name));
         m_leftOut << u'\'' + kytdb::FolderHandle::ShownName(name) + QStringLiteral("' (") +
                          (kind.isEmpty() ? QStringLiteral("no plain file") : kind) + u')';
@@ -544,8 +565,8 @@ void frmAutomaticBackup::DeleteOldBackups() {
     const QDate cutOff = Prompts().Now().date().addDays(-kKeptDays);
     const QString marker = BackupMarker(DataFolder, Computer);
     const QDir folder(BackupFolder);
-    // The last copy of a crew member now damaged stays, however old: it may be the only whole one there is.
-    const QStringList lastCopies = LastCopiesOf(folder, marker, m_damaged);
+    // The last copy of a crew member the backup left out stays, however old: it may be the only whole one there is.
+    const QStringList lastCopies = LastCopiesOf(folder, marker, m_keptFor + m_partlyLeftOut);
     // One pass over one listing: a file that cannot be deleted is passed over, never found again and again.
     for (const QString& name :
          folder.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {

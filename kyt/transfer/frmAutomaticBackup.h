@@ -37,7 +37,7 @@ public:
     // replaced.
     kytdb::ChangeOutcome CreateBackup(const QString& dataFolder, const QString& backupFolder);
     // Deletes this data folder's backups older than the cut-off, but the newest that holds a crew member the backup
-    // left out as damaged; one it cannot delete is passed over.
+    // left out (damaged, changing, a save cut short, a day file gone or no file); one it cannot delete is passed over.
     void DeleteOldBackups();
     // One progress line of the zip writer.
     void OnZipProgress(const QString& sMsg);
@@ -48,7 +48,7 @@ public:
     // What a zip's comment says of whose backup it is: the data folder's path and the computer.
     static QString BackupMarker(const QString& dataFolder, const QString& computer);
     // Where the day's backup goes: the first of the day's names that is free or holds a backup with this marker. A
-    // backup that holds files of one of `keptFor` (crew members now damaged, whom the new zip leaves out) is passed
+    // backup that holds files of one of `keptFor` (crew members the new zip leaves out, whatever the reason) is passed
     // over: its copy of them may be the last whole one.
     // `judge`: one that has read the zips of this backup already, so that a zip unchanged since is not read again.
     static QString BackupPath(const QString& marker, const QString& backupFolder, const QDate& day,
@@ -75,8 +75,9 @@ private:
 
     void ReportLeftOut();
     static QString MoreText(qsizetype count, qsizetype crew);
-    // The crew members (and the installation's settings) the load would call damaged, and those another program is
-    // changing, each told in m_leftOut; m_damaged the damaged ones alone.
+    // The crew members (and the installation's settings) the load would call damaged, those another program is
+    // changing, and those the listing gives no name for (UnlistedCrew), each told in m_leftOut; m_damaged the damaged
+    // ones alone (a day file gone or no file among them).
     QStringList LeaveOutDamaged(const QString& dataFolder);
     bool WriteZip(const QString& dataFolder, const QString& marker, const QStringList& damaged, const QDate& day,
                   BackupZipJudge& judge);
@@ -87,13 +88,18 @@ private:
     QStringList m_leftOut;
     // How many of them, the first, are crew members; the rest are files.
     qsizetype m_crewLeftOut = 0;
-    // Today's earlier zip, kept for the whole copy it holds of a crew member left out as damaged or being changed;
-    // empty when none.
+    // Today's earlier zip, kept for the whole copy it holds of a crew member the backup left out; empty when none.
     QString m_keptEarlier;
     // The crew members (and "Admin") the last backup left out as damaged.
     QStringList m_damaged;
-    // How many of them are names whose files stand in several spellings, which no restore mends.
-    qsizetype m_spelt = 0;
+    // Every crew member (and "Admin") the last backup left out, whatever the reason: no backup of today that holds
+    // them is replaced, and the newest zip that holds each is never pruned.
+    QStringList m_keptFor;
+    // The names (stems) of the files the zip left out as no plain file, beside whole crew members: the newest zip
+    // that holds such a file is never pruned either.
+    QStringList m_partlyLeftOut;
+    // Those of them that are names whose files stand in several spellings, which no restore mends.
+    QStringList m_spelt;
     bool m_started = false;
     bool m_finished = false;
 };

@@ -295,6 +295,17 @@ CrewFolderListing CrewFolderListing::Of(const QString& folder, int maxCount) {
         listing.Names.append(name);
     }
     std::sort(listing.LeftOut.begin(), listing.LeftOut.end(), NameOrder);
+    // A group is named by its first stem that a crew member could have: another spelling that sorts first ("\u017fam"
+    // beside "Sam", one name without regard to letter case) must not hide the files of a name that may be a crew
+    // member's.
+    for (NameSpellings& left : listing.WithoutDayFile) {
+        for (const QString& file : std::as_const(left.Files)) {
+            if (const QString stem = Misc::RemoveExtension(file); Data::IsCrewMemberName(stem)) {
+                left.Name = stem;
+                break;
+            }
+        }
+    }
     // A stem whose hash only matched a day file's by chance is another name: those of a day file are not told here.
     listing.WithoutDayFile.removeIf([&](const NameSpellings& left) {
         const auto isDay = [&](const QString& day) { return SameName(Misc::RemoveExtension(day), left.Name); };

@@ -45,8 +45,8 @@ public:
     // In the order of names.
     QList<NameSpellings> Spellings;
     // The crew files of other kinds ("Ann.60C") of each name of a crew member that has no day file in any letter case
-    // (another program's change cut short, or one that lost it), by the stem of the first: a load tells what stays
-    // of them. In the order of names.
+    // (another program's change cut short, or one that lost it), by the first of their stems that is a crew member's
+    // name (none without one): a load tells what stays of them. In the order of names.
     QList<NameSpellings> WithoutDayFile;
     // Whether the folder holds a change's working folder: a crew member the listing missed may be moving to
     // another name, or coming back.

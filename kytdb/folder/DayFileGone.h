@@ -17,18 +17,28 @@ struct DayFileGone {
     QString Name;       // the stem of the first of their files, as listed
     QString DayFile;    // the path the day file would have
     QStringList Files;  // the paths of the files that stay, in the order of names
+    // No listing of the folder held still within the looks again (another program kept changing it): the day file
+    // may be on its way under another name, or gone; told as not known.
+    bool Undecided = false;
+
+    // How often the folder is listed again while another program's change disturbs the listing, after a wait that
+    // doubles from 1 ms: about a quarter of a second in all, as a reader beside a change waits (ChangeElsewhere).
+    static constexpr int kListings = 8;
 
     // Of a listing's names without a day file (CrewFolderListing::WithoutDayFile) of `folder`, except those named in
-    // `told`, which the caller tells otherwise. None from a listing that a change may have caught midway (a change's
-    // working folder stands, or the folder changed as it was listed): a rename or a delete moves the day file first
-    // and the other files after it, and a making writes the day file last; the next listing tells what stays once it
-    // has ended.
+    // `told`, which the caller tells otherwise. A listing that a change may have caught midway (a change's working
+    // folder stands, or the folder changed as it was listed: a rename or a delete moves the day file first and the
+    // other files after it, a making writes the day file last, and any save of another crew member moves the folder's
+    // stamp) is made again, a few times at most, until one holds still; the crew members of a change's working folder
+    // are that change's to tell. Where none held still, those without a day file in every listing are told Undecided,
+    // never passed over. Only a listing with names without a day file is made again.
     static std::vector<DayFileGone> Of(const CrewFolderListing& listing, const QString& folder,
                                        const QStringList& told);
 
     // The sentence the programs show: what is missing, which files stay, and what to do, by the menu's words.
     QString Text() const;
-    // Why, as a backup names the crew member it left out: "the file '…/Ann.60D' is missing, and their file(s) …".
+    // Why, as a backup names the crew member it left out: "the file '…/Ann.60D' is missing, and their file(s) …", or
+    // of one Undecided, that it could not be told while another program kept changing the folder.
     QString Cause() const;
 };
 

@@ -496,6 +496,47 @@ TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameWhoseDayFileIsGone) {
               (QStringList{"Ben.60A", "Ben.60C", "Ben.60D", "Ben.60L", "Ben.60R"}));
 }
 
+// A day file that is no regular file (a folder, a FIFO, a link to nothing, a link to a folder) makes the crew member
+// damaged, as the load tells them, and opened by no load: Backup All names them as left out with what stands there,
+// never tells the run successful, and copies none of their files.
+TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameWhoseDayFileIsNoFile) {
+    for (const kyttest::NoFile& c : kyttest::NoFiles()) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir target;
+        destination.swap(target);
+        QTemporaryDir from;
+        source.swap(from);
+        PutWhole(Source(), {"Ann", "Ben"});
+        ASSERT_TRUE(QFile::remove(Source() + "Ann.60D"));
+        ASSERT_TRUE(c.put(Source() + "Ann.60D"));
+        observer.events.clear();
+        RunArchive(kytdb::KytDatabase().GetPilotNamesInDirectory(Source()), false, true);
+        EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
+        EXPECT_TRUE(observer.events.last().startsWith("LeftOut Ann: the file '" + Source() + "Ann.60D' "))
+            << observer.events.join(u'\n').toStdString();
+        EXPECT_EQ(QDir(Destination()).entryList(QDir::Files),
+                  (QStringList{"Ben.60A", "Ben.60C", "Ben.60D", "Ben.60L", "Ben.60R"}));
+    }
+}
+
+// A logbook save of Ann that a kill cut short left its pending-days file, and no program holds her: a backup into
+// the archive folder leaves her out with words that say so and what finishes it, and the archive's earlier copy of her
+// stays as it was.
+TEST_F(ArchiveTest, ABackupLeavesOutACrewMemberWhoseSaveWasCutShortAndKeepsTheArchivesCopy) {
+    PutWhole(Source(), {"Ann", "Ben"});
+    RunArchive({"Ann", "Ben"});
+    ASSERT_EQ(observer.events.last(), QStringLiteral("CompletedSuccessfully"));
+    kyttest::WriteAll(Source() + "Ann.60L", "Ann's new logbook");
+    kyttest::WriteAll(Source() + "Ann.60L.pending", QByteArray(8, '\0'));
+    observer.events.clear();
+    RunArchive({"Ann", "Ben"}, true);
+    EXPECT_EQ(observer.events.last(), "LeftOut Ann: a logbook save of 'Ann' in '" +
+                                          QDir::toNativeSeparators(QDir::cleanPath(Source())) +
+                                          "' was cut short, and no program has them open any more: opening 'Ann' in "
+                                          "Kyt finishes that save");
+    EXPECT_EQ(kyttest::ReadAll(Destination() + "Ann.60L"), QByteArray("Ann.60L"));
+}
+
 TEST_F(ArchiveTest, RunsThatCannotCopyStopWithTheirEventAndNoCompletion) {
     struct Case {
         const char* name;

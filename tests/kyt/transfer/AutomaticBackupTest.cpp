@@ -13,14 +13,18 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "kyt/app/AutomaticBackupService.h"
+#include "kyt/transfer/DataPackage.h"
 #include "kyt/transfer/ZipAutomaticBackup.h"
 #include "kyt/transfer/frmAutomaticBackup.h"
+#include "kytdb/folder/CrewFolderListing.h"
 #include "kytdb/records/SetupOptionsRecord.h"
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/kyt/transfer/CrewDamages.h"
+#include "tests/support/CrewLockHolder.h"
 #include "tests/support/KilledAtEachEntry.h"
 #include "tests/support/RefusedSteps.h"
 #include "tests/support/RefusedStepsCalls.h"
@@ -64,6 +68,14 @@ protected:
         WriteFile(dir.filePath(name + QStringLiteral(".60C")), WholeSettings(name.toUtf8()));
     }
     QString Backup(const QString& name) const { return backups.filePath(name); }
+    // Ann (with a logbook) and Ben, and the day's first zip, which holds them whole: its path.
+    QString FirstZipOfAnnAndBen() {
+        Crew(QStringLiteral("Ann"), "Ann's days");
+        Crew(QStringLiteral("Ben"), "Ben's days");
+        WriteFile(Data(QStringLiteral("Ann.60L")), "Ann's logbook");
+        RunBackup(false, backups.path());
+        return Backup(frmAutomaticBackup::BackupFileName(Prompts().Now().date()));
+    }
 
     // Shows the window as its callers do; it must close itself.
     // A message the window shows is answered OK.
@@ -498,6 +510,89 @@ TEST_F(AutomaticBackupTest, ACrewMemberBeingChangedElsewhereIsLeftOutForThatChan
     EXPECT_TRUE(change.Land());
 }
 
+// Ann's logbook save stopped midway leaves its pending-days file: another program that still has her open stopped
+// there (a laptop asleep), or no program any more (the save killed). Every backup after leaves her out with words for
+// which it is, and what to do; today's earlier zip that holds her whole stays, the new one taking the next name, and
+// the pruning of a later day keeps the zip that holds her last. The e-mailed package of her is refused with the same
+// words.
+TEST_F(AutomaticBackupTest, ACrewMemberLeftOutForASaveStoppedOrCutShortKeepsTheirEarlierCopies) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "another program stopped in its save" : "the save was killed");
+        QTemporaryDir folder;
+        QTemporaryDir zips;
+        data.swap(folder);
+        backups.swap(zips);
+        SetToday(QDate(2019, 1, 31));
+        const qsizetype told = Messages().size();
+        const QString first = FirstZipOfAnnAndBen();
+        const QByteArray whole = kyttest::ReadAll(first);
+        ASSERT_TRUE(ZipEntryNames(first).contains(QStringLiteral("Ann.60L")));
+        WriteFile(Data(QStringLiteral("Ann.60L.pending")), QByteArray(8, '\0'));
+        std::optional<kyttest::CrewLockHolder> other;
+        if (held) {
+            other.emplace(data.path() + u'/', QStringLiteral("Ann"));
+            ASSERT_TRUE(other->Held());
+        }
+        const QString why = held ? QStringLiteral("another program kept changing their files as they were read")
+                                 : QStringLiteral(
+                                       "a logbook save of theirs was cut short, and no program has them open "
+                                       "any more: open them in Kyt, which finishes that save");
+        for (int backup = 0; backup < 2; ++backup) {
+            RunBackup(false, backups.path(), true);
+            EXPECT_EQ(kyttest::ReadAll(first), whole);
+            EXPECT_EQ(BackupFiles(),
+                      (QStringList{"2019-01-31 (2) KYT Pilot Data.zip", "2019-01-31 KYT Pilot Data.zip"}));
+            EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"))),
+                      (QStringList{"Ben.60D", "Ben.60C"}));
+            ASSERT_EQ(Messages().size(), told + backup + 1);
+            EXPECT_TRUE(
+                Messages().back().startsWith(QStringLiteral("The backup has completed, but left out: 'Ann' (") + why))
+                << Messages().back().toStdString();
+            EXPECT_TRUE(Messages().back().contains(
+                QStringLiteral("Today's earlier backup '2019-01-31 KYT Pilot Data.zip' was kept")))
+                << Messages().back().toStdString();
+        }
+        if (!held) {
+            DataPackage package(data.path() + u'/', QStringLiteral("Ann"));
+            EXPECT_FALSE(package.Write());
+            EXPECT_TRUE(package.Problem().contains(QStringLiteral("was cut short"))) << package.Problem().toStdString();
+        }
+        SetToday(QDate(2019, 6, 1));
+        RunBackup(false, backups.path(), true);
+        EXPECT_EQ(BackupFiles(), (QStringList{"2019-01-31 KYT Pilot Data.zip", "2019-06-01 KYT Pilot Data.zip"}));
+        EXPECT_TRUE(Messages().back().contains(QStringLiteral("The newest whole copy of 'Ann' is in the automatic "
+                                                              "backup '") +
+                                               QDir::toNativeSeparators(first) + u'\''))
+            << Messages().back().toStdString();
+    }
+}
+
+// A day file that is no regular file (a folder, a FIFO, a link to nothing, a link to a folder) makes the crew member
+// damaged, as the load tells them: left out of the zip whole and named with what stands there, never a backup told
+// complete without them, and today's earlier zip that holds them whole is kept.
+TEST_F(AutomaticBackupTest, ADayFileThatIsNoFileLeavesItsCrewMemberOutNamedAndKeepsTheirEarlierZip) {
+    for (const kyttest::NoFile& c : kyttest::NoFiles()) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir folder;
+        QTemporaryDir zips;
+        data.swap(folder);
+        backups.swap(zips);
+        const QString first = FirstZipOfAnnAndBen();
+        const QByteArray whole = kyttest::ReadAll(first);
+        ASSERT_TRUE(QFile::remove(Data(QStringLiteral("Ann.60D"))));
+        ASSERT_TRUE(c.put(Data(QStringLiteral("Ann.60D"))));
+        RunBackup(true, backups.path(), true);
+        EXPECT_EQ(kyttest::ReadAll(first), whole);
+        EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"))),
+                  (QStringList{"Ben.60D", "Ben.60C"}));
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("The backup has completed, but left out: 'Ann' (the "
+                                                                "file '") +
+                                                 Data(QStringLiteral("Ann.60D")) + QStringLiteral("' ")))
+            << Messages().back().toStdString();
+    }
+}
+
 // A name whose files stand in two spellings is left out of the zip whole, both spellings, and named with its files.
 TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
     Crew(QStringLiteral("Ann"), "Ann's days");
@@ -518,20 +613,40 @@ TEST_F(AutomaticBackupTest, ANameInTwoSpellingsIsLeftOutOfTheZipAndNamed) {
 }
 
 // A name whose day file is gone while another file of theirs stays is in no zip: named as left out with the file
-// that stays, never passed over without a word.
+// that stays, never passed over without a word, also while another program keeps changing the data folder (its saves
+// move the folder's stamp as every listing reads it), where whether the day file is gone cannot be told.
 TEST_F(AutomaticBackupTest, ANameWhoseDayFileIsGoneIsLeftOutAndNamed) {
-    Crew(QStringLiteral("Ann"), "Ann's days");
-    Crew(QStringLiteral("Ben"), "Ben's days");
-    ASSERT_TRUE(QFile::remove(Data(QStringLiteral("Ann.60D"))));
-    RunBackup(true, backups.path(), true);
-    ASSERT_EQ(BackupFiles().size(), 1);
-    EXPECT_EQ(ZipEntryNames(Backup(BackupFiles().first())), (QStringList{"Ben.60D", "Ben.60C"}));
-    ASSERT_FALSE(Messages().isEmpty());
-    EXPECT_TRUE(Messages().last().startsWith(
-        QStringLiteral("The backup has completed, but left out: 'Ann' (the file '") + Data(QStringLiteral("Ann.60D")) +
-        QStringLiteral("' is missing, and their file(s) '") + Data(QStringLiteral("Ann.60C")) +
-        QStringLiteral("' stay without it).")))
-        << Messages().last().toStdString();
+    for (const bool changing : {false, true}) {
+        SCOPED_TRACE(changing ? "beside another program's changes" : "alone");
+        QTemporaryDir folder;
+        data.swap(folder);
+        QTemporaryDir zips;
+        backups.swap(zips);
+        Crew(QStringLiteral("Ann"), "Ann's days");
+        Crew(QStringLiteral("Ben"), "Ben's days");
+        ASSERT_TRUE(QFile::remove(Data(QStringLiteral("Ann.60D"))));
+        const QString other = Data(QStringLiteral("other program's file"));
+        if (changing) {
+            kytdb::CrewFolderListing::SetTestWhileListing([&] {
+                if (!QFile::remove(other)) WriteFile(other, "saved");
+            });
+        }
+        RunBackup(true, backups.path(), true);
+        kytdb::CrewFolderListing::SetTestWhileListing({});
+        ASSERT_EQ(BackupFiles().size(), 1);
+        EXPECT_EQ(ZipEntryNames(Backup(BackupFiles().first())), (QStringList{"Ben.60D", "Ben.60C"}));
+        ASSERT_FALSE(Messages().isEmpty());
+        const QString cause = changing
+                                  ? QStringLiteral("their file(s) '") + Data(QStringLiteral("Ann.60C")) +
+                                        QStringLiteral("' stood without the file '") + Data(QStringLiteral("Ann.60D")) +
+                                        QStringLiteral("' while another program kept changing the data folder")
+                                  : QStringLiteral("the file '") + Data(QStringLiteral("Ann.60D")) +
+                                        QStringLiteral("' is missing, and their file(s) '") +
+                                        Data(QStringLiteral("Ann.60C")) + QStringLiteral("' stay without it).");
+        EXPECT_TRUE(
+            Messages().last().startsWith(QStringLiteral("The backup has completed, but left out: 'Ann' (") + cause))
+            << Messages().last().toStdString();
+    }
 }
 
 // The message of a backup that left out a damaged crew member, or the installation's damaged settings, names only

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -28,6 +30,22 @@ inline std::vector<CrewDamage> BenDamages() {
              QDir().mkdir(path);
          },
          "is a folder"},
+    };
+}
+
+// What may stand at a day file's name and is no regular file, each put at the path: the load calls the crew member
+// damaged by what stands there.
+struct NoFile {
+    const char* kind;
+    std::function<bool(const QString& path)> put;
+};
+
+inline std::vector<NoFile> NoFiles() {
+    return {
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
+        {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to nothing", [](const QString& path) { return QFile::link(QStringLiteral("/nonexistent"), path); }},
+        {"a link to a folder", [](const QString& path) { return QFile::link(QDir::tempPath(), path); }},
     };
 }
 

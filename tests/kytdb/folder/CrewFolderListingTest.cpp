@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "kytdb/api/KytDatabase.h"
+#include "kytdb/folder/DayFileGone.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -107,4 +108,52 @@ TEST(CrewFolderListingTest, FilesOfANameWithoutItsDayFileAreGivenApartInAnySpell
     EXPECT_EQ(listing.WithoutDayFile[0].Files, (QStringList{"bob.60A", "Bob.60C", "BOB.60L"}));
     EXPECT_EQ(listing.WithoutDayFile[1].Name, QStringLiteral("Eve"));
     EXPECT_EQ(listing.WithoutDayFile[1].Files, QStringList{"Eve.60R"});
+}
+
+// A group of files without a day file is named by the first of its stems that a crew member could have: "ſam.60C"
+// (a long s, which folds to "s") sorts before "Sam.60R" and is no crew member's name, but Sam's file stays all the same
+// and is told under his name.
+TEST(CrewFolderListingTest, FilesWithoutADayFileAreNamedByTheirFirstStemThatIsACrewMembersName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& file : {QStringLiteral("Ann.60D"), QStringLiteral("Sam.60R"), QString::fromUtf8("ſam.60C")})
+        kyttest::WriteAll(dir.filePath(file), "days");
+    const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
+    ASSERT_EQ(listing.WithoutDayFile.size(), 1);
+    EXPECT_EQ(listing.WithoutDayFile[0].Name, QStringLiteral("Sam"));
+    EXPECT_EQ(listing.WithoutDayFile[0].Files, (QStringList{QString::fromUtf8("ſam.60C"), "Sam.60R"}));
+}
+
+// Ann's day file is gone while another program saves Bob at full pace (his pending-days file comes and goes as the
+// folder is listed, which moves the folder's stamp): the files that stay are told once a listing holds still, and
+// told as undecided where none held still within the looks again; never passed over.
+TEST(CrewFolderListingTest, ADayFileGoneIsToldBesideAnotherProgramsSaves) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file : {"Ann.60C", "Bob.60D", "Bob.60L"})
+        kyttest::WriteAll(dir.filePath(QString::fromLatin1(file)), "days");
+    const QString pending = dir.filePath(QStringLiteral("Bob.60L.pending"));
+    for (const int disturbed : {1, 1000}) {
+        SCOPED_TRACE(disturbed == 1 ? "the second listing holds still" : "no listing holds still");
+        int saves = disturbed;
+        kytdb::CrewFolderListing::SetTestWhileListing([&] {
+            if (saves-- <= 0) return;
+            if (QFile::exists(pending)) {
+                ASSERT_TRUE(QFile::remove(pending));
+            } else {
+                kyttest::WriteAll(pending, "dates");
+            }
+        });
+        const kytdb::CrewFolderListing listing = kytdb::CrewFolderListing::Of(dir.path(), 100);
+        EXPECT_TRUE(listing.ChangedWhileListed);
+        const std::vector<kytdb::DayFileGone> gone = kytdb::DayFileGone::Of(listing, dir.path(), {});
+        kytdb::CrewFolderListing::SetTestWhileListing({});
+        ASSERT_EQ(gone.size(), 1u);
+        EXPECT_EQ(gone[0].Name, QStringLiteral("Ann"));
+        EXPECT_EQ(gone[0].Files, QStringList{dir.filePath(QStringLiteral("Ann.60C"))});
+        EXPECT_EQ(gone[0].Undecided, disturbed > 1);
+        const QString told = gone[0].Text();
+        EXPECT_TRUE(told.contains(disturbed > 1 ? QStringLiteral("could not be told") : QStringLiteral("is missing")))
+            << told.toStdString();
+    }
 }
