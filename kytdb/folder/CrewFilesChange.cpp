@@ -65,10 +65,14 @@ bool IsDayFile(const QString& fileName) {
     return fileName.endsWith(kDayExtension, Qt::CaseInsensitive);
 }
 
+// An entry at a crew file's name as the user finds it: a folder there is no file.
+QString EntryAt(const QString& path) {
+    return (QFileInfo(path).isDir() ? QStringLiteral("the folder '") : QStringLiteral("the file '")) +
+           QFileInfo(path).fileName() + u'\'';
+}
+
 QString NotPlain(const QString& path) {
-    return SafeFile::IsLink(path)
-               ? SafeFile::LinkRefusal(path)
-               : QStringLiteral("the file '") + QFileInfo(path).fileName() + QStringLiteral("' is not a plain file");
+    return SafeFile::IsLink(path) ? SafeFile::LinkRefusal(path) : EntryAt(path) + QStringLiteral(" is not a plain file");
 }
 
 // Why a noted file of the old name keeps the rename from finishing: what is under its name instead.
@@ -182,8 +186,7 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
         // A change of letter case alone finds the old file itself under the new name.
         const QString stored = PathLookup::Resolve(dataFolder, QFileInfo(target).fileName());
         if (stored != path && (QFileInfo::exists(stored) || QFileInfo(stored).isSymLink()))
-            return ChangeOutcome::Refused(QStringLiteral("the file '") + QFileInfo(stored).fileName() +
-                                          QStringLiteral("' exists"));
+            return ChangeOutcome::Refused(EntryAt(stored) + QStringLiteral(" exists"));
         newFiles << target;
     }
     const auto shared = HoldSharedFiles(dataFolder);
