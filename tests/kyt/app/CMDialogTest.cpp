@@ -1024,7 +1024,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
 
         const auto messages = prompts->RecordsOf(PromptKind::Message);
         ASSERT_EQ(messages.size(), toldBefore + 2) << LastText().toStdString();
-        EXPECT_EQ(messages.back().text, "Overflow");
+        EXPECT_EQ(messages.back().text, "The records of 'Dee' were not replaced: Overflow");
         EXPECT_EQ(messages.back().title, "Error");
         EXPECT_TRUE(opened.empty());
         Database().Refresh();
