@@ -213,7 +213,12 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
     QStringList lost;
     const QString left = TakeBackRename(journal, problem, &lost);
     if (left.isEmpty()) return ChangeOutcome::Refused(problem);
-    if (!lost.isEmpty()) return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("rename"), problem, lost));
+    if (!lost.isEmpty()) {
+        // With its journal gone nothing ends the rename later: what stays goes back under the old name, the one every
+        // backup holds the crew member by, so that each later open names the name a restore brings back.
+        if (journal.JournalKnownGone()) ReturnMovedOn(journal);
+        return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("rename"), problem, lost));
+    }
     return ChangeOutcome::Refused(
         NotTakenBack(NotRenamed(oldName, problem), left, journal.WorkingFolder(), QStringLiteral("rename")));
 }
@@ -480,6 +485,18 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
+}
+
+// Each file the rename moved on to the new name goes back under its old name where nothing stands there; what another
+// program put in the way stays, and the user is told every file that stays where it is.
+void CrewFilesChange::ReturnMovedOn(const ChangeJournal& journal) {
+    const FolderHandle data(journal.m_dataFolder);
+    if (!data.IsOpen()) return;
+    for (const QString& name : NotedFiles(journal)) {
+        const QString renamed = RenamedFile(name, journal.m_renameTo);
+        if (renamed == name || data.TypeOf(name) != EntryType::Missing || !MovedOn(journal, name)) continue;
+        (void)MoveUnlessTaken(data, renamed, data, name, {});
+    }
 }
 
 // A delete that failed before its journal went: each file it set aside goes back under its name, each looked at
