@@ -1237,20 +1237,24 @@ QString FilesLeftUnderRefusal(const QStringList& paths, bool nameChosen) {
     const bool one = paths.size() == 1;
     const QString them = one ? QStringLiteral("it") : QStringLiteral("them");
     const QFileInfo first(paths.value(0));
-    const QString name = first.fileName().left(first.fileName().lastIndexOf(QStringLiteral(".60"), -1,
-                                                                            Qt::CaseInsensitive));
+    const QString name =
+        first.fileName().left(first.fileName().lastIndexOf(QStringLiteral(".60"), -1, Qt::CaseInsensitive));
     const QString dayFile = first.dir().filePath(name + QStringLiteral(".60D"));
     QString text = QStringLiteral("The data folder still holds ") + listed + QStringLiteral(" under this name");
     if (!QFileInfo::exists(dayFile) && !QFileInfo(dayFile).isSymLink() &&
         !paths.contains(dayFile, Qt::CaseInsensitive)) {
         text += QStringLiteral(", and the day file \"") + dayFile +
-                QStringLiteral("\" is missing: what stays of a crew member whose day file is gone, or of an earlier "
-                               "crew member. ");
+                QStringLiteral(
+                    "\" is missing: what stays of a crew member whose day file is gone, or of an earlier "
+                    "crew member. ");
         if (!nameChosen)
-            return text + QStringLiteral("Please move ") + them + QStringLiteral(" out of the data folder and try again.");
-        return text + QStringLiteral("Move ") + them + QStringLiteral(" out of the data folder, then restore '") + name +
-               QStringLiteral("' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
-                              "or choose another name.");
+            return text + QStringLiteral("Please move ") + them +
+                   QStringLiteral(" out of the data folder and try again.");
+        return text + QStringLiteral("Move ") + them + QStringLiteral(" out of the data folder, then restore '") +
+               name +
+               QStringLiteral(
+                   "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
+                   "or choose another name.");
     }
     text += QStringLiteral(", left from an earlier crew member. ");
     return text + (nameChosen ? QStringLiteral("Please move ") + them +

@@ -160,8 +160,7 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
         Raise(u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
               QStringLiteral(", and this program only views the folder without it."));
     }
-    if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty())
-        Raise(Data::FilesLeftUnderRefusal(left));
+    if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty()) Raise(Data::FilesLeftUnderRefusal(left));
 }
 
 void NewCrewFiles::RefuseMakingElsewhere(const QString& name) {

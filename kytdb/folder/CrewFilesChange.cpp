@@ -72,7 +72,8 @@ QString EntryAt(const QString& path) {
 }
 
 QString NotPlain(const QString& path) {
-    return SafeFile::IsLink(path) ? SafeFile::LinkRefusal(path) : EntryAt(path) + QStringLiteral(" is not a plain file");
+    return SafeFile::IsLink(path) ? SafeFile::LinkRefusal(path)
+                                  : EntryAt(path) + QStringLiteral(" is not a plain file");
 }
 
 // Why a noted file of the old name keeps the rename from finishing: what is under its name instead.

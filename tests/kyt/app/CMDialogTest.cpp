@@ -907,7 +907,8 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtItsOwnStepsSaysWhatWasNotDone)
             ASSERT_GT(prompts->Records().size(), told);
             EXPECT_TRUE(LastText().startsWith(notDone)) << LastText().toStdString();
             EXPECT_TRUE(LastText().contains(QString::fromLatin1(step.told))) << LastText().toStdString();
-            EXPECT_TRUE(LastText().contains(kytdb::ErrorDescriptions::SystemReason(ENOSPC))) << LastText().toStdString();
+            EXPECT_TRUE(LastText().contains(kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
+                << LastText().toStdString();
             EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
             EXPECT_TRUE(opened.empty());
         }

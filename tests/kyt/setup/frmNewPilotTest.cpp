@@ -284,8 +284,9 @@ TEST_F(frmNewPilotTest, ANameWhoseDayFileIsGoneNamesEveryFileThatStaysAndTheRest
         const QString text = prompts->Records().back().text;
         for (const QString& file : staying) EXPECT_TRUE(text.contains(DataFolder() + file)) << text.toStdString();
         EXPECT_TRUE(text.contains(day + QStringLiteral("\" is missing"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("then restore 'Ann' from a backup with Archive / Transfer Data > "
-                                                 "Restore")))
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("then restore 'Ann' from a backup with Archive / Transfer Data > "
+                                         "Restore")))
             << text.toStdString();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(created.isEmpty());
@@ -296,7 +297,8 @@ TEST_F(frmNewPilotTest, ANameWhoseDayFileIsGoneNamesEveryFileThatStaysAndTheRest
     prompts->AnswerMessage(kytOK);
     Enter(QStringLiteral("Ann"));
     const QString text = prompts->Records().back().text;
-    EXPECT_TRUE(text.contains(QStringLiteral("the folder \"") + DataFolder() + QStringLiteral("Ann.60R\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the folder \"") + DataFolder() + QStringLiteral("Ann.60R\"")))
+        << text.toStdString();
     EXPECT_TRUE(created.isEmpty());
 }
 

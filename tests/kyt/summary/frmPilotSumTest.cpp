@@ -892,7 +892,8 @@ TEST_F(frmPilotSumTest, ARenameOntoAFolderAtACrewFilesNameTellsItAsAFolder) {
     window->StartRename();
     TypeNewName("Adams");
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(": the folder 'Adams.60C' exists"))) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(": the folder 'Adams.60C' exists")))
+        << Messages()[0].toStdString();
     EXPECT_EQ(Grid().CellText(1, 1), "Ann");
     EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }

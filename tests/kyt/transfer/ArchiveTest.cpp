@@ -406,9 +406,8 @@ TEST_F(ArchiveTest, ABackupLeavesOutADamagedCrewMemberAndKeepsTheArchivesWholeCo
             observer.events.clear();
             observer.overwriteAnswers = {ArchiveObserver::kytOverwriteAll};
             RunArchive(pilots);
-            EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ben: the file '") + Source() +
-                                                  QLatin1String(c.file) + QStringLiteral("' ") +
-                                                  QLatin1String(c.reason));
+            EXPECT_EQ(observer.events.last(),
+                      QStringLiteral("LeftOut Ben: ") + c.Cause(Source() + QLatin1String(c.file)));
             EXPECT_TRUE(observer.Starting(QStringLiteral("Overwrite")).isEmpty());
             auto now = kyttest::FolderBytes(Destination());
             std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); });
@@ -1703,8 +1702,8 @@ TEST_F(RestoreTest, ARunMakesNoLockFileForACrewMemberItLeavesOutForWhatStandsInT
         {"settings cut short, whole again once the run began", "Eve Stone", ".60C", cut, cutBackup, cutRestore, true},
         {"a logbook that is a folder", "Eve Stone", ".60L",
          [](const QString& path) { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
-         QStringLiteral("the file '") + eve + QStringLiteral(".60L' is a folder"),
-         QStringLiteral("the file 'Eve Stone.60L' is not a regular file")},
+         u'\'' + eve + QStringLiteral(".60L' is a folder"),
+         QStringLiteral("the folder 'Eve Stone.60L' is not a regular file")},
         {"a logbook that is a link", "Eve Stone", ".60L",
          [](const QString& path) {
              ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".target")) &&

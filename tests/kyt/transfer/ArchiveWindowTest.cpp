@@ -517,7 +517,8 @@ TEST_F(ArchiveWindowTest, AChoiceTheDiskRefusesIsToldOnceAndTheWindowStillCloses
         EXPECT_EQ(window.result(), QDialog::Accepted);
         ASSERT_EQ(Messages().size(), told + 1) << Messages().join(u'|').toStdString();
         const QString text = Messages().back();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("The automatic backup setting was not saved: "))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The automatic backup setting was not saved: ")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("The disk is full"))) << text.toStdString();
         EXPECT_TRUE(MKyt::GetDatabase().Options()->RunAutomaticBackup()) << "the file keeps the stored choice";
     }

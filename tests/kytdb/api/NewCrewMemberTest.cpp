@@ -64,14 +64,16 @@ protected:
                                                  : QStringLiteral("the files ") +
                                                        quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
                                                        QStringLiteral(" and ") + quoted.last();
-        return QStringLiteral("The data folder still holds ") + listed + QStringLiteral(" under this name, and the day file \"") +
-               dayFile +
-               QStringLiteral("\" is missing: what stays of a crew member whose day file is gone, or of an earlier crew "
-                              "member. Move ") +
+        return QStringLiteral("The data folder still holds ") + listed +
+               QStringLiteral(" under this name, and the day file \"") + dayFile +
+               QStringLiteral(
+                   "\" is missing: what stays of a crew member whose day file is gone, or of an earlier crew "
+                   "member. Move ") +
                (paths.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) +
                QStringLiteral(" out of the data folder, then restore '") + name +
-               QStringLiteral("' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
-                              "or choose another name.");
+               QStringLiteral(
+                   "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
+                   "or choose another name.");
     }
 
     QTemporaryDir dir;
@@ -222,11 +224,11 @@ TEST_F(NewCrewMemberTest, EachKindOfFileLeftUnderTheNameRefusesIt) {
         SCOPED_TRACE(leftover);
         kyttest::WriteAll(Path(QString::fromLatin1(leftover)), QByteArray("left"));
         const auto left = kyttest::FolderBytes(dir.path());
-        kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("Eve"))->Save(); }, kGeneral,
-                                LeftoverText({Path(QString::fromLatin1(leftover))},
-                                             Path(QString::fromLatin1(leftover).section(u'.', 0, 0) +
-                                                  QStringLiteral(".60D")),
-                                             QString::fromLatin1(leftover).section(u'.', 0, 0)));
+        kyttest::ExpectKytError(
+            [&] { kyt.Pilots()->Add(QStringLiteral("Eve"))->Save(); }, kGeneral,
+            LeftoverText({Path(QString::fromLatin1(leftover))},
+                         Path(QString::fromLatin1(leftover).section(u'.', 0, 0) + QStringLiteral(".60D")),
+                         QString::fromLatin1(leftover).section(u'.', 0, 0)));
         EXPECT_EQ(kyttest::FolderBytes(dir.path()), left);
         ASSERT_TRUE(QFile::remove(Path(QString::fromLatin1(leftover))));
     }
