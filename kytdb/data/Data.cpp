@@ -1213,6 +1213,19 @@ QString Enumerated(const QStringList& parts) {
     return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
 }
 
+// The entries as the refusal lists them: "the files "a" and "b"" where all are files, else each as what it is.
+QString ListedEntries(const QStringList& paths) {
+    QStringList entries;
+    QStringList quoted;
+    bool allFiles = true;
+    for (const QString& path : paths) {
+        entries << LeftEntry(path);
+        quoted << u'"' + path + u'"';
+        allFiles = allFiles && EntryKind::OddEntry(path).isEmpty();
+    }
+    return allFiles && paths.size() > 1 ? QStringLiteral("the files ") + Enumerated(quoted) : Enumerated(entries);
+}
+
 }  // namespace
 
 QString FilesLeftUnderRefusal(const QString& path, bool nameChosen) {
@@ -1222,45 +1235,27 @@ QString FilesLeftUnderRefusal(const QString& path, bool nameChosen) {
 // Every entry at once, so that the user moves them out in one go; where the day file is missing they may be what
 // stays of a crew member whose day file is gone, whom a restore brings back, never a new crew member of the name.
 QString FilesLeftUnderRefusal(const QStringList& paths, bool nameChosen) {
-    QStringList entries;
-    bool allFiles = true;
-    for (const QString& path : paths) {
-        entries << LeftEntry(path);
-        allFiles = allFiles && EntryKind::OddEntry(path).isEmpty();
-    }
-    QString listed = Enumerated(entries);
-    if (allFiles && paths.size() > 1) {
-        QStringList quoted;
-        for (const QString& path : paths) quoted << u'"' + path + u'"';
-        listed = QStringLiteral("the files ") + Enumerated(quoted);
-    }
-    const bool one = paths.size() == 1;
-    const QString them = one ? QStringLiteral("it") : QStringLiteral("them");
+    const QString them = paths.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
+    const QString moveOut = QStringLiteral("Please move ") + them + QStringLiteral(" out of the data folder");
     const QFileInfo first(paths.value(0));
     const QString name =
         first.fileName().left(first.fileName().lastIndexOf(QStringLiteral(".60"), -1, Qt::CaseInsensitive));
     const QString dayFile = first.dir().filePath(name + QStringLiteral(".60D"));
-    QString text = QStringLiteral("The data folder still holds ") + listed + QStringLiteral(" under this name");
-    if (!QFileInfo::exists(dayFile) && !QFileInfo(dayFile).isSymLink() &&
-        !paths.contains(dayFile, Qt::CaseInsensitive)) {
-        text += QStringLiteral(", and the day file \"") + dayFile +
-                QStringLiteral(
-                    "\" is missing: what stays of a crew member whose day file is gone, or of an earlier "
-                    "crew member. ");
-        if (!nameChosen)
-            return text + QStringLiteral("Please move ") + them +
-                   QStringLiteral(" out of the data folder and try again.");
-        return text + QStringLiteral("Move ") + them + QStringLiteral(" out of the data folder, then restore '") +
-               name +
-               QStringLiteral(
-                   "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
-                   "or choose another name.");
+    QString text =
+        QStringLiteral("The data folder still holds ") + ListedEntries(paths) + QStringLiteral(" under this name");
+    if (QFileInfo::exists(dayFile) || QFileInfo(dayFile).isSymLink() || paths.contains(dayFile, Qt::CaseInsensitive)) {
+        return text + QStringLiteral(", left from an earlier crew member. ") + moveOut +
+               (nameChosen ? QStringLiteral(", or choose another name.") : QStringLiteral(" and try again."));
     }
-    text += QStringLiteral(", left from an earlier crew member. ");
-    return text + (nameChosen ? QStringLiteral("Please move ") + them +
-                                    QStringLiteral(" out of the data folder, or choose another name.")
-                              : QStringLiteral("Please move ") + them +
-                                    QStringLiteral(" out of the data folder and try again."));
+    text += QStringLiteral(", and the day file \"") + dayFile +
+            QStringLiteral(
+                "\" is missing: what stays of a crew member whose day file is gone, or of an earlier crew "
+                "member. ");
+    if (!nameChosen) return text + moveOut + QStringLiteral(" and try again.");
+    return text + QStringLiteral("Move ") + them + QStringLiteral(" out of the data folder, then restore '") + name +
+           QStringLiteral(
+               "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, or choose "
+               "another name.");
 }
 
 void RefuseNameKeptForChange(const QString& name) {
