@@ -185,10 +185,21 @@ bool FilesTravel(const QString& folder, const QString& name, const QString& airc
     return false;
 }
 
-// A change that stopped is taken back; the user is told why once (an empty error: told already).
-bool StopBringing(RestoreChange& change, const QString& error) {
-    for (const QString& text : change.Stop(error)) ShowError(text);
+// A change that stopped is taken back; the user is told why once (an empty error: told already), after what was not
+// done (`notDone`): the change's own words (its working folder, its journal) would not say.
+bool StopBringing(RestoreChange& change, const QString& error, const QString& notDone) {
+    const QStringList told = change.Stop(error);
+    for (qsizetype i = 0; i < told.size(); ++i) ShowError(i == 0 && !error.isEmpty() ? notDone + told[i] : told[i]);
     return false;
+}
+
+// What a File > Open stopped did not do: the crew member of the data folder keeps their records, or the files of a
+// new one did not come.
+QString NotBroughtText(const QString& name, const QString& target) {
+    const bool replacing =
+        MKyt::GetDatabase().Pilots()->Exists(target) || kytdb::Data::FindDamagedPilot(target) != nullptr;
+    return replacing ? QStringLiteral("The records of '") + target + QStringLiteral("' were not replaced: ")
+                     : QStringLiteral("The files of '") + name + QStringLiteral("' were not copied: ");
 }
 
 // What File > Open brings, kept in the change's working folder until it lands: each file of the crew member with
@@ -315,15 +326,16 @@ bool BringIntoDataFolder(const QFileInfo& file, const QString& name) {
     std::unique_ptr<kytdb::CrewMemberLock> lock;
     const QString target = TargetName(name, folder, lock);
     if (target.isEmpty()) return false;
+    const QString notDone = NotBroughtText(name, target);
     RestoreChange change(kytdb::Data::GetDataDirectory(), {target}, StepObserver());
     if (const kytdb::ChangeOutcome begun = change.Begin({}); begun.IsRefused())
-        return StopBringing(change, begun.Text());
+        return StopBringing(change, begun.Text(), notDone);
     Brought brought;
     if (!KeepBrought(change, folder, name, target, judged, brought) || !KeptTravel(name, brought))
-        return StopBringing(change, QString());
+        return StopBringing(change, QString(), notDone);
     const kytdb::ChangeOutcome outcome =
         change.Land([&](QString* failure) { return LandBrought(change, brought, failure); });
-    if (outcome.IsRefused()) return StopBringing(change, outcome.Text());
+    if (outcome.IsRefused()) return StopBringing(change, outcome.Text(), notDone);
     // The file is named as it landed: under the crew member's own spelling where they were here already.
     const QString landedName = QFileInfo(change.PathOf(target + kDayFile)).fileName();
     // Done, and what the disk reported once the copy stood is told with it.

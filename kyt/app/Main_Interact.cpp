@@ -43,7 +43,7 @@ bool NoFilesLeftUnder(const QString& name) {
     QStringList files;
     if (!LibraryErrors::Run([&] { files = MKyt::GetDatabase().Pilots()->FilesLeftUnder(name); })) return false;
     if (files.isEmpty()) return true;
-    Prompts().MsgBox(kytdb::Data::FilesLeftUnderRefusal(files.first()), kytExclamation, QStringLiteral("Error"));
+    Prompts().MsgBox(kytdb::Data::FilesLeftUnderRefusal(files), kytExclamation, QStringLiteral("Error"));
     return false;
 }
 

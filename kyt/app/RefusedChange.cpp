@@ -37,6 +37,12 @@ QString KnownCause(const QStringList& crewNames, const QString& reason = QString
                               "share that is not mounted read-only.");
     }
     if (reason.contains(kytdb::SharedFilesLock::BusyText())) return kytdb::SharedFilesLock::BusyText();
+    // A lock that nobody could have (its file not made on a full disk or one whose inodes ran out, not writable):
+    // the library's refusal names it, and it is the cause from there on.
+    for (const QString& name : crewNames) {
+        const qsizetype at = reason.indexOf(kytdb::CrewMemberLock::ViewOnlyLead(name), 0, Qt::CaseInsensitive);
+        if (at >= 0) return reason.mid(at);
+    }
     // Another program changed the crew member since this one read them: the library has read the list again.
     if (const QString told = kytdb::CrewWhereabouts::LastTold(); !told.isEmpty() && reason.contains(told)) return told;
     for (const QString& name : crewNames) {

@@ -767,18 +767,20 @@ void Archive::NoteJudged(const QStringList& names) {
 // in the folder it changes, so that the next load of that folder leaves it alone while it runs.
 bool Archive::LockCrew(const QString& folder, const QStringList& colPilots) {
     // Looked at first: a name refused leaves no lock file made for the names before it.
+    // A lock nobody could have (its file not made: a full disk, inodes run out) tells first that the run was not made.
+    const auto refused = [&](const kytdb::CrewMemberLock& lock) {
+        const QString cause = RefusedChange::HeldElsewhereText(lock, folder);
+        m_observer.GeneralError(lock.Problem().isEmpty() ? cause : NotMadeText(m_restoring, cause));
+        return false;
+    };
     for (const QString& name : colPilots) {
-        if (kytdb::CrewMemberLock look(folder, name); look.SeenHeldElsewhere()) {
-            m_observer.GeneralError(RefusedChange::HeldElsewhereText(look, folder));
-            return false;
-        }
+        if (kytdb::CrewMemberLock look(folder, name); look.SeenHeldElsewhere()) return refused(look);
     }
     for (const QString& name : colPilots) {
         auto lock = std::make_unique<kytdb::CrewMemberLock>(folder, name);
         if (lock->HeldElsewhere()) {
             m_crewLocks.clear();
-            m_observer.GeneralError(RefusedChange::HeldElsewhereText(*lock, folder));
-            return false;
+            return refused(*lock);
         }
         m_crewLocks.push_back(std::move(lock));
     }

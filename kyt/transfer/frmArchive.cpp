@@ -16,6 +16,7 @@
 
 #include "kyt/app/AutomaticBackupFolder.h"
 #include "kyt/app/BackupAdvice.h"
+#include "kyt/app/LibraryErrors.h"
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_module.h"
 #include "kyt/app/Misc.h"
@@ -370,9 +371,10 @@ void frmArchive::AddPilotItem(QListWidget& list, const QString& name,
 void frmArchive::BrowseAutomaticBackupFolder() {
     const QString folder = Misc::BrowseForFolder(this, QStringLiteral("Select the folder to backup to"), false);
     if (folder.isEmpty()) return;
-    txtAutomaticBackupFolder->setText(folder);
     const QString stored = AutomaticBackupFolder::ToStored(Main_module::DataFolder(), folder);
+    // Shown once stored: a folder the disk refused to store stays as it was, in the box as in the file.
     SaveOptions([&stored](kytdb::GlobalOptions& options) { options.setAutomaticBackupFolder(stored); });
+    txtAutomaticBackupFolder->setText(folder);
 }
 
 void frmArchive::BackupAllPilots() {
@@ -387,7 +389,14 @@ void frmArchive::BackupAllPilots() {
 void frmArchive::CloseSaving() {
     if (m_busy) return;
     const bool run = chkAutomaticBackupRun->isChecked();
-    SaveOptions([run](kytdb::GlobalOptions& options) { options.setRunAutomaticBackup(run); });
+    // A window can always be closed: a setting the disk refuses (full, a quota) is told once, the file keeps the
+    // setting it held, and the window closes all the same.
+    try {
+        SaveOptions([run](kytdb::GlobalOptions& options) { options.setRunAutomaticBackup(run); });
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(QStringLiteral("The automatic backup setting was not saved: ") + LibraryErrors::Text(error),
+                         kytExclamation, kTitle);
+    }
     accept();
 }
 

@@ -233,7 +233,11 @@ bool frmEmailPackage::SaveMailSettings() {
     m_keepOpen = false;
     if (!m_loaded) return true;
     QString accountRefused;
-    const bool saved = LibraryErrors::Run([this, &accountRefused] {
+    // What a refusal did not save, told before the library's reason: the settings, or once they stand, the sender's
+    // address kept with the crew member.
+    QString notSaved = QStringLiteral("The mail settings were not saved: ");
+    bool saved = true;
+    try {
         const auto options = MKyt::GetDatabase().Options();
         // An account the keyring cannot take now stays in the boxes for this window's sends, and the stored one
         // stays as it is.
@@ -260,11 +264,16 @@ bool frmEmailPackage::SaveMailSettings() {
             accountRefused = error.Description();
         }
         if (m_pilot) {
+            notSaved = QStringLiteral("The sender's e-mail address of '") + m_pilot->Name() +
+                       QStringLiteral("' was not saved: ");
             const auto settings = m_pilot->Settings();
             settings->setEmailAddress(txtFromEmailAddress->text());
             settings->Save();
         }
-    });
+    } catch (const kytdb::KytError& error) {
+        Prompts().MsgBox(notSaved + LibraryErrors::Text(error), kytCritical);
+        saved = false;
+    }
     if (!saved || accountRefused.isEmpty()) {
         if (saved) m_accountNotStored.reset();
         return saved;

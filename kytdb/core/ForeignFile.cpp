@@ -24,7 +24,11 @@ QString LinkProblem(const QString& path) {
 // What the file is when it may not be read, from what the system says of it; empty for a regular file that fits.
 QString KindProblem(const QString& path, const struct stat& info, qint64 maxBytes) {
     if (S_ISLNK(info.st_mode)) return LinkProblem(path);
-    if (!S_ISREG(info.st_mode)) return Named(path, QStringLiteral("is not a regular file"));
+    if (!S_ISREG(info.st_mode)) {
+        // A folder there is told as a folder, never as a file.
+        if (!S_ISDIR(info.st_mode)) return Named(path, QStringLiteral("is not a regular file"));
+        return QStringLiteral("the folder '") + QFileInfo(path).fileName() + QStringLiteral("' is not a regular file");
+    }
     if (info.st_size > maxBytes) {
         return Named(path, QStringLiteral("is too large (") + QString::number(info.st_size) +
                                QStringLiteral(" bytes; a data file is at most ") + QString::number(maxBytes) +

@@ -17,7 +17,9 @@ WriteFailure WriteFailure::OfSystem(int errorNumber) {
         case EPERM:
         case EROFS:
             return {Kind::Rights, reason};
+        // A quota used up is a full disk for this user: room must be made there all the same.
         case ENOSPC:
+        case EDQUOT:
             return {Kind::Full, reason};
         default:
             return {Kind::Disk, reason};

@@ -16,7 +16,7 @@ public:
         Unknown,
         // The system refused the step for this user's rights (EACCES, EPERM, EROFS: a read-only mount too).
         Rights,
-        // The disk is full (ENOSPC).
+        // The disk is full (ENOSPC), or this user's quota on it is used up (EDQUOT).
         Full,
         // A share would not replace a file that a program has open (EBUSY of a rename).
         Busy,

@@ -1197,14 +1197,65 @@ QStringList FilesUnderName(const QString& folder, const QString& name) {
     return FilesUnder(name, [&](const QString& fileName) { return PathLookup::Resolve(folder, fileName); });
 }
 
+namespace {
+
+// An entry left under a name, as what it is: a folder or anything else that is no file is not called a file.
+QString LeftEntry(const QString& path) {
+    const QString odd = EntryKind::OddEntry(path);
+    if (odd.isEmpty()) return QStringLiteral("the file \"") + path + u'"';
+    if (odd == QLatin1String("a folder")) return QStringLiteral("the folder \"") + path + u'"';
+    return u'"' + path + QStringLiteral("\" (") + odd + u')';
+}
+
+// "a", "a and b", "a, b and c".
+QString Enumerated(const QStringList& parts) {
+    if (parts.size() < 2) return parts.value(0);
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
+// The entries as the refusal lists them: "the files "a" and "b"" where all are files, else each as what it is.
+QString ListedEntries(const QStringList& paths) {
+    QStringList entries;
+    QStringList quoted;
+    bool allFiles = true;
+    for (const QString& path : paths) {
+        entries << LeftEntry(path);
+        quoted << u'"' + path + u'"';
+        allFiles = allFiles && EntryKind::OddEntry(path).isEmpty();
+    }
+    return allFiles && paths.size() > 1 ? QStringLiteral("the files ") + Enumerated(quoted) : Enumerated(entries);
+}
+
+}  // namespace
+
 QString FilesLeftUnderRefusal(const QString& path, bool nameChosen) {
-    const QString advice = nameChosen ? QStringLiteral("Please move it out of the data folder, or choose another name.")
-                                      : QStringLiteral("Please move it out of the data folder and try again.");
-    return QStringLiteral(
-               "The data folder still holds the file \"%1\" under this name, left from an earlier crew "
-               "member. ")
-               .arg(path) +
-           advice;
+    return FilesLeftUnderRefusal(QStringList{path}, nameChosen);
+}
+
+// Every entry at once, so that the user moves them out in one go; where the day file is missing they may be what
+// stays of a crew member whose day file is gone, whom a restore brings back, never a new crew member of the name.
+QString FilesLeftUnderRefusal(const QStringList& paths, bool nameChosen) {
+    const QString them = paths.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
+    const QString moveOut = QStringLiteral("Please move ") + them + QStringLiteral(" out of the data folder");
+    const QFileInfo first(paths.value(0));
+    const QString name =
+        first.fileName().left(first.fileName().lastIndexOf(QStringLiteral(".60"), -1, Qt::CaseInsensitive));
+    const QString dayFile = first.dir().filePath(name + QStringLiteral(".60D"));
+    QString text =
+        QStringLiteral("The data folder still holds ") + ListedEntries(paths) + QStringLiteral(" under this name");
+    if (QFileInfo::exists(dayFile) || QFileInfo(dayFile).isSymLink() || paths.contains(dayFile, Qt::CaseInsensitive)) {
+        return text + QStringLiteral(", left from an earlier crew member. ") + moveOut +
+               (nameChosen ? QStringLiteral(", or choose another name.") : QStringLiteral(" and try again."));
+    }
+    text += QStringLiteral(", and the day file \"") + dayFile +
+            QStringLiteral(
+                "\" is missing: what stays of a crew member whose day file is gone, or of an earlier crew "
+                "member. ");
+    if (!nameChosen) return text + moveOut + QStringLiteral(" and try again.");
+    return text + QStringLiteral("Move ") + them + QStringLiteral(" out of the data folder, then restore '") + name +
+           QStringLiteral(
+               "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, or choose "
+               "another name.");
 }
 
 void RefuseNameKeptForChange(const QString& name) {

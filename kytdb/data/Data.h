@@ -67,7 +67,7 @@ QString ValidatePilotRename(const QString& oldName, const QString& newName);
 // crew member made by Pilots.Add). A new name is held by its crew lock while its files are made, as one change that
 // a kill at any point leaves whole or takes back (NewCrewFiles): it is refused with nothing written while another
 // program holds that lock (error 1) or once another program has made it (error 11), and while any file is left
-// under it (error 1, FilesLeftUnderRefusal of the first). Notices still addressed to an earlier crew member of the
+// under it (error 1, FilesLeftUnderRefusal of them all). Notices still addressed to an earlier crew member of the
 // name and not accepted are taken off them.
 void SavePilot(const QString& name, bool mayCreateFiles, const std::optional<QString>& password);
 // Copies every file of the crew member of the table by that name to a new name (Save As), as a new crew member is
@@ -83,6 +83,9 @@ QStringList FilesUnderName(const QString& folder, const QString& name);
 // Why a new crew member is refused while the file at that path is left under its name; of a name the user did not
 // choose (files brought in under the name they had), without the advice to choose another.
 QString FilesLeftUnderRefusal(const QString& path, bool nameChosen = true);
+// The same for every entry left under the name, each told as what it is (a file, a folder); where no day file stands
+// under the name, with that day file missing and, of a name chosen, the restore that brings that crew member back.
+QString FilesLeftUnderRefusal(const QStringList& paths, bool nameChosen = true);
 // The files left under a name asked about for a new crew member, as FilesUnderName, once a change this program may
 // end is ended; a name a change not finished yet keeps (error 1) or that another program has made a crew member of
 // since this one read the folder (error 11, after reading the crew table again) is refused instead, so that a crew

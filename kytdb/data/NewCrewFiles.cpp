@@ -160,8 +160,7 @@ void NewCrewFiles::Hold(CrewMemberLock& lock, const QString& name) {
         Raise(u'\'' + name + QStringLiteral("' cannot be made: ") + lock.Problem() +
               QStringLiteral(", and this program only views the folder without it."));
     }
-    if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty())
-        Raise(Data::FilesLeftUnderRefusal(left.first()));
+    if (const QStringList left = Data::FilesUnderName(name); !left.isEmpty()) Raise(Data::FilesLeftUnderRefusal(left));
 }
 
 void NewCrewFiles::RefuseMakingElsewhere(const QString& name) {
@@ -204,10 +203,12 @@ QString NewCrewFiles::BroughtNamesRefusal(const QString& folder, const QStringLi
                                       [&](const QString& each) { return QFileInfo(dir.filePath(each)).isFile(); });
         if (spellings) spellings->append(day != days.end() ? Misc::RemoveExtension(*day) : name);
         if (day != days.end()) continue;
+        // Every entry left under the name at once: refused one at a time, the user would move them out one a try.
+        QStringList left;
         for (const QString& kind : kinds) {
-            if (const QStringList left = stored(name + kind); !left.isEmpty())
-                return Data::FilesLeftUnderRefusal(dir.filePath(left.first()), false);
+            for (const QString& each : stored(name + kind)) left << dir.filePath(each);
         }
+        if (!left.isEmpty()) return Data::FilesLeftUnderRefusal(left, false);
     }
     return {};
 }

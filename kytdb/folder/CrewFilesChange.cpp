@@ -65,10 +65,15 @@ bool IsDayFile(const QString& fileName) {
     return fileName.endsWith(kDayExtension, Qt::CaseInsensitive);
 }
 
+// An entry at a crew file's name as the user finds it: a folder there is no file.
+QString EntryAt(const QString& path) {
+    return (QFileInfo(path).isDir() ? QStringLiteral("the folder '") : QStringLiteral("the file '")) +
+           QFileInfo(path).fileName() + u'\'';
+}
+
 QString NotPlain(const QString& path) {
-    return SafeFile::IsLink(path)
-               ? SafeFile::LinkRefusal(path)
-               : QStringLiteral("the file '") + QFileInfo(path).fileName() + QStringLiteral("' is not a plain file");
+    return SafeFile::IsLink(path) ? SafeFile::LinkRefusal(path)
+                                  : EntryAt(path) + QStringLiteral(" is not a plain file");
 }
 
 // Why a noted file of the old name keeps the rename from finishing: what is under its name instead.
@@ -182,8 +187,7 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
         // A change of letter case alone finds the old file itself under the new name.
         const QString stored = PathLookup::Resolve(dataFolder, QFileInfo(target).fileName());
         if (stored != path && (QFileInfo::exists(stored) || QFileInfo(stored).isSymLink()))
-            return ChangeOutcome::Refused(QStringLiteral("the file '") + QFileInfo(stored).fileName() +
-                                          QStringLiteral("' exists"));
+            return ChangeOutcome::Refused(EntryAt(stored) + QStringLiteral(" exists"));
         newFiles << target;
     }
     const auto shared = HoldSharedFiles(dataFolder);
@@ -210,7 +214,12 @@ ChangeOutcome CrewFilesChange::Rename(const QString& dataFolder, const QString& 
     QStringList lost;
     const QString left = TakeBackRename(journal, problem, &lost);
     if (left.isEmpty()) return ChangeOutcome::Refused(problem);
-    if (!lost.isEmpty()) return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("rename"), problem, lost));
+    if (!lost.isEmpty()) {
+        // With its journal gone nothing ends the rename later: what stays goes back under the old name, the one every
+        // backup holds the crew member by, so that each later open names the name a restore brings back.
+        if (journal.JournalKnownGone()) ReturnMovedOn(journal);
+        return ChangeOutcome::Refused(NotWholeText(journal, QStringLiteral("rename"), problem, lost));
+    }
     return ChangeOutcome::Refused(
         NotTakenBack(NotRenamed(oldName, problem), left, journal.WorkingFolder(), QStringLiteral("rename")));
 }
@@ -477,6 +486,18 @@ QString CrewFilesChange::FinishDelete(ChangeJournal& journal, const StepObserver
     if (!noticesFailed.isEmpty()) return noticesFailed;
     if (!leftAlone.isEmpty()) journal.m_finishNote = QStringLiteral(" and was finished. ") + LeftAloneText(leftAlone);
     return Done(journal, observer);
+}
+
+// Each file the rename moved on to the new name goes back under its old name where nothing stands there; what another
+// program put in the way stays, and the user is told every file that stays where it is.
+void CrewFilesChange::ReturnMovedOn(const ChangeJournal& journal) {
+    const FolderHandle data(journal.m_dataFolder);
+    if (!data.IsOpen()) return;
+    for (const QString& name : NotedFiles(journal)) {
+        const QString renamed = RenamedFile(name, journal.m_renameTo);
+        if (renamed == name || data.TypeOf(name) != EntryType::Missing || !MovedOn(journal, name)) continue;
+        (void)MoveUnlessTaken(data, renamed, data, name, {});
+    }
 }
 
 // A delete that failed before its journal went: each file it set aside goes back under its name, each looked at

@@ -79,6 +79,7 @@ private:
     static QString InTheWay(const ChangeJournal& journal, const QStringList& toMove, const QString& dayFile);
     static RenamePlan PlanRename(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside);
     static QString TakeBackRename(ChangeJournal& journal, const QString& reason, QStringList* lost);
+    static void ReturnMovedOn(const ChangeJournal& journal);
     static QString TakeBackDelete(ChangeJournal& journal, QStringList* lost);
     static QStringList NotedFiles(const ChangeJournal& journal);
     static QString NotPutBack(const ChangeJournal& journal, const FolderHandle& data, const FolderHandle& aside,

@@ -99,8 +99,11 @@ bool CrewMemberLock::Refuses() const {
 
 QString CrewMemberLock::CauseText() const {
     if (m_problem.isEmpty()) return HeldByText();
-    return u'\'' + m_name + QStringLiteral("' is open for viewing only: ") + m_problem +
-           QStringLiteral(", so this program changes none of their files");
+    return ViewOnlyLead(m_name) + m_problem + QStringLiteral(", so this program changes none of their files");
+}
+
+QString CrewMemberLock::ViewOnlyLead(const QString& name) {
+    return u'\'' + name + QStringLiteral("' is open for viewing only: ");
 }
 
 QString CrewMemberLock::RefusalText() const {

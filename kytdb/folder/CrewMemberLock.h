@@ -39,6 +39,9 @@ public:
     // Why the crew member may not be changed now: HeldByText, or "'<name>' is open for viewing only: <Problem>, so
     // this program changes none of their files".
     QString CauseText() const;
+    // How CauseText begins for a lock that could not be had at all: "'<name>' is open for viewing only: ", by which a
+    // caller finds that cause in a refusal's text to tell it after what was not done.
+    static QString ViewOnlyLead(const QString& name);
     // The same with what to do where another program holds them ("… Please close it there and try again.").
     QString RefusalText() const;
     void Release();

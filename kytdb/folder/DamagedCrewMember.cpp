@@ -198,7 +198,11 @@ QString DamagedCrewMember::Cause() const {
         return Reason + QStringLiteral(", and their files wait in the data folder and in the hidden working folder '") +
                QDir::toNativeSeparators(WorkingFolder) + u'\'';
     }
-    if (Spellings.isEmpty()) return QStringLiteral("the file '") + File + QStringLiteral("' ") + Reason;
+    // A folder in a crew file's place is named as what it is ("'…/Adams.60C' is a folder"), never called a file.
+    if (Spellings.isEmpty()) {
+        const bool folder = InTheWay && Reason.startsWith(QStringLiteral("is a folder"));
+        return (folder ? QString(u'\'') : QStringLiteral("the file '")) + File + QStringLiteral("' ") + Reason;
+    }
     QStringList quoted;
     bool dayFilesOnly = true;
     for (const QString& path : Spellings) {

@@ -1119,8 +1119,11 @@ TEST_F(PackageImportTest, FilesAnEarlierCrewMemberLeftUnderTheNameRefuseItsImpor
         SCOPED_TRACE(path.toStdString());
         const auto before = Snapshot(receiver.path());
         ASSERT_TRUE(path == link ? QFile::link(QStringLiteral("/nonexistent/Cat"), path) : QDir().mkdir(path));
+        // Each told as what it is.
+        const QString entry = path == link ? u'"' + path + QStringLiteral("\" (a link that leads nowhere)")
+                                           : QStringLiteral("the folder \"") + path + u'"';
         EXPECT_THAT(RefusalOf(SenderEntries(sender.path())),
-                    ::testing::HasSubstr(("The data folder still holds the file \"" + path + "\"").toStdString()));
+                    ::testing::HasSubstr(("The data folder still holds " + entry).toStdString()));
         ASSERT_TRUE(path == link ? QFile::remove(path) : QDir().rmdir(path));
         EXPECT_EQ(Snapshot(receiver.path()), before);
     }

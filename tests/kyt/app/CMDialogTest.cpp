@@ -851,6 +851,70 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseWorkingFolderCannotBeMadeIsToldWhy
     }
 }
 
+// File > Open refused at its working folder, its journal or the aircraft it notes (a full disk, inodes run out): the
+// text says first what was not done, the crew member's records not replaced, or a new one's files not copied.
+TEST_F(CMDialogTest, AFileOfAnotherFolderRefusedAtItsOwnStepsSaysWhatWasNotDone) {
+    QTemporaryDir other;
+    PutDeeInOtherFolder(other);
+    using Install = std::function<std::shared_ptr<void>()>;
+    const struct {
+        const char* step;
+        Install refuse;
+        const char* told;
+    } steps[] = {
+        {"working folder",
+         [] {
+             return std::make_shared<kyttest::RefusedSteps::RefusedFolders>(
+                 kyttest::RefusedSteps::EveryFolder(QStringLiteral("/set-aside"), ENOSPC));
+         },
+         "no working folder could be made: "},
+        {"journal",
+         [] {
+             return std::make_shared<kyttest::RefusedSteps::Refused>([](const QString& path, int) {
+                 return path.contains(QStringLiteral(".kyt-save-journal")) ? ENOSPC : 0;
+             });
+         },
+         "The journal of the change in '"},
+        {"aircraft noted",
+         [] {
+             return std::make_shared<kyttest::RefusedSteps::RefusedOpens>(
+                 [](const QString& path, int) { return path.endsWith(QStringLiteral("/named-aircraft")) ? ENOSPC : 0; },
+                 true);
+         },
+         "/named-aircraft' could not be written: "},
+    };
+    for (const bool replacing : {false, true}) {
+        if (replacing) {
+            prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+            prompts->AnswerMessage(kytOK);
+            CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+            ASSERT_TRUE(Database().Pilots()->Exists(QStringLiteral("Dee"))) << LastText().toStdString();
+            opened.clear();
+        }
+        const QString notDone = replacing ? QStringLiteral("The records of 'Dee' were not replaced: ")
+                                          : QStringLiteral("The files of 'Dee' were not copied: ");
+        const auto before = DataFiles(DataFolder());
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.step) + (replacing ? ", replacing" : ", new"));
+            const auto told = prompts->Records().size();
+            {
+                const auto refused = step.refuse();
+                prompts->AnswerOpenFile(other.filePath("Dee.60D"));
+                if (replacing) prompts->AnswerMessage(kytYes);
+                prompts->AnswerMessage(kytOK);
+                CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
+            }
+            ASSERT_GT(prompts->Records().size(), told);
+            EXPECT_TRUE(LastText().startsWith(notDone)) << LastText().toStdString();
+            EXPECT_TRUE(LastText().contains(QString::fromLatin1(step.told))) << LastText().toStdString();
+            EXPECT_TRUE(LastText().contains(kytdb::ErrorDescriptions::SystemReason(ENOSPC)))
+                << LastText().toStdString();
+            EXPECT_TRUE(DataFiles(DataFolder()) == before) << "the data folder changed";
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+}
+
 // Another folder's files of a crew member spelt in other letter case land under the crew member's own spelling:
 // the data folder never holds BOB's files beside Bob's, of which a load would list either.
 TEST_F(CMDialogTest, AFileOfAnotherFolderInOtherLetterCaseReplacesTheCrewMemberUnderTheirOwnSpelling) {
@@ -961,7 +1025,7 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderWhoseMergeFailsLeavesTheDataFolderAsItW
 
         const auto messages = prompts->RecordsOf(PromptKind::Message);
         ASSERT_EQ(messages.size(), toldBefore + 2) << LastText().toStdString();
-        EXPECT_EQ(messages.back().text, "Overflow");
+        EXPECT_EQ(messages.back().text, "The records of 'Dee' were not replaced: Overflow");
         EXPECT_EQ(messages.back().title, "Error");
         EXPECT_TRUE(opened.empty());
         Database().Refresh();
@@ -1061,8 +1125,11 @@ TEST_F(CMDialogTest, AFileOfAnotherFolderIsNotCopiedOverACrewMemberInUseOrOverFi
     prompts->AnswerMessage(kytOK);
     CMDialog::OpenPilotFile(nullptr, QString(), false, Opener());
     EXPECT_EQ(LastText(), QStringLiteral("The data folder still holds the file \"") + DataFolder() +
-                              QStringLiteral("Dee.60R\" under this name, left from an earlier crew member. Please move "
-                                             "it out of the data folder, or choose another name."));
+                              QStringLiteral("Dee.60R\" under this name, and the day file \"") + DataFolder() +
+                              QStringLiteral("Dee.60D\" is missing: what stays of a crew member whose day file is "
+                                             "gone, or of an earlier crew member. Move it out of the data folder, then "
+                                             "restore 'Dee' from a backup with Archive / Transfer Data > Restore to "
+                                             "bring that crew member back, or choose another name."));
     EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
     EXPECT_TRUE(opened.empty());
 }

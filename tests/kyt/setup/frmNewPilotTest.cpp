@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "kyt/setup/NewPilotDialog.h"
 #include "kyt/setup/frmNewPilot.h"
@@ -263,6 +264,41 @@ TEST_F(frmNewPilotTest, FilesLeftUnderTheNameAreNeverTakenOver) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "old settings");
     }
+    EXPECT_TRUE(created.isEmpty());
+}
+
+// A crew member whose day file is gone leaves four files under the name: a new crew member of it is refused naming
+// every file that stays, the day file missing, and the restore that brings the crew member back; once one is moved
+// out, the rest; a folder at a crew file's name is told as a folder.
+TEST_F(frmNewPilotTest, ANameWhoseDayFileIsGoneNamesEveryFileThatStaysAndTheRestore) {
+    MakeCrewMember("Ann");
+    ASSERT_TRUE(QFile::remove(DataFolder() + "Ann.60D"));
+    Database().OpenDatabase(DataFolder());
+    QTemporaryDir aside;
+    const QString day = DataFolder() + "Ann.60D";
+    QStringList staying = {"Ann.60A", "Ann.60C", "Ann.60L", "Ann.60R"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        prompts->AnswerMessage(kytOK);
+        Enter(QStringLiteral("Ann"));
+        const QString text = prompts->Records().back().text;
+        for (const QString& file : staying) EXPECT_TRUE(text.contains(DataFolder() + file)) << text.toStdString();
+        EXPECT_TRUE(text.contains(day + QStringLiteral("\" is missing"))) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("then restore 'Ann' from a backup with Archive / Transfer Data > "
+                                         "Restore")))
+            << text.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(created.isEmpty());
+        const QString moved = staying.takeLast();
+        ASSERT_TRUE(QFile::rename(DataFolder() + moved, aside.filePath(moved)));
+    }
+    ASSERT_TRUE(QDir(DataFolder()).mkdir(QStringLiteral("Ann.60R")));
+    prompts->AnswerMessage(kytOK);
+    Enter(QStringLiteral("Ann"));
+    const QString text = prompts->Records().back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("the folder \"") + DataFolder() + QStringLiteral("Ann.60R\"")))
+        << text.toStdString();
     EXPECT_TRUE(created.isEmpty());
 }
 

@@ -43,6 +43,7 @@
 #include "kytdb/api/PilotDays.h"
 #include "kytdb/api/Pilots.h"
 #include "kytdb/api/PilotsSummaryItems.h"
+#include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/folder/CrewMemberLock.h"
 #include "kytdb/folder/LockFile.h"
@@ -61,6 +62,8 @@
 #include "tests/support/FolderTakingNoLocks.h"
 #include "tests/support/FuseMirror.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/RefusedSteps.h"
+#include "tests/support/RefusedStepsCalls.h"
 #include "tests/support/StoppedChange.h"
 #include "tests/support/TestSupport.h"
 
@@ -776,6 +779,56 @@ TEST_F(frmPilotSumTest, ARenameOfACrewMemberOpenInAnotherProgramNamesWhoHasThemO
     }
 }
 
+// Out of inodes, the crew member's lock file cannot be made: a rename and a delete say first that nothing was done,
+// then why, and change nothing.
+TEST_F(frmPilotSumTest, ARenameOrDeleteWhoseLockFileCannotBeMadeSaysItWasNotDone) {
+    MakeCrewMember("Ann");
+    Open();
+    const QString lockName = kytdb::CrewMemberLock::FileName(QStringLiteral("Ann"));
+    QFile::remove(DataFolder() + lockName);
+    const QStringList before = QDir(DataFolder()).entryList(QDir::Files, QDir::Name);
+    const struct {
+        const char* title;
+        const char* notDone;
+        std::function<void()> command;
+    } cases[] = {
+        {"Rename", "'Ann' was not renamed: ",
+         [this] {
+             prompts->AnswerMessage(kytOK);
+             window->StartRename();
+             TypeNewName("Zed");
+         }},
+        {"Delete Pilot", "'Ann' was not deleted: ",
+         [this] {
+             prompts->AnswerMessage(kytYes);
+             prompts->AnswerMessage(kytOK);
+             window->mnuDelete_Lst->trigger();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const qsizetype told = Messages().size();
+        Select(1);
+        {
+            const kyttest::RefusedSteps::RefusedOpens full(
+                [&](const QString& path, int) { return path.endsWith(u'/' + lockName) ? ENOSPC : 0; }, true);
+            c.command();
+        }
+        ASSERT_GT(Messages().size(), told);
+        const QString text = Messages().back();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.notDone) +
+                                    QStringLiteral("'Ann' is open for viewing only: the lock file '")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("' could not be made (") +
+                                  kytdb::ErrorDescriptions::SystemReason(ENOSPC) +
+                                  QStringLiteral("), so this program changes none of their files")))
+            << text.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(Names(), QStringList({"Ann"}));
+        EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files, QDir::Name), before);
+    }
+}
+
 // A name longer than the crew table holds is not cut: the limit is told, and the name comes back in the editor as
 // typed, for the user to shorten; the rename then goes ahead without asking the administrator again.
 TEST_F(frmPilotSumTest, ARenameToANameTooLongIsToldAndGivenBackAsTyped) {
@@ -826,6 +879,22 @@ TEST_F(frmPilotSumTest, ARenameThatFailsOnOneFileLeavesTheCrewMemberWholeUnderIt
     after.removeAll("Zed.60C");
     EXPECT_EQ(after, before);
     EXPECT_EQ(kyttest::ReadAll(DataFolder() + "Zed.60C"), "not Ann's");
+    EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
+}
+
+// A folder at a name one of the crew member's files would take is told as a folder, not as a file.
+TEST_F(frmPilotSumTest, ARenameOntoAFolderAtACrewFilesNameTellsItAsAFolder) {
+    MakeCrewMember("Ann");
+    Open();
+    ASSERT_TRUE(QDir(DataFolder()).mkdir(QStringLiteral("Adams.60C")));
+    prompts->AnswerMessage(kytOK);
+    Select(1);
+    window->StartRename();
+    TypeNewName("Adams");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(": the folder 'Adams.60C' exists")))
+        << Messages()[0].toStdString();
+    EXPECT_EQ(Grid().CellText(1, 1), "Ann");
     EXPECT_TRUE(Database().Pilots()->Exists(QStringLiteral("Ann")));
 }
 

@@ -406,9 +406,8 @@ TEST_F(ArchiveTest, ABackupLeavesOutADamagedCrewMemberAndKeepsTheArchivesWholeCo
             observer.events.clear();
             observer.overwriteAnswers = {ArchiveObserver::kytOverwriteAll};
             RunArchive(pilots);
-            EXPECT_EQ(observer.events.last(), QStringLiteral("LeftOut Ben: the file '") + Source() +
-                                                  QLatin1String(c.file) + QStringLiteral("' ") +
-                                                  QLatin1String(c.reason));
+            EXPECT_EQ(observer.events.last(),
+                      QStringLiteral("LeftOut Ben: ") + c.Cause(Source() + QLatin1String(c.file)));
             EXPECT_TRUE(observer.Starting(QStringLiteral("Overwrite")).isEmpty());
             auto now = kyttest::FolderBytes(Destination());
             std::erase_if(now, [](const auto& file) { return file.first.startsWith(QStringLiteral("Ann")); });
@@ -1447,6 +1446,55 @@ TEST_F(RestoreTest, ACrewMemberOpenInAnotherProgramIsNotRestoredAndNothingChange
     EXPECT_TRUE(kytdb::CrewMemberLock(DataFolder(), QStringLiteral("Cat")).Look());
 }
 
+// Out of inodes, a crew member's lock file in the folder a run changes cannot be made: the backup and the restore say
+// first that they were not made, then why, and change nothing there.
+TEST_F(RestoreTest, ARunWhoseLockFileCannotBeMadeSaysItWasNotMade) {
+    const QString lockName = kytdb::CrewMemberLock::FileName(QStringLiteral("Cat"));
+    const struct {
+        const char* run;
+        QString folder;
+        std::function<void()> start;
+    } runs[] = {
+        {"backup", Destination(), [&] { RunArchive({"Cat"}, true); }},
+        {"restore", DataFolder(), [&] { RunRestore(Source(), {"Cat"}); }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.run);
+        const QString lock = QDir(QDir(run.folder).canonicalPath()).filePath(lockName);
+        QFile::remove(lock);
+        const auto before = kyttest::FolderBytes(run.folder);
+        observer.events.clear();
+        {
+            const kyttest::RefusedSteps::RefusedOpens full(
+                [&](const QString& path, int) { return path == lock ? ENOSPC : 0; }, true);
+            run.start();
+        }
+        ASSERT_FALSE(observer.events.isEmpty());
+        const QString notMade = QStringLiteral("GeneralError The ") + QString::fromLatin1(run.run) +
+                                QStringLiteral(" was not made: 'Cat' is open for viewing only: the lock file '") +
+                                lock + QStringLiteral("' could not be made (") +
+                                kytdb::ErrorDescriptions::SystemReason(ENOSPC) +
+                                QStringLiteral("), so this program changes none of their files");
+        EXPECT_EQ(observer.events.last(), notMade) << observer.events.join(u'|').toStdString();
+        EXPECT_EQ(kyttest::FolderBytes(run.folder), before);
+    }
+}
+
+// A restore refused for files left under the name names them all at once, with the day file that is missing, so that
+// the user moves them out once and not one a try.
+TEST_F(RestoreTest, ARestoreRefusedForFilesLeftUnderTheNameNamesThemAllAtOnce) {
+    const QStringList left = {"cat.60A", "CAT.60R", "cAt.60L.pending"};
+    for (const QString& name : left) kyttest::WriteAll(DataFolder() + name, "left");
+    const auto before = kyttest::FolderBytes(DataFolder());
+    RunRestore(Source(), {"Cat"});
+    ASSERT_FALSE(observer.events.isEmpty());
+    const QString told = observer.events.last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("GeneralError The restore was not made: "))) << told.toStdString();
+    for (const QString& name : left) EXPECT_TRUE(told.contains(DataFolder() + name)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(".60D\" is missing"))) << told.toStdString();
+    EXPECT_EQ(kyttest::FolderBytes(DataFolder()), before);
+}
+
 // A restore into a data folder whose shared files another program holds past the lock's wait is told the folder is
 // busy after that one wait, and changes nothing.
 TEST_F(RestoreTest, ARestoreIntoAFolderAnotherProgramHoldsIsToldBusyAfterOneWait) {
@@ -1695,8 +1743,8 @@ TEST_F(RestoreTest, ARunMakesNoLockFileForACrewMemberItLeavesOutForWhatStandsInT
         {"settings cut short, whole again once the run began", "Eve Stone", ".60C", cut, cutBackup, cutRestore, true},
         {"a logbook that is a folder", "Eve Stone", ".60L",
          [](const QString& path) { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
-         QStringLiteral("the file '") + eve + QStringLiteral(".60L' is a folder"),
-         QStringLiteral("the file 'Eve Stone.60L' is not a regular file")},
+         u'\'' + eve + QStringLiteral(".60L' is a folder"),
+         QStringLiteral("the folder 'Eve Stone.60L' is not a regular file")},
         {"a logbook that is a link", "Eve Stone", ".60L",
          [](const QString& path) {
              ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".target")) &&

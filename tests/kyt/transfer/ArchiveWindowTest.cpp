@@ -39,6 +39,7 @@
 #include "tests/kyt/support/KytWidgetTest.h"
 #include "tests/support/LoggedAircraft.h"
 #include "tests/support/OtherComputersHold.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kyt;
@@ -484,6 +485,43 @@ TEST_F(ArchiveWindowTest, WhileARunIsBusyNothingCanBeChangedAndTheWindowDoesNotC
     EXPECT_FALSE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_TRUE(MKyt::GetDatabase().Options()->RunAutomaticBackup());
+}
+
+// A full disk or a quota keeps no window open: Close and Escape tell once that the choice was not stored, and close.
+TEST_F(ArchiveWindowTest, AChoiceTheDiskRefusesIsToldOnceAndTheWindowStillCloses) {
+    auto options = MKyt::GetDatabase().Options();
+    options->setRunAutomaticBackup(true);
+    options->Save();
+    const QString data = QDir(DataFolder()).canonicalPath() + u'/';
+    const struct {
+        const char* how;
+        int error;
+        std::function<void(frmArchive&)> close;
+    } cases[] = {
+        {"Close", ENOSPC, [](frmArchive& window) { window.cmdClose->click(); }},
+        {"Escape", EDQUOT, [](frmArchive& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const qsizetype told = Messages().size();
+        frmArchive window;
+        window.show();
+        window.chkAutomaticBackupRun->setChecked(false);
+        prompts->AnswerMessage(kytOK);
+        {
+            const kyttest::RefusedSteps::RefusedWrites full(
+                [&](const QString& path, int) { return path.startsWith(data) ? c.error : 0; });
+            c.close(window);
+        }
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        ASSERT_EQ(Messages().size(), told + 1) << Messages().join(u'|').toStdString();
+        const QString text = Messages().back();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The automatic backup setting was not saved: ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The disk is full"))) << text.toStdString();
+        EXPECT_TRUE(MKyt::GetDatabase().Options()->RunAutomaticBackup()) << "the file keeps the stored choice";
+    }
 }
 
 TEST_F(ArchiveWindowTest, TheAutomaticBackupTabFollowsTheCommandLineAndBacksUpAll) {

@@ -476,8 +476,8 @@ TEST_F(AutomaticBackupTest, ADamagedCrewMemberIsLeftOutAndTodaysEarlierZipKeepsT
         ASSERT_EQ(Messages().size(), told + 3);
         for (const QString& message : Messages().mid(told)) {
             EXPECT_TRUE(message.startsWith(
-                QStringLiteral("The backup has completed, but left out: 'Ben' (the file '") +
-                Data(QLatin1String(c.file)) + QStringLiteral("' ") + QLatin1String(c.reason) +
+                QStringLiteral("The backup has completed, but left out: 'Ben' (") +
+                c.Cause(Data(QLatin1String(c.file))) +
                 QStringLiteral(").\n\nToday's earlier backup '2019-01-31 KYT Pilot Data.zip' was kept")))
                 << message.toStdString();
         }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct CrewDamage {
     const char* file;
     std::function<void(const QString& path)> damage;
     const char* reason;
+
+    // How a backup names the damage of the file at the path: a folder there is named as what it is, never a file.
+    QString Cause(const QString& path) const {
+        const QString named = QFileInfo(path).isDir() ? u'\'' + path : QStringLiteral("the file '") + path;
+        return named + QStringLiteral("' ") + QLatin1String(reason);
+    }
 };
 
 // Ben's settings cut short, emptied and gone, and his logbook a folder: each makes the load call him damaged.

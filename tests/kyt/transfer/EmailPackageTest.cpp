@@ -30,6 +30,7 @@
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/zip/ZipReader.h"
 #include "tests/kyt/support/KytWidgetTest.h"
+#include "tests/support/RefusedSteps.h"
 #include "tests/support/SilentCredentialStore.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -459,6 +460,47 @@ TEST_F(EmailPackageTest, SettingsTypedWithAPasswordTheKeyringDoesNotStoreAreKept
         EXPECT_FALSE(window->isVisible());
     }
     kytdb::CredentialManager::SetStoreForTesting(std::make_shared<platform::InMemoryCredentialStore>());
+}
+
+// A full disk never holds the window: closing it tells once what was not saved (the mail settings, or the crew
+// member's sender address once the settings were), then the disk's reason, and the window closes.
+TEST_F(EmailPackageTest, SettingsTheDiskRefusesAreToldOnceWithWhatWasNotSavedAndTheWindowCloses) {
+    StoreServer(QStringLiteral("stored.example.com"));
+    const QString data = QDir(DataFolder()).canonicalPath() + u'/';
+    const struct {
+        const char* what;
+        kyttest::RefusedSteps::Refusal refusal;
+        const char* notSaved;
+        const char* serverAfter;
+    } cases[] = {
+        {"mail settings", [&](const QString& path, int) { return path.startsWith(data) ? ENOSPC : 0; },
+         "The mail settings were not saved: ", "stored.example.com"},
+        {"sender address",
+         [](const QString& path, int) { return path.contains(QStringLiteral(".kyt-save-Ann.60C")) ? ENOSPC : 0; },
+         "The sender's e-mail address of 'Ann' was not saved: ", "typed.example.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = Window();
+        window->show();
+        window->tabMain->setCurrentIndex(frmEmailPackage::kSettingsTab);
+        window->txtSMTPEmailServer->setText(QStringLiteral("typed.example.com"));
+        window->txtFromEmailAddress->setText(QStringLiteral("ann@example.com"));
+        const qsizetype toldBefore = Messages().size();
+        prompts->AnswerMessage(kytOK);
+        {
+            const kyttest::RefusedSteps::RefusedWrites writes(c.refusal);
+            const kyttest::RefusedSteps::Refused moves(c.refusal);
+            window->reject();
+        }
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(Messages().size(), toldBefore + 1) << Messages().join(u'|').toStdString();
+        EXPECT_TRUE(Messages().last().startsWith(QString::fromLatin1(c.notSaved))) << Messages().last().toStdString();
+        EXPECT_TRUE(Messages().last().contains(QStringLiteral("The disk is full"))) << Messages().last().toStdString();
+        EXPECT_EQ(Database().Options()->SMTPServer(), QString::fromLatin1(c.serverAfter));
+        EXPECT_EQ(Ann()->Settings()->EmailAddress(), QString());
+        StoreServer(QStringLiteral("stored.example.com"));
+    }
 }
 
 // The desktop's own keyring on a session bus where its program is started and never answers

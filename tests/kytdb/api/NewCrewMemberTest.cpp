@@ -55,11 +55,25 @@ protected:
         return QDir(dir.path()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     }
 
-    static QString LeftoverText(const QString& path) {
-        return QStringLiteral(
-                   "The data folder still holds the file \"%1\" under this name, left from an earlier crew "
-                   "member. Please move it out of the data folder, or choose another name.")
-            .arg(path);
+    // Of files left without the day file, which stay of a crew member whose day file is gone as often as of an
+    // earlier one: every one named, the day file missing, and the restore that brings that crew member back.
+    static QString LeftoverText(const QStringList& paths, const QString& dayFile, const QString& name) {
+        QStringList quoted;
+        for (const QString& path : paths) quoted << u'"' + path + u'"';
+        const QString listed = paths.size() == 1 ? QStringLiteral("the file ") + quoted.first()
+                                                 : QStringLiteral("the files ") +
+                                                       quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" and ") + quoted.last();
+        return QStringLiteral("The data folder still holds ") + listed +
+               QStringLiteral(" under this name, and the day file \"") + dayFile +
+               QStringLiteral(
+                   "\" is missing: what stays of a crew member whose day file is gone, or of an earlier crew "
+                   "member. Move ") +
+               (paths.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) +
+               QStringLiteral(" out of the data folder, then restore '") + name +
+               QStringLiteral(
+                   "' from a backup with Archive / Transfer Data > Restore to bring that crew member back, "
+                   "or choose another name.");
     }
 
     QTemporaryDir dir;
@@ -184,7 +198,10 @@ TEST_F(NewCrewMemberTest, ANewCrewMemberNeverTakesOverWhatAnEarlierOneLeftUnderT
     ASSERT_FALSE(kyt.Pilots()->Exists(QStringLiteral("Bob")));
 
     const auto left = kyttest::FolderBytes(dir.path());
-    const QString refusal = LeftoverText(Path(QStringLiteral("Bob.60R")));
+    QStringList staying;
+    for (const char* kind : {".60R", ".60C", ".60L", ".60A"})
+        staying << Path(QStringLiteral("Bob") + QLatin1String(kind));
+    const QString refusal = LeftoverText(staying, Path(QStringLiteral("Bob.60D")), QStringLiteral("Bob"));
     kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("bob"))->Save(); }, kGeneral, refusal);
     kyttest::OtherProgram(dir.path(), [&](KytDatabase& other) {
         kyttest::ExpectKytError([&] { other.Pilots()->Add(QStringLiteral("Bob"))->Save(); }, kGeneral, refusal);
@@ -207,8 +224,11 @@ TEST_F(NewCrewMemberTest, EachKindOfFileLeftUnderTheNameRefusesIt) {
         SCOPED_TRACE(leftover);
         kyttest::WriteAll(Path(QString::fromLatin1(leftover)), QByteArray("left"));
         const auto left = kyttest::FolderBytes(dir.path());
-        kyttest::ExpectKytError([&] { kyt.Pilots()->Add(QStringLiteral("Eve"))->Save(); }, kGeneral,
-                                LeftoverText(Path(QString::fromLatin1(leftover))));
+        kyttest::ExpectKytError(
+            [&] { kyt.Pilots()->Add(QStringLiteral("Eve"))->Save(); }, kGeneral,
+            LeftoverText({Path(QString::fromLatin1(leftover))},
+                         Path(QString::fromLatin1(leftover).section(u'.', 0, 0) + QStringLiteral(".60D")),
+                         QString::fromLatin1(leftover).section(u'.', 0, 0)));
         EXPECT_EQ(kyttest::FolderBytes(dir.path()), left);
         ASSERT_TRUE(QFile::remove(Path(QString::fromLatin1(leftover))));
     }

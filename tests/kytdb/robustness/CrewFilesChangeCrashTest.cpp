@@ -2025,8 +2025,9 @@ TEST_F(CrewFilesChangeCrash, AJournalStillListedAfterItsRemovalSaidGoneIsNoChang
 
 // Another program removes a rename's or a delete's working folder once Bob's day file waits in it: the change fails,
 // and what could not be put back is named with why, never told as "not renamed" or "not deleted" of a crew member who
-// is no longer whole; what stays is named, every later open tells it (not as a damaged crew member), and a new crew
-// member cannot take its name, nor a restore until the files are moved out.
+// is no longer whole; what stays is named, under the name the crew member had before the change (the one every backup
+// holds), every later open tells it (not as a damaged crew member), and a new crew member cannot take its name, nor a
+// restore until the files are moved out.
 TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTellsWhatItLostAndWhatStays) {
     for (const bool rename : {true, false}) {
         SCOPED_TRACE(rename ? "rename" : "delete");
@@ -2049,7 +2050,8 @@ TEST_F(CrewFilesChangeCrash, AChangeWhoseWorkingFolderAnotherProgramRemovedTells
                                                  "could not be read (its working folder could not be opened: ") +
                                   kytdb::ErrorDescriptions::SystemReason(ENOENT)))
             << told.toStdString();
-        const QString stays = rename ? QStringLiteral("Robert") : kOld;
+        // What stays is under the name the backups hold it by: a rename puts back under the old name what it moved.
+        const QString stays = kOld;
         EXPECT_TRUE(told.contains(QStringLiteral("'") + stays + QStringLiteral(".60C'"))) << told.toStdString();
         EXPECT_TRUE(
             told.endsWith(QStringLiteral("' stay in the data folder: move them out of the folder, then "
