@@ -511,7 +511,7 @@ TEST_F(ArchiveTest, ABackupOfEveryCrewMemberNamesANameWhoseDayFileIsNoFile) {
         observer.events.clear();
         RunArchive(kytdb::KytDatabase().GetPilotNamesInDirectory(Source()), false, true);
         EXPECT_FALSE(observer.events.contains(QStringLiteral("CompletedSuccessfully")));
-        EXPECT_TRUE(observer.events.last().startsWith("LeftOut Ann: the file '" + Source() + "Ann.60D' "))
+        EXPECT_TRUE(observer.events.last().startsWith("LeftOut Ann: " + kyttest::NamedAt(Source() + "Ann.60D") + "' "))
             << observer.events.join(u'\n').toStdString();
         EXPECT_EQ(QDir(Destination()).entryList(QDir::Files),
                   (QStringList{"Ben.60A", "Ben.60C", "Ben.60D", "Ben.60L", "Ben.60R"}));

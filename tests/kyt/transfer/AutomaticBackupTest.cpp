@@ -586,9 +586,9 @@ TEST_F(AutomaticBackupTest, ADayFileThatIsNoFileLeavesItsCrewMemberOutNamedAndKe
         EXPECT_EQ(ZipEntryNames(Backup(QStringLiteral("2019-01-31 (2) KYT Pilot Data.zip"))),
                   (QStringList{"Ben.60D", "Ben.60C"}));
         ASSERT_FALSE(Messages().isEmpty());
-        EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("The backup has completed, but left out: 'Ann' (the "
-                                                                "file '") +
-                                                 Data(QStringLiteral("Ann.60D")) + QStringLiteral("' ")))
+        EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("The backup has completed, but left out: 'Ann' (") +
+                                                 kyttest::NamedAt(Data(QStringLiteral("Ann.60D"))) +
+                                                 QStringLiteral("' ")))
             << Messages().back().toStdString();
     }
 }

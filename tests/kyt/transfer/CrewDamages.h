@@ -12,6 +12,12 @@
 
 namespace kyttest {
 
+// How a backup names what stands at a crew file's path: a folder as what it is, anything else as the file.
+inline QString NamedAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() ? u'\'' + path : QStringLiteral("the file '") + path;
+}
+
 // A damage done to one of Ben's files, and how the load names it (after the file's path).
 struct CrewDamage {
     const char* file;
@@ -19,10 +25,7 @@ struct CrewDamage {
     const char* reason;
 
     // How a backup names the damage of the file at the path: a folder there is named as what it is, never a file.
-    QString Cause(const QString& path) const {
-        const QString named = QFileInfo(path).isDir() ? u'\'' + path : QStringLiteral("the file '") + path;
-        return named + QStringLiteral("' ") + QLatin1String(reason);
-    }
+    QString Cause(const QString& path) const { return NamedAt(path) + QStringLiteral("' ") + QLatin1String(reason); }
 };
 
 // Ben's settings cut short, emptied and gone, and his logbook a folder: each makes the load call him damaged.
