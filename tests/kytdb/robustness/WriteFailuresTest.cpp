@@ -384,6 +384,45 @@ TEST_F(SeedFolderTest, ANoticeEditToldFailedLeavesBothFilesAsTheyWere) {
     EXPECT_GE(edits, 10);
 }
 
+// Where what the edit wrote cannot be put back either (the disk refuses every later write), the error says what
+// stands: the notice saved, its addressees not; that is what the files hold.
+TEST_F(SeedFolderTest, ANoticeEditThatCannotBeTakenBackSaysWhatStands) {
+    const QString title = QStringLiteral("Roster change");
+    const auto notice = db.Notifications()->Add();
+    notice->setTitle(title);
+    notice->setMemo(QStringLiteral("first"));
+    notice->Save();
+    const QByteArray addressees = kyttest::ReadAll(dir.filePath("NotificationsCrew.dat"));
+    const auto members = notice->CrewMembers();
+    members->Delete(Crew(db));
+    members->Add(Crew(db));
+    notice->setMemo(QStringLiteral("second"));
+    try {
+        // The notice's record and the added addressee are written; the taken-off addressee's blank and every write
+        // after it are refused.
+        auto noticeWrites = std::make_shared<int>(0);
+        auto addresseeWrites = std::make_shared<int>(0);
+        const kyttest::RefusedSteps::RefusedWrites refused([=](const QString& path, int) {
+            if (path.endsWith("/Notifications.dat")) return ++*noticeWrites > 1 ? EIO : 0;
+            if (path.endsWith("/NotificationsCrew.dat")) return ++*addresseeWrites > 1 ? EIO : 0;
+            return 0;
+        });
+        notice->Save();
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const KytError& error) {
+        const QStringList lines = error.Description().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The notice 'Roster change' was saved, its addressees were not: ") +
+                                        kWriteErrorStart) &&
+                    lines[0].contains("NotificationsCrew.dat"))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Notifications.dat"))
+            << lines[1].toStdString();
+    }
+    EXPECT_EQ(StoredMemo(db, title), QStringLiteral("second"));
+    EXPECT_TRUE(kyttest::ReadAll(dir.filePath("NotificationsCrew.dat")) == addressees) << "the addressees changed";
+}
+
 // A refusal that stops the making of a new crew member leaves nothing it did not find: in a folder without notices,
 // no empty addressee file.
 TEST_F(SeedFolderTest, ANewCrewMemberRefusedLeavesNoFileItDidNotFind) {
