@@ -412,9 +412,10 @@ TEST_F(SeedFolderTest, ANoticeEditThatCannotBeTakenBackSaysWhatStands) {
     } catch (const KytError& error) {
         const QStringList lines = error.Description().split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The notice 'Roster change' was saved, its addressees were not: ") +
-                                        kWriteErrorStart) &&
-                    lines[0].contains("NotificationsCrew.dat"))
+        EXPECT_TRUE(
+            lines[0].startsWith(QStringLiteral("The notice 'Roster change' was saved, its addressees were not: ") +
+                                kWriteErrorStart) &&
+            lines[0].contains("NotificationsCrew.dat"))
             << lines[0].toStdString();
         EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Notifications.dat"))
             << lines[1].toStdString();
