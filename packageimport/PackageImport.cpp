@@ -273,14 +273,17 @@ bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft
     if (m_crewEntries.contains(QStringLiteral(".60L")))
         logbooks << InFolder(unpacked, m_crewName + QStringLiteral(".60L"));
     // A package without a register brings no aircraft and numbers its logbook to none: nothing to merge.
-    if (aircraft.isEmpty()) return true;
-    try {
-        QString error;
-        if (!kytdb::JournaledRegisterMerge::RunInFolder(journal, m_dataFolder, aircraft, logbooks, &error,
-                                                        [this] { Reached(Step::AircraftNoted); }))
-            return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
-    } catch (const kytdb::KytError& error) {
-        return Fail(QStringLiteral("the data could not be merged: ") + error.Description());
+    if (aircraft.isEmpty()) {
+        Reached(Step::AircraftNoted);
+    } else {
+        try {
+            QString error;
+            if (!kytdb::JournaledRegisterMerge::RunInFolder(journal, m_dataFolder, aircraft, logbooks, &error,
+                                                            [this] { Reached(Step::AircraftNoted); }))
+                return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
+        } catch (const kytdb::KytError& error) {
+            return Fail(QStringLiteral("the data could not be merged: ") + error.Description());
+        }
     }
     Reached(Step::AircraftMerged);
     if (!logbooks.isEmpty()) Reached(Step::LogbookMerged);
