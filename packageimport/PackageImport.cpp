@@ -7,8 +7,6 @@
 
 #include "kyt/toolkit/DesktopIdentity.h"
 #include "kytdb/api/KytDatabase.h"
-#include "kytdb/api/Pilot.h"
-#include "kytdb/api/Pilots.h"
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
 #include "kytdb/core/KytError.h"
@@ -144,8 +142,9 @@ bool PackageImport::ImportInJournal() {
     // unpacked: gone from there, it refuses the import, never merges as none.
     const QString aircraft =
         m_aircraftEntry >= 0 ? InFolder(journal.WorkingFolder(), kytdb::Data::kAircraftFileName) : QString();
+    const QString unpacked = InFolder(journal.WorkingFolder(), kUnpacked);
     QString error;
-    if (MoveIn(journal, InFolder(journal.WorkingFolder(), kUnpacked)) && Merge(journal, aircraft)) {
+    if (Begin(journal) && Merge(journal, aircraft, unpacked) && MoveIn(journal, unpacked) && LogbookStillIn()) {
         if (journal.Commit(&error)) {
             m_notOnDisk = journal.NotOnDisk();
             Reached(Step::Done);
@@ -229,9 +228,8 @@ bool PackageImport::CheckUnpacked(const QString& unpacked, const QString& aircra
     return problem.isEmpty() || Fail(problem);
 }
 
-// Each older file of the crew member is set aside before the new one takes its name, so that the journal can take
-// back any part of this. A file the package has none in place of stays as it is.
-bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacked) {
+// The crew member's files are noted before anything of the folder changes.
+bool PackageImport::Begin(kytdb::ImportJournal& journal) {
     QStringList crewFiles;
     for (const QString& extension : m_extensions) crewFiles << InFolder(m_dataFolder, m_crewName + extension);
     // Another may have put something there while the user was asked.
@@ -240,6 +238,13 @@ bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacke
     if (!journal.Begin(crewFiles, &error))
         return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
     Reached(Step::Begun);
+    return true;
+}
+
+// Each older file of the crew member is set aside before the new one takes its name, so that the journal can take
+// back any part of this. A file the package has none in place of stays as it is.
+bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacked) {
+    QString error;
     for (const QString& extension : m_extensions) {
         const QString name = m_crewName + extension;
         const QString target = InFolder(m_dataFolder, name);
@@ -259,49 +264,40 @@ bool PackageImport::MoveIn(kytdb::ImportJournal& journal, const QString& unpacke
     return true;
 }
 
-// The register first: the crew member's logbook is renumbered to the register that the merge leaves.
-bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft) {
-    kytdb::KytDatabase database;
-    try {
-        database.OpenDatabase(m_dataFolder);
-        if (!MergeAircraft(journal, aircraft)) {
-            database.CloseDatabase();
-            return false;
+// The register first, and the package's logbook renumbered to it where it waits in the working folder, before any
+// file of the crew member moves in: the data folder never holds a logbook numbered to another register, so that an
+// import cut short whose working folder another program removed (with its journal) leaves no flight on another
+// aircraft of the same number. A logbook that stays is numbered to this folder's register already.
+bool PackageImport::Merge(kytdb::ImportJournal& journal, const QString& aircraft, const QString& unpacked) {
+    QStringList logbooks;
+    if (m_crewEntries.contains(QStringLiteral(".60L")))
+        logbooks << InFolder(unpacked, m_crewName + QStringLiteral(".60L"));
+    // A package without a register brings no aircraft and numbers its logbook to none: nothing to merge.
+    if (aircraft.isEmpty()) {
+        Reached(Step::AircraftNoted);
+    } else {
+        try {
+            QString error;
+            if (!kytdb::JournaledRegisterMerge::RunInFolder(journal, m_dataFolder, aircraft, logbooks, &error,
+                                                            [this] { Reached(Step::AircraftNoted); }))
+                return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
+        } catch (const kytdb::KytError& error) {
+            return Fail(QStringLiteral("the data could not be merged: ") + error.Description());
         }
-        Reached(Step::AircraftMerged);
-        // A logbook that stays is numbered to this folder's register already: only the package's is renumbered.
-        if (m_crewEntries.contains(QStringLiteral(".60L"))) {
-            database.Pilots()->Item(m_crewName)->Integrate();
-            Reached(Step::LogbookMerged);
-            if (!LogbookStillIn()) {
-                database.CloseDatabase();
-                return false;
-            }
-        }
-        database.CloseDatabase();
-    } catch (const kytdb::KytError& error) {
-        database.CloseDatabase();
-        return Fail(QStringLiteral("the data could not be merged: ") + error.Description());
     }
+    Reached(Step::AircraftMerged);
+    if (!logbooks.isEmpty()) Reached(Step::LogbookMerged);
     return true;
 }
 
-// The load reads a logbook that is not there as one without entries, which the renumbering leaves as it is: the
-// package's logbook, moved in, must still be there once it is renumbered, or the crew member would come without it.
+// The load reads a logbook that is not there as one without entries: the package's logbook, moved in, must still be
+// there as the import ends, or the crew member would come without it.
 bool PackageImport::LogbookStillIn() {
+    if (!m_crewEntries.contains(QStringLiteral(".60L"))) return true;
     const QString name = m_crewName + QStringLiteral(".60L");
     if (QFileInfo::exists(InFolder(m_dataFolder, name))) return true;
     return Fail(QStringLiteral("the file '") + name +
-                QStringLiteral("' moved in is no longer there (another program removed it): its aircraft could not be "
-                               "renumbered"));
-}
-
-bool PackageImport::MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft) {
-    QString error;
-    if (!kytdb::JournaledRegisterMerge::Run(journal, m_dataFolder, aircraft, &error,
-                                            [this] { Reached(Step::AircraftNoted); }))
-        return Fail(QStringLiteral("the import could not be noted: ") + journal.WithJournal(error));
-    return true;
+                QStringLiteral("' moved in is no longer there (another program removed it)"));
 }
 
 void PackageImport::Reached(Step step) const {

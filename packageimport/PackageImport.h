@@ -64,9 +64,9 @@ private:
     bool Extract(int entry, const QString& path);
     bool MakeMissing(const QString& unpacked);
     bool CheckUnpacked(const QString& unpacked, const QString& aircraft);
+    bool Begin(kytdb::ImportJournal& journal);
+    bool Merge(kytdb::ImportJournal& journal, const QString& aircraft, const QString& unpacked);
     bool MoveIn(kytdb::ImportJournal& journal, const QString& unpacked);
-    bool Merge(kytdb::ImportJournal& journal, const QString& aircraft);
-    bool MergeAircraft(kytdb::ImportJournal& journal, const QString& aircraft);
     bool LogbookStillIn();
     void Reached(Step step) const;
     bool Fail(const QString& problem);

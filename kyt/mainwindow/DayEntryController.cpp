@@ -1,6 +1,7 @@
 #include "kyt/mainwindow/DayEntryController.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "kyt/app/MKyt.h"
 #include "kyt/app/Main_Interact.h"
@@ -85,24 +86,55 @@ void DayEntryController::MoveLastEntryForward(const kytdb::Pilot& pilot) {
     ShowLastEntryDate(WorkingDate());
 }
 
+namespace {
+
+// What a save of the day had stored before a later part of it failed, and what was not stored: the error of that part
+// follows, so that the user knows what of the day stands.
+[[noreturn]] void RaiseStoredInPart(double date, const QStringList& stored, const QString& notStored,
+                                    const kytdb::KytError& error) {
+    const QString text = QStringLiteral("The ") + stored.join(QStringLiteral(" and the ")) + QStringLiteral(" of ") +
+                         DisplayFormat::ShortDate(kytdb::OleDate::ToDate(date)) + QStringLiteral(" were saved, ") +
+                         notStored + QStringLiteral(": ") + error.Description();
+    throw kytdb::KytError(error.Number(), text);
+}
+
+}  // namespace
+
 // Stores the working day as the panes hold it. The hours go first and the remarks only after them, so a failed
-// save leaves the day as it was and the entries in the panes.
+// save of the hours leaves the day as it was and the entries in the panes; a part that fails after another was stored
+// says what was.
 void DayEntryController::StoreWorkingDay(const std::shared_ptr<kytdb::Pilot>& pilot, bool edited) {
     auto day = pilot->Days()->Item(WorkingDate());
+    QStringList stored;
+    const auto part = [&](const QString& notStored, const std::function<void()>& store) {
+        try {
+            store();
+        } catch (const kytdb::KytError& error) {
+            if (stored.isEmpty()) throw;
+            RaiseStoredInPart(WorkingDate(), stored, notStored, error);
+        }
+    };
     if (edited) {
         auto hours = day->Hours();
         m_panes.StoreDayEntry(*hours);
         // Typing that was all undone leaves the day as stored: there is nothing to write.
         edited = !hours->SameEntries(*day->Hours());
-        if (edited) hours->Save(kytdb::DateTimeExtensions::NowUtc());
+        if (edited) {
+            hours->Save(kytdb::DateTimeExtensions::NowUtc());
+            stored << QStringLiteral("hours");
+        }
     }
-    if (m_window.RemarksPane->Edited()) m_window.RemarksPane->Save(*day);
+    if (m_window.RemarksPane->Edited()) {
+        part(QStringLiteral("the remarks were not"), [&] { m_window.RemarksPane->Save(*day); });
+        stored << QStringLiteral("remarks");
+    }
     if (m_window.GridEdited()) {
-        edited = m_window.LogbookSave();
+        part(QStringLiteral("not all the logbook's changes were"), [&] { edited = m_window.LogbookSave(); });
+        if (edited) stored << QStringLiteral("logbook entries");
         m_window.LogbookRefreshIfEnabled();
     }
     if (!edited) return;
-    MoveLastEntryForward(*pilot);
+    part(QStringLiteral("the last entry date was not"), [&] { MoveLastEntryForward(*pilot); });
     m_panes.ShowDayWarnings(pilot, WorkingDate());
 }
 

@@ -1,8 +1,11 @@
 #include "kytdb/api/Notification.h"
 
+#include <optional>
+
 #include "kytdb/api/NotificationCrewMembers.h"
 #include "kytdb/api/Notifications.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/OleDate.h"
 #include "kytdb/records/NotificationRecord.h"
 
@@ -84,23 +87,64 @@ void Notification::Save() {
     if (!IsLocked() && m_acceptanceDate < OleDate::Today()) {
         RaiseInvalid("Completion date cannot be in the past");
     }
-    const bool wasSaved = IsSaved();
+    if (IsSaved()) return SaveEdit();
     m_parent->SaveNotification(*this);
     try {
         m_crewMembers->Save();
     } catch (const KytError&) {
         // A new notice whose addressees could not all be written would stay listed without them: its record goes
         // again as a deleted notice's (the number is never used again), and the notice is unsaved as before.
-        if (!wasSaved) {
-            try {
-                m_parent->BlankNotification(m_recordNumber);
-            } catch (const KytError&) {
-                // The addressees' write error is the one to tell.
-            }
-            m_recordNumber = 0;
+        try {
+            m_parent->BlankNotification(m_recordNumber);
+        } catch (const KytError&) {
+            // The addressees' write error is the one to tell.
         }
+        m_recordNumber = 0;
         throw;
     }
+}
+
+// The notice's record is written before its addressees' records: where one of those cannot be written, what the save
+// wrote is put back, so that an edit told failed has changed neither file. Where that fails too, the error says
+// what stands.
+void Notification::SaveEdit() {
+    NotificationRecord before;
+    m_parent->SaveNotification(*this, &before);
+    std::vector<NotificationCrewMembers::Written> written;
+    try {
+        m_crewMembers->Save(&written);
+    } catch (const KytError& error) {
+        PutBackEdit(before, written, error);
+        throw;
+    }
+}
+
+void Notification::PutBackEdit(const NotificationRecord& before, std::vector<NotificationCrewMembers::Written>& written,
+                               const KytError& failure) const {
+    std::optional<KytError> putBackError;
+    try {
+        m_crewMembers->PutBack(written);
+    } catch (const KytError& error) {
+        putBackError = error;
+    }
+    const bool addresseesBack = written.empty();
+    bool noticeBack = true;
+    try {
+        m_parent->PutBackNotification(*this, before);
+    } catch (const KytError& error) {
+        if (!putBackError) putBackError = error;
+        noticeBack = false;
+    }
+    if (!putBackError) return;
+    QString stands = QStringLiteral("The notice '") + m_title + u'\'';
+    if (!noticeBack) {
+        stands += addresseesBack ? QStringLiteral(" was saved, its addressees were not: ")
+                                 : QStringLiteral(" was saved with only some of its addressees: ");
+    } else {
+        stands += QStringLiteral(" was not saved, but some of its addressees were: ");
+    }
+    throw KytError(failure.Number(),
+                   stands + failure.Description() + QStringLiteral("\r\n") + putBackError->Description());
 }
 
 void Notification::RequireStored() const {

@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "kytdb/api/NotificationCrewMembers.h"
 #include "kytdb/api/NotificationType.h"
 
 namespace kytdb {
 
-class NotificationCrewMembers;
+class KytError;
 class Notifications;
+struct NotificationRecord;
 class Pilot;
 struct NotificationCrewRecord;
 
@@ -73,6 +75,10 @@ private:
     friend std::shared_ptr<Notification> NewNotification(std::shared_ptr<const Notifications> parent);
 
     void RequireUnlocked() const;
+    void SaveEdit();
+    // Puts back what an edit's save wrote after `failure`; raises what stands where that fails as well.
+    void PutBackEdit(const NotificationRecord& before, std::vector<NotificationCrewMembers::Written>& written,
+                     const KytError& failure) const;
 
     std::shared_ptr<const Notifications> m_parent;
     QString m_title;

@@ -62,22 +62,49 @@ void NotificationCrewMembers::LoadMembers(
     }
 }
 
-void NotificationCrewMembers::Save() {
-    for (const auto& member : m_members) SaveMember(*member);
-    for (const auto& member : m_removed) BlankMember(*member);
+void NotificationCrewMembers::Save(std::vector<Written>* written) {
+    for (const auto& member : m_members) SaveMember(*member, written);
+    for (const auto& member : m_removed) BlankMember(*member, written);
 }
 
-void NotificationCrewMembers::SaveMember(NotificationCrewMember& member) const {
+void NotificationCrewMembers::SaveMember(NotificationCrewMember& member, std::vector<Written>* written) const {
     if (!member.Pilot()) ErrorDescriptions::RaiseError(KytErrorCode::General, QStringLiteral("Pilot is not set"));
     NotificationCrewRecord record;
     record.NotificationRecordNumber = m_parent.RecordNumber();
     record.PilotName.SetText(member.Pilot()->Name());
     record.AcceptedDate = member.AcceptedDate();
-    member.setRecordNumber(CrewNotificationFile::Open(m_path).Write(member.RecordNumber(), record));
+    Written write;
+    const int32_t position =
+        CrewNotificationFile::Open(m_path).Write(member.RecordNumber(), record, written ? &write.before : nullptr);
+    if (written) {
+        write.position = position;
+        if (member.RecordNumber() == 0) write.appended = &member;
+        written->push_back(std::move(write));
+    }
+    member.setRecordNumber(position);
 }
 
-void NotificationCrewMembers::BlankMember(const NotificationCrewMember& member) const {
-    if (member.RecordNumber() != 0) CrewNotificationFile::Open(m_path).Blank(member.RecordNumber());
+void NotificationCrewMembers::BlankMember(const NotificationCrewMember& member, std::vector<Written>* written) const {
+    if (member.RecordNumber() == 0) return;
+    Written write;
+    CrewNotificationFile::Open(m_path).Blank(member.RecordNumber(), written ? &write.before : nullptr);
+    if (!written) return;
+    write.position = member.RecordNumber();
+    written->push_back(std::move(write));
+}
+
+void NotificationCrewMembers::PutBack(std::vector<Written>& written) const {
+    const auto file = CrewNotificationFile::Open(m_path);
+    while (!written.empty()) {
+        const Written& last = written.back();
+        if (last.before) {
+            file.Write(last.position, *last.before);
+        } else {
+            file.TakeBackAppended(last.position);
+        }
+        if (last.appended) last.appended->setRecordNumber(0);
+        written.pop_back();
+    }
 }
 
 int32_t NotificationCrewMembers::IndexOfPilot(const Pilot* pilot) const {

@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "kytdb/records/NotificationCrewRecord.h"
 
 namespace kytdb {
 
 class Notification;
 class NotificationCrewMember;
 class Pilot;
-struct NotificationCrewRecord;
 
 // The addressees of one notice, in list order: the crew members who must accept it. Crew members are matched by
 // name without regard to letter case. Addressees taken off stay on a removed list whose records are blanked at
@@ -64,11 +66,24 @@ public:
     // Appends an addressee for each record at the given 1-based positions, finding its crew member by name.
     void LoadMembers(const std::vector<NotificationCrewRecord>& records, const std::vector<int32_t>& positions,
                      const std::function<std::shared_ptr<Pilot>(const QString& name)>& pilotNamed);
-    // Writes every addressee, then blanks the records of those taken off.
-    void Save();
-    // Error 1 "Pilot is not set" for an addressee without a crew member; appends a record not yet written.
-    void SaveMember(NotificationCrewMember& member) const;
-    void BlankMember(const NotificationCrewMember& member) const;
+    // One record that a save wrote, with what it held before (none where the save appended it), and the addressee
+    // that took the number of a record appended.
+    struct Written {
+        int32_t position = 0;
+        std::optional<NotificationCrewRecord> before;
+        NotificationCrewMember* appended = nullptr;
+    };
+    // Writes every addressee, then blanks the records of those taken off. With `written`, each record written, in
+    // order, for PutBack.
+    void Save(std::vector<Written>* written = nullptr);
+    // Puts back what a save wrote, the last record first: a record it replaced gets its bytes again, one it appended
+    // is cut off again (or blanked where another was appended after it) and its addressee is unwritten again. Stops at the first failure
+    // and raises it; what was not put back stays in `written`.
+    void PutBack(std::vector<Written>& written) const;
+    // Error 1 "Pilot is not set" for an addressee without a crew member; appends a record not yet written. With
+    // `written`, the record written is added to it.
+    void SaveMember(NotificationCrewMember& member, std::vector<Written>* written = nullptr) const;
+    void BlankMember(const NotificationCrewMember& member, std::vector<Written>* written = nullptr) const;
     // The 1-based position of the crew member's addressee, 0 when none.
     int32_t IndexOfPilot(const Pilot* pilot) const;
     // A pointer to one of this list's addressees that keeps the notice alive.

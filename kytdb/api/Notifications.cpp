@@ -199,15 +199,24 @@ std::shared_ptr<Collection<Notification>> Notifications::ReadAll() const {
     return result;
 }
 
-void Notifications::SaveNotification(Notification& notification) const {
+void Notifications::SaveNotification(Notification& notification, NotificationRecord* before) const {
     const auto file = NotificationFile::Open(m_path);
     if (!notification.IsSaved()) {
         notification.setRecordNumber(file.Write(0, RecordOf(notification)));
         return;
     }
     // Written back only over its own record, so that a save never brings back what another program deleted.
-    const auto own = [&notification](const NotificationRecord& stored) { return IsRecordOf(stored, notification); };
+    const auto own = [&notification, before](const NotificationRecord& stored) {
+        if (!IsRecordOf(stored, notification)) return false;
+        if (before) *before = stored;
+        return true;
+    };
     if (!file.Rewrite(notification.RecordNumber(), RecordOf(notification), own)) RaiseDeletedElsewhere();
+}
+
+void Notifications::PutBackNotification(const Notification& notification, const NotificationRecord& before) const {
+    const auto own = [&notification](const NotificationRecord& stored) { return IsRecordOf(stored, notification); };
+    NotificationFile::Open(m_path).Rewrite(notification.RecordNumber(), before, own);
 }
 
 void Notifications::RequireStored(const Notification& notification) const {

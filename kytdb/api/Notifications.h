@@ -77,8 +77,11 @@ public:
     std::shared_ptr<Collection<Notification>> ReadAll() const;
     // Writes the notice's record at its number, first giving a new notice the number after the last record. A
     // notice whose record no longer holds it (deleted in another program, or another notice's by now) is refused,
-    // with nothing written: "This notice was deleted in another program." (error 1).
-    void SaveNotification(Notification& notification) const;
+    // with nothing written: "This notice was deleted in another program." (error 1). With `before`, what a saved
+    // notice's record held, read under the same lock as the write.
+    void SaveNotification(Notification& notification, NotificationRecord* before = nullptr) const;
+    // Writes a saved notice's record back as it was before a save, while the record is still the notice's own.
+    void PutBackNotification(const Notification& notification, const NotificationRecord& before) const;
     // Refuses, with that error, a saved notice whose record no longer holds it.
     void RequireStored(const Notification& notification) const;
     // Zeroes the record of that number: the notice is deleted and its number never used again.

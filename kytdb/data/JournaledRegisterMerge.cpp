@@ -2,7 +2,6 @@
 
 #include "kytdb/core/KeptFile.h"
 #include "kytdb/core/PathLookup.h"
-#include "kytdb/data/AircraftStore.h"
 #include "kytdb/folder/ChangeJournal.h"
 #include "kytdb/folder/DataFolder.h"
 #include "kytdb/folder/SharedFilesLock.h"
@@ -25,14 +24,6 @@ bool NoteThenMerge(ChangeJournal& journal, const QString& folder, const Aircraft
 }
 
 }  // namespace
-
-bool Run(ChangeJournal& journal, const QString& dataFolder, const QString& incomingRegister, QString* error,
-         const std::function<void()>& noted) {
-    const AircraftRegister incoming =
-        incomingRegister.isEmpty() ? AircraftRegister() : RegisterMerge::ReadKept(incomingRegister);
-    return NoteThenMerge(journal, dataFolder, incoming, error, noted,
-                         [&] { Data::BeginAircraftIntegration(incoming); });
-}
 
 bool RunInFolder(ChangeJournal& journal, const QString& folder, const QString& incomingRegister,
                  const QStringList& logbooks, QString* error, const std::function<void()>& noted) {

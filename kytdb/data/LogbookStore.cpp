@@ -206,10 +206,23 @@ void AppendEntry(LogbookSet& logbook, PilotLogbookEntry& entry) {
     LogbookEntryRecord record;
     FillRecord(record, entry, index);
     const auto day = DayWithTimes(entry.PilotName(), date, TimesOf(logbook, date, 0, nullptr, &record));
-    // Taken back by cutting the file, which needs no space on a disk that the day's write may have found full.
+    // Taken back by cutting the file, which needs no space on a disk that the day's write may have found full. A cut
+    // that stands with the disk's error has taken the entry off the file and memory: the entry is not stored.
+    bool cutStands = false;
+    const auto cut = [&cutStands](LogbookSet& changed) {
+        const int32_t count = changed.Count();
+        try {
+            changed.RemoveLast();
+        } catch (const KytError&) {
+            cutStands = changed.Count() < count;
+            throw;
+        }
+    };
     ChangeLogbookAndDays(
-        logbook, {date}, [&] { logbook.Put(logbook.Count() + 1, record); }, {day}, {},
-        [](LogbookSet& changed) { changed.RemoveLast(); }, [&] { MarkStored(entry, index); });
+        logbook, {date}, [&] { logbook.Put(logbook.Count() + 1, record); }, {day}, {}, cut,
+        [&] {
+            if (!cutStands) MarkStored(entry, index);
+        });
 }
 
 void OverwriteEntry(LogbookSet& logbook, PilotLogbookEntry& entry, int32_t position) {

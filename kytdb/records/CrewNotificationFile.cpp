@@ -24,12 +24,13 @@ bool NameIs(const NotificationCrewRecord& record, const QString& name) {
 
 // Lets `change` rewrite each whole record; the file is replaced in one piece when any record changed, so a
 // failure part-way never leaves some records changed and others not. The file is read under the folder's lock, so
-// that records another program wrote meanwhile stay.
+// that records another program wrote meanwhile stay. A missing file holds no record to change and is not made: a
+// change refused after this step leaves nothing it did not find.
 void ChangeRecords(const QString& path, const std::function<bool(NotificationCrewRecord&)>& change) {
     const SharedFilesHold lock(QFileInfo(path).path());
     const RecordFile file = File(path);
-    file.EnsureExists();
-    QByteArray bytes = file.ReadBytes();
+    // What stands at the name but is no file (a folder, a FIFO) is named by the read, never taken for none.
+    QByteArray bytes = file.ReadBytesOrNone();
     bool changed = false;
     for (qsizetype offset = 0; offset + kLength <= bytes.size(); offset += kLength) {
         NotificationCrewRecord record = NotificationCrewRecord::FromBytes(bytes.mid(offset, kLength));

@@ -52,7 +52,13 @@ void LogbookSet::Rewrite(std::vector<LogbookEntryRecord> records) {
 void LogbookSet::RemoveLast() {
     const int32_t position = Count();
     const LogbookEntryRecord removed = Record(position);
-    m_records.Truncate(position - 1);
+    try {
+        m_records.Truncate(position - 1);
+    } catch (const KytError&) {
+        // A cut that stands with the disk's error leaves memory as the file: the indexes follow it.
+        if (Count() < position) Unindex(removed, position);
+        throw;
+    }
     Unindex(removed, position);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kytdb/core/EntryKind.h"
@@ -37,9 +38,12 @@ public:
 
     // Writes the record at its number, or appends it when the number is 0; gives the number it was written at.
     // Each write first drops a partial record that a write stopped by a kill left at the end, which no reader reads.
-    int32_t Write(int32_t recordNumber, const Record& record) const {
+    // With `replaced`, what the record held before, read under the same lock (none for a record appended), so that a
+    // change of several records that fails part-way can put this one back.
+    int32_t Write(int32_t recordNumber, const Record& record, std::optional<Record>* replaced = nullptr) const {
         const SharedFilesHold lock(Folder());
         m_file.DropPartialRecord();
+        if (replaced) *replaced = StoredAt(recordNumber);
         return m_file.WriteOrAppend(recordNumber, record.ToBytes());
     }
 
@@ -55,14 +59,29 @@ public:
         return ChangeIf(recordNumber, stillThere, [&] { m_file.Blank(recordNumber); });
     }
 
-    void Blank(int32_t recordNumber) const {
+    // Zeroes the record; with `replaced`, what it held before, as Write gives it.
+    void Blank(int32_t recordNumber, std::optional<Record>* replaced = nullptr) const {
         const SharedFilesHold lock(Folder());
         m_file.DropPartialRecord();
+        if (replaced) *replaced = StoredAt(recordNumber);
+        m_file.Blank(recordNumber);
+    }
+
+    // Takes back a record this program appended: cut off while it is still the last (which needs no room on a full
+    // disk, and leaves the file as it was), else blanked, its number never used again.
+    void TakeBackAppended(int32_t recordNumber) const {
+        const SharedFilesHold lock(Folder());
+        m_file.DropPartialRecord();
+        if (recordNumber == m_file.Count()) return m_file.Truncate(recordNumber - 1);
         m_file.Blank(recordNumber);
     }
 
 private:
     QString Folder() const { return QFileInfo(m_file.Path()).path(); }
+    std::optional<Record> StoredAt(int32_t recordNumber) const {
+        if (recordNumber < 1 || recordNumber > m_file.Count()) return std::nullopt;
+        return Record::FromBytes(m_file.Read(recordNumber));
+    }
 
     bool ChangeIf(int32_t recordNumber, const std::function<bool(const Record& stored)>& stillThere,
                   const std::function<void()>& change) const {

@@ -9,6 +9,7 @@
 
 #include "kytdb/core/EntryKind.h"
 #include "kytdb/core/ErrorDescriptions.h"
+#include "kytdb/core/KytError.h"
 #include "kytdb/core/RecordCodec.h"
 #include "kytdb/core/RecordFile.h"
 #include "kytdb/core/RecordsDigest.h"
@@ -90,18 +91,23 @@ public:
         m_records.AssignRecords(std::move(records));
     }
 
-    // Cuts the file back to its first `count` records (0 to Size), then memory; see RecordFile::Truncate.
+    // Cuts the file back to its first `count` records (0 to Size), then memory; see RecordFile::Truncate. A cut that
+    // the disk reported an error on stands all the same: memory follows what the file holds, and the error is raised.
     void Truncate(int32_t count) {
         CheckPosition(count + 1, Size() + 1);
         std::optional<RecordsDigest> digest = std::exchange(m_digest, std::nullopt);
-        File().Truncate(count);
+        try {
+            File().Truncate(count);
+        } catch (const KytError&) {
+            if (File().Count() <= count) DropFrom(count);
+            throw;
+        }
         if (digest) {
             for (int32_t position = Size(); position > count; --position)
                 digest->Drop(position, At(position).ToBytes());
         }
         m_digest = std::move(digest);
-        std::vector<Record>& records = m_records.RecordsForChange();
-        records.erase(records.begin() + count, records.end());
+        DropFrom(count);
     }
 
     // Rewrites the file without the record at a position.
@@ -123,6 +129,11 @@ public:
     }
 
 private:
+    // Drops the records after the first `count` from memory.
+    void DropFrom(int32_t count) {
+        std::vector<Record>& records = m_records.RecordsForChange();
+        records.erase(records.begin() + count, records.end());
+    }
     static void CheckPosition(int32_t position, int32_t last) {
         if (position < 1 || position > last) ErrorDescriptions::RaiseSubscriptOutOfRange();
     }

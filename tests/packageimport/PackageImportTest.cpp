@@ -735,6 +735,9 @@ TEST_F(PackageImportTest, WhatTheImportMadeIsNeverReadAsNoneOnceAnotherProgramRe
         return QFile::remove(workingFolder(data) + "/Aircraft.dat");
     };
     const Removal logbook = [](const QString& data) { return QFile::remove(data + "/Cat.60L"); };
+    const Removal logbookThere = [&](const QString& data) {
+        return QFile::remove(workingFolder(data) + "/unpacked/Cat.60L");
+    };
     struct Case {
         std::string what;
         Removal remove;
@@ -748,9 +751,10 @@ TEST_F(PackageImportTest, WhatTheImportMadeIsNeverReadAsNoneOnceAnotherProgramRe
         for (int file = 1; file <= 5; ++file) cases.push_back({what, remove, Step::FileMovedIn, file});
         cases.push_back({what, remove, Step::AircraftNoted, 1});
     }
-    // The logbook is the fourth file moved in; the folder is read once all are in, before the aircraft are noted.
-    for (const auto& [at, occurrence] :
-         {std::pair{Step::FileMovedIn, 4}, {Step::FileMovedIn, 5}, {Step::AircraftNoted, 1}})
+    // The logbook is renumbered where it was unpacked once the aircraft are noted, and is the fourth file moved in
+    // after that; the import's last step looks that it is still there.
+    cases.push_back({"the logbook unpacked", logbookThere, Step::AircraftNoted, 1});
+    for (const auto& [at, occurrence] : {std::pair{Step::FileMovedIn, 4}, {Step::FileMovedIn, 5}})
         cases.push_back({"the logbook moved in", logbook, at, occurrence});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what + " removed at step " + std::to_string(static_cast<int>(c.at)) + ", occurrence " +

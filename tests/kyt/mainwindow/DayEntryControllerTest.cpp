@@ -603,6 +603,32 @@ TEST_F(DayEntryControllerTest, AFailedStoreShowsTheErrorKeepsTheEntriesAndSavesN
     EXPECT_EQ(LastEntry(), kLastEntry);
 }
 
+// The hours stored, the remarks refused: the message says that the hours were saved and the remarks were not, with
+// the remarks' reason; the remarks stay in their pane for the next save.
+TEST_F(DayEntryControllerTest, ARemarkRefusedAfterTheHoursWereStoredSaysTheHoursWereSaved) {
+    OpenDefault();
+    panes.duty->edited = true;
+    panes.duty->dutyInfo = QStringLiteral("typed");
+    panes.remarks->edited = true;
+    panes.remarks->text = QStringLiteral("remark");
+    const QString reason = QStringLiteral("An error occurred when writing the remarks data. File Ann.60R: I/O error");
+    panes.remarks->refuse = [&] { throw kytdb::KytError(static_cast<int32_t>(0x80040001), reason); };
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(window->CommitAndSaveDay());
+    ASSERT_EQ(prompts->RecordsOf(PromptKind::Message).size(), 1u);
+    const QString told = prompts->Records().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The hours of ")) &&
+                told.contains(QStringLiteral(" were saved, the remarks were not: ") + reason))
+        << told.toStdString();
+    EXPECT_NE(StoredHours(kDay)->ModifiedDateTimeUTC(), 0.0);
+    EXPECT_EQ(StoredRemarks(kDay), "");
+    EXPECT_TRUE(panes.remarks->edited);
+    // A remark refused alone says only its own reason.
+    prompts->AnswerMessage(kytOK);
+    EXPECT_FALSE(window->CommitAndSaveDay());
+    EXPECT_EQ(prompts->Records().back().text, reason);
+}
+
 TEST_F(DayEntryControllerTest, APickedDateThatFailsTheChecksReturnsThePicker) {
     OpenDefault();
     panes.sectors->valid = false;

@@ -213,11 +213,14 @@ public:
     }
     void Save(kytdb::PilotDay& day) override {
         Log("Save");
+        if (refuse) refuse();
         day.setRemarks(text.trimmed());
     }
     void SetFocus() override { Log("SetFocus"); }
 
     QString text;
+    // Where set, runs before the remarks are written: a refusal of the library's raised there fails their save.
+    std::function<void()> refuse;
 };
 
 // The nine fakes of one window; the flight pane says it stands in for one not built when asked.

@@ -221,8 +221,9 @@ TEST_F(DataTest, CallersCaseMapsToTheStoredFiles) {
     EXPECT_FALSE(Exists("aLiCe.60C"));
 
     NewPilots()->Rename("alice", "Carol");
+    // A folder without notices gets no addressee file from the rename.
     EXPECT_EQ(Files(), (QStringList{"Admin.60C", "Aircraft.dat", "Carol.60A", "Carol.60C", "Carol.60D", "Carol.60L",
-                                    "Carol.60R", "GlobalOptions.dat", "NotificationsCrew.dat"}));
+                                    "Carol.60R", "GlobalOptions.dat"}));
     EXPECT_TRUE(PilotViews::GetPilot("carol")->PasswordMatches("secret"));
 }
 

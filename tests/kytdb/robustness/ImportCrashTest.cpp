@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -123,14 +124,16 @@ protected:
     QString Package() const { return QDir(work.path()).filePath(QStringLiteral("Cat.kytp")); }
 
     // Imports the package into the folder in a child process that is killed when it reaches the step for the
-    // occurrence-th time; false when the import ended before that.
-    bool KillImportAt(const QString& folder, Step step, int occurrence) {
+    // occurrence-th time, after `first` where given; false when the import ended before that.
+    bool KillImportAt(const QString& folder, Step step, int occurrence, const std::function<void()>& first = {}) {
         const pid_t child = fork();
         if (child == 0) {
             PackageImport import(folder, Package());
             int seen = 0;
             import.SetStepObserver([&](Step reached) {
-                if (reached == step && ++seen == occurrence) raise(SIGKILL);
+                if (reached != step || ++seen != occurrence) return;
+            if (first) first();
+            raise(SIGKILL);
         });
         _exit(import.Read() && import.Import().IsDone() ? 0 : 3);
     }
@@ -184,6 +187,45 @@ TEST_F(ImportCrash, AnImportKilledAtAnyPointIsTakenBackOrWholeWhenTheFolderIsOpe
         EXPECT_EQ(Leftovers(folder.path()), QStringList());
         EXPECT_TRUE(CrewMemberFree(folder.path()));
         EXPECT_TRUE(Folders(folder.path()).isEmpty()) << Folders(folder.path()).join(u' ').toStdString();
+    }
+}
+
+// Killed at each step while another program removes its working folder, and the journal in it: nothing is left to
+// finish or take back, yet no flight of Cat's stands on an aircraft of the folder that Cat did not fly. The logbook
+// the folder holds is Cat's own (VH-ZZZ) or the package's, numbered to this folder's register (VH-BBB): the package's
+// logbook moves in only once it is renumbered.
+TEST_F(ImportCrash, AnImportKilledAsItsWorkingFolderIsRemovedLeavesNoFlightOnAnotherAircraft) {
+    // Cat's own logbook told apart from the package's, which numbers VH-BBB as this folder numbers VH-ZZZ.
+    kytdb::KytDatabase().OpenDatabase(receiver.path());
+    const auto own = kytdb::KytDatabase().Pilots()->Item(kCat)->Logbook()->Item(kyttest::kLoggedFlightDay)->Item(
+        int16_t{1});
+    own->setDetails(QStringLiteral("own flight"));
+    own->Save();
+    kytdb::KytDatabase().CloseDatabase();
+    const QByteArray ownLogbook = kyttest::ReadAll(QDir(receiver.path()).filePath(kCat + QStringLiteral(".60L")));
+    std::vector<std::pair<Step, int>> points{{Step::Unpacked, 1}, {Step::Begun, 1}};
+    for (int file = 1; file <= 5; ++file) {
+        points.emplace_back(Step::FileSetAside, file);
+        points.emplace_back(Step::FileMovedIn, file);
+    }
+    for (Step step : {Step::AircraftNoted, Step::AircraftMerged, Step::LogbookMerged}) points.emplace_back(step, 1);
+    for (const auto& [step, occurrence] : points) {
+        SCOPED_TRACE("kill at step " + std::to_string(static_cast<int>(step)) + ", occurrence " +
+                     std::to_string(occurrence));
+        QTemporaryDir folder;
+        CopyFolder(receiver.path(), folder.path());
+        const auto removeWorkingFolders = [&] {
+            for (const QString& name : Folders(folder.path())) QDir(folder.filePath(name)).removeRecursively();
+        };
+        ASSERT_TRUE(KillImportAt(folder.path(), step, occurrence, removeWorkingFolders))
+            << "the import never got there";
+        const QString logbook = folder.filePath(kCat + QStringLiteral(".60L"));
+        // A logbook set aside as the folder went is gone with it: Cat has no flight at all.
+        if (!QFileInfo::exists(logbook) || kyttest::ReadAll(logbook) == ownLogbook) continue;
+        kytdb::KytDatabase database;
+        database.OpenDatabase(folder.path());
+        EXPECT_EQ(kyttest::LoggedRegistration(kCat), QStringLiteral("VH-BBB"));
+        database.CloseDatabase();
     }
 }
 

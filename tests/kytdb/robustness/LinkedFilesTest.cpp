@@ -102,19 +102,18 @@ protected:
     }
 
     // The importer on the data folder: it goes through, or, when it must write the linked file (empty: none), it
-    // is refused with the message naming it; the outside folder stays as it was either way.
+    // is refused with the message naming it; the outside folder stays as it was either way. Of the folder's files it
+    // reads and writes only the register and the package's crew member's: a link at any other name (a day file
+    // whose logbook change a load would complete, options a load would make) is left alone.
     void ImportIntoData(const QString& refusedFile) const {
         PackageImport import(DataFolder(), package);
         const bool imported = import.Read() && import.Import().IsDone();
-        if (refusedFile.isEmpty()) {
+        if (refusedFile != kytdb::Data::kAircraftFileName) {
             EXPECT_TRUE(imported) << import.Problem().toStdString();
         } else {
-            // The register the import merges into is looked at before its first step; another file only when the
-            // folder is read.
-            const QString stage = refusedFile == kytdb::Data::kAircraftFileName
-                                      ? QStringLiteral("the import could not be noted: ")
-                                      : QStringLiteral("the data could not be merged: ");
-            EXPECT_EQ(import.Problem(), stage + Refusal(InData(refusedFile), dangling));
+            // The register the import merges into is looked at before its first step.
+            EXPECT_EQ(import.Problem(),
+                      QStringLiteral("the import could not be noted: ") + Refusal(InData(refusedFile), dangling));
         }
         ExpectOutsideUntouched();
     }
@@ -358,7 +357,9 @@ TEST_F(LinkedFiles, ALogbookChangeCutShortIsNotCompletedThroughALinkedDayFile) {
                             Refusal(InData(QStringLiteral("Crew.60D"))));
     EXPECT_TRUE(QFileInfo::exists(InData(QStringLiteral("Crew.60L.pending"))));
     ExpectOutsideUntouched();
-    ImportIntoData(QStringLiteral("Crew.60D"));
+    // Another crew member's import reads no file of Crew's: it goes through, and the pending file stays.
+    ImportIntoData(QString());
+    EXPECT_TRUE(QFileInfo::exists(InData(QStringLiteral("Crew.60L.pending"))));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "fuzz/FolderHarness.h"
 #include "kytdb/api/KytDatabase.h"
@@ -324,6 +325,126 @@ TEST_F(SeedFolderTest, ANewNoticeWhoseAddresseesCannotBeWrittenIsNotLeftBehind) 
     EXPECT_EQ(notices->Item(1)->Title(), QStringLiteral("Ops manual"));
 }
 
+// The memo of the notice titled so as the files hold it now.
+QString StoredMemo(KytDatabase& db, const QString& title) {
+    const auto notices = db.Notifications()->ReadAll();
+    for (const auto& notice : *notices) {
+        if (notice->Title() == title) return notice->Memo();
+    }
+    return QStringLiteral("(no notice)");
+}
+
+// An edit of a notice writes its record, then its addressees' records (one added, one taken off): every step refused
+// in turn (a failing disk, a full one, a quota), a save told failed has changed neither file, and the notice as the
+// caller holds it is saved whole once the disk takes it.
+TEST_F(SeedFolderTest, ANoticeEditToldFailedLeavesBothFilesAsTheyWere) {
+    const QString title = QStringLiteral("Roster change");
+    {
+        const auto notice = db.Notifications()->Add();
+        notice->setTitle(title);
+        notice->setMemo(QStringLiteral("first"));
+        notice->Save();
+    }
+    int edits = 0;
+    std::shared_ptr<Notification> edited;
+    std::optional<KytError> failed;
+    const auto prepare = [&] {
+        before = kyttest::FolderBytes(dir.path());
+        failed.reset();
+        const auto notices = db.Notifications()->ReadAll();
+        for (const auto& notice : *notices) {
+            if (notice->Title() == title) edited = notice;
+        }
+        const auto members = edited->CrewMembers();
+        const auto crew = Crew(db);
+        members->Delete(crew);
+        members->Add(crew);
+        edited->setMemo(QStringLiteral("edit ") + QString::number(++edits));
+    };
+    const auto run = [&] {
+        try {
+            edited->Save();
+        } catch (const KytError& error) {
+            failed = error;
+        }
+    };
+    const auto check = [&](const char* kind, int call, int error, const QString& path) {
+        SCOPED_TRACE(std::string(kind) + ' ' + std::to_string(call) + ' ' + strerror(error) + ' ' + path.toStdString());
+        if (!failed) {
+            EXPECT_EQ(StoredMemo(db, title), edited->Memo());
+            return;
+        }
+        ExpectFilesAsBefore();
+        EXPECT_NE(StoredMemo(db, title), edited->Memo());
+        edited->Save();
+        EXPECT_EQ(StoredMemo(db, title), edited->Memo());
+        EXPECT_EQ(db.Notifications()->PendingAcceptanceForCrewMember(Crew(db))->Count(), 1);
+    };
+    kyttest::RefusedSteps::Sweep({EIO, ENOSPC, EDQUOT}, prepare, run, check);
+    EXPECT_GE(edits, 10);
+}
+
+// Where what the edit wrote cannot be put back either (the disk refuses every later write), the error says what
+// stands: the notice saved, its addressees not; that is what the files hold.
+TEST_F(SeedFolderTest, ANoticeEditThatCannotBeTakenBackSaysWhatStands) {
+    const QString title = QStringLiteral("Roster change");
+    const auto notice = db.Notifications()->Add();
+    notice->setTitle(title);
+    notice->setMemo(QStringLiteral("first"));
+    notice->Save();
+    const QByteArray addressees = kyttest::ReadAll(dir.filePath("NotificationsCrew.dat"));
+    const auto members = notice->CrewMembers();
+    members->Delete(Crew(db));
+    members->Add(Crew(db));
+    notice->setMemo(QStringLiteral("second"));
+    try {
+        // The notice's record and the added addressee are written; the taken-off addressee's blank and every write
+        // after it are refused.
+        auto noticeWrites = std::make_shared<int>(0);
+        auto addresseeWrites = std::make_shared<int>(0);
+        const kyttest::RefusedSteps::RefusedWrites refused([=](const QString& path, int) {
+            if (path.endsWith("/Notifications.dat")) return ++*noticeWrites > 1 ? EIO : 0;
+            if (path.endsWith("/NotificationsCrew.dat")) return ++*addresseeWrites > 1 ? EIO : 0;
+            return 0;
+        });
+        notice->Save();
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const KytError& error) {
+        const QStringList lines = error.Description().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << error.Description().toStdString();
+        EXPECT_TRUE(
+            lines[0].startsWith(QStringLiteral("The notice 'Roster change' was saved, its addressees were not: ") +
+                                kWriteErrorStart) &&
+            lines[0].contains("NotificationsCrew.dat"))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(kWriteErrorStart) && lines[1].contains("Notifications.dat"))
+            << lines[1].toStdString();
+    }
+    EXPECT_EQ(StoredMemo(db, title), QStringLiteral("second"));
+    EXPECT_TRUE(kyttest::ReadAll(dir.filePath("NotificationsCrew.dat")) == addressees) << "the addressees changed";
+}
+
+// A refusal that stops the making of a new crew member leaves nothing it did not find: in a folder without notices,
+// no empty addressee file.
+TEST_F(SeedFolderTest, ANewCrewMemberRefusedLeavesNoFileItDidNotFind) {
+    for (const char* name : {"Notifications.dat", "NotificationsCrew.dat"})
+        ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+    before = kyttest::FolderBytes(dir.path());
+    const auto save = [&] { db.Pilots()->Add(QStringLiteral("Second"))->Save(); };
+    SCOPED_TRACE("a full disk");
+    ExpectWriteErrorAndNothingChanged([&] {
+        kyttest::FileSizeLimit full(0);
+        save();
+    });
+    SCOPED_TRACE("no working folder");
+    ExpectWriteErrorAndNothingChanged(
+        [&] {
+            const kyttest::RefusedSteps::RefusedFolders refused(kyttest::RefusedSteps::EveryFolder({}, ENOSPC));
+            save();
+        },
+        ErrorDescriptions::SystemReason(ENOSPC));
+}
+
 // A new logbook entry for a day not stored yet.
 std::shared_ptr<PilotLogbookEntry> NewEntry(KytDatabase& db, double date, float hours) {
     auto entry = Crew(db)->Logbook()->Item(date)->Add();
@@ -381,6 +502,37 @@ TEST_F(SeedFolderTest, ALogbookEntryThatCannotBeTakenBackIsToldAndBroughtIntoLin
     entry->Save();
     EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
     EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 2.0f);
+}
+
+// Where the cut that takes the entry back stands but the disk refuses its sync, memory follows the file: the entry is
+// in neither, the object knows it is not stored, and the next entries saved are in both alike.
+TEST_F(SeedFolderTest, ALogbookEntryWhoseTakeBackTheDiskReportedAnErrorOnIsInNeitherFileNorMemory) {
+    const double date = kFirstDay + 20;
+    const auto entry = NewEntry(db, date, 1.5f);
+    const QString logbook = dir.filePath("Crew.60L");
+    const auto fileCount = [&] { return kyttest::ReadAll(logbook).size() / LogbookEntryRecord::kLength; };
+    try {
+        DiskRoom room(LogbookEntryRecord::kLength + 64);
+        int logbookSyncs = 0;
+        const kyttest::RefusedSteps::RefusedSyncs failing([&](const QString& path, int) {
+            return path == QFileInfo(logbook).canonicalFilePath() && ++logbookSyncs == 2 ? EIO : 0;
+        });
+        entry->Save();
+        ADD_FAILURE() << "the save succeeded";
+    } catch (const KytError& error) {
+        EXPECT_TRUE(error.Description().startsWith(kWriteErrorStart) && error.Description().contains("Crew.60D"))
+            << error.Description().toStdString();
+    }
+    EXPECT_FALSE(entry->IsStored());
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 0);
+    EXPECT_EQ(Data::LogbookOf(kCrew).Count(), fileCount());
+    NewEntry(db, date + 1, 1.0f)->Save();
+    entry->Save();
+    EXPECT_EQ(Data::LogbookOf(kCrew).Count(), fileCount());
+    const QByteArray held = MemoryImage();
+    EXPECT_TRUE(ImageOfAFreshOpen(db, dir.path()) == held) << "memory is not what the file holds";
+    EXPECT_EQ(Data::CountLogbookEntries(kCrew, date), 1);
+    EXPECT_FLOAT_EQ(Data::GetPilotHours(kCrew, date)->FlightTime(), 1.5f);
 }
 
 // A logbook entry deleted while the disk reports an error as the logbook's replacement is put on it: the delete is
