@@ -153,12 +153,20 @@ protected:
 
     static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    // Shows the window, as the program does once a crew member is open in it, and gives back its frame once the
-    // window manager has framed it and it has stopped moving.
-    testing::AssertionResult Show(QRect& frame) {
+    // Shows the window, as the program does once a crew member is open in it, until the window manager has framed
+    // it.
+    testing::AssertionResult Show() {
         window->show();
-        testing::AssertionResult framed = WaitFor([&] { return Framed(*window); }, "the window shown and framed");
-        if (!framed) return framed;
+        return WaitFor([&] { return Framed(*window); }, "the window shown and framed");
+    }
+
+    // The window's frame once it is as asked and has stayed still for a while: a window manager on a busy machine
+    // may answer what the program asked of it after any while, and a frame still for a while alone may be one it
+    // has not yet moved.
+    template <typename Condition>
+    testing::AssertionResult SettledWhen(Condition condition, const std::string& what, QRect& frame) {
+        testing::AssertionResult reached = WaitFor([&] { return condition(window->frameGeometry()); }, what);
+        if (!reached) return reached;
         return Settled(frame);
     }
 
@@ -222,22 +230,29 @@ protected:
 TEST_F(MainWindowUnderAWindowManagerTest, TheWindowOpensWhereItWasLeft) {
     LoadWindow();
     OpenPilot(QStringLiteral("Ann"));
-    QRect frame;
-    ASSERT_TRUE(Show(frame));
-    window->move(60, 40);
+    ASSERT_TRUE(Show());
+    // The user's move: the frame's corner goes where it is put.
+    const QPoint put(60, 40);
+    window->move(put);
     QRect left;
-    ASSERT_TRUE(Settled(left));
+    ASSERT_TRUE(SettledWhen([&](const QRect& frame) { return frame.topLeft() == put; },
+                            "the frame moved to " + std::to_string(put.x()) + "," + std::to_string(put.y()), left));
     ASSERT_TRUE(Screen().contains(left)) << Told(left);
     Close();
 
+    const auto whereLeft = [&](const QRect& frame) { return frame == left; };
     LoadWindow();
     OpenPilot(QStringLiteral("Ann"));
-    ASSERT_TRUE(Show(frame)) << "the next start";
+    ASSERT_TRUE(Show()) << "the next start";
+    QRect frame;
+    ASSERT_TRUE(SettledWhen(whereLeft, "the frame where it was left, " + Told(left), frame)) << "the next start";
     EXPECT_EQ(Told(frame), Told(left)) << "the next start";
     for (const char* name : {"Bob", "Ann", "Bob"}) {
         window->hide();
         OpenPilot(QString::fromLatin1(name));
-        ASSERT_TRUE(Show(frame)) << "shown again for " << name;
+        ASSERT_TRUE(Show()) << "shown again for " << name;
+        ASSERT_TRUE(SettledWhen(whereLeft, "the frame where it was left, " + Told(left), frame))
+            << "shown again for " << name;
         EXPECT_EQ(Told(frame), Told(left)) << "shown again for " << name;
     }
 }
@@ -257,6 +272,7 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameIsWholeOnTheScreenFromItsFrami
         {"past the right edge", {screen.width() - 300, 20, 792, 600}},
         {"none", {}},
     };
+    const auto whole = [&](const QRect& frame) { return screen.contains(frame); };
     ASSERT_NO_FATAL_FAILURE(ShowCrewList());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,8 +280,9 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameIsWholeOnTheScreenFromItsFrami
         LoadWindow();
         OpenPilot(QStringLiteral("Ann"), true);
         FramesSeen seen(*window);
+        ASSERT_TRUE(Show());
         QRect frame;
-        ASSERT_TRUE(Show(frame));
+        ASSERT_TRUE(SettledWhen(whole, "the frame whole on " + Told(screen), frame));
         EXPECT_TRUE(screen.contains(frame)) << Told(frame) << " on " << Told(screen);
         const auto tallest = std::max_element(seen.frames.begin(), seen.frames.end(),
                                               [](const QRect& a, const QRect& b) { return a.height() < b.height(); });
@@ -311,11 +328,10 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLat
                 QTest::qWait(static_cast<int>(kHeld.count()));
                 windowManager.reset();
                 // Judged once the window manager has done what it was asked: whole, and still for a while.
-                ASSERT_TRUE(WaitFor([&] { return screen.contains(window->frameGeometry()); },
-                                    "the frame whole on " + Told(screen)))
-                    << name;
                 QRect frame;
-                ASSERT_TRUE(Settled(frame)) << name;
+                ASSERT_TRUE(SettledWhen([&](const QRect& now) { return screen.contains(now); },
+                                        "the frame whole on " + Told(screen), frame))
+                    << name;
                 EXPECT_TRUE(screen.contains(frame)) << name << ": " << Told(frame) << " on " << Told(screen);
             }
             Close();
