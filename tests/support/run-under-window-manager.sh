@@ -21,7 +21,8 @@ work="$(mktemp -d)"
 xvfb_pid=
 wm_pid=
 cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    # The tests may have ended while they held the window manager stopped: it ends only once let go.
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && kill -CONT "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
