@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -9,8 +10,10 @@
 #include <chrono>
 #include <csignal>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "kyt/toolkit/FormRestore.h"
 #include "kyt/toolkit/Twips.h"
@@ -47,19 +50,49 @@ private:
     QWidget& m_window;
 };
 
+// The window manager the script that runs the tests started (tests/support/run-under-window-manager.sh); none
+// where it told of none.
+pid_t WindowManager() {
+    return static_cast<pid_t>(qEnvironmentVariableIntValue("KYT_TEST_WINDOW_MANAGER_PID"));
+}
+
+// The window manager's process state as the system tells it ("R", "S", "T" where it is stopped), or why not known.
+std::string WindowManagerState() {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(WindowManager()));
+    if (!stat.open(QIODevice::ReadOnly)) return "not running";
+    // The state follows the command's name, which is in parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 ? "unknown" : line.mid(end + 2, 1).toStdString();
+}
+
+// What the window system last told of the window, for a failure to say.
+std::string Seen(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr) return "no window of the window system";
+    const QMargins margins = handle->frameMargins();
+    return std::string(handle->isExposed() ? "exposed" : "not exposed") + ", frame margins " +
+           std::to_string(margins.left()) + "," + std::to_string(margins.top()) + "," +
+           std::to_string(margins.right()) + "," + std::to_string(margins.bottom()) + ", frame " +
+           Told(window.frameGeometry()) + ", window manager's process state " + WindowManagerState();
+}
+
+// Shown and in the frame the window manager gave it.
+bool Framed(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull();
+}
+
 // The window manager held back for a while, as a busy machine holds it back: what the program asks of it, and what it
 // tells of the windows, waits meanwhile. A thread of its own lets it go, for the window manager may be held while it
 // holds the display, where the program waits for the display's answers.
 class HeldWindowManager {
 public:
-    // The window manager the script that runs the tests started; none where it told of none.
-    static pid_t Running() { return static_cast<pid_t>(qEnvironmentVariableIntValue("KYT_TEST_WINDOW_MANAGER_PID")); }
-
     explicit HeldWindowManager(std::chrono::milliseconds held) {
-        EXPECT_EQ(::kill(Running(), SIGSTOP), 0);
+        EXPECT_EQ(::kill(WindowManager(), SIGSTOP), 0);
         m_letGo = std::thread([held] {
             std::this_thread::sleep_for(held);
-            ::kill(Running(), SIGCONT);
+            ::kill(WindowManager(), SIGCONT);
         });
     }
     ~HeldWindowManager() { m_letGo.join(); }
@@ -72,36 +105,85 @@ private:
 
 // The main window as a user's desktop shows it: ctest runs these on Xvfb at 1024x768 under openbox
 // (tests/support/run-under-window-manager.sh), which frames a window only after it shows. Elsewhere they skip.
+// Every wait ends by a bound, and a failure says what it waited for and what the window system told meanwhile: a
+// window manager that never answers fails the tests in good time, never the 300 s ctest gives them all.
 class MainWindowUnderAWindowManagerTest : public kyttest::MainWindowTest {
 protected:
+    // The longest one wait may take: far longer than a window manager on a busy machine takes to answer.
+    static constexpr qint64 kWaitMs = 30000;
+    // The time the tests of the binary may take together, counted from the first one's start: well within ctest's
+    // 300 s, with the display's and the window manager's start.
+    static constexpr qint64 kAllTestsMs = 200000;
+    // How long a frame keeps still before it counts as placed.
+    static constexpr qint64 kStillMs = 300;
+
     void SetUp() override {
         MainWindowTest::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display with a window manager (tests/support/run-under-window-manager.sh)";
+        if (QGuiApplication::platformName() != QStringLiteral("xcb") || WindowManager() <= 0)
+            GTEST_SKIP() << "needs an X display with a window manager of the tests' own "
+                            "(tests/support/run-under-window-manager.sh)";
+        Clock();
         MakeCrewMember(QStringLiteral("Ann"));
         MakeCrewMember(QStringLiteral("Bob"));
     }
 
+    // Since the first of the tests started.
+    static const QElapsedTimer& Clock() {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock;
+    }
+
+    // Waits until the condition holds, for one wait's bound at most and never past the tests' time; a failure tells
+    // what the window system told of the window (the main window unless another is named).
+    template <typename Condition>
+    testing::AssertionResult WaitFor(Condition condition, const std::string& what, const QWidget* shown = nullptr) {
+        if (shown == nullptr) shown = window.get();
+        const qint64 left = std::clamp<qint64>(kAllTestsMs - Clock().elapsed(), 0, kWaitMs);
+        QElapsedTimer waited;
+        waited.start();
+        if (QTest::qWaitFor(condition, static_cast<int>(left))) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "waited " << waited.elapsed() << " ms for " << what << " ("
+                                           << Clock().elapsed() / 1000 << " s of the tests' " << kAllTestsMs / 1000
+                                           << " s gone); the window: " << (shown != nullptr ? Seen(*shown) : "none");
+    }
+
     static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    // Shows the window, as the program does once a crew member is open in it, and gives back its frame once the
-    // window manager has framed it and it has stopped moving; an empty one where no window manager frames it.
-    QRect Show() {
+    // Shows the window, as the program does once a crew member is open in it, until the window manager has framed
+    // it.
+    testing::AssertionResult Show() {
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        if (!QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }, 3000)) return {};
-        return Settled();
+        return WaitFor([&] { return Framed(*window); }, "the window shown and framed");
+    }
+
+    // The window's frame once it is as asked and has stayed still for a while: a window manager on a busy machine
+    // may answer what the program asked of it after any while, and a frame still for a while alone may be one it
+    // has not yet moved.
+    template <typename Condition>
+    testing::AssertionResult SettledWhen(Condition condition, const std::string& what, QRect& frame) {
+        testing::AssertionResult reached = WaitFor([&] { return condition(window->frameGeometry()); }, what);
+        if (!reached) return reached;
+        return Settled(frame);
     }
 
     // The window's frame once it has stayed still for a while.
-    QRect Settled() {
-        QRect frame = window->frameGeometry();
-        for (QElapsedTimer still; !still.isValid() || !still.hasExpired(300);) {
-            QTest::qWait(50);
-            if (!still.isValid() || window->frameGeometry() != frame) still.start();
-            frame = window->frameGeometry();
-        }
-        return frame;
+    testing::AssertionResult Settled(QRect& frame) {
+        frame = window->frameGeometry();
+        QElapsedTimer still;
+        still.start();
+        return WaitFor(
+            [&] {
+                if (window->frameGeometry() != frame) {
+                    frame = window->frameGeometry();
+                    still.start();
+                }
+                return still.hasExpired(kStillMs);
+            },
+            "the frame to keep still for " + std::to_string(kStillMs) + " ms");
     }
 
     // Opens the crew member in the window, after a message shown over the window where asked.
@@ -121,8 +203,7 @@ protected:
         crewList->resize(600, 400);
         crewListRestore.Initialize(crewList.get(), QStringLiteral("Kyt"), false, QString(), true);
         crewList->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(crewList.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !crewList->windowHandle()->frameMargins().isNull(); }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return Framed(*crewList); }, "the crew list shown and framed", crewList.get()));
         QTest::qWait(100);
     }
 
@@ -149,19 +230,30 @@ protected:
 TEST_F(MainWindowUnderAWindowManagerTest, TheWindowOpensWhereItWasLeft) {
     LoadWindow();
     OpenPilot(QStringLiteral("Ann"));
-    if (Show().isEmpty()) GTEST_SKIP() << "no window manager frames the windows";
-    window->move(60, 40);
-    const QRect left = Settled();
+    ASSERT_TRUE(Show());
+    // The user's move: the frame's corner goes where it is put.
+    const QPoint put(60, 40);
+    window->move(put);
+    QRect left;
+    ASSERT_TRUE(SettledWhen([&](const QRect& frame) { return frame.topLeft() == put; },
+                            "the frame moved to " + std::to_string(put.x()) + "," + std::to_string(put.y()), left));
     ASSERT_TRUE(Screen().contains(left)) << Told(left);
     Close();
 
+    const auto whereLeft = [&](const QRect& frame) { return frame == left; };
     LoadWindow();
     OpenPilot(QStringLiteral("Ann"));
-    EXPECT_EQ(Told(Show()), Told(left)) << "the next start";
+    ASSERT_TRUE(Show()) << "the next start";
+    QRect frame;
+    ASSERT_TRUE(SettledWhen(whereLeft, "the frame where it was left, " + Told(left), frame)) << "the next start";
+    EXPECT_EQ(Told(frame), Told(left)) << "the next start";
     for (const char* name : {"Bob", "Ann", "Bob"}) {
         window->hide();
         OpenPilot(QString::fromLatin1(name));
-        EXPECT_EQ(Told(Show()), Told(left)) << "shown again for " << name;
+        ASSERT_TRUE(Show()) << "shown again for " << name;
+        ASSERT_TRUE(SettledWhen(whereLeft, "the frame where it was left, " + Told(left), frame))
+            << "shown again for " << name;
+        EXPECT_EQ(Told(frame), Told(left)) << "shown again for " << name;
     }
 }
 
@@ -180,15 +272,17 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameIsWholeOnTheScreenFromItsFrami
         {"past the right edge", {screen.width() - 300, 20, 792, 600}},
         {"none", {}},
     };
-    ShowCrewList();
+    const auto whole = [&](const QRect& frame) { return screen.contains(frame); };
+    ASSERT_NO_FATAL_FAILURE(ShowCrewList());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.stored.isNull()) StorePlacement(QStringLiteral("Ann"), c.stored);
         LoadWindow();
         OpenPilot(QStringLiteral("Ann"), true);
         FramesSeen seen(*window);
-        const QRect frame = Show();
-        if (frame.isEmpty()) GTEST_SKIP() << "no window manager frames the windows";
+        ASSERT_TRUE(Show());
+        QRect frame;
+        ASSERT_TRUE(SettledWhen(whole, "the frame whole on " + Told(screen), frame));
         EXPECT_TRUE(screen.contains(frame)) << Told(frame) << " on " << Told(screen);
         const auto tallest = std::max_element(seen.frames.begin(), seen.frames.end(),
                                               [](const QRect& a, const QRect& b) { return a.height() < b.height(); });
@@ -201,7 +295,6 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameIsWholeOnTheScreenFromItsFrami
 // once it has framed it, for longer than a window manager on a quiet machine takes, the frame ends whole on the screen,
 // at the program's next start and at the window's next showing, whatever place was stored.
 TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLateTheWindowManagerAnswers) {
-    if (HeldWindowManager::Running() <= 0) GTEST_SKIP() << "no window manager of the tests' own to hold back";
     // Longer than a window manager takes to answer on a quiet machine.
     constexpr std::chrono::milliseconds kHeld{3000};
     const QRect screen = Screen();
@@ -214,7 +307,7 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLat
         {"taller than the screen", {116, 0, 792, 1000}},
     };
     enum class Held { BeforeShowing, OnceFramed };
-    ShowCrewList();
+    ASSERT_NO_FATAL_FAILURE(ShowCrewList());
     for (const auto& place : places) {
         for (const Held held : {Held::BeforeShowing, Held::OnceFramed}) {
             SCOPED_TRACE(std::string(place.what) +
@@ -229,19 +322,16 @@ TEST_F(MainWindowUnderAWindowManagerTest, TheFrameEndsWholeOnTheScreenHoweverLat
                 if (held == Held::BeforeShowing) windowManager.emplace(kHeld);
                 window->show();
                 if (held == Held::OnceFramed) {
-                    ASSERT_TRUE(QTest::qWaitFor(
-                        [&] {
-                            const QWindow* handle = window->windowHandle();
-                            return handle->isExposed() && !handle->frameMargins().isNull();
-                        },
-                        60000));
+                    ASSERT_TRUE(WaitFor([&] { return Framed(*window); }, "the window shown and framed")) << name;
                     windowManager.emplace(kHeld);
                 }
                 QTest::qWait(static_cast<int>(kHeld.count()));
                 windowManager.reset();
                 // Judged once the window manager has done what it was asked: whole, and still for a while.
-                static_cast<void>(QTest::qWaitFor([&] { return screen.contains(window->frameGeometry()); }, 60000));
-                const QRect frame = Settled();
+                QRect frame;
+                ASSERT_TRUE(SettledWhen([&](const QRect& now) { return screen.contains(now); },
+                                        "the frame whole on " + Told(screen), frame))
+                    << name;
                 EXPECT_TRUE(screen.contains(frame)) << name << ": " << Told(frame) << " on " << Told(screen);
             }
             Close();
