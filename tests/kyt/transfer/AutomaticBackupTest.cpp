@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -766,13 +767,17 @@ TEST_F(AutomaticBackupTest, PruningKeepsTheLastZipThatHoldsADamagedCrewMember) {
     EXPECT_EQ(BackupFiles(), (QStringList{"2019-06-01 KYT Pilot Data.zip", "2019-06-02 KYT Pilot Data.zip"}));
 }
 
-// Another program saves a crew file again and again while the backup runs: each zip holds one of its versions whole.
+// A file another program saves again and again while the backup runs goes into the zip as one whole version of it, or,
+// where it changed through every reading, its crew member is left out and named, never a mix of two versions. The
+// saves come a few milliseconds apart, as a program's do; back to back on a core of their own they would leave the
+// crew member out at every run, which says nothing of the versions.
 TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion) {
     const auto version = [](int number) {
         return QByteArray::number(number) + ':' + QByteArray(200000 + (number % 5) * 40000, char('a' + number % 26));
     };
     const QString path = Data(QStringLiteral("Ann.60D"));
     Crew(QStringLiteral("Ann"), version(0));
+    Crew(QStringLiteral("Ben"), "Ben's days");
     std::atomic<bool> stop{false};
     std::thread saver([&] {
         for (int number = 1; !stop; ++number) {
@@ -780,17 +785,30 @@ TEST_F(AutomaticBackupTest, AFileSavedWhileTheBackupRunsGoesInAsOneWholeVersion)
             if (!next.open(QIODevice::WriteOnly) || next.write(version(number)) < 0) std::abort();
             next.close();
             ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(path).constData());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
+    prompts->AnswerEveryMessage(kytOK);
     for (int run = 0; run < 8; ++run) {
-        RunBackup(false, backups.path());
-        const QByteArray entry =
-            ZipEntryBytes(Backup(QStringLiteral("2019-01-31 KYT Pilot Data.zip")), QStringLiteral("Ann.60D"));
-        EXPECT_EQ(entry, version(entry.left(entry.indexOf(':')).toInt())) << "run " << run;
+        SCOPED_TRACE("run " + std::to_string(run));
+        const qsizetype told = Messages().size();
+        // A folder of its own each run: a run that leaves Ann out keeps the zip of the day before it that holds her.
+        QTemporaryDir zips;
+        RunBackup(false, zips.path());
+        const QString zip = QDir(zips.path()).filePath(QStringLiteral("2019-01-31 KYT Pilot Data.zip"));
+        ASSERT_TRUE(ZipEntryNames(zip).contains(QStringLiteral("Ben.60D")));
+        if (ZipEntryNames(zip).contains(QStringLiteral("Ann.60D"))) {
+            const QByteArray entry = ZipEntryBytes(zip, QStringLiteral("Ann.60D"));
+            EXPECT_EQ(entry, version(entry.left(entry.indexOf(':')).toInt()));
+            EXPECT_EQ(Messages().size(), told) << Messages().join(u'|').toStdString();
+        } else {
+            ASSERT_GT(Messages().size(), told);
+            EXPECT_TRUE(Messages().back().contains(QStringLiteral("'Ann' (another program kept changing")))
+                << Messages().back().toStdString();
+        }
     }
     stop = true;
     saver.join();
-    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
 }
 
 TEST_F(AutomaticBackupTest, ProgressLinesShowTheFileAsItIsSpelt) {
