@@ -200,7 +200,10 @@ TEST_F(ReadingWritesNothingTest, WhatStandsUnderEachCrewFileNameDamagesOnlyThatC
                                       !reason.startsWith(QStringLiteral("is empty")) &&
                                       !reason.startsWith(QStringLiteral("is cut short")) &&
                                       !reason.startsWith(QStringLiteral("is the same file"));
-                EXPECT_EQ(damaged, QStringLiteral("'Cat' cannot be opened: the file '") + Path("Cat" + extension) +
+                // A folder is named as what it is, anything else as the file.
+                const QString named =
+                    reason == QStringLiteral("is a folder") ? QStringLiteral("'") : QStringLiteral("the file '");
+                EXPECT_EQ(damaged, QStringLiteral("'Cat' cannot be opened: ") + named + Path("Cat" + extension) +
                                        QStringLiteral("' ") + reason +
                                        (inTheWay ? QStringLiteral(". Move it out of the data folder, then restore the "
                                                                   "crew member from a backup with Archive / Transfer "
